@@ -1,0 +1,21 @@
+#pragma once
+#include <wx/string.h>
+
+/// The folder of the running executable, without a trailing "/". It holds img/,
+/// "bwE.ini" and the FTDI driver library. Tests point it elsewhere.
+wxString GetExecutableFolder();
+
+/// Replaces the executable folder for the whole process; an empty text restores the real one.
+void SetExecutableFolderOverride(const wxString& folder);
+
+/// Points the executable folder at another folder while in scope.
+class ScopedExecutableFolder {
+ public:
+  explicit ScopedExecutableFolder(const wxString& folder);
+  ~ScopedExecutableFolder();
+  ScopedExecutableFolder(const ScopedExecutableFolder&) = delete;
+  ScopedExecutableFolder& operator=(const ScopedExecutableFolder&) = delete;
+
+ private:
+  wxString m_previous;
+};

@@ -1,0 +1,43 @@
+# External libraries as imported targets, so each library links only what it uses.
+find_package(PkgConfig REQUIRED)
+find_package(OpenGL REQUIRED)
+
+find_program(WX_CONFIG NAMES wx-config REQUIRED)
+function(_wx_target name components)
+  execute_process(COMMAND ${WX_CONFIG} --cxxflags ${components}
+                  OUTPUT_VARIABLE _cflags OUTPUT_STRIP_TRAILING_WHITESPACE)
+  execute_process(COMMAND ${WX_CONFIG} --libs ${components}
+                  OUTPUT_VARIABLE _libs OUTPUT_STRIP_TRAILING_WHITESPACE)
+  separate_arguments(_cflags UNIX_COMMAND "${_cflags}")
+  separate_arguments(_libs UNIX_COMMAND "${_libs}")
+  add_library(${name} INTERFACE IMPORTED GLOBAL)
+  set(_incs)
+  set(_opts)
+  foreach(f ${_cflags})
+    if(f MATCHES "^-I(.*)")
+      list(APPEND _incs ${CMAKE_MATCH_1})
+    elseif(f STREQUAL "-DwxUSE_GUI=0")
+      # Only the model's own sources say "no GUI" (see model/CMakeLists.txt); users of
+      # the model may well be windows.
+    else()
+      list(APPEND _opts ${f})
+    endif()
+  endforeach()
+  set_target_properties(${name} PROPERTIES
+    INTERFACE_INCLUDE_DIRECTORIES "${_incs}"
+    INTERFACE_COMPILE_OPTIONS "${_opts}"
+    INTERFACE_LINK_LIBRARIES "${_libs}")
+endfunction()
+_wx_target(wx::base base)
+_wx_target(wx::core "core,base")
+_wx_target(wx::gl "gl,core,base")
+
+find_path(FREEIMAGE_INCLUDE_DIR FreeImage.h REQUIRED)
+find_library(FREEIMAGE_LIBRARY NAMES freeimage REQUIRED)
+add_library(FreeImage::FreeImage INTERFACE IMPORTED GLOBAL)
+set_target_properties(FreeImage::FreeImage PROPERTIES
+  INTERFACE_INCLUDE_DIRECTORIES ${FREEIMAGE_INCLUDE_DIR}
+  INTERFACE_LINK_LIBRARIES ${FREEIMAGE_LIBRARY})
+
+pkg_check_modules(LIBFTDI1 IMPORTED_TARGET GLOBAL libftdi1)
+find_package(OpenCV QUIET COMPONENTS core videoio imgproc)

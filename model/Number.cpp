@@ -1,0 +1,101 @@
+#include "model/Number.h"
+
+#include <cerrno>
+#include <charconv>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <locale.h>
+
+namespace {
+
+locale_t CLocale() {
+  static locale_t loc = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
+  return loc;
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+}  // namespace
+
+std::string FormatFixed(double value, int decimals) {
+  char buf[400];
+  // to_chars rounds exactly like glibc's printf and never looks at the locale.
+  auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
+  if (res.ec != std::errc()) return std::string();
+  std::string out(buf, res.ptr);
+  if (std::isnan(value)) out = std::signbit(value) ? "-nan" : "nan";
+  else if (std::isinf(value)) out = value < 0 ? "-inf" : "inf";
+  return out;
+}
+
+std::string FormatInt(long long value, int minDigits) {
+  bool negative = value < 0;
+  unsigned long long magnitude = negative ? 0ULL - static_cast<unsigned long long>(value)
+                                          : static_cast<unsigned long long>(value);
+  std::string digits = std::to_string(magnitude);
+  if (static_cast<int>(digits.size()) < minDigits)
+    digits.insert(0, static_cast<size_t>(minDigits) - digits.size(), '0');
+  return negative ? "-" + digits : digits;
+}
+
+wxString FormatFixedWx(double value, int decimals) {
+  return wxString::FromUTF8(FormatFixed(value, decimals));
+}
+
+wxString FormatIntWx(long long value, int minDigits) {
+  return wxString::FromUTF8(FormatInt(value, minDigits));
+}
+
+bool ParseLeadingNumber(const char* text, double& value, std::size_t* consumed) {
+  if (!text) return false;
+  const char* p = text;
+  while (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r' || *p == '\f' || *p == '\v') ++p;
+  const char* start = p;
+  if (*p == '+' || *p == '-') ++p;
+  const char* mantissa = p;
+  while (IsDigit(*p)) ++p;
+  bool intDigits = p != mantissa;
+  bool fracDigits = false;
+  if (*p == '.') {
+    const char* q = p + 1;
+    while (IsDigit(*q)) ++q;
+    fracDigits = q != p + 1;
+    if (intDigits || fracDigits) p = q;
+  }
+  if (!intDigits && !fracDigits) return false;
+  // "0x1p3" would be read by strtod as hexadecimal; we read the leading "0" only.
+  if (*p == 'e' || *p == 'E') {
+    const char* q = p + 1;
+    if (*q == '+' || *q == '-') ++q;
+    if (IsDigit(*q)) {
+      while (IsDigit(*q)) ++q;
+      p = q;
+    }
+  }
+  std::string number(start, p);
+  errno = 0;
+  char* end = nullptr;
+  double parsed = strtod_l(number.c_str(), &end, CLocale());
+  if (end != number.c_str() + number.size()) return false;
+  if (std::isinf(parsed) || std::isnan(parsed)) return false;
+  value = parsed;
+  if (consumed) *consumed = static_cast<std::size_t>(p - text);
+  return true;
+}
+
+bool ParseLeadingNumber(const wxString& text, double& value, std::size_t* consumed) {
+  const wxScopedCharBuffer utf8 = text.utf8_str();
+  std::size_t bytes = 0;
+  if (!ParseLeadingNumber(utf8.data(), value, &bytes)) return false;
+  // Everything up to the number's end is ASCII, so bytes equal characters.
+  if (consumed) *consumed = bytes;
+  return true;
+}
+
+int SaturateToInt(double value) {
+  if (std::isnan(value)) return 0;
+  if (value >= static_cast<double>(INT_MAX)) return INT_MAX;
+  if (value <= static_cast<double>(INT_MIN)) return INT_MIN;
+  return static_cast<int>(value);
+}

@@ -1,0 +1,26 @@
+#pragma once
+#include <cstddef>
+#include <string>
+#include <wx/string.h>
+
+// Locale-independent number text. Every number the program writes or reads
+// uses "." as the decimal point, whatever LC_NUMERIC says.
+
+/// Like C's "%.<decimals>f" in the C locale ("%f" is decimals 6).
+std::string FormatFixed(double value, int decimals = 6);
+/// Like C's "%.<minDigits>i" in the C locale ("%i" is minDigits 1).
+std::string FormatInt(long long value, int minDigits = 1);
+
+wxString FormatFixedWx(double value, int decimals = 6);
+wxString FormatIntWx(long long value, int minDigits = 1);
+
+/// Parses the longest leading C-style decimal number of text, after leading blanks:
+/// [sign] digits [. digits] [e|E [sign] digits]. "inf", "nan" and hexadecimal forms are
+/// not numbers. Returns false (value untouched) when no number starts the text or the
+/// number overflows a double. consumed, when given, receives the characters used
+/// (leading blanks included).
+bool ParseLeadingNumber(const char* text, double& value, std::size_t* consumed = nullptr);
+bool ParseLeadingNumber(const wxString& text, double& value, std::size_t* consumed = nullptr);
+
+/// Clamps to the int32 range and truncates toward zero (NaN gives 0).
+int SaturateToInt(double value);

@@ -1,0 +1,18 @@
+#pragma once
+#include <vector>
+#include <wx/string.h>
+
+/// One whitepoint of a fixture: per-channel DMX levels, one (index, level) pair per channel.
+class WPArray {
+ public:
+  WPArray() = default;
+  WPArray(const WPArray&) = delete;
+  WPArray& operator=(const WPArray&) = delete;
+
+  wxString name;
+  double kelvin = 0;
+  wxString camera;
+  wxString lut;
+  std::vector<int> channelIndices;
+  std::vector<double> levels;  // 0..1, position k belongs to channel k
+};

@@ -1,0 +1,58 @@
+#pragma once
+#include <wx/string.h>
+#include "model/OwnedList.h"
+#include "model/sIBLImage.h"
+#include "model/sIBLLamp.h"
+
+/// One sIBL set: the header, its images and its lights, in file order.
+class sIBLClass {
+ public:
+  sIBLClass() = default;
+  sIBLClass(const sIBLClass&) = delete;
+  sIBLClass& operator=(const sIBLClass&) = delete;
+
+  /// Empties images, lights and header; keeps path, folder, browseFolder and reader state.
+  void Clear();
+  /// Appends a fixture with the new-fixture defaults. Always true.
+  bool AddLight();
+
+  /// Reads a set file. False when the file cannot be opened.
+  bool ReadFile(const wxString& filePath);
+  /// Writes the set in the version 3.0 layout. False when the file could not be written completely.
+  bool WriteFile(const wxString& filePath);
+
+  wxString path;
+  wxString folder;
+  wxString browseFolder;
+  wxString name;
+  wxString author;
+  wxString location;
+  wxString comment;
+  wxString link;
+  wxString iconFile;
+  wxString iconSourceFolder;
+  wxString previewFile;
+  wxString previewSourceFolder;
+  double geoLat = 0;
+  double geoLong = 0;
+  int year = 0;
+  int month = 0;
+  int day = 0;
+  int hour = 0;
+  int minute = 0;
+  int second = 0;
+  double north = 0;
+  int height = 0;
+  double ground = 0;
+  double lightMultiply = 0;
+  double lightGamma = 0;
+  double lightSaturation = 0;
+  double version = 0;
+  OwnedList<sIBLImage> images;
+  OwnedList<sIBLLamp> lights;
+  int currentImage = 0;
+  int currentLight = 0;
+};
+
+/// Deletes every set of the list, then empties it.
+void DeleteAllSets(OwnedList<sIBLClass>& sets);

@@ -1,0 +1,6 @@
+#include "model/sIBLLamp.h"
+
+void sIBLLamp::ClearLists() {
+  channels.clear();
+  whitepoints.clear();
+}

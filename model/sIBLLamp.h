@@ -1,0 +1,53 @@
+#pragma once
+#include <wx/string.h>
+#include "model/ChannellArray.h"
+#include "model/OwnedList.h"
+#include "model/WPArray.h"
+
+/// One light entry: an sIBL light, the sun, or one of our fixtures.
+class sIBLLamp {
+ public:
+  sIBLLamp() = default;
+  sIBLLamp(const sIBLLamp&) = delete;
+  sIBLLamp& operator=(const sIBLLamp&) = delete;
+
+  /// Deletes every channel and whitepoint and empties both lists.
+  void ClearLists();
+
+  wxString name;
+  wxString comment;
+  double color[3] = {0, 0, 0};  // 0..1
+  double multi = 0;
+  double gamma = 0;
+  double saturation = 0;
+  double distance = 0;
+  double kelvin = 0;
+  double u = 0;
+  double v = 0;
+  double w = 0;
+  double camKelvin = 0;
+  wxString imageFile;
+  wxString maskFile;
+  wxString objectFile;
+  wxString frameFile;
+  wxString imageSourceFolder;
+  wxString maskSourceFolder;
+  wxString objectSourceFolder;
+  wxString frameSourceFolder;
+  double frameColor[3] = {0, 0, 0};
+  double width = 0;
+  double height = 0;
+  double areaWidth = 0;
+  double areaHeight = 0;
+  double scale = 0;
+  int shape = 0;  // 0 Square, 1 Circular
+  int type = 0;   // 0 None, 1 Mono, 2 BiColor, 3 RGB, 4 HSV
+  int dmxBase = 0;
+  int dmxOffset = 0;
+  double dmxMultiply = 0;
+  int wpSelect = 0;  // -1 for none once made by AddLight
+  double burnTime = 0;
+  double measureDistance = 0;
+  OwnedList<ChannellArray> channels;
+  OwnedList<WPArray> whitepoints;
+};

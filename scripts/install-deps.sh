@@ -1,0 +1,26 @@
+#!/bin/sh
+# Installs the Debian packages the program and its tests need, when any is missing.
+set -e
+PACKAGES="build-essential cmake git pkg-config libwxgtk3.2-dev libfreeimage-dev libopencv-dev
+libftdi1-dev libgl1-mesa-dev libglu1-mesa-dev libgl1-mesa-dri xvfb xauth x11-apps imagemagick
+libgtest-dev googletest libbenchmark-dev locales iproute2 tshark clang libclang-rt-dev"
+missing=""
+for p in $PACKAGES; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
+done
+if [ -n "$missing" ]; then
+  SUDO=""
+  [ "$(id -u)" -ne 0 ] && SUDO="sudo"
+  echo "Installing:$missing"
+  $SUDO apt-get update -q
+  echo "wireshark-common wireshark-common/install-setuid boolean false" | $SUDO debconf-set-selections
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -q --no-install-recommends $missing
+fi
+# A comma locale lets the tests prove numbers never follow LC_NUMERIC.
+if ! locale -a 2>/dev/null | grep -q -i '^de_DE\.utf-\?8$'; then
+  if [ -f /etc/locale.gen ] && [ "$(id -u)" -eq 0 ]; then
+    sed -i 's/^# *de_DE.UTF-8 UTF-8/de_DE.UTF-8 UTF-8/' /etc/locale.gen
+    grep -q '^de_DE.UTF-8 UTF-8' /etc/locale.gen || echo 'de_DE.UTF-8 UTF-8' >> /etc/locale.gen
+    locale-gen >/dev/null 2>&1 || true
+  fi
+fi

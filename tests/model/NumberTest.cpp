@@ -1,0 +1,135 @@
+#include <clocale>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include <gtest/gtest.h>
+
+#include "model/Number.h"
+
+namespace {
+
+TEST(Number, FormatsLikeCInTheCLocale) {
+  struct Case {
+    double value;
+    int decimals;
+    const char* expected;
+  } cases[] = {
+      {0, 6, "0.000000"},
+      {1, 6, "1.000000"},
+      {-2.5, 6, "-2.500000"},
+      {5400, 6, "5400.000000"},
+      {0.1, 16, "0.1000000000000000"},
+      {1.0 / 3.0, 16, "0.3333333333333333"},
+      {0.0000015, 6, "0.000002"},  // rounds as printf does (the double is just above half)
+      {0.0000004999, 6, "0.000000"},
+      {-0.0, 6, "-0.000000"},
+      {1e20, 6, "100000000000000000000.000000"},
+      {2.675, 2, "2.67"},  // 2.675 is stored below the half
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.expected);
+    EXPECT_EQ(FormatFixed(c.value, c.decimals), c.expected);
+    char buf[512];
+    snprintf(buf, sizeof buf, "%.*f", c.decimals, c.value);
+    EXPECT_EQ(FormatFixed(c.value, c.decimals), buf);
+  }
+  EXPECT_EQ(FormatFixedWx(0.5), "0.500000");
+}
+
+TEST(Number, FormatsIntegersWithMinimumDigits) {
+  struct Case {
+    long long value;
+    int digits;
+    const char* expected;
+  } cases[] = {
+      {0, 1, "0"},   {7, 2, "07"},     {12, 2, "12"},     {123, 2, "123"},
+      {5, 4, "0005"}, {-5, 2, "-05"},  {2024, 4, "2024"}, {-2147483648LL, 1, "-2147483648"},
+      {0, 2, "00"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.expected);
+    EXPECT_EQ(FormatInt(c.value, c.digits), c.expected);
+  }
+  EXPECT_EQ(FormatIntWx(42), "42");
+}
+
+TEST(Number, ParsesTheLongestLeadingDecimal) {
+  struct Case {
+    const char* text;
+    bool ok;
+    double value;
+    size_t consumed;
+  } cases[] = {
+      {"1", true, 1, 1},
+      {"  -2.5xyz", true, -2.5, 6},
+      {"+3", true, 3, 2},
+      {"1.", true, 1, 2},
+      {".5", true, 0.5, 2},
+      {"1e3", true, 1000, 3},
+      {"1E-2,", true, 0.01, 4},
+      {"2e", true, 2, 1},
+      {"2e+", true, 2, 1},
+      {"12ab", true, 12, 2},
+      {"0.25,0.5", true, 0.25, 4},
+      {"\t7", true, 7, 2},
+      {"0x1A", true, 0, 1},  // hexadecimal is not read
+      {"1e999", false, 0, 0},
+      {"-1e999", false, 0, 0},
+      {"1e-999", true, 0, 6},
+      {"inf", false, 0, 0},
+      {"nan", false, 0, 0},
+      {"-", false, 0, 0},
+      {".", false, 0, 0},
+      {"", false, 0, 0},
+      {"abc", false, 0, 0},
+      {"1,5", true, 1, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    double v = -123;
+    size_t used = 99;
+    EXPECT_EQ(ParseLeadingNumber(c.text, v, &used), c.ok);
+    if (c.ok) {
+      EXPECT_DOUBLE_EQ(v, c.value);
+      EXPECT_EQ(used, c.consumed);
+    } else {
+      EXPECT_EQ(v, -123);  // untouched
+    }
+  }
+  double v = 0;
+  EXPECT_FALSE(ParseLeadingNumber(static_cast<const char*>(nullptr), v));
+  EXPECT_TRUE(ParseLeadingNumber(wxString::FromUTF8("4.5 \xc3\xa9"), v));
+  EXPECT_EQ(v, 4.5);
+}
+
+TEST(Number, SaturatesToInt) {
+  EXPECT_EQ(SaturateToInt(3.9), 3);
+  EXPECT_EQ(SaturateToInt(-3.9), -3);
+  EXPECT_EQ(SaturateToInt(1e12), 2147483647);
+  EXPECT_EQ(SaturateToInt(-1e12), -2147483647 - 1);
+  EXPECT_EQ(SaturateToInt(NAN), 0);
+}
+
+// A comma locale must not leak into reading or writing.
+TEST(Number, IgnoresACommaLocale) {
+  const char* names[] = {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "de_DE"};
+  const char* chosen = nullptr;
+  for (const char* n : names)
+    if (setlocale(LC_NUMERIC, n)) {
+      chosen = n;
+      break;
+    }
+  if (!chosen) GTEST_SKIP() << "no comma locale installed";
+  char buf[32];
+  snprintf(buf, sizeof buf, "%.1f", 1.5);
+  EXPECT_STREQ(buf, "1,5");  // the locale is really in force
+  EXPECT_EQ(FormatFixed(1.5, 1), "1.5");
+  double v = 0;
+  ASSERT_TRUE(ParseLeadingNumber("2.75", v));
+  EXPECT_EQ(v, 2.75);
+  EXPECT_EQ(strtod("2.75", nullptr), 2.0);  // while the C call stops at the point
+  setlocale(LC_NUMERIC, "C");
+}
+
+}  // namespace

@@ -1,0 +1,168 @@
+#include <gtest/gtest.h>
+
+#include "model/sIBLClass.h"
+
+namespace {
+
+void FillLight(sIBLLamp& light, int channels, int whitepoints) {
+  for (int c = 0; c < channels; ++c) {
+    auto ch = std::make_unique<ChannellArray>();
+    ch->name = wxString::Format("ch%d", c);
+    for (int s = 0; s < 50; ++s) {
+      ch->spectrumWavelengths.push_back(380 + s * 8);
+      ch->spectrumValues.push_back(s * 0.01);
+    }
+    light.channels.push_back(std::move(ch));
+  }
+  for (int w = 0; w < whitepoints; ++w) {
+    auto wp = std::make_unique<WPArray>();
+    wp->name = "wp";
+    for (int c = 0; c < channels; ++c) {
+      wp->channelIndices.push_back(c);
+      wp->levels.push_back(0.5);
+    }
+    light.whitepoints.push_back(std::move(wp));
+  }
+}
+
+TEST(sIBLClass, FreshSetHasZeroesUntilCleared) {
+  sIBLClass set;
+  EXPECT_EQ(set.version, 0);
+  EXPECT_EQ(set.lightMultiply, 0);
+  EXPECT_EQ(set.lightGamma, 0);
+  EXPECT_TRUE(set.lights.empty());
+  EXPECT_TRUE(set.images.empty());
+
+  set.Clear();
+  EXPECT_EQ(set.version, 2.0);
+  EXPECT_EQ(set.lightMultiply, 1.0);
+  EXPECT_EQ(set.lightGamma, 1.0);
+  EXPECT_EQ(set.lightSaturation, 0);
+}
+
+TEST(sIBLClass, ClearResetsHeaderButKeepsPathFolderAndReaderState) {
+  sIBLClass set;
+  set.path = "/sets/a/a.ibl";
+  set.folder = "/sets/a";
+  set.browseFolder = "/sets/a";
+  set.currentImage = 3;
+  set.currentLight = 2;
+  set.name = "n";
+  set.author = "a";
+  set.location = "l";
+  set.comment = "c";
+  set.link = "k";
+  set.iconFile = "i.jpg";
+  set.iconSourceFolder = "/x";
+  set.previewFile = "p.jpg";
+  set.previewSourceFolder = "/y";
+  set.geoLat = 1;
+  set.geoLong = 2;
+  set.year = set.month = set.day = set.hour = set.minute = set.second = 7;
+  set.north = 3;
+  set.height = 4;
+  set.ground = 5;
+  set.lightSaturation = 6;
+  set.lightMultiply = set.lightGamma = 9;
+  set.version = 3.0;
+  set.images.push_back(std::make_unique<sIBLImage>());
+  set.AddLight();
+
+  set.Clear();
+  EXPECT_EQ(set.path, "/sets/a/a.ibl");
+  EXPECT_EQ(set.folder, "/sets/a");
+  EXPECT_EQ(set.browseFolder, "/sets/a");
+  EXPECT_EQ(set.currentImage, 3);
+  EXPECT_EQ(set.currentLight, 2);
+  for (const wxString* text : {&set.name, &set.author, &set.location, &set.comment, &set.link,
+                               &set.iconFile, &set.iconSourceFolder, &set.previewFile,
+                               &set.previewSourceFolder})
+    EXPECT_TRUE(text->empty());
+  for (double v : {set.geoLat, set.geoLong, set.north, set.ground, set.lightSaturation})
+    EXPECT_EQ(v, 0);
+  for (int v : {set.year, set.month, set.day, set.hour, set.minute, set.second, set.height})
+    EXPECT_EQ(v, 0);
+  EXPECT_EQ(set.version, 2.0);
+  EXPECT_TRUE(set.images.empty());
+  EXPECT_TRUE(set.lights.empty());
+}
+
+TEST(sIBLClass, AddLightGivesNewFixtureDefaults) {
+  sIBLClass set;
+  set.Clear();
+  set.currentLight = -1;
+  ASSERT_TRUE(set.AddLight());
+  ASSERT_EQ(set.lights.size(), 1u);
+  const sIBLLamp& f = *set.lights[0];
+  EXPECT_EQ(f.kelvin, 5400);
+  EXPECT_EQ(f.wpSelect, -1);
+  for (double v : {f.multi, f.gamma, f.saturation, f.distance, f.scale, f.dmxMultiply})
+    EXPECT_EQ(v, 1.0);
+  for (double v : {f.color[0], f.color[1], f.color[2], f.frameColor[0], f.frameColor[1],
+                   f.frameColor[2], f.u, f.v, f.w, f.camKelvin, f.width, f.height, f.areaWidth,
+                   f.areaHeight, f.burnTime, f.measureDistance})
+    EXPECT_EQ(v, 0);
+  for (int v : {f.shape, f.type, f.dmxBase, f.dmxOffset}) EXPECT_EQ(v, 0);
+  EXPECT_TRUE(f.name.empty());
+  EXPECT_TRUE(f.imageFile.empty());
+  EXPECT_TRUE(f.channels.empty());
+  EXPECT_TRUE(f.whitepoints.empty());
+  EXPECT_EQ(set.currentLight, -1);  // AddLight leaves the reader state alone
+}
+
+TEST(sIBLClass, SecondAddLightAppendsAndKeepsTheFirst) {
+  sIBLClass set;
+  set.AddLight();
+  set.lights[0]->name = "first";
+  set.lights[0]->kelvin = 3200;
+  set.AddLight();
+  ASSERT_EQ(set.lights.size(), 2u);
+  EXPECT_EQ(set.lights[0]->name, "first");
+  EXPECT_EQ(set.lights[0]->kelvin, 3200);
+  EXPECT_EQ(set.lights[1]->kelvin, 5400);
+}
+
+// Under the sanitizers these prove every owned record is released exactly once.
+TEST(sIBLClass, ClearAndDestroyReleaseChannelsAndWhitepoints) {
+  {
+    sIBLClass set;
+    for (int i = 0; i < 3; ++i) {
+      set.AddLight();
+      FillLight(*set.lights.back(), 4, 2);
+      set.images.push_back(std::make_unique<sIBLImage>());
+    }
+    set.Clear();
+    EXPECT_TRUE(set.lights.empty());
+    set.AddLight();
+    FillLight(*set.lights.back(), 2, 3);
+  }  // destroyed with a filled fixture
+  sIBLLamp lamp;
+  FillLight(lamp, 3, 3);
+  lamp.ClearLists();
+  EXPECT_TRUE(lamp.channels.empty());
+  EXPECT_TRUE(lamp.whitepoints.empty());
+}
+
+TEST(sIBLClass, DeleteAllSets) {
+  OwnedList<sIBLClass> sets;
+  DeleteAllSets(sets);
+  EXPECT_TRUE(sets.empty());
+  for (int i = 0; i < 3; ++i) {
+    sets.push_back(std::make_unique<sIBLClass>());
+    sets.back()->AddLight();
+    FillLight(*sets.back()->lights.back(), 2, 1);
+  }
+  DeleteAllSets(sets);
+  EXPECT_TRUE(sets.empty());
+}
+
+TEST(sIBLClass, RecordsCannotBeCopied) {
+  EXPECT_FALSE(std::is_copy_constructible_v<sIBLClass>);
+  EXPECT_FALSE(std::is_copy_constructible_v<sIBLLamp>);
+  EXPECT_FALSE(std::is_copy_constructible_v<sIBLImage>);
+  EXPECT_FALSE(std::is_copy_constructible_v<ChannellArray>);
+  EXPECT_FALSE(std::is_copy_constructible_v<WPArray>);
+  EXPECT_FALSE(std::is_copy_assignable_v<sIBLLamp>);
+}
+
+}  // namespace

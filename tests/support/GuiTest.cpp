@@ -1,0 +1,127 @@
+#include "support/GuiTest.h"
+
+#include <wx/app.h>
+#include <wx/dcscreen.h>
+#include <wx/dialog.h>
+#include <wx/evtloop.h>
+#include <wx/utils.h>
+
+namespace guitest {
+
+void PumpEvents(int rounds) {
+  for (int i = 0; i < rounds; ++i) {
+    wxTheApp->ProcessPendingEvents();
+    if (wxEventLoopBase* loop = wxEventLoopBase::GetActive()) {
+      while (loop->Pending()) loop->Dispatch();
+      loop->ProcessIdle();
+    } else {
+      wxYield();
+    }
+  }
+}
+
+bool SendMouse(wxWindow* window, wxEventType type, wxPoint pos, int modifiers, bool leftDown,
+               int wheelRotation) {
+  wxMouseEvent event(type);
+  event.SetEventObject(window);
+  event.SetId(window->GetId());
+  event.SetPosition(pos);
+  event.SetAltDown((modifiers & wxMOD_ALT) != 0);
+  event.SetShiftDown((modifiers & wxMOD_SHIFT) != 0);
+  event.SetControlDown((modifiers & wxMOD_CONTROL) != 0);
+  event.SetLeftDown(leftDown || type == wxEVT_LEFT_DOWN || type == wxEVT_LEFT_DCLICK);
+  if (type == wxEVT_LEFT_UP) event.SetLeftDown(false);
+  if (type == wxEVT_MOUSEWHEEL) {
+    event.m_wheelRotation = wheelRotation;
+    event.m_wheelDelta = 120;
+    event.m_linesPerAction = 3;
+  }
+  return window->GetEventHandler()->ProcessEvent(event);
+}
+
+void Click(wxWindow* window, wxPoint pos) {
+  SendMouse(window, wxEVT_LEFT_DOWN, pos);
+  SendMouse(window, wxEVT_LEFT_UP, pos);
+}
+
+EventRecorder::EventRecorder(wxWindow* window, wxEventType type) : m_window(window), m_type(type) {
+  m_window->Bind(static_cast<wxEventTypeTag<wxCommandEvent>>(m_type), &EventRecorder::OnEvent, this);
+}
+
+EventRecorder::~EventRecorder() {
+  m_window->Unbind(static_cast<wxEventTypeTag<wxCommandEvent>>(m_type), &EventRecorder::OnEvent,
+                   this);
+}
+
+void EventRecorder::OnEvent(wxCommandEvent& event) {
+  entries.push_back(Entry{event.GetId(), event.GetEventObject(), event.GetString(), event.GetInt()});
+  if (onEvent) onEvent(event);
+  event.Skip();
+}
+
+ScriptedDialogs::ScriptedDialogs() { SetModalDialogs(this); }
+ScriptedDialogs::~ScriptedDialogs() { SetModalDialogs(nullptr); }
+
+int ScriptedDialogs::ShowMessage(wxWindow*, const MessageRequest& request) {
+  messages.push_back(request);
+  return messageAnswer;
+}
+
+bool ScriptedDialogs::ChooseFile(wxWindow*, const FileRequest& request, wxString& path) {
+  files.push_back(request);
+  if (fileAnswers.empty()) return false;
+  path = fileAnswers.front();
+  fileAnswers.pop_front();
+  return !path.empty();
+}
+
+bool ScriptedDialogs::ChooseFolder(wxWindow*, const FolderRequest& request, wxString& folder) {
+  folders.push_back(request);
+  if (folderAnswers.empty()) return false;
+  folder = folderAnswers.front();
+  folderAnswers.pop_front();
+  return !folder.empty();
+}
+
+bool ScriptedDialogs::ChooseColour(wxWindow*, const ColourRequest& request, wxColour& colour) {
+  colours.push_back(request);
+  if (colourAnswers.empty()) return false;
+  colour = colourAnswers.front();
+  colourAnswers.pop_front();
+  return true;
+}
+
+int ScriptedDialogs::RunModal(wxDialog& dialog) {
+  modalDialogs.push_back(dialog.GetTitle());
+  if (onModal) return onModal(dialog);
+  return wxID_CANCEL;
+}
+
+wxImage GrabWindow(wxWindow* window) {
+  window->Refresh();
+  window->Update();
+  PumpEvents();
+  wxSize size = window->GetClientSize();
+  wxPoint origin = window->ClientToScreen(wxPoint(0, 0));
+  wxBitmap bitmap(size.x, size.y, 24);
+  {
+    wxMemoryDC mem(bitmap);
+    wxScreenDC screen;
+    mem.Blit(0, 0, size.x, size.y, &screen, origin.x, origin.y);
+  }
+  return bitmap.ConvertToImage();
+}
+
+TestFrame::TestFrame(wxSize size, wxColour background) {
+  m_frame = new wxFrame(nullptr, wxID_ANY, "test", wxPoint(0, 0), size);
+  m_frame->SetBackgroundColour(background);
+  m_frame->Show();
+  PumpEvents();
+}
+
+TestFrame::~TestFrame() {
+  m_frame->Destroy();
+  PumpEvents();
+}
+
+}  // namespace guitest

@@ -1,0 +1,114 @@
+#pragma once
+// Helpers for window tests: a wxApp runs (GuiTestMain.cpp), windows are real
+// GTK windows on a private Xvfb server, and modal dialogs are answered by script.
+#include <deque>
+#include <functional>
+#include <vector>
+
+#include <wx/wx.h>
+#include <gtest/gtest.h>
+#include <wx/bitmap.h>
+#include <wx/dcmemory.h>
+#include <wx/event.h>
+#include <wx/frame.h>
+#include <wx/image.h>
+#include <wx/window.h>
+
+#include "widgets/ModalDialogs.h"
+
+namespace guitest {
+
+/// Runs pending events and idle handlers until nothing is left (bounded).
+void PumpEvents(int rounds = 20);
+
+/// Sends a synthetic mouse event of the given type to the window at pos (client coordinates).
+/// modifiers is wxMOD_ALT, wxMOD_SHIFT, ...; leftDown says whether the left button is held.
+bool SendMouse(wxWindow* window, wxEventType type, wxPoint pos, int modifiers = 0,
+               bool leftDown = false, int wheelRotation = 0);
+/// A left press and release at pos.
+void Click(wxWindow* window, wxPoint pos);
+
+/// Records the command events of one type that reach a window (usually an owner).
+class EventRecorder {
+ public:
+  EventRecorder(wxWindow* window, wxEventType type);
+  ~EventRecorder();
+  EventRecorder(const EventRecorder&) = delete;
+  EventRecorder& operator=(const EventRecorder&) = delete;
+
+  struct Entry {
+    int id;
+    wxObject* object;
+    wxString string;
+    int integer;
+  };
+  std::vector<Entry> entries;
+  /// Called for every recorded event, after it was recorded.
+  std::function<void(wxCommandEvent&)> onEvent;
+  size_t count() const { return entries.size(); }
+
+ private:
+  void OnEvent(wxCommandEvent& event);
+  wxWindow* m_window;
+  wxEventType m_type;
+};
+
+/// Answers modal dialogs by script and records what was asked. Installed while in scope.
+class ScriptedDialogs : public ModalDialogs {
+ public:
+  ScriptedDialogs();
+  ~ScriptedDialogs() override;
+
+  std::vector<MessageRequest> messages;
+  std::vector<FileRequest> files;
+  std::vector<FolderRequest> folders;
+  std::vector<ColourRequest> colours;
+  std::vector<wxString> modalDialogs;  ///< titles of the program's own dialogs run modally
+
+  int messageAnswer = wxOK;
+  /// Answers for file, folder and colour dialogs, taken in order; an empty queue means Cancel.
+  std::deque<wxString> fileAnswers;
+  std::deque<wxString> folderAnswers;
+  std::deque<wxColour> colourAnswers;
+  /// Runs one of the program's own dialogs instead of ShowModal; its result is returned.
+  /// Without one, the dialog is answered wxID_CANCEL at once.
+  std::function<int(wxDialog&)> onModal;
+
+  int ShowMessage(wxWindow* parent, const MessageRequest& request) override;
+  bool ChooseFile(wxWindow* parent, const FileRequest& request, wxString& path) override;
+  bool ChooseFolder(wxWindow* parent, const FolderRequest& request, wxString& folder) override;
+  bool ChooseColour(wxWindow* parent, const ColourRequest& request, wxColour& colour) override;
+  int RunModal(wxDialog& dialog) override;
+};
+
+/// Renders what a window's Draw(wxDC&) paints into an image of the given size.
+template <class W>
+wxImage RenderDraw(W& window, wxSize size) {
+  wxBitmap bitmap(size.x, size.y, 24);
+  {
+    wxMemoryDC dc(bitmap);
+    dc.SetBackground(*wxBLACK_BRUSH);
+    dc.Clear();
+    window.Draw(dc);
+  }
+  return bitmap.ConvertToImage();
+}
+
+/// What the screen shows of a window's client area, read back from the X server.
+wxImage GrabWindow(wxWindow* window);
+
+/// A shown top-level frame for test windows, destroyed at the end of the scope.
+class TestFrame {
+ public:
+  explicit TestFrame(wxSize size = wxSize(800, 600), wxColour background = wxColour(62, 62, 62));
+  ~TestFrame();
+  TestFrame(const TestFrame&) = delete;
+  TestFrame& operator=(const TestFrame&) = delete;
+  wxFrame* get() const { return m_frame; }
+  wxFrame* operator->() const { return m_frame; }
+
+ private:
+  wxFrame* m_frame;
+};
+
+}  // namespace guitest
