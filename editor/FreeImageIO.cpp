@@ -1,0 +1,36 @@
+#include "editor/FreeImageIO.h"
+
+#include <cstdio>
+
+FreeImageIO g_freeImageIO = {nullptr, nullptr, nullptr, nullptr};
+
+namespace {
+unsigned DLL_CALLCONV FreeImageReadProc(void* buffer, unsigned size, unsigned count, fi_handle h) {
+  return static_cast<unsigned>(fread(buffer, size, count, static_cast<FILE*>(h)));
+}
+unsigned DLL_CALLCONV FreeImageWriteProc(void* buffer, unsigned size, unsigned count, fi_handle h) {
+  return static_cast<unsigned>(fwrite(buffer, size, count, static_cast<FILE*>(h)));
+}
+int DLL_CALLCONV FreeImageSeekProc(fi_handle h, long offset, int origin) {
+  return fseek(static_cast<FILE*>(h), offset, origin);
+}
+long DLL_CALLCONV FreeImageTellProc(fi_handle h) { return ftell(static_cast<FILE*>(h)); }
+}  // namespace
+
+void InitFreeImageIO() {
+  g_freeImageIO.read_proc = FreeImageReadProc;
+  g_freeImageIO.write_proc = FreeImageWriteProc;
+  g_freeImageIO.seek_proc = FreeImageSeekProc;
+  g_freeImageIO.tell_proc = FreeImageTellProc;
+}
+
+FIBITMAP* LoadImageThroughIO(const wxString& path, int flags) {
+  if (!g_freeImageIO.read_proc) InitFreeImageIO();
+  FILE* file = fopen(path.utf8_str(), "rb");
+  if (!file) return nullptr;
+  FIBITMAP* bitmap = nullptr;
+  FREE_IMAGE_FORMAT format = FreeImage_GetFileTypeFromHandle(&g_freeImageIO, file, 0);
+  if (format != FIF_UNKNOWN) bitmap = FreeImage_LoadFromHandle(format, &g_freeImageIO, file, flags);
+  fclose(file);
+  return bitmap;
+}

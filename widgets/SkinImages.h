@@ -1,0 +1,56 @@
+#pragma once
+#include <FreeImage.h>
+#include <wx/bitmap.h>
+#include <wx/string.h>
+
+// The skin bitmaps, loaded once by LoadSkinImages and shared by every control.
+// After loading none is null; a skin whose file did not load is an empty bitmap.
+extern wxBitmap* g_skinPopupButton;
+extern wxBitmap* g_skinPopupButtonMo;
+extern wxBitmap* g_skinFileButton;
+extern wxBitmap* g_skinFileButtonMo;
+extern wxBitmap* g_skinCboxOn;
+extern wxBitmap* g_skinCboxOff;
+extern wxBitmap* g_skinCboxNeg;
+extern wxBitmap* g_skinCboxPos;
+extern wxBitmap* g_skinAutoLight;
+extern wxBitmap* g_skinButOk;
+extern wxBitmap* g_skinButOkMo;
+extern wxBitmap* g_skinButCancel;
+extern wxBitmap* g_skinButCancelMo;
+extern wxBitmap* g_skinImportMo;
+extern wxBitmap* g_skinApplyMo;
+extern wxBitmap* g_skinGeoBg;
+extern wxBitmap* g_skinSetButton;
+extern wxBitmap* g_skinNo1;
+extern wxBitmap* g_skinNo1Mo;
+extern wxBitmap* g_skinIconOverlay;
+extern wxBitmap* g_skinAutoAreaMo;
+extern wxBitmap* g_skinAutoTextureSizeMo;
+extern wxBitmap* g_skinGenerateIconMo;
+extern wxBitmap* g_skinGenerateObjectMo;
+extern wxBitmap* g_skinGenerateMaskMo;
+extern wxBitmap* g_skinPlus;
+extern wxBitmap* g_skinPlusMo;
+extern wxBitmap* g_skinMinus;
+extern wxBitmap* g_skinMinusMo;
+extern wxBitmap* g_skinCalibrate;
+extern wxBitmap* g_skinCalibrateMo;
+extern wxBitmap* g_skinMapSphere;
+extern wxBitmap* g_skinMapSphereMo;
+extern wxBitmap* g_skinMapRectMo;
+extern wxBitmap* g_skinMapCyl;
+extern wxBitmap* g_skinMapAng;
+extern wxBitmap* g_skinMapRect;
+extern wxBitmap* g_skinDmxOff;
+extern wxBitmap* g_skinDmxOffMo;
+extern wxBitmap* g_skinDmxOn;
+extern wxBitmap* g_skinDmxOnMo;
+extern wxBitmap* g_skinEditValue;
+extern wxBitmap* g_skinEditValueMo;
+
+/// The world map for the browser's location view; null until loaded or when it cannot be.
+extern FIBITMAP* g_earthMap;
+
+/// Loads every skin from "<dataFolder>/img/". Missing files give empty bitmaps, silently.
+void LoadSkinImages(const wxString& dataFolder);
