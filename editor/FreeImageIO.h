@@ -1,5 +1,5 @@
 #pragma once
-#include <FreeImage.h>
+#include "widgets/FreeImageHeader.h"
 #include <wx/string.h>
 
 /// The one FreeImage I/O record: read, write, seek and tell over a C FILE*.
