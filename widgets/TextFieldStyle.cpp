@@ -5,12 +5,15 @@
 #include <gtk/gtk.h>
 
 namespace {
-// The 8-point text of a 15-pixel field fits between two one-pixel borders.
+// 8-point text needs 14 pixel rows; a 15-pixel field has no room for a top and a
+// bottom border as well, so those go (the field's own background colour frames it).
 const char kCompactEntryCss[] =
     "entry {"
     "  min-height: 0;"
     "  padding-top: 0;"
     "  padding-bottom: 0;"
+    "  border-top-width: 0;"
+    "  border-bottom-width: 0;"
     "  padding-left: 2px;"
     "  padding-right: 2px;"
     "}";
