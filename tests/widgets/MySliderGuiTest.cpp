@@ -7,6 +7,7 @@
 
 #include <wx/panel.h>
 #include <wx/textctrl.h>
+#include <wx/uiaction.h>
 
 #include "app/Settings.h"
 #include "widgets/MySlider.h"
@@ -384,6 +385,29 @@ TEST_F(OldSliderTest, BarMarkerAndRangeRepair) {
     EXPECT_EQ(ShapeColumns(image), std::make_pair(c.first, c.first + 3)) << c.value;
     EXPECT_EQ(Pixel(image, c.first + 1, 7), kBar) << c.value;
   }
+}
+
+
+// The same drag with the real pointer: GTK's own enter, leave and grab.
+TEST_F(SliderTest, ARealPointerDragOutsideTheSliderIsReported) {
+  MySliderNew* slider = MakeSlider(0, 10);
+  EventRecorder changed(owner, EVT_SLIDER_CHANGED);
+  wxUIActionSimulator sim;
+  wxPoint origin = slider->ClientToScreen(wxPoint(0, 0));
+  sim.MouseMove(origin + wxPoint(100, 7));
+  PumpEvents();
+  sim.MouseDown();
+  PumpEvents();
+  sim.MouseMove(origin + wxPoint(260, 60));  // below and right of the slider
+  PumpEvents();
+  size_t during = changed.count();
+  double value = slider->m_value;
+  sim.MouseUp();
+  PumpEvents();
+  EXPECT_EQ(slider->m_pointerOutside, 1);
+  EXPECT_GE(during, 2u);
+  EXPECT_EQ(value, 10.0);
+  EXPECT_EQ(slider->m_text->GetValue(), "10.000000");
 }
 
 }  // namespace
