@@ -19,12 +19,12 @@ const MyAboutDialog::Notice MyAboutDialog::kNotices[4] = {
      "This software uses wxWidgets, released under the\n"
      "wxWindows Library Licence 3.0."},
     {140,
-     "This software uses the FreeImage open source image library;\n"
-     "see http://freeimage.sourceforge.net for details. It is used\n"
+     "This software uses the FreeImage open source image\n"
+     "library (details: http://freeimage.sourceforge.net), used\n"
      "under the FreeImage Public License (FIPL), version 1.0."},
     {185,
      "This software uses the Open Source Computer Vision Library.\n"
-     "Copyright (C) 2000-2020 Intel Corporation, Willow Garage Inc.,\n"
+     "Copyright (C) 2000-2020 Intel Corporation, Willow Garage,\n"
      "NVIDIA Corporation, Itseez Inc. and the OpenCV contributors.\n"
      "OpenCV is released under the BSD licence."},
     {245,
