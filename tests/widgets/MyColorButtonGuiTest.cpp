@@ -32,8 +32,12 @@ TEST_F(MyColorButtonTest, CornerRadiusFollowsTheWidth) {
     const wxColour p = PixelAt(image, 1, 1);
     Kind kind = p.Red() > 200 ? Fill : (p.Blue() > 150 ? Background : Outline);
     EXPECT_EQ(kind, c.atOneOne) << p.GetAsString(wxC2S_CSS_SYNTAX);
-    if (c.width < 10) EXPECT_LT(image.GetBlue(0, 0), 40);  // square: the outline reaches (0, 0)
-    if (c.width >= 50) EXPECT_EQ(PixelAt(image, 0, 0), wxColour(0, 0, 255));
+    if (c.width < 10) {
+      EXPECT_LT(image.GetBlue(0, 0), 40);  // square: the outline reaches (0, 0)
+    }
+    if (c.width >= 50) {
+      EXPECT_EQ(PixelAt(image, 0, 0), wxColour(0, 0, 255));
+    }
   }
 }
 
