@@ -6,6 +6,7 @@
 
 #include "app/Settings.h"
 #include "widgets/SkinImages.h"
+#include "widgets/TextFieldStyle.h"
 
 namespace {
 
@@ -47,6 +48,7 @@ MyPopupBase::MyPopupBase(wxWindow* parent, wxWindowID id, int editable, int font
   m_bgColour = g_colourInputBg;
 
   const bool hasItems = count > 0 && items != nullptr;
+  ApplyTextFieldStyle();  // the text box must fit the 15-pixel strip
   m_text = new wxTextCtrl(this, kPopupTextId, hasItems ? items[0] : wxString("none"),
                           wxPoint(6, 1), wxSize(std::max(width - 40, 2), -1), wxBORDER_NONE,
                           wxDefaultValidator, "text");

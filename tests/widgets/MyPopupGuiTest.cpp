@@ -126,6 +126,8 @@ TEST_F(PopupTest, ConstructionFillsTextBoxAndHiddenList) {
     EXPECT_EQ(field->m_list->m_selectionTarget, &field->m_selection);
     EXPECT_FALSE(field->m_list->IsShown());
     EXPECT_EQ(field->m_list->GetSize(), wxSize(240, 64));
+    PaintNow(field);
+    EXPECT_EQ(field->m_text->GetSize(), wxSize(240 - 24, 15));
     field->Destroy();
   }
 }
@@ -234,7 +236,12 @@ TEST_F(PopupTest, ReleaseBelowLastRowOrOnFieldChoosesNothing) {
   EXPECT_EQ(field->m_selection, 0);
   SendMouse(field, wxEVT_LEFT_UP, wxPoint(230, 7));  // the field's own release hides it
   EXPECT_FALSE(field->m_list->IsShown());
+  // A field destroyed while its list is open gives the pointer back.
+  SendMouse(field, wxEVT_LEFT_DOWN, wxPoint(230, 7));
+  ASSERT_EQ(wxWindow::GetCapture(), field->m_list);
   field->Destroy();
+  PumpEvents();
+  EXPECT_EQ(wxWindow::GetCapture(), nullptr);
 }
 
 TEST_F(PopupTest, SetSelectionInAndOutOfRange) {
