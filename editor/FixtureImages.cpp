@@ -35,6 +35,31 @@ Bitmap FloatCopy(FIBITMAP* image) {
   return Bitmap(FreeImage_ConvertToRGBF(image));
 }
 
+// The image as float RGB for reading only: the image itself when it already is one,
+// else a converted copy held in owner. Null when there is none.
+FIBITMAP* FloatView(FIBITMAP* image, Bitmap& owner) {
+  if (image && FreeImage_GetImageType(image) == FIT_RGBF && FreeImage_GetWidth(image) > 0 &&
+      FreeImage_GetHeight(image) > 0)
+    return image;
+  owner = FloatCopy(image);
+  return owner.get();
+}
+
+// Icon input cleaning: NaN, 0 and below, and above 1000000 become 0.
+inline float CleanIconValue(float c) { return c > 0.0f && c <= 1000000.0f ? c : 0.0f; }
+
+bool NeedsCleaning(FIBITMAP* floats) {
+  const int width = static_cast<int>(FreeImage_GetWidth(floats));
+  const int height = static_cast<int>(FreeImage_GetHeight(floats));
+  for (int row = 0; row < height; ++row) {
+    const float* c = reinterpret_cast<const float*>(FreeImage_GetScanLine(floats, row));
+    bool bad = false;
+    for (int i = 0; i < 3 * width; ++i) bad |= CleanIconValue(c[i]) != c[i];
+    if (bad) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 bool CanConvertToRGBF(FIBITMAP* bitmap) {
@@ -77,10 +102,11 @@ FIBITMAP* LoadFixtureBitmap(const wxString& path, int kind) {
 
 std::vector<unsigned char> MakeTextureBytes(FIBITMAP* bitmap, bool invert, float gain) {
   std::vector<unsigned char> bytes;
-  Bitmap floats = FloatCopy(bitmap);
+  Bitmap copy;
+  FIBITMAP* floats = FloatView(bitmap, copy);
   if (!floats) return bytes;
-  Bitmap scaled(FreeImage_Rescale(floats.get(), kTextureSize, kTextureSize, FILTER_BOX));
-  floats.reset();
+  Bitmap scaled(FreeImage_Rescale(floats, kTextureSize, kTextureSize, FILTER_BOX));
+  copy.reset();
   if (!scaled) return bytes;
   bytes.resize(static_cast<size_t>(kTextureSize) * kTextureSize * 3);
   unsigned char* out = bytes.data();
@@ -110,15 +136,22 @@ void IconPictureSize(int width, int height, int& pictureWidth, int& pictureHeigh
 }
 
 FIBITMAP* RenderIconBitmap(FIBITMAP* image, const wxImage* overlay) {
-  Bitmap floats = FloatCopy(image);
+  // A float image without bad values is scaled as it is; copying and cleaning a large
+  // image would cost as much as the scaling.
+  Bitmap copy;
+  FIBITMAP* floats = FloatView(image, copy);
   if (!floats) return nullptr;
-  const int width = static_cast<int>(FreeImage_GetWidth(floats.get()));
-  const int height = static_cast<int>(FreeImage_GetHeight(floats.get()));
-  for (int row = 0; row < height; ++row) {
-    FIRGBF* pixels = FloatRow(floats.get(), row);
-    for (int col = 0; col < width; ++col) {
-      for (float* c : {&pixels[col].red, &pixels[col].green, &pixels[col].blue})
-        if (!(*c > 0.0f) || *c > 1000000.0f) *c = 0.0f;  // NaN fails the first test
+  const int width = static_cast<int>(FreeImage_GetWidth(floats));
+  const int height = static_cast<int>(FreeImage_GetHeight(floats));
+  if (!copy && NeedsCleaning(floats)) {
+    copy.reset(FreeImage_Clone(floats));
+    if (!copy) return nullptr;
+    floats = copy.get();
+  }
+  if (copy) {
+    for (int row = 0; row < height; ++row) {
+      float* c = reinterpret_cast<float*>(FreeImage_GetScanLine(floats, row));
+      for (int i = 0; i < 3 * width; ++i) c[i] = CleanIconValue(c[i]);
     }
   }
 
@@ -126,8 +159,8 @@ FIBITMAP* RenderIconBitmap(FIBITMAP* image, const wxImage* overlay) {
   IconPictureSize(width, height, pictureWidth, pictureHeight);
   Bitmap picture;
   if (pictureWidth > 0 && pictureHeight > 0) {  // a zero side has nothing to show
-    Bitmap scaled(FreeImage_Rescale(floats.get(), pictureWidth, pictureHeight, FILTER_BSPLINE));
-    floats.reset();
+    Bitmap scaled(FreeImage_Rescale(floats, pictureWidth, pictureHeight, FILTER_BSPLINE));
+    copy.reset();
     if (!scaled) return nullptr;
     picture.reset(FreeImage_ToneMapping(scaled.get(), FITMO_REINHARD05, 1.0, 0.0));
     if (picture && FreeImage_GetBPP(picture.get()) != 24)
@@ -174,17 +207,18 @@ FIBITMAP* RenderIconBitmap(FIBITMAP* image, const wxImage* overlay) {
 }
 
 FIBITMAP* MakeMaskBitmap(FIBITMAP* image) {
-  Bitmap floats = FloatCopy(image);
+  Bitmap copy;
+  FIBITMAP* floats = FloatView(image, copy);
   if (!floats) return nullptr;
-  const int width = static_cast<int>(FreeImage_GetWidth(floats.get()));
-  const int height = static_cast<int>(FreeImage_GetHeight(floats.get()));
+  const int width = static_cast<int>(FreeImage_GetWidth(floats));
+  const int height = static_cast<int>(FreeImage_GetHeight(floats));
   Bitmap mask(FreeImage_Allocate(width, height, 24));
   if (!mask) return nullptr;
   // Byte images reach us as byte / 255 in float, a hair above the exact value; without
   // the margin a byte sum of exactly 20 would count as brighter than 20.
   constexpr double kThreshold = 20.0 + 1e-4;
   for (int row = 0; row < height; ++row) {
-    const FIRGBF* in = FloatRow(floats.get(), row);
+    const FIRGBF* in = FloatRow(floats, row);
     BYTE* out = FreeImage_GetScanLine(mask.get(), row);
     for (int col = 0; col < width; ++col, out += 3) {
       const double sum = FiniteOrZero(in[col].red) * 255.0 + FiniteOrZero(in[col].green) * 255.0 +
