@@ -10,7 +10,10 @@
 namespace {
 
 const std::string& ScratchPath() {
-  static const std::string path = "/tmp/lumavar-objfuzz-" + std::to_string(getpid()) + ".obj";
+  static const std::string path = [] {
+    atexit([] { remove(ScratchPath().c_str()); });
+    return "/tmp/lumavar-objfuzz-" + std::to_string(getpid()) + ".obj";
+  }();
   return path;
 }
 

@@ -180,3 +180,48 @@ TEST(ObjReader, BinaryJunkStoresNothingOutOfRange) {
     ExpectConsistent(mesh);
   }
 }
+
+#if __has_include("model/ObjWriter.h")
+#include "editor/AreaMesh.h"
+#include "model/ObjWriter.h"
+#define LUMAVAR_HAVE_OBJ_WRITER 1
+#endif
+
+TEST(ObjReader, ReadsBackWhatTheWriterWrote) {
+#ifndef LUMAVAR_HAVE_OBJ_WRITER
+  GTEST_SKIP() << "no OBJ writer in this build";
+#else
+  TempDir dir;
+  MeshArray disc;
+  BuildAreaMesh(1, 3, 1.5, disc);  // textured triangles whose fourth corner is -1 / 0
+  MeshArray plain = ReadText("v 1 2 3\nv -4 5.5 6\nv 7 -8 9.125\nv 0 0 1\nf 1 2 3 4\nf 4 3 1\n");
+  for (const MeshArray* written : {&disc, &plain}) {
+    const wxString path = wxString::FromUTF8(dir.File("round.obj"));
+    WriteObjFile(path, *written);
+    MeshArray back;
+    ReadObjFile(path, back);
+    ExpectConsistent(back);
+    ASSERT_EQ(back.VertexCount(), written->VertexCount());
+    ASSERT_EQ(back.TexCoordCount(), written->TexCoordCount());
+    ASSERT_EQ(back.FaceCount(), written->FaceCount());
+    for (size_t i = 0; i < back.VertexCount(); ++i) {
+      EXPECT_NEAR(back.x[i], written->x[i], 1e-6);
+      EXPECT_NEAR(back.y[i], written->y[i], 1e-6);
+      EXPECT_NEAR(back.z[i], written->z[i], 1e-6);
+    }
+    for (size_t i = 0; i < back.TexCoordCount(); ++i) {
+      EXPECT_NEAR(back.u[i], written->u[i], 1e-6);
+      EXPECT_NEAR(back.v[i], written->v[i], 1e-6);
+    }
+    for (size_t f = 0; f < back.FaceCount(); ++f) {
+      std::vector<int> vertex = Corners(written->faceVertex, f), tex = Corners(written->faceTex, f);
+      if (vertex[3] < 0) {  // a triangle's fourth corner comes back as the reader marks it
+        vertex[3] = -2;
+        tex[3] = -1;
+      }
+      EXPECT_EQ(Corners(back.faceVertex, f), vertex);
+      EXPECT_EQ(Corners(back.faceTex, f), tex);
+    }
+  }
+#endif
+}
