@@ -183,6 +183,7 @@ TEST(FixtureImages, IconPictureSizes) {
   } cases[] = {
       {256, 64, 128, 32}, {64, 256, 32, 128}, {64, 64, 128, 128}, {400, 200, 128, 64},
       {4096, 2048, 128, 64}, {3, 1000, 0, 128}, {1000, 1, 128, 0}, {0, 5, 0, 0},
+      {49, 24, 128, 62}, {24, 49, 62, 128}, {98, 3, 128, 3},  // 128 / 49 x 49 is a hair below 128
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
