@@ -10,10 +10,7 @@
 namespace {
 
 const std::string& ScratchPath() {
-  static const std::string path = [] {
-    atexit([] { remove(ScratchPath().c_str()); });
-    return "/tmp/lumavar-objfuzz-" + std::to_string(getpid()) + ".obj";
-  }();
+  static const std::string path = "/tmp/lumavar-objfuzz-" + std::to_string(getpid()) + ".obj";
   return path;
 }
 
@@ -52,6 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fclose(file);
   MeshArray mesh;
   ReadObjFile(wxString::FromUTF8(ScratchPath()), mesh);
+  remove(ScratchPath().c_str());  // libFuzzer leaves through _Exit, so no clean-up at exit
   CheckMesh(mesh);
   return 0;
 }
