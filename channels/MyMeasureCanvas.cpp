@@ -39,10 +39,22 @@ MySliderNew* MakeHeaderSlider(wxWindow* page, wxWindowID id, int y) {
 wxIMPLEMENT_DYNAMIC_CLASS(MyMeasureCanvas, wxScrolledWindow);
 
 wxBEGIN_EVENT_TABLE(MyMeasureCanvas, wxScrolledWindow)
+  EVT_PAINT(MyMeasureCanvas::OnPaint)
+  EVT_TEXT(MyMeasureCanvas::kDmxChannelId, MyMeasureCanvas::OnDmxChannelText)
+  EVT_MOUSE_EVENTS(MyMeasureCanvas::OnMouse)
+  EVT_COMBOBOX(MyMeasureCanvas::kChannelTypeId, MyMeasureCanvas::OnChannelType)
+  EVT_COMBOBOX(MyMeasureCanvas::kChannelNameId, MyMeasureCanvas::OnChannelName)
   EVT_COMBOBOX(MyMeasureCanvas::kLightTypeId, MyMeasureCanvas::OnLightType)
   EVT_COMMAND(MyMeasureCanvas::kMeasureDistanceId, EVT_SLIDER_CHANGED,
               MyMeasureCanvas::OnMeasureDistance)
   EVT_COMMAND(MyMeasureCanvas::kBurnTimeId, EVT_SLIDER_CHANGED, MyMeasureCanvas::OnBurntime)
+  EVT_COMMAND(MyMeasureCanvas::kChannelValueId, EVT_SLIDER_CHANGED,
+              MyMeasureCanvas::OnChannelValue)
+  EVT_BUTTON(MyMeasureCanvas::kCalibrateChannelId, MyMeasureCanvas::OnCalibrateChannel)
+  EVT_BUTTON(MyMeasureCanvas::kDeleteChannelId, MyMeasureCanvas::OnDeleteChannel)
+  EVT_BUTTON(MyMeasureCanvas::kAddChannelId, MyMeasureCanvas::OnAddChannel)
+  EVT_BUTTON(MyMeasureCanvas::kEditWhitepointId, MyMeasureCanvas::OnCalibrateWhitepoint)
+  EVT_BUTTON(MyMeasureCanvas::kColorButtonId, MyMeasureCanvas::OnColorButton)
 wxEND_EVENT_TABLE()
 
 MyMeasureCanvas::MyMeasureCanvas() = default;

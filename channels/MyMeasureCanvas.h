@@ -1,6 +1,8 @@
 #pragma once
+#include <vector>
 #include <wx/wx.h>
 #include <wx/scrolwin.h>
+#include <wx/weakref.h>
 
 #include "channels/ControlArray.h"
 #include "model/OwnedList.h"
@@ -42,8 +44,44 @@ class MyMeasureCanvas : public wxScrolledWindow {
   /// window does after every document change. The comment field and the rows stay.
   void RefreshHeader(const sIBLLamp& light);
 
+  // Channel rows. Row i shows channel i of the current fixture.
+
+  /// Appends a row for the channel whose index is the number of rows before the call; the
+  /// caller lays the rows out afterwards.
+  void AddChannelRow();
+  /// Appends a channel to the current fixture, a pair (its index, level 0) to every
+  /// whitepoint, and its row.
+  void AddChannel(const wxString& name, int type, double colorValue, double hue,
+                  double saturationValue, double saturation, double intensity, double radiance,
+                  int dmxChannel, double lux, double distance);
+  /// Deletes channel index, its pair in every whitepoint and its row.
+  void DeleteChannel(int index);
+  /// Removes row index; its widgets are hidden at once and destroyed on the next turn of
+  /// the event loop, so a row may be removed from its own widget's handler.
+  void RemoveRow(int index);
+  /// Gives the named widgets of every row their row number as window name.
+  void RenumberRows();
+  /// Colours every row's swatch from its channel.
+  void UpdateRows();
   /// Places the header buttons, every row's widgets and the Add Channel button.
   void LayoutRows();
+  /// Shows row index's value slider for Intensity and Control channels, hides it otherwise.
+  void ShowValueSlider(int type, int index);
+  /// Copies row index's name and type fields into channel index.
+  void StoreRow(int index);
+
+  /// Opens the channel calibration for channel index and writes its results back.
+  void CalibrateChannel(int index);
+
+  // Painting and the pointer.
+
+  /// Paints the page, in page coordinates, and makes the scrollable size follow the
+  /// channel count.
+  void Render(wxDC& dc);
+  /// The channel row at a point in page coordinates, or -1; also stores it as the current
+  /// row. kind: -1 header or between blocks, the channel's type inside a block, 6 below.
+  int HitTest(int x, int y, int& kind);
+  using wxScrolledWindow::HitTest;
 
   int m_currentRow = -1;  ///< row under the pointer, -1 for none
   wxTextCtrl* m_commentText = nullptr;
@@ -55,9 +93,29 @@ class MyMeasureCanvas : public wxScrolledWindow {
   OwnedList<ControlArray> m_rows;  ///< one per channel of the current fixture, in order
 
  private:
+  void OnPaint(wxPaintEvent& event);
+  void OnMouse(wxMouseEvent& event);
   void OnLightType(wxCommandEvent& event);
   void OnMeasureDistance(wxCommandEvent& event);
   void OnBurntime(wxCommandEvent& event);
+  void OnChannelType(wxCommandEvent& event);
+  void OnChannelName(wxCommandEvent& event);
+  void OnChannelValue(wxCommandEvent& event);
+  void OnDmxChannelText(wxCommandEvent& event);
+  void OnCalibrateChannel(wxCommandEvent& event);
+  void OnDeleteChannel(wxCommandEvent& event);
+  void OnAddChannel(wxCommandEvent& event);
+  void OnCalibrateWhitepoint(wxCommandEvent& event);
+  void OnColorButton(wxCommandEvent& event);
+
+  bool IsRow(int index) const;
+  bool IsRowAndChannel(int index) const;
+  /// The row whose widget sent the event, found by the widget's window name; -1 unless the
+  /// widget really is one of that row's (a removed row's widgets keep their old names).
+  int RowOfSender(const wxCommandEvent& event) const;
+  void DestroyRemovedWidgets();
+
+  std::vector<wxWeakRef<wxWindow>> m_removedWidgets;  ///< hidden, destroyed next turn
 
   wxDECLARE_DYNAMIC_CLASS(MyMeasureCanvas);
   wxDECLARE_EVENT_TABLE();
