@@ -22,7 +22,9 @@ class MeasurePageTest : public ::testing::Test {
   void SetUp() override {
     g_currentSet.Clear();
     g_currentSet.lights.push_back(std::make_unique<sIBLLamp>());
-    m_page = new MyMeasureCanvas(m_frame.get(), wxID_ANY, wxPoint(0, 0), wxSize(520, 700),
+    // On a panel, so the frame does not stretch the page over its client area.
+    m_owner = new wxPanel(m_frame.get(), wxID_ANY);
+    m_page = new MyMeasureCanvas(m_owner, wxID_ANY, wxPoint(0, 0), wxSize(520, 700),
                                  wxBORDER_NONE);
     m_page->SetForegroundColour(g_colourWindowFg);
     m_page->SetBackgroundColour(g_colourWindowBg);
@@ -38,5 +40,6 @@ class MeasurePageTest : public ::testing::Test {
   static sIBLLamp& Light() { return *g_currentSet.lights[0]; }
 
   guitest::TestFrame m_frame{wxSize(540, 720)};
+  wxPanel* m_owner = nullptr;
   MyMeasureCanvas* m_page = nullptr;
 };

@@ -82,7 +82,7 @@ TEST_F(MeasurePageTest, BuildingThePageWritesNothingIntoTheFixture) {
   Light().type = 3;
   Light().measureDistance = 4;
   Light().burnTime = 6;
-  CountingPage page(m_frame.get(), wxID_ANY, wxPoint(0, 0), wxSize(520, 300), wxBORDER_NONE);
+  CountingPage page(m_owner, wxID_ANY, wxPoint(0, 0), wxSize(520, 300), wxBORDER_NONE);
   PumpEvents();
   EXPECT_EQ(Light().type, 3);
   EXPECT_EQ(Light().measureDistance, 4);
@@ -91,7 +91,7 @@ TEST_F(MeasurePageTest, BuildingThePageWritesNothingIntoTheFixture) {
 
 TEST_F(MeasurePageTest, ChoosingALightTypeSetsTheFixturesTypeWithoutARepaint) {
   m_page->Destroy();
-  auto* page = new CountingPage(m_frame.get(), wxID_ANY, wxPoint(0, 0), wxSize(520, 700),
+  auto* page = new CountingPage(m_owner, wxID_ANY, wxPoint(0, 0), wxSize(520, 700),
                                 wxBORDER_NONE);
   m_page = page;
   PumpEvents();
@@ -113,7 +113,7 @@ TEST_F(MeasurePageTest, ChoosingALightTypeSetsTheFixturesTypeWithoutARepaint) {
 
 TEST_F(MeasurePageTest, SlidersWriteMeasureDistanceAndBurnTimeAndRepaint) {
   m_page->Destroy();
-  auto* page = new CountingPage(m_frame.get(), wxID_ANY, wxPoint(0, 0), wxSize(520, 700),
+  auto* page = new CountingPage(m_owner, wxID_ANY, wxPoint(0, 0), wxSize(520, 700),
                                 wxBORDER_NONE);
   m_page = page;
   PumpEvents();
