@@ -4,6 +4,8 @@
 #include "model/sIBLImage.h"
 #include "model/sIBLLamp.h"
 
+class wxTextFile;
+
 /// One sIBL set: the header, its images and its lights, in file order.
 class sIBLClass {
  public:
@@ -18,8 +20,14 @@ class sIBLClass {
 
   /// Reads a set file. False when the file cannot be opened.
   bool ReadFile(const wxString& filePath);
-  /// Writes the set in the version 3.0 layout. False when the file could not be written completely.
-  bool WriteFile(const wxString& filePath);
+  /// Stores filePath and version in the set, then writes it in the version 3.0 layout.
+  /// The old file is replaced only once the whole new content is on disk; false when the
+  /// file could not be written completely (the old file is then left as it was).
+  bool WriteFile(const wxString& filePath, double version = 3.0);
+  /// The section writers of WriteFile: each appends its lines to the line list of file.
+  void WriteHeaderSection(wxTextFile& file) const;
+  void WriteImageSections(wxTextFile& file) const;
+  void WriteFixtureSections(wxTextFile& file) const;
 
   wxString path;
   wxString folder;
