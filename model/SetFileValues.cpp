@@ -7,11 +7,18 @@
 
 namespace {
 
-// The value text of a key line as UTF-8: everything after the first "=".
-std::string ValueText(const wxString& line) {
+// The value text of a key line, everything after the first "=", for the number
+// reader. Numbers are ASCII, so any other character may stand in for the rest.
+// The buffer is reused: a large set has a million number lines.
+const std::string& ValueText(const wxString& line) {
+  static thread_local std::string value;
+  value.clear();
   const size_t eq = line.find('=');
-  const wxString value = eq == wxString::npos ? line : line.Mid(eq + 1);
-  return value.utf8_string();
+  for (auto it = eq == wxString::npos ? line.begin() : line.begin() + eq + 1; it != line.end(); ++it) {
+    const wxUniChar c = *it;
+    value.push_back(c.IsAscii() && c != 0 ? static_cast<char>(c.GetValue()) : '\x7f');
+  }
+  return value;
 }
 
 bool ParsePart(const std::string& text, size_t from, double& value) {
@@ -35,12 +42,12 @@ wxString ParseStringValue(const wxString& line) {
 }
 
 bool ParseNumberValue(const wxString& line, double& value) {
-  const std::string text = ValueText(line);
+  const std::string& text = ValueText(line);
   return ParsePart(text, 0, value);
 }
 
 unsigned ParseTripleValue(const wxString& line, double& first, double& second, double& third) {
-  const std::string text = ValueText(line);
+  const std::string& text = ValueText(line);
   // Each part is read from its start; a number never runs past a comma, so the
   // parts need not be cut out.
   const size_t comma1 = text.find(',');
@@ -55,7 +62,7 @@ unsigned ParseTripleValue(const wxString& line, double& first, double& second, d
 }
 
 unsigned ParsePairValue(const wxString& line, double& first, double& second) {
-  const std::string text = ValueText(line);
+  const std::string& text = ValueText(line);
   const size_t comma = text.find(',');
   const size_t start2 = comma == std::string::npos ? 0 : comma + 1;
   unsigned found = 0;

@@ -4,6 +4,7 @@
 #include <wx/log.h>
 #include <wx/textfile.h>
 
+#include <cstring>
 #include <string>
 
 #include "model/Number.h"
@@ -98,7 +99,16 @@ void ReadColonTriple(const SetFileLine& line, int& first, int& second, int& thir
   ReadLeadingInt(rest.Mid(colon2 + 1), third);
 }
 
-bool StartsWith(const std::string& key, const char* prefix) { return key.rfind(prefix, 0) == 0; }
+// Key tests run a dozen times per line: compare lengths before bytes.
+template <size_t N>
+bool Is(const std::string& key, const char (&name)[N]) {
+  return key.size() == N - 1 && std::memcmp(key.data(), name, N - 1) == 0;
+}
+
+template <size_t N>
+bool StartsWith(const std::string& key, const char (&prefix)[N]) {
+  return key.size() >= N - 1 && std::memcmp(key.data(), prefix, N - 1) == 0;
+}
 
 wxString FolderOf(const wxString& path) {
   size_t cut = path.rfind('/');
@@ -204,7 +214,9 @@ void sIBLClass::ReadSectionHeader(const SetFileLine& line, int& state) {
 
 void sIBLClass::ReadComment(const SetFileLine& line, int state) {
   const wxString& text = line.text;
-  const bool isComment = text.StartsWith("#") || text.StartsWith(";") || text.StartsWith("--");
+  const wxUniChar first = text[0];  // the reader skips empty lines
+  const bool isComment =
+      first == '#' || first == ';' || (first == '-' && text.length() > 1 && text[1] == '-');
   if (!isComment) return;
   const wxString comment = text.length() > 2 ? text.Mid(2) : wxString();
   if (state == 1) {
@@ -219,24 +231,24 @@ void sIBLClass::ReadComment(const SetFileLine& line, int state) {
 void sIBLClass::ReadHeaderKeys(const SetFileLine& line) {
   const std::string& k = line.key;
   if (k.empty()) return;
-  if (k == "PREVIEWfile") ReadText(line, previewFile);
-  else if (k == "ICOfile") ReadText(line, iconFile);
-  else if (k == "Name") ReadText(line, name);
-  else if (k == "Author") ReadText(line, author);
-  else if (k == "Location") ReadText(line, location);
-  else if (k == "Comment") ReadText(line, comment);
-  else if (k == "Link") ReadText(line, link);
-  else if (k == "Date") ReadColonTriple(line, year, month, day);
-  else if (k == "Time") ReadColonTriple(line, hour, minute, second);
-  else if (k == "GEOlat") ReadReal(line, geoLat);
-  else if (k == "GEOlong") ReadReal(line, geoLong);
-  else if (k == "Height") ReadIntegerViaSingle(line, height);
-  else if (k == "North") ReadSingle(line, north);
-  else if (k == "Ground") ReadSingle(line, ground);
-  else if (k == "Version") ReadSingle(line, version);
-  else if (k == "LGamma") ReadSingle(line, lightGamma);
-  else if (k == "LMultiply") ReadSingle(line, lightMultiply);
-  else if (k == "LSaturation") ReadSingle(line, lightSaturation);
+  if (Is(k, "PREVIEWfile")) ReadText(line, previewFile);
+  else if (Is(k, "ICOfile")) ReadText(line, iconFile);
+  else if (Is(k, "Name")) ReadText(line, name);
+  else if (Is(k, "Author")) ReadText(line, author);
+  else if (Is(k, "Location")) ReadText(line, location);
+  else if (Is(k, "Comment")) ReadText(line, comment);
+  else if (Is(k, "Link")) ReadText(line, link);
+  else if (Is(k, "Date")) ReadColonTriple(line, year, month, day);
+  else if (Is(k, "Time")) ReadColonTriple(line, hour, minute, second);
+  else if (Is(k, "GEOlat")) ReadReal(line, geoLat);
+  else if (Is(k, "GEOlong")) ReadReal(line, geoLong);
+  else if (Is(k, "Height")) ReadIntegerViaSingle(line, height);
+  else if (Is(k, "North")) ReadSingle(line, north);
+  else if (Is(k, "Ground")) ReadSingle(line, ground);
+  else if (Is(k, "Version")) ReadSingle(line, version);
+  else if (Is(k, "LGamma")) ReadSingle(line, lightGamma);
+  else if (Is(k, "LMultiply")) ReadSingle(line, lightMultiply);
+  else if (Is(k, "LSaturation")) ReadSingle(line, lightSaturation);
 }
 
 void sIBLClass::ReadBackgroundKeys(const SetFileLine& line) {
@@ -244,15 +256,15 @@ void sIBLClass::ReadBackgroundKeys(const SetFileLine& line) {
   if (!StartsWith(k, "BG")) return;
   sIBLImage* image = CurrentImageEntry();
   if (!image) return;
-  if (k == "BGfile") {
+  if (Is(k, "BGfile")) {
     ReadText(line, image->file);
     image->isBackground = 1;
     image->isReflection = 0;
     image->isEnvironment = 0;
-  } else if (k == "BGmap") ReadInteger(line, image->map);
-  else if (k == "BGu") ReadSingle(line, image->u);
-  else if (k == "BGv") ReadSingle(line, image->v);
-  else if (k == "BGheight") ReadInteger(line, image->height);
+  } else if (Is(k, "BGmap")) ReadInteger(line, image->map);
+  else if (Is(k, "BGu")) ReadSingle(line, image->u);
+  else if (Is(k, "BGv")) ReadSingle(line, image->v);
+  else if (Is(k, "BGheight")) ReadInteger(line, image->height);
 }
 
 void sIBLClass::ReadEnvironmentKeys(const SetFileLine& line) {
@@ -260,18 +272,18 @@ void sIBLClass::ReadEnvironmentKeys(const SetFileLine& line) {
   if (!StartsWith(k, "EV")) return;
   sIBLImage* image = CurrentImageEntry();
   if (!image) return;
-  if (k == "EVfile") {
+  if (Is(k, "EVfile")) {
     ReadText(line, image->file);
     image->isBackground = 0;
     image->isReflection = 0;
     image->isEnvironment = 1;
-  } else if (k == "EVmap") ReadInteger(line, image->map);
-  else if (k == "EVu") ReadSingle(line, image->u);
-  else if (k == "EVv") ReadSingle(line, image->v);
-  else if (k == "EVheight") ReadInteger(line, image->height);
-  else if (k == "EVmulti") ReadSingle(line, image->multi);
-  else if (k == "EVgamma") ReadSingle(line, image->gamma);
-  else if (k == "EVground") ReadSingle(line, image->ground);
+  } else if (Is(k, "EVmap")) ReadInteger(line, image->map);
+  else if (Is(k, "EVu")) ReadSingle(line, image->u);
+  else if (Is(k, "EVv")) ReadSingle(line, image->v);
+  else if (Is(k, "EVheight")) ReadInteger(line, image->height);
+  else if (Is(k, "EVmulti")) ReadSingle(line, image->multi);
+  else if (Is(k, "EVgamma")) ReadSingle(line, image->gamma);
+  else if (Is(k, "EVground")) ReadSingle(line, image->ground);
 }
 
 void sIBLClass::ReadReflectionKeys(const SetFileLine& line) {
@@ -279,18 +291,18 @@ void sIBLClass::ReadReflectionKeys(const SetFileLine& line) {
   if (!StartsWith(k, "REF")) return;
   sIBLImage* image = CurrentImageEntry();
   if (!image) return;
-  if (k == "REFfile") {
+  if (Is(k, "REFfile")) {
     ReadText(line, image->file);
     image->isBackground = 0;
     image->isReflection = 1;
     image->isEnvironment = 0;
-  } else if (k == "REFmap") ReadInteger(line, image->map);
-  else if (k == "REFu") ReadSingle(line, image->u);
-  else if (k == "REFv") ReadSingle(line, image->v);
-  else if (k == "REFheight") ReadInteger(line, image->height);
-  else if (k == "REFmulti") ReadSingle(line, image->multi);
-  else if (k == "REFgamma") ReadSingle(line, image->gamma);
-  else if (k == "REFground") ReadSingle(line, image->ground);
+  } else if (Is(k, "REFmap")) ReadInteger(line, image->map);
+  else if (Is(k, "REFu")) ReadSingle(line, image->u);
+  else if (Is(k, "REFv")) ReadSingle(line, image->v);
+  else if (Is(k, "REFheight")) ReadInteger(line, image->height);
+  else if (Is(k, "REFmulti")) ReadSingle(line, image->multi);
+  else if (Is(k, "REFgamma")) ReadSingle(line, image->gamma);
+  else if (Is(k, "REFground")) ReadSingle(line, image->ground);
 }
 
 void sIBLClass::ReadSunKeys(const SetFileLine& line) {
@@ -298,11 +310,11 @@ void sIBLClass::ReadSunKeys(const SetFileLine& line) {
   if (!StartsWith(k, "SUN")) return;
   sIBLLamp* light = CurrentLightEntry();
   if (!light) return;
-  if (k == "SUNname") ReadText(line, light->name);
-  else if (k == "SUNcolor") ReadColour(line, light->color, 1.0);  // the sun's colour is kept as given
-  else if (k == "SUNmulti") ReadReal(line, light->multi);
-  else if (k == "SUNu") ReadReal(line, light->u);
-  else if (k == "SUNv") ReadReal(line, light->v);
+  if (Is(k, "SUNname")) ReadText(line, light->name);
+  else if (Is(k, "SUNcolor")) ReadColour(line, light->color, 1.0);  // the sun's colour is kept as given
+  else if (Is(k, "SUNmulti")) ReadReal(line, light->multi);
+  else if (Is(k, "SUNu")) ReadReal(line, light->u);
+  else if (Is(k, "SUNv")) ReadReal(line, light->v);
 }
 
 void sIBLClass::ReadLightKeys(const SetFileLine& line) {
@@ -310,15 +322,15 @@ void sIBLClass::ReadLightKeys(const SetFileLine& line) {
   if (!StartsWith(k, "LIGHT")) return;
   sIBLLamp* light = CurrentLightEntry();
   if (!light) return;
-  if (k == "LIGHTname") ReadText(line, light->name);
-  else if (k == "LIGHTcolor") ReadColour(line, light->color, 255.0);
-  else if (k == "LIGHTmulti") ReadReal(line, light->multi);
-  else if (k == "LIGHTgamma") ReadReal(line, light->gamma);
-  else if (k == "LIGHTdistance") ReadReal(line, light->distance);
-  else if (k == "LIGHTkelvin") ReadReal(line, light->kelvin);
-  else if (k == "LIGHTu") ReadReal(line, light->u);
-  else if (k == "LIGHTv") ReadReal(line, light->v);
-  else if (k == "LIGHTsaturation") ReadReal(line, light->saturation);
+  if (Is(k, "LIGHTname")) ReadText(line, light->name);
+  else if (Is(k, "LIGHTcolor")) ReadColour(line, light->color, 255.0);
+  else if (Is(k, "LIGHTmulti")) ReadReal(line, light->multi);
+  else if (Is(k, "LIGHTgamma")) ReadReal(line, light->gamma);
+  else if (Is(k, "LIGHTdistance")) ReadReal(line, light->distance);
+  else if (Is(k, "LIGHTkelvin")) ReadReal(line, light->kelvin);
+  else if (Is(k, "LIGHTu")) ReadReal(line, light->u);
+  else if (Is(k, "LIGHTv")) ReadReal(line, light->v);
+  else if (Is(k, "LIGHTsaturation")) ReadReal(line, light->saturation);
 }
 
 void sIBLClass::ReadFixtureKeys(const SetFileLine& line) {
@@ -328,37 +340,37 @@ void sIBLClass::ReadFixtureKeys(const SetFileLine& line) {
   if (!light) return;
   // Old files give fixture colours as 0..255.
   const double colourDivisor = version <= 2.0 ? 255.0 : 1.0;
-  if (k == "BWname") ReadText(line, light->name);
-  else if (k == "BWfile") ReadText(line, light->imageFile);
-  else if (k == "BWmaskfile") ReadText(line, light->maskFile);
-  else if (k == "BWwidth") ReadSingle(line, light->width);
-  else if (k == "BWheight") ReadSingle(line, light->height);
-  else if (k == "BWareawidth") ReadSingle(line, light->areaWidth);
-  else if (k == "BWareaheight") ReadSingle(line, light->areaHeight);
-  else if (k == "BWcolor") ReadColour(line, light->color, colourDivisor);
-  else if (k == "BWmulti") ReadSingle(line, light->multi);
-  else if (k == "BWgamma") ReadSingle(line, light->gamma);
-  else if (k == "BWobjectfile") ReadText(line, light->objectFile);
-  else if (k == "BWframefile") ReadText(line, light->frameFile);
-  else if (k == "BWframecolor") ReadColour(line, light->frameColor, colourDivisor);
-  else if (k == "BWscale") ReadSingle(line, light->scale);
-  else if (k == "BWtype") ReadIntegerViaSingle(line, light->type);
-  else if (k == "BWmesdist") ReadSingle(line, light->measureDistance);
-  else if (k == "BWburntime") ReadSingle(line, light->burnTime);
-  else if (k == "BWdmxbase") ReadIntegerViaSingle(line, light->dmxBase);
-  else if (k == "BWdmxmultiply") ReadSingle(line, light->dmxMultiply);
-  else if (k == "BWcamkelvin") ReadSingle(line, light->camKelvin);
-  else if (k == "BWdmxoffset") ReadIntegerViaSingle(line, light->dmxOffset);
-  else if (k == "BWkelvin") ReadSingle(line, light->kelvin);
-  else if (k == "BWwpselect") ReadIntegerViaSingle(line, light->wpSelect);
-  else if (k == "BWshape") {
+  if (Is(k, "BWname")) ReadText(line, light->name);
+  else if (Is(k, "BWfile")) ReadText(line, light->imageFile);
+  else if (Is(k, "BWmaskfile")) ReadText(line, light->maskFile);
+  else if (Is(k, "BWwidth")) ReadSingle(line, light->width);
+  else if (Is(k, "BWheight")) ReadSingle(line, light->height);
+  else if (Is(k, "BWareawidth")) ReadSingle(line, light->areaWidth);
+  else if (Is(k, "BWareaheight")) ReadSingle(line, light->areaHeight);
+  else if (Is(k, "BWcolor")) ReadColour(line, light->color, colourDivisor);
+  else if (Is(k, "BWmulti")) ReadSingle(line, light->multi);
+  else if (Is(k, "BWgamma")) ReadSingle(line, light->gamma);
+  else if (Is(k, "BWobjectfile")) ReadText(line, light->objectFile);
+  else if (Is(k, "BWframefile")) ReadText(line, light->frameFile);
+  else if (Is(k, "BWframecolor")) ReadColour(line, light->frameColor, colourDivisor);
+  else if (Is(k, "BWscale")) ReadSingle(line, light->scale);
+  else if (Is(k, "BWtype")) ReadIntegerViaSingle(line, light->type);
+  else if (Is(k, "BWmesdist")) ReadSingle(line, light->measureDistance);
+  else if (Is(k, "BWburntime")) ReadSingle(line, light->burnTime);
+  else if (Is(k, "BWdmxbase")) ReadIntegerViaSingle(line, light->dmxBase);
+  else if (Is(k, "BWdmxmultiply")) ReadSingle(line, light->dmxMultiply);
+  else if (Is(k, "BWcamkelvin")) ReadSingle(line, light->camKelvin);
+  else if (Is(k, "BWdmxoffset")) ReadIntegerViaSingle(line, light->dmxOffset);
+  else if (Is(k, "BWkelvin")) ReadSingle(line, light->kelvin);
+  else if (Is(k, "BWwpselect")) ReadIntegerViaSingle(line, light->wpSelect);
+  else if (Is(k, "BWshape")) {
     // "Square" anywhere in the line but at its very start; anything else is circular.
     light->shape = line.text.Lower().find("square", 1) != wxString::npos ? 0 : 1;
-  } else if (k == "BWu") ReadReal(line, light->u);
-  else if (k == "BWv") ReadReal(line, light->v);
-  else if (k == "BWw") ReadReal(line, light->w);
-  else if (k == "BWdistance") ReadReal(line, light->distance);
-  else if (k == "BWsaturation") ReadReal(line, light->saturation);
+  } else if (Is(k, "BWu")) ReadReal(line, light->u);
+  else if (Is(k, "BWv")) ReadReal(line, light->v);
+  else if (Is(k, "BWw")) ReadReal(line, light->w);
+  else if (Is(k, "BWdistance")) ReadReal(line, light->distance);
+  else if (Is(k, "BWsaturation")) ReadReal(line, light->saturation);
 }
 
 void sIBLClass::ReadMeasurementKeys(const SetFileLine& line) {
@@ -372,16 +384,16 @@ void sIBLClass::ReadMeasurementKeys(const SetFileLine& line) {
   const std::string& k = line.key;
   if (!StartsWith(k, "MS") || light->channels.empty()) return;
   ChannellArray& channel = *light->channels.back();
-  if (k == "MSname") ReadText(line, channel.name);
-  else if (k == "MSdmxcorrection") ReadReal(line, channel.dmxCorrection);
-  else if (k == "MSdmxChannel") ReadInteger(line, channel.dmxChannel);
-  else if (k == "MStype") ReadInteger(line, channel.type);
-  else if (k == "MSColor") ReadPair(line, channel.colorValue, channel.hue);
-  else if (k == "MSSaturation") ReadPair(line, channel.saturationValue, channel.saturation);
-  else if (k == "MSIntensity") ReadPair(line, channel.intensity, channel.radiance);
-  else if (k == "MSLux") ReadReal(line, channel.lux);
-  else if (k == "MSDist") ReadReal(line, channel.distance);
-  else if (k == "MSspectrum") {
+  if (Is(k, "MSname")) ReadText(line, channel.name);
+  else if (Is(k, "MSdmxcorrection")) ReadReal(line, channel.dmxCorrection);
+  else if (Is(k, "MSdmxChannel")) ReadInteger(line, channel.dmxChannel);
+  else if (Is(k, "MStype")) ReadInteger(line, channel.type);
+  else if (Is(k, "MSColor")) ReadPair(line, channel.colorValue, channel.hue);
+  else if (Is(k, "MSSaturation")) ReadPair(line, channel.saturationValue, channel.saturation);
+  else if (Is(k, "MSIntensity")) ReadPair(line, channel.intensity, channel.radiance);
+  else if (Is(k, "MSLux")) ReadReal(line, channel.lux);
+  else if (Is(k, "MSDist")) ReadReal(line, channel.distance);
+  else if (Is(k, "MSspectrum")) {
     // A sample without both numbers has no place in the spectrum: skip it.
     double wavelength = 0, value = 0;
     if (ParsePairValue(line.text, wavelength, value) == (kFirstPart | kSecondPart)) {
@@ -402,11 +414,11 @@ void sIBLClass::ReadWhitepointKeys(const SetFileLine& line) {
   const std::string& k = line.key;
   if (!StartsWith(k, "WP") || light->whitepoints.empty()) return;
   WPArray& whitepoint = *light->whitepoints.back();
-  if (k == "WPKelvin") ReadReal(line, whitepoint.kelvin);
-  else if (k == "WPname") ReadText(line, whitepoint.name);
-  else if (k == "WPCamera") ReadText(line, whitepoint.camera);
-  else if (k == "WPLUT") ReadText(line, whitepoint.lut);
-  else if (k == "WPChannel") {
+  if (Is(k, "WPKelvin")) ReadReal(line, whitepoint.kelvin);
+  else if (Is(k, "WPname")) ReadText(line, whitepoint.name);
+  else if (Is(k, "WPCamera")) ReadText(line, whitepoint.camera);
+  else if (Is(k, "WPLUT")) ReadText(line, whitepoint.lut);
+  else if (Is(k, "WPChannel")) {
     // Position k belongs to channel k, so a malformed pair still takes its place (as 0).
     double index = 0, level = 0;
     ParsePairValue(line.text, index, level);
@@ -420,21 +432,21 @@ void sIBLClass::ReadPlateKeys(const SetFileLine& line) {
   if (!StartsWith(k, "PLATE")) return;
   sIBLImage* image = CurrentImageEntry();
   if (!image) return;
-  if (k == "PLATEfile") ReadText(line, image->file);
-  else if (k == "PLATEthumb") ReadText(line, image->thumbFile);
-  else if (k == "PLATEpreview") ReadText(line, image->previewFile);
-  else if (k == "PLATEu") ReadReal(line, image->u);
-  else if (k == "PLATEv") ReadReal(line, image->v);
-  else if (k == "PLATEroll") ReadReal(line, image->roll);
-  else if (k == "PLATEhfov") ReadReal(line, image->hfov);
-  else if (k == "PLATErealhfov") ReadReal(line, image->realHfov);
-  else if (k == "PLATEmulti") ReadReal(line, image->multi);
-  else if (k == "PLATEgamma") ReadReal(line, image->gamma);
-  else if (k == "PLATEwidth") ReadInteger(line, image->width);
-  else if (k == "PLATEdistance") ReadReal(line, image->w);
-  else if (k == "PLATEmap") ReadInteger(line, image->map);
-  else if (k == "PLATEground") ReadReal(line, image->ground);
-  else if (k == "PLATEheight") ReadInteger(line, image->height);
+  if (Is(k, "PLATEfile")) ReadText(line, image->file);
+  else if (Is(k, "PLATEthumb")) ReadText(line, image->thumbFile);
+  else if (Is(k, "PLATEpreview")) ReadText(line, image->previewFile);
+  else if (Is(k, "PLATEu")) ReadReal(line, image->u);
+  else if (Is(k, "PLATEv")) ReadReal(line, image->v);
+  else if (Is(k, "PLATEroll")) ReadReal(line, image->roll);
+  else if (Is(k, "PLATEhfov")) ReadReal(line, image->hfov);
+  else if (Is(k, "PLATErealhfov")) ReadReal(line, image->realHfov);
+  else if (Is(k, "PLATEmulti")) ReadReal(line, image->multi);
+  else if (Is(k, "PLATEgamma")) ReadReal(line, image->gamma);
+  else if (Is(k, "PLATEwidth")) ReadInteger(line, image->width);
+  else if (Is(k, "PLATEdistance")) ReadReal(line, image->w);
+  else if (Is(k, "PLATEmap")) ReadInteger(line, image->map);
+  else if (Is(k, "PLATEground")) ReadReal(line, image->ground);
+  else if (Is(k, "PLATEheight")) ReadInteger(line, image->height);
 }
 
 void sIBLClass::ReadImageKeys(const SetFileLine& line) {
@@ -442,23 +454,23 @@ void sIBLClass::ReadImageKeys(const SetFileLine& line) {
   if (!StartsWith(k, "IMG")) return;
   sIBLImage* image = CurrentImageEntry();
   if (!image) return;
-  if (k == "IMGfile") ReadText(line, image->file);
-  else if (k == "IMGthumb") ReadText(line, image->thumbFile);
-  else if (k == "IMGpreview") ReadText(line, image->previewFile);
-  else if (k == "IMGu") ReadReal(line, image->u);
-  else if (k == "IMGv") ReadReal(line, image->v);
-  else if (k == "IMGw") ReadReal(line, image->w);
-  else if (k == "IMGroll") ReadReal(line, image->roll);
-  else if (k == "IMGhfov") ReadReal(line, image->hfov);
-  else if (k == "IMGrealhfov") ReadReal(line, image->realHfov);
-  else if (k == "IMGmulti") ReadReal(line, image->multi);
-  else if (k == "IMGgamma") ReadReal(line, image->gamma);
-  else if (k == "IMGwidth") ReadInteger(line, image->width);
-  else if (k == "IMGdistance") ReadReal(line, image->w);
-  else if (k == "IMGmap") ReadInteger(line, image->map);
-  else if (k == "IMGground") ReadReal(line, image->ground);
-  else if (k == "IMGheight") ReadInteger(line, image->height);
-  else if (k == "IMGbg") ReadInteger(line, image->isBackground);
-  else if (k == "IMGenv") ReadInteger(line, image->isEnvironment);
-  else if (k == "IMGref") ReadInteger(line, image->isReflection);
+  if (Is(k, "IMGfile")) ReadText(line, image->file);
+  else if (Is(k, "IMGthumb")) ReadText(line, image->thumbFile);
+  else if (Is(k, "IMGpreview")) ReadText(line, image->previewFile);
+  else if (Is(k, "IMGu")) ReadReal(line, image->u);
+  else if (Is(k, "IMGv")) ReadReal(line, image->v);
+  else if (Is(k, "IMGw")) ReadReal(line, image->w);
+  else if (Is(k, "IMGroll")) ReadReal(line, image->roll);
+  else if (Is(k, "IMGhfov")) ReadReal(line, image->hfov);
+  else if (Is(k, "IMGrealhfov")) ReadReal(line, image->realHfov);
+  else if (Is(k, "IMGmulti")) ReadReal(line, image->multi);
+  else if (Is(k, "IMGgamma")) ReadReal(line, image->gamma);
+  else if (Is(k, "IMGwidth")) ReadInteger(line, image->width);
+  else if (Is(k, "IMGdistance")) ReadReal(line, image->w);
+  else if (Is(k, "IMGmap")) ReadInteger(line, image->map);
+  else if (Is(k, "IMGground")) ReadReal(line, image->ground);
+  else if (Is(k, "IMGheight")) ReadInteger(line, image->height);
+  else if (Is(k, "IMGbg")) ReadInteger(line, image->isBackground);
+  else if (Is(k, "IMGenv")) ReadInteger(line, image->isEnvironment);
+  else if (Is(k, "IMGref")) ReadInteger(line, image->isReflection);
 }
