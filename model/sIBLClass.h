@@ -5,6 +5,7 @@
 #include "model/sIBLLamp.h"
 
 class wxTextFile;
+struct SetFileLine;
 
 /// One sIBL set: the header, its images and its lights, in file order.
 class sIBLClass {
@@ -60,6 +61,25 @@ class sIBLClass {
   OwnedList<sIBLLamp> lights;
   int currentImage = 0;
   int currentLight = 0;
+
+ private:
+  // Set file reading: every line goes through all of these, in this order.
+  // state: 0 before any section, 1 header, 2 image entry, 3 light entry.
+  void ReadSectionHeader(const SetFileLine& line, int& state);
+  void ReadComment(const SetFileLine& line, int state);
+  void ReadHeaderKeys(const SetFileLine& line);
+  void ReadBackgroundKeys(const SetFileLine& line);
+  void ReadEnvironmentKeys(const SetFileLine& line);
+  void ReadReflectionKeys(const SetFileLine& line);
+  void ReadSunKeys(const SetFileLine& line);
+  void ReadLightKeys(const SetFileLine& line);
+  void ReadFixtureKeys(const SetFileLine& line);
+  void ReadMeasurementKeys(const SetFileLine& line);
+  void ReadWhitepointKeys(const SetFileLine& line);
+  void ReadPlateKeys(const SetFileLine& line);
+  void ReadImageKeys(const SetFileLine& line);
+  sIBLImage* CurrentImageEntry();
+  sIBLLamp* CurrentLightEntry();
 };
 
 /// Deletes every set of the list, then empties it.
