@@ -493,4 +493,72 @@ TEST(sIBLClassWriter, FailureReturnsFalseAndKeepsOldFile) {
   ExpectSameBytes(TempDir::Read(path), old);
 }
 
+// Values the file carries back: numbers with at most six decimals that survive the
+// reader's single-precision fields, no quotes inside strings, conditional lines the
+// reader's defaults stand in for.
+TEST(sIBLClassWriter, RoundTripGivesIdenticalBytes) {
+  TempDir dir;
+  sIBLClass set;
+  MakeRich(set);
+  set.name = Wx("Studio \xc3\x9c");
+  sIBLLamp& b = *set.lights[1];
+  b.shape = 0;
+  b.type = 2;
+  b.dmxBase = 10;
+  b.dmxOffset = 0;
+  b.dmxMultiply = 0.5;
+  const std::string first = WriteAndRead(set, dir, "first.ibl");
+
+  sIBLClass back;
+  ASSERT_TRUE(back.ReadFile(Wx(dir.File("first.ibl"))));
+  ExpectSameBytes(WriteAndRead(back, dir, "second.ibl"), first);
+
+  EXPECT_EQ(back.name, set.name);
+  EXPECT_EQ(back.geoLat, 48.1372);
+  EXPECT_EQ(back.ground, static_cast<double>(0.1f));  // single precision
+  ASSERT_EQ(back.images.size(), 1u);
+  EXPECT_EQ(back.images[0]->comment, "main plate");
+  EXPECT_EQ(back.images[0]->isReflection, 1);
+  ASSERT_EQ(back.lights.size(), 2u);
+  const sIBLLamp& a = *back.lights[0];
+  EXPECT_EQ(a.comment, "panel");
+  EXPECT_EQ(a.width, static_cast<double>(0.6f));
+  EXPECT_EQ(a.wpSelect, 0);
+  ASSERT_EQ(a.channels.size(), 2u);
+  EXPECT_EQ(a.channels[0]->colorValue, 2700);
+  EXPECT_EQ(a.channels[0]->spectrumWavelengths, (std::vector<double>{450, 550}));
+  EXPECT_EQ(a.channels[0]->spectrumValues, (std::vector<double>{0.25, 1}));
+  EXPECT_EQ(a.channels[1]->dmxChannel, -1);
+  ASSERT_EQ(a.whitepoints.size(), 1u);
+  EXPECT_EQ(a.whitepoints[0]->channelIndices, (std::vector<int>{0, 1}));
+  EXPECT_EQ(a.whitepoints[0]->levels, (std::vector<double>{0.5, 0.125}));
+  EXPECT_EQ(back.lights[1]->imageFile, "");  // a name of 3 characters is not saved
+  EXPECT_EQ(back.lights[1]->channels[0]->type, -1);
+}
+
+// What the file cannot carry comes back as the reader's defaults, and one trip settles it.
+TEST(sIBLClassWriter, RoundTripSettlesAfterOneTrip) {
+  TempDir dir;
+  sIBLClass set;
+  MakeRich(set);
+  const std::string first = WriteAndRead(set, dir, "first.ibl");
+  sIBLClass back;
+  ASSERT_TRUE(back.ReadFile(Wx(dir.File("first.ibl"))));
+  const std::string second = WriteAndRead(back, dir, "second.ibl");
+  EXPECT_NE(second, first);
+
+  const sIBLLamp& b = *back.lights[1];
+  EXPECT_EQ(b.shape, 0);
+  EXPECT_EQ(b.type, 0);
+  EXPECT_EQ(b.dmxBase, 0);
+  EXPECT_EQ(b.dmxOffset, 0);
+  EXPECT_EQ(b.dmxMultiply, 1.0);
+  EXPECT_EQ(b.wpSelect, -1);
+  EXPECT_EQ(back.name, "Studio ");  // strings are not escaped: an inner quote ends the value
+
+  sIBLClass again;
+  ASSERT_TRUE(again.ReadFile(Wx(dir.File("second.ibl"))));
+  ExpectSameBytes(WriteAndRead(again, dir, "third.ibl"), second);
+}
+
 }  // namespace
