@@ -2,7 +2,7 @@
 # Installs the Debian packages the program and its tests need, when any is missing.
 set -e
 PACKAGES="build-essential cmake git pkg-config libwxgtk3.2-dev libfreeimage-dev libopencv-dev
-libftdi1-dev libgl1-mesa-dev libglu1-mesa-dev libgl1-mesa-dri xvfb xauth x11-apps imagemagick
+libftdi1-dev libgtk-3-dev libgl1-mesa-dev libglu1-mesa-dev libgl1-mesa-dri xvfb xauth x11-apps imagemagick
 libgtest-dev googletest libbenchmark-dev locales iproute2 tshark clang libclang-rt-dev"
 missing=""
 for p in $PACKAGES; do

@@ -53,4 +53,13 @@ extern wxBitmap* g_skinEditValueMo;
 extern FIBITMAP* g_earthMap;
 
 /// Loads every skin from "<dataFolder>/img/". Missing files give empty bitmaps, silently.
+/// The world map is kept when earthmap.jpg does not load.
 void LoadSkinImages(const wxString& dataFolder);
+
+/// The size of a skin, 0 x 0 for an empty or missing one (wxBitmap::GetSize would
+/// assert and answer -1, which a window takes for "default size").
+wxSize SkinImageSize(const wxBitmap* bitmap);
+
+/// Deletes every skin (the globals become null again) and the world map. The program
+/// keeps its skins for its whole run; tests use this to start from nothing.
+void FreeSkinImages();

@@ -100,6 +100,11 @@ int ScriptedDialogs::RunModal(wxDialog& dialog) {
 wxImage GrabWindow(wxWindow* window) {
   window->Refresh();
   window->Update();
+  // GTK draws on its frame clock, not when the events run out: give it a few frames.
+  for (int i = 0; i < 6; ++i) {
+    PumpEvents();
+    wxMilliSleep(15);
+  }
   PumpEvents();
   wxSize size = window->GetClientSize();
   wxPoint origin = window->ClientToScreen(wxPoint(0, 0));

@@ -3,6 +3,7 @@
 // GTK windows on a private Xvfb server, and modal dialogs are answered by script.
 #include <deque>
 #include <functional>
+#include <ostream>
 #include <vector>
 
 #include <wx/wx.h>
@@ -15,6 +16,12 @@
 #include <wx/window.h>
 
 #include "widgets/ModalDialogs.h"
+
+/// Lets test failures print colours as numbers.
+inline void PrintTo(const wxColour& colour, std::ostream* os) {
+  *os << "rgb(" << int(colour.Red()) << ", " << int(colour.Green()) << ", " << int(colour.Blue())
+      << ")";
+}
 
 namespace guitest {
 

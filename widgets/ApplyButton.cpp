@@ -1,0 +1,109 @@
+#include <wx/wx.h>
+
+#include "widgets/ApplyButton.h"
+
+#include <wx/dcclient.h>
+
+#include "widgets/SkinImages.h"
+
+namespace {
+// An unset size component comes from the bitmap; an empty skin gives 0.
+wxSize SizeFromBitmap(const wxSize& size, const wxBitmap& bitmap) {
+  const wxSize image = SkinImageSize(&bitmap);
+  return wxSize(size.x == wxDefaultCoord ? image.x : size.x,
+                size.y == wxDefaultCoord ? image.y : size.y);
+}
+}  // namespace
+
+SkinBitmapButton::SkinBitmapButton(wxWindow* parent, wxWindowID id, const wxBitmap& normal,
+                                   const wxBitmap& hover, const wxPoint& pos,
+                                   const wxSize& size, long style,
+                                   const wxValidator& validator, const wxString& name)
+    : wxWindow(parent, id, pos, SizeFromBitmap(size, normal), style, name),
+      m_normal(normal),
+      m_hover(hover) {
+  SetValidator(validator);
+}
+
+wxSize SkinBitmapButton::DoGetBestClientSize() const { return SkinImageSize(&m_normal); }
+
+void SkinBitmapButton::Draw(wxDC& dc) {
+  // The owner's colour shows through the bitmap's transparent parts.
+  wxColour background = GetBackgroundColour();
+  if (!UseBgCol() && GetParent()) background = GetParent()->GetBackgroundColour();
+  const wxSize size = GetClientSize();
+  dc.SetPen(*wxTRANSPARENT_PEN);
+  dc.SetBrush(wxBrush(background));
+  dc.DrawRectangle(0, 0, size.x, size.y);
+
+  const wxBitmap& bitmap = m_hovered ? m_hover : m_normal;
+  if (bitmap.IsOk()) dc.DrawBitmap(bitmap, 0, 0, true);
+}
+
+void SkinBitmapButton::OnPaint(wxPaintEvent&) {
+  wxPaintDC dc(this);
+  Draw(dc);
+}
+
+void SkinBitmapButton::OnMouse(wxMouseEvent& event) {
+  const wxEventType type = event.GetEventType();
+  // An enter counts with a button held; motion only makes up for a missed enter.
+  const bool enters = type == wxEVT_ENTER_WINDOW ||
+                      (type == wxEVT_MOTION && !event.ButtonIsDown(wxMOUSE_BTN_ANY));
+  if (enters && m_hovered == 0) {
+    m_hovered = 1;
+    Refresh(true);
+  } else if (type == wxEVT_LEAVE_WINDOW && m_hovered == 1) {
+    m_hovered = 0;
+    Refresh(true);
+  }
+
+  if (type == wxEVT_LEFT_DOWN || type == wxEVT_LEFT_DCLICK) {
+    m_pressed = true;
+  } else if (type == wxEVT_LEFT_UP) {
+    // GTK sends the release to the window that saw the press, wherever the pointer is.
+    const bool inside = wxRect(GetClientSize()).Contains(event.GetPosition());
+    if (m_pressed && inside) {
+      auto* click = new wxCommandEvent(wxEVT_BUTTON, GetId());
+      click->SetEventObject(this);
+      // Queued, not processed here: the owner may delete this button in its handler,
+      // and a button deleted before the queue runs takes its click with it.
+      GetEventHandler()->QueueEvent(click);
+    }
+    m_pressed = false;
+  }
+  event.Skip();
+}
+
+ApplyButton::ApplyButton(wxWindow* parent, wxWindowID id, const wxBitmap& normal,
+                         const wxBitmap& hover, const wxPoint& pos, const wxSize& size,
+                         long style, const wxValidator& validator, const wxString& name)
+    : SkinBitmapButton(parent, id, normal, hover, pos, size, style, validator, name) {}
+
+ApplyButton::ApplyButton(wxWindow* parent, wxWindowID id, const wxBitmap& normal,
+                         const wxBitmap& hover, int /*mode*/, const wxPoint& pos,
+                         const wxSize& size, long style, const wxValidator& validator,
+                         const wxString& name)
+    : SkinBitmapButton(parent, id, normal, hover, pos, size, style, validator, name) {}
+
+ApplySwitchButton::ApplySwitchButton(wxWindow* parent, wxWindowID id, const wxBitmap& first,
+                                     const wxBitmap& second, const wxPoint& pos,
+                                     const wxSize& size, long style,
+                                     const wxValidator& validator, const wxString& name)
+    : SkinBitmapButton(parent, id, first, second, pos, size, style, validator, name) {}
+
+ApplySwitchButton::ApplySwitchButton(wxWindow* parent, wxWindowID id, const wxBitmap& first,
+                                     const wxBitmap& second, int /*mode*/, const wxPoint& pos,
+                                     const wxSize& size, long style,
+                                     const wxValidator& validator, const wxString& name)
+    : SkinBitmapButton(parent, id, first, second, pos, size, style, validator, name) {}
+
+wxBEGIN_EVENT_TABLE(ApplyButton, SkinBitmapButton)
+  EVT_MOUSE_EVENTS(ApplyButton::OnMouse)
+  EVT_PAINT(ApplyButton::OnPaint)
+wxEND_EVENT_TABLE()
+
+wxBEGIN_EVENT_TABLE(ApplySwitchButton, SkinBitmapButton)
+  EVT_MOUSE_EVENTS(ApplySwitchButton::OnMouse)
+  EVT_PAINT(ApplySwitchButton::OnPaint)
+wxEND_EVENT_TABLE()
