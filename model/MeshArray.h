@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <vector>
 
 /// A fixture mesh as thirteen growable arrays. Indices are 0-based; a face whose
@@ -10,15 +11,19 @@ struct MeshArray {
   std::vector<int> faceTex[4];     // per face, texture index of corners 0..3
   std::vector<int> faceVertex[4];  // per face, vertex index of corners 0..3
 
-  /// Empties all thirteen arrays.
+  /// Empties all thirteen arrays and gives their storage back (capacity 0).
   void Clear() {
-    x.clear(); y.clear(); z.clear(); u.clear(); v.clear();
+    std::vector<double>().swap(x);
+    std::vector<double>().swap(y);
+    std::vector<double>().swap(z);
+    std::vector<double>().swap(u);
+    std::vector<double>().swap(v);
     for (int i = 0; i < 4; ++i) {
-      faceTex[i].clear();
-      faceVertex[i].clear();
+      std::vector<int>().swap(faceTex[i]);
+      std::vector<int>().swap(faceVertex[i]);
     }
   }
-  size_t VertexCount() const { return x.size(); }
-  size_t TexCoordCount() const { return u.size(); }
-  size_t FaceCount() const { return faceVertex[0].size(); }
+  std::size_t VertexCount() const { return x.size(); }
+  std::size_t TexCoordCount() const { return u.size(); }
+  std::size_t FaceCount() const { return faceVertex[0].size(); }
 };

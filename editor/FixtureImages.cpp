@@ -1,0 +1,265 @@
+#include <wx/wx.h>
+
+#include "editor/FixtureImages.h"
+
+#include "editor/FreeImageIO.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+namespace {
+
+struct Unloader {
+  void operator()(FIBITMAP* b) const { FreeImage_Unload(b); }
+};
+using Bitmap = std::unique_ptr<FIBITMAP, Unloader>;
+
+float FiniteOrZero(float c) { return std::isfinite(c) ? c : 0.0f; }
+
+unsigned char TextureByte(float c, bool invert, float gain) {
+  double value = static_cast<double>(FiniteOrZero(c)) * 255.0 * gain;
+  if (invert) value = 255.0 - value;
+  value = std::min(255.0, std::max(0.0, value));
+  return static_cast<unsigned char>(value);
+}
+
+FIRGBF* FloatRow(FIBITMAP* bitmap, int row) {
+  return reinterpret_cast<FIRGBF*>(FreeImage_GetScanLine(bitmap, row));
+}
+
+// A float RGB copy, or null when there is no image or no conversion for its type.
+Bitmap FloatCopy(FIBITMAP* image) {
+  if (!image || FreeImage_GetWidth(image) == 0 || FreeImage_GetHeight(image) == 0) return nullptr;
+  if (!CanConvertToRGBF(image)) return nullptr;
+  return Bitmap(FreeImage_ConvertToRGBF(image));
+}
+
+// The image as float RGB for reading only: the image itself when it already is one,
+// else a converted copy held in owner. Null when there is none.
+FIBITMAP* FloatView(FIBITMAP* image, Bitmap& owner) {
+  if (image && FreeImage_GetImageType(image) == FIT_RGBF && FreeImage_GetWidth(image) > 0 &&
+      FreeImage_GetHeight(image) > 0)
+    return image;
+  owner = FloatCopy(image);
+  return owner.get();
+}
+
+// Icon input cleaning: NaN, 0 and below, and above 1000000 become 0.
+inline float CleanIconValue(float c) { return c > 0.0f && c <= 1000000.0f ? c : 0.0f; }
+
+bool NeedsCleaning(FIBITMAP* floats) {
+  const int width = static_cast<int>(FreeImage_GetWidth(floats));
+  const int height = static_cast<int>(FreeImage_GetHeight(floats));
+  for (int row = 0; row < height; ++row) {
+    const float* c = reinterpret_cast<const float*>(FreeImage_GetScanLine(floats, row));
+    bool bad = false;
+    for (int i = 0; i < 3 * width; ++i) bad |= CleanIconValue(c[i]) != c[i];
+    if (bad) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool CanConvertToRGBF(FIBITMAP* bitmap) {
+  if (!bitmap) return false;
+  switch (FreeImage_GetImageType(bitmap)) {
+    case FIT_BITMAP:
+    case FIT_UINT16:
+    case FIT_FLOAT:
+    case FIT_RGB16:
+    case FIT_RGBA16:
+    case FIT_RGBF:
+    case FIT_RGBAF:
+      return true;
+    default:
+      return false;
+  }
+}
+
+FIBITMAP* MakeIconThumbnail(FIBITMAP* bitmap) {
+  if (!bitmap) return nullptr;
+  Bitmap thumb(FreeImage_MakeThumbnail(bitmap, kIconSize, TRUE));
+  if (!thumb) return nullptr;
+  // FreeImage hands back an unconverted clone of an image already small enough.
+  const FREE_IMAGE_TYPE type = FreeImage_GetImageType(thumb.get());
+  if (type == FIT_BITMAP) return thumb.release();
+  if (type == FIT_RGBF || type == FIT_RGBAF)
+    return FreeImage_ToneMapping(thumb.get(), FITMO_DRAGO03, 0, 0);
+  return FreeImage_ConvertToType(thumb.get(), FIT_BITMAP, TRUE);
+}
+
+FIBITMAP* LoadFixtureBitmap(const wxString& path, int kind) {
+  if (kind != kKindImage && kind != kKindMask && kind != kKindIcon) return nullptr;
+  Bitmap loaded(LoadImageThroughIO(path));
+  if (!loaded) return nullptr;
+  if (kind == kKindIcon) return MakeIconThumbnail(loaded.get());
+  // Texture, mask and icon all start from float RGB; a type without it is no image.
+  if (!CanConvertToRGBF(loaded.get())) return nullptr;
+  return loaded.release();
+}
+
+std::vector<unsigned char> MakeTextureBytes(FIBITMAP* bitmap, bool invert, float gain) {
+  std::vector<unsigned char> bytes;
+  Bitmap copy;
+  FIBITMAP* floats = FloatView(bitmap, copy);
+  if (!floats) return bytes;
+  Bitmap scaled(FreeImage_Rescale(floats, kTextureSize, kTextureSize, FILTER_BOX));
+  copy.reset();
+  if (!scaled) return bytes;
+  bytes.resize(static_cast<size_t>(kTextureSize) * kTextureSize * 3);
+  unsigned char* out = bytes.data();
+  for (int row = 0; row < kTextureSize; ++row) {
+    const FIRGBF* pixels = FloatRow(scaled.get(), row);
+    for (int col = kTextureSize - 1; col >= 0; --col) {
+      *out++ = TextureByte(pixels[col].red, invert, gain);
+      *out++ = TextureByte(pixels[col].green, invert, gain);
+      *out++ = TextureByte(pixels[col].blue, invert, gain);
+    }
+  }
+  return bytes;
+}
+
+void IconPictureSize(int width, int height, int& pictureWidth, int& pictureHeight) {
+  pictureWidth = pictureHeight = 0;
+  if (width <= 0 || height <= 0) return;
+  // The longer side is exactly 128; scaling the other in one division keeps
+  // 400 x 200 at 128 x 64 where a rounded factor would give 63.
+  if (width >= height) {
+    pictureWidth = kIconSize;
+    pictureHeight = static_cast<int>(static_cast<double>(height) * kIconSize / width);
+  } else {
+    pictureHeight = kIconSize;
+    pictureWidth = static_cast<int>(static_cast<double>(width) * kIconSize / height);
+  }
+}
+
+FIBITMAP* RenderIconBitmap(FIBITMAP* image, const wxImage* overlay) {
+  // A float image without bad values is scaled as it is; copying and cleaning a large
+  // image would cost as much as the scaling.
+  Bitmap copy;
+  FIBITMAP* floats = FloatView(image, copy);
+  if (!floats) return nullptr;
+  const int width = static_cast<int>(FreeImage_GetWidth(floats));
+  const int height = static_cast<int>(FreeImage_GetHeight(floats));
+  if (!copy && NeedsCleaning(floats)) {
+    copy.reset(FreeImage_Clone(floats));
+    if (!copy) return nullptr;
+    floats = copy.get();
+  }
+  if (copy) {
+    for (int row = 0; row < height; ++row) {
+      float* c = reinterpret_cast<float*>(FreeImage_GetScanLine(floats, row));
+      for (int i = 0; i < 3 * width; ++i) c[i] = CleanIconValue(c[i]);
+    }
+  }
+
+  int pictureWidth, pictureHeight;
+  IconPictureSize(width, height, pictureWidth, pictureHeight);
+  Bitmap picture;
+  if (pictureWidth > 0 && pictureHeight > 0) {  // a zero side has nothing to show
+    Bitmap scaled(FreeImage_Rescale(floats, pictureWidth, pictureHeight, FILTER_BSPLINE));
+    copy.reset();
+    if (!scaled) return nullptr;
+    picture.reset(FreeImage_ToneMapping(scaled.get(), FITMO_REINHARD05, 1.0, 0.0));
+    if (picture && FreeImage_GetBPP(picture.get()) != 24)
+      picture.reset(FreeImage_ConvertTo24Bits(picture.get()));
+    if (!picture) return nullptr;
+  }
+
+  Bitmap icon(FreeImage_Allocate(kIconSize, kIconSize, 24));
+  if (!icon) return nullptr;
+  const bool haveOverlay = overlay && overlay->IsOk();
+  const int overlayWidth = haveOverlay ? overlay->GetWidth() : 0;
+  const int overlayHeight = haveOverlay ? overlay->GetHeight() : 0;
+  const unsigned char* overlayData = haveOverlay ? overlay->GetData() : nullptr;
+  const int ox = static_cast<int>((kIconSize - pictureWidth) * 0.5);
+  const int oy = static_cast<int>((kIconSize - pictureHeight) * 0.5);
+  for (int i = 0; i < kIconSize; ++i) {
+    BYTE* out = FreeImage_GetScanLine(icon.get(), i);
+    const BYTE* in = picture && i >= oy && i < oy + pictureHeight
+                         ? FreeImage_GetScanLine(picture.get(), i - oy)
+                         : nullptr;
+    const int overlayRow = kIconSize - 1 - i;  // the overlay is stored top row first
+    for (int j = 0; j < kIconSize; ++j, out += 3) {
+      BYTE red = 0, green = 0, blue = 0;
+      if (in && j >= ox && j < ox + pictureWidth) {
+        const BYTE* p = in + 3 * (j - ox);
+        red = p[FI_RGBA_RED];
+        green = p[FI_RGBA_GREEN];
+        blue = p[FI_RGBA_BLUE];
+      }
+      if (j < overlayWidth && overlayRow < overlayHeight) {
+        const unsigned char* o = overlayData + 3 * (static_cast<size_t>(overlayRow) * overlayWidth + j);
+        if (o[0] + o[1] + o[2] > 20) {
+          red = o[0];
+          green = o[1];
+          blue = o[2];
+        }
+      }
+      out[FI_RGBA_RED] = red;
+      out[FI_RGBA_GREEN] = green;
+      out[FI_RGBA_BLUE] = blue;
+    }
+  }
+  return icon.release();
+}
+
+FIBITMAP* MakeMaskBitmap(FIBITMAP* image) {
+  Bitmap copy;
+  FIBITMAP* floats = FloatView(image, copy);
+  if (!floats) return nullptr;
+  const int width = static_cast<int>(FreeImage_GetWidth(floats));
+  const int height = static_cast<int>(FreeImage_GetHeight(floats));
+  Bitmap mask(FreeImage_Allocate(width, height, 24));
+  if (!mask) return nullptr;
+  // Byte images reach us as byte / 255 in float, a hair above the exact value; without
+  // the margin a byte sum of exactly 20 would count as brighter than 20.
+  constexpr double kThreshold = 20.0 + 1e-4;
+  for (int row = 0; row < height; ++row) {
+    const FIRGBF* in = FloatRow(floats, row);
+    BYTE* out = FreeImage_GetScanLine(mask.get(), row);
+    for (int col = 0; col < width; ++col, out += 3) {
+      const double sum = FiniteOrZero(in[col].red) * 255.0 + FiniteOrZero(in[col].green) * 255.0 +
+                         FiniteOrZero(in[col].blue) * 255.0;
+      const BYTE level = sum > kThreshold ? 255 : 0;
+      out[0] = out[1] = out[2] = level;
+    }
+  }
+  return mask.release();
+}
+
+wxImage IconToImage(FIBITMAP* icon) {
+  wxImage image(kIconSize, kIconSize, true);
+  if (!icon) return image;
+  Bitmap standard;
+  if (FreeImage_GetImageType(icon) != FIT_BITMAP) {
+    standard.reset(FreeImage_ConvertToType(icon, FIT_BITMAP, TRUE));
+    if (!standard) return image;
+  }
+  Bitmap rgb(FreeImage_ConvertTo24Bits(standard ? standard.get() : icon));
+  if (!rgb) return image;
+  const int w = std::min(static_cast<int>(FreeImage_GetWidth(rgb.get())), kIconSize);
+  const int h = std::min(static_cast<int>(FreeImage_GetHeight(rgb.get())), kIconSize);
+  unsigned char* data = image.GetData();
+  for (int i = 0; i < h; ++i) {
+    const BYTE* in = FreeImage_GetScanLine(rgb.get(), h - 1 - i);
+    unsigned char* out = data + 3 * static_cast<size_t>(i) * kIconSize;
+    for (int j = 0; j < w; ++j, in += 3, out += 3) {
+      out[0] = in[FI_RGBA_RED];
+      out[1] = in[FI_RGBA_GREEN];
+      out[2] = in[FI_RGBA_BLUE];
+    }
+  }
+  return image;
+}
+
+FIBITMAP* NewBlackIcon() { return FreeImage_Allocate(kIconSize, kIconSize, 24); }
+
+namespace {
+wxString BaseName(const wxString& imageFile) { return imageFile.BeforeFirst('.'); }
+}  // namespace
+
+wxString IconFileNameFor(const wxString& imageFile) { return BaseName(imageFile) + "_thumb.jpg"; }
+wxString MaskFileNameFor(const wxString& imageFile) { return BaseName(imageFile) + "_mask.jpg"; }

@@ -1,0 +1,21 @@
+#pragma once
+#include "model/MeshArray.h"
+
+#include <wx/arrstr.h>
+#include <wx/string.h>
+
+/// Splits one "v" line at single blanks and reads fields 1, 2 and 3 as x, y and z.
+/// A missing field, or one that holds no number, reads as 0. Tabs do not separate.
+void ParseVertexLine(const wxString& line, double& x, double& y, double& z);
+
+/// Appends the vertices, texture coordinates and faces of the OBJ lines to mesh.
+/// The file's y and z are swapped. Only "v ", "vt" and "f " lines count; faces keep
+/// their first four corners. Once all lines are read, a face whose first three corners
+/// are not all inside the vertex arrays (or whose fourth is present and outside) is
+/// dropped, and a texture index outside the texture arrays becomes -1. An absent
+/// fourth corner is stored as vertex -2, texture -1.
+void ReadObjLines(const wxArrayString& lines, MeshArray& mesh);
+
+/// Reads the OBJ file at path (any line ending, encoding detected) through ReadObjLines.
+/// A file that cannot be opened adds nothing and reports nothing.
+void ReadObjFile(const wxString& path, MeshArray& mesh);

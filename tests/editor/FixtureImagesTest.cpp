@@ -1,0 +1,432 @@
+#include <wx/wx.h>
+
+#include "editor/FixtureImages.h"
+
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <memory>
+#include <string>
+
+namespace {
+
+struct Unloader {
+  void operator()(FIBITMAP* b) const { FreeImage_Unload(b); }
+};
+using Bitmap = std::unique_ptr<FIBITMAP, Unloader>;
+
+// A float RGB image filled by fn(col, row) with FreeImage's rows counted from the bottom.
+Bitmap FloatImage(int w, int h, const std::function<FIRGBF(int, int)>& fn) {
+  Bitmap b(FreeImage_AllocateT(FIT_RGBF, w, h));
+  for (int row = 0; row < h; ++row) {
+    FIRGBF* p = reinterpret_cast<FIRGBF*>(FreeImage_GetScanLine(b.get(), row));
+    for (int col = 0; col < w; ++col) p[col] = fn(col, row);
+  }
+  return b;
+}
+
+Bitmap FloatImage(int w, int h, float r, float g, float b) {
+  return FloatImage(w, h, [=](int, int) { return FIRGBF{r, g, b}; });
+}
+
+Bitmap ByteImage(int w, int h, BYTE r, BYTE g, BYTE b) {
+  Bitmap bmp(FreeImage_Allocate(w, h, 24));
+  RGBQUAD c{};
+  c.rgbRed = r;
+  c.rgbGreen = g;
+  c.rgbBlue = b;
+  for (int row = 0; row < h; ++row)
+    for (int col = 0; col < w; ++col) FreeImage_SetPixelColor(bmp.get(), col, row, &c);
+  return bmp;
+}
+
+struct Rgb {
+  int r, g, b;
+  int Sum() const { return r + g + b; }
+};
+
+Rgb PixelAt(FIBITMAP* b, int col, int row) {
+  const BYTE* p = FreeImage_GetScanLine(b, row) + 3 * col;
+  return {p[FI_RGBA_RED], p[FI_RGBA_GREEN], p[FI_RGBA_BLUE]};
+}
+
+Rgb PixelAt(const wxImage& image, int x, int y) {
+  return {image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y)};
+}
+
+std::string Save(const TempDir& dir, FIBITMAP* b, FREE_IMAGE_FORMAT format, const std::string& name,
+                 int flags = 0) {
+  std::string path = dir.File(name);
+  EXPECT_TRUE(FreeImage_Save(format, b, path.c_str(), flags)) << name;
+  return path;
+}
+
+// The sample images of the loading tests, each written by FreeImage: red on the left half.
+struct Sample {
+  const char* name;
+  std::function<Bitmap()> make;
+  FREE_IMAGE_FORMAT format;
+  bool loads;  // as a fixture image (float RGB can be made of it)
+};
+
+Bitmap RedLeftFloat() {
+  return FloatImage(400, 200, [](int col, int) { return col < 200 ? FIRGBF{4, 0, 0} : FIRGBF{0, 0, 0}; });
+}
+
+std::vector<Sample> Samples() {
+  return {
+      {"image.png", [] { return ByteImage(400, 200, 255, 0, 0); }, FIF_PNG, true},
+      {"image.jpg", [] { return ByteImage(400, 200, 255, 0, 0); }, FIF_JPEG, true},
+      {"image.exr", RedLeftFloat, FIF_EXR, true},
+      {"image.hdr", RedLeftFloat, FIF_HDR, true},
+      {"image16.tif", [] { return Bitmap(FreeImage_ConvertToType(ByteImage(400, 200, 255, 0, 0).get(), FIT_RGB16)); },
+       FIF_TIFF, true},
+      {"imagef.tif", RedLeftFloat, FIF_TIFF, true},
+      {"imagei.tif", [] {
+         Bitmap b(FreeImage_AllocateT(FIT_INT32, 400, 200));
+         return b;
+       }, FIF_TIFF, false},
+  };
+}
+
+}  // namespace
+
+TEST(FixtureImages, LoadsEveryFormatFreeImageWritesAndRefusesTheRest) {
+  TempDir dir;
+  for (const Sample& s : Samples()) {
+    SCOPED_TRACE(s.name);
+    const std::string path = Save(dir, s.make().get(), s.format, s.name);
+    for (int kind : {kKindImage, kKindMask}) {
+      Bitmap loaded(LoadFixtureBitmap(wxString::FromUTF8(path), kind));
+      EXPECT_EQ(loaded != nullptr, s.loads);
+      if (loaded) {
+        EXPECT_EQ(FreeImage_GetWidth(loaded.get()), 400u);
+        EXPECT_EQ(FreeImage_GetHeight(loaded.get()), 200u);
+      }
+    }
+    // A loaded icon is reduced to fit 128 and always 8 bits per channel, red kept red.
+    Bitmap icon(LoadFixtureBitmap(wxString::FromUTF8(path), kKindIcon));
+    ASSERT_EQ(icon != nullptr, s.loads);
+    if (!icon) continue;
+    EXPECT_EQ(FreeImage_GetImageType(icon.get()), FIT_BITMAP);
+    EXPECT_EQ(FreeImage_GetWidth(icon.get()), 128u);
+    EXPECT_EQ(FreeImage_GetHeight(icon.get()), 64u);
+    wxImage shown = IconToImage(icon.get());
+    Rgb left = PixelAt(shown, 20, 30);
+    EXPECT_GT(left.r, 150);
+    EXPECT_LT(left.g, 40);
+    EXPECT_LT(left.b, 40);
+    // The lower half of the button stays black.
+    EXPECT_EQ(PixelAt(shown, 20, 100).Sum(), 0);
+  }
+}
+
+TEST(FixtureImages, FilesThatAreNoImageLoadNothing) {
+  TempDir dir;
+  const std::string text = dir.Write("notes.png", "this is not an image");
+  const std::string truncated = dir.Write("cut.png", std::string("\x89PNG\r\n\x1a\n", 8));
+  for (const std::string& path : {text, truncated, dir.File("missing.png"), dir.str()}) {
+    for (int kind : {kKindImage, kKindMask, kKindIcon}) {
+      SCOPED_TRACE(path + " kind " + std::to_string(kind));
+      EXPECT_EQ(LoadFixtureBitmap(wxString::FromUTF8(path), kind), nullptr);
+    }
+  }
+  // Kind 2 and unknown kinds load nothing even from a good file.
+  const std::string good = Save(dir, ByteImage(4, 4, 1, 2, 3).get(), FIF_PNG, "good.png");
+  for (int kind : {2, 4, -1}) EXPECT_EQ(LoadFixtureBitmap(wxString::FromUTF8(good), kind), nullptr);
+}
+
+TEST(FixtureImages, NonAsciiFileName) {
+  TempDir dir;
+  const std::string path = Save(dir, ByteImage(4, 4, 1, 2, 3).get(), FIF_PNG, "l\xc3\xa4mpchen.png");
+  Bitmap loaded(LoadFixtureBitmap(wxString::FromUTF8(path), kKindImage));
+  EXPECT_NE(loaded, nullptr);
+}
+
+TEST(FixtureImages, ConvertibleTypesAreThoseFreeImageConverts) {
+  const FREE_IMAGE_TYPE types[] = {FIT_BITMAP, FIT_UINT16, FIT_INT16, FIT_UINT32, FIT_INT32, FIT_FLOAT,
+                                   FIT_DOUBLE, FIT_COMPLEX, FIT_RGB16, FIT_RGBA16, FIT_RGBF, FIT_RGBAF};
+  for (FREE_IMAGE_TYPE type : types) {
+    SCOPED_TRACE(type);
+    Bitmap b(FreeImage_AllocateT(type, 4, 4, type == FIT_BITMAP ? 24 : 8));
+    Bitmap converted(FreeImage_ConvertToRGBF(b.get()));
+    EXPECT_EQ(CanConvertToRGBF(b.get()), converted != nullptr);
+    // And whatever cannot be converted gives no texture, no icon and no mask.
+    if (!converted) {
+      EXPECT_TRUE(MakeTextureBytes(b.get(), false).empty());
+      EXPECT_EQ(RenderIconBitmap(b.get(), nullptr), nullptr);
+      EXPECT_EQ(MakeMaskBitmap(b.get()), nullptr);
+    }
+  }
+  EXPECT_TRUE(MakeTextureBytes(nullptr, true).empty());
+  EXPECT_EQ(RenderIconBitmap(nullptr, nullptr), nullptr);
+  EXPECT_EQ(MakeMaskBitmap(nullptr), nullptr);
+}
+
+TEST(FixtureImages, SmallHdrIconIsStillStandardType) {
+  // FreeImage hands back images already small enough unconverted.
+  Bitmap small = FloatImage(8, 4, 2, 0, 0);
+  Bitmap icon(MakeIconThumbnail(small.get()));
+  ASSERT_NE(icon, nullptr);
+  EXPECT_EQ(FreeImage_GetImageType(icon.get()), FIT_BITMAP);
+  EXPECT_EQ(FreeImage_GetWidth(icon.get()), 8u);
+  EXPECT_GT(PixelAt(IconToImage(icon.get()), 0, 0).r, 150);
+}
+
+TEST(FixtureImages, IconPictureSizes) {
+  struct Case {
+    int w, h, pw, ph;
+  } cases[] = {
+      {256, 64, 128, 32}, {64, 256, 32, 128}, {64, 64, 128, 128}, {400, 200, 128, 64},
+      {4096, 2048, 128, 64}, {3, 1000, 0, 128}, {1000, 1, 128, 0}, {0, 5, 0, 0},
+      {49, 24, 128, 62}, {24, 49, 62, 128}, {98, 3, 128, 3},  // 128 / 49 x 49 is a hair below 128
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+    int pw = -1, ph = -1;
+    IconPictureSize(c.w, c.h, pw, ph);
+    EXPECT_EQ(pw, c.pw);
+    EXPECT_EQ(ph, c.ph);
+  }
+}
+
+TEST(FixtureImages, RenderedIconIsCentredOnBlack) {
+  struct Case {
+    int w, h;
+    int ox, oy, pw, ph;
+  } cases[] = {
+      {256, 64, 0, 48, 128, 32},   // wide
+      {64, 256, 48, 0, 32, 128},   // tall
+      {16, 16, 0, 0, 128, 128},    // small, scaled up
+      {2000, 1000, 0, 32, 128, 64},  // large
+      {1000, 1, 0, 64, 128, 0},    // too thin to show: all black
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+    Bitmap image = FloatImage(c.w, c.h, 0.5f, 0.5f, 0.5f);
+    Bitmap icon(RenderIconBitmap(image.get(), nullptr));
+    ASSERT_NE(icon, nullptr);
+    ASSERT_EQ(FreeImage_GetWidth(icon.get()), 128u);
+    ASSERT_EQ(FreeImage_GetHeight(icon.get()), 128u);
+    ASSERT_EQ(FreeImage_GetBPP(icon.get()), 24u);
+    for (int row = 0; row < 128; ++row) {
+      for (int col = 0; col < 128; ++col) {
+        const bool inside = col >= c.ox && col < c.ox + c.pw && row >= c.oy && row < c.oy + c.ph;
+        const Rgb p = PixelAt(icon.get(), col, row);
+        if (inside)
+          ASSERT_GT(p.Sum(), 30) << col << "," << row;
+        else
+          ASSERT_EQ(p.Sum(), 0) << col << "," << row;
+      }
+    }
+  }
+}
+
+TEST(FixtureImages, BadFloatPixelsCountAsZero) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  auto base = [](int col, int row) {
+    return FIRGBF{0.1f + col * 0.01f, 0.2f + row * 0.01f, 0.3f};
+  };
+  auto bad = [&](int col, int row) {
+    FIRGBF p = base(col, row);
+    if (col == 3) p.red = nan;
+    if (col == 5) p.green = -4;
+    if (col == 7) p.blue = 2e6f;
+    if (row == 2) p.red = inf;
+    if (row == 4) p.green = -inf;
+    return p;
+  };
+  auto zeroed = [&](int col, int row) {
+    FIRGBF p = base(col, row);
+    if (col == 3 || row == 2) p.red = 0;
+    if (col == 5 || row == 4) p.green = 0;
+    if (col == 7) p.blue = 0;
+    return p;
+  };
+  Bitmap badIcon(RenderIconBitmap(FloatImage(32, 16, bad).get(), nullptr));
+  Bitmap cleanIcon(RenderIconBitmap(FloatImage(32, 16, zeroed).get(), nullptr));
+  ASSERT_NE(badIcon, nullptr);
+  ASSERT_NE(cleanIcon, nullptr);
+  for (int row = 0; row < 128; ++row)
+    ASSERT_EQ(0, memcmp(FreeImage_GetScanLine(badIcon.get(), row), FreeImage_GetScanLine(cleanIcon.get(), row),
+                        128 * 3))
+        << row;
+}
+
+TEST(FixtureImages, OverlayShowsWhereBrighterThan20AndUpright) {
+  wxImage overlay(128, 128, true);
+  overlay.SetRGB(5, 2, 10, 5, 5);   // sum 20: not laid over
+  overlay.SetRGB(6, 2, 10, 5, 6);   // sum 21: laid over
+  overlay.SetRGB(7, 0, 0, 200, 0);  // top row
+  Bitmap image = FloatImage(16, 16, 0, 0, 0);
+  Bitmap icon(RenderIconBitmap(image.get(), &overlay));
+  ASSERT_NE(icon, nullptr);
+  wxImage shown = IconToImage(icon.get());
+  EXPECT_EQ(PixelAt(shown, 5, 2).Sum(), 0);
+  const Rgb laid = PixelAt(shown, 6, 2);
+  EXPECT_EQ(laid.r, 10);
+  EXPECT_EQ(laid.g, 5);
+  EXPECT_EQ(laid.b, 6);
+  EXPECT_EQ(PixelAt(icon.get(), 7, 127).g, 200);  // FreeImage's top row is its last
+  EXPECT_EQ(PixelAt(shown, 7, 0).g, 200);
+}
+
+TEST(FixtureImages, OverlayIsReadOnlyInsideItsSize) {
+  wxImage overlay(16, 8, true);
+  overlay.SetRGB(15, 7, 255, 255, 255);
+  Bitmap icon(RenderIconBitmap(FloatImage(4, 4, 0, 0, 0).get(), &overlay));
+  ASSERT_NE(icon, nullptr);
+  wxImage shown = IconToImage(icon.get());
+  int lit = 0;
+  for (int y = 0; y < 128; ++y)
+    for (int x = 0; x < 128; ++x) lit += PixelAt(shown, x, y).Sum() > 0;
+  EXPECT_EQ(lit, 1);
+  EXPECT_EQ(PixelAt(shown, 15, 7).Sum(), 765);
+  wxImage none;  // not ok: no overlay
+  EXPECT_NE(Bitmap(RenderIconBitmap(FloatImage(4, 4, 0, 0, 0).get(), &none)), nullptr);
+}
+
+TEST(FixtureImages, ColourOrderSurvivesEveryStep) {
+  TempDir dir;
+  const std::string path = Save(dir, ByteImage(64, 32, 255, 0, 0).get(), FIF_PNG, "red.png");
+  Bitmap image(LoadFixtureBitmap(wxString::FromUTF8(path), kKindImage));
+  ASSERT_NE(image, nullptr);
+  Bitmap icon(RenderIconBitmap(image.get(), nullptr));
+  const Rgb p = PixelAt(IconToImage(icon.get()), 64, 64);
+  EXPECT_GT(p.r, 100);
+  EXPECT_EQ(p.g, 0);
+  EXPECT_EQ(p.b, 0);
+  std::vector<unsigned char> texture = MakeTextureBytes(image.get(), false);
+  ASSERT_EQ(texture.size(), 1024u * 1024u * 3u);
+  EXPECT_EQ(texture[0], 255);
+  EXPECT_EQ(texture[1], 0);
+  EXPECT_EQ(texture[2], 0);
+}
+
+TEST(FixtureImages, TextureRowsMirroredAndChannelsLimited) {
+  // 2 x 2, rows from the bottom: (red, green) then (blue, bright).
+  Bitmap image = FloatImage(2, 2, [](int col, int row) {
+    if (row == 0) return col == 0 ? FIRGBF{1, 0, 0} : FIRGBF{0, 1, 0};
+    return col == 0 ? FIRGBF{0, 0, 1} : FIRGBF{2, 0.5f, -1};
+  });
+  auto at = [](const std::vector<unsigned char>& t, int row, int col) {
+    const unsigned char* p = &t[(static_cast<size_t>(row) * 1024 + col) * 3];
+    return Rgb{p[0], p[1], p[2]};
+  };
+  struct Case {
+    bool invert;
+    float gain;
+    int row, col;
+    Rgb expected;
+  } cases[] = {
+      {false, 1, 100, 100, {0, 255, 0}},    // first row, left: the source's right pixel
+      {false, 1, 100, 900, {255, 0, 0}},
+      {false, 1, 900, 100, {255, 127, 0}},  // 2 limited to 255, 0.5 truncated, -1 to 0
+      {false, 1, 900, 900, {0, 0, 255}},
+      {true, 1, 100, 100, {255, 0, 255}},
+      {true, 1, 900, 100, {0, 127, 255}},   // 255 - 510 limited to 0, 255 - 127.5 truncated
+      {false, 0.5f, 100, 100, {0, 127, 0}},
+      {true, 0.5f, 100, 900, {127, 255, 255}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.invert) + " gain " + std::to_string(c.gain) + " at " + std::to_string(c.row) +
+                 "," + std::to_string(c.col));
+    std::vector<unsigned char> t = MakeTextureBytes(image.get(), c.invert, c.gain);
+    ASSERT_EQ(t.size(), 1024u * 1024u * 3u);
+    const Rgb p = at(t, c.row, c.col);
+    EXPECT_EQ(p.r, c.expected.r);
+    EXPECT_EQ(p.g, c.expected.g);
+    EXPECT_EQ(p.b, c.expected.b);
+  }
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  Bitmap bad = FloatImage(2, 2, nan, std::numeric_limits<float>::infinity(), nan);
+  std::vector<unsigned char> plain = MakeTextureBytes(bad.get(), false);
+  std::vector<unsigned char> inverted = MakeTextureBytes(bad.get(), true);
+  EXPECT_EQ(at(plain, 500, 500).Sum(), 0);
+  EXPECT_EQ(at(inverted, 500, 500).Sum(), 765);
+}
+
+TEST(FixtureImages, MaskThreshold) {
+  struct Case {
+    const char* name;
+    Bitmap image;
+    bool white;
+  };
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  Case cases[] = {
+      {"float 0.03 (22.95)", FloatImage(3, 2, 0.03f, 0.03f, 0.03f), true},
+      {"float 0.02 (15.3)", FloatImage(3, 2, 0.02f, 0.02f, 0.02f), false},
+      {"bytes summing 20", ByteImage(3, 2, 10, 5, 5), false},
+      {"bytes summing 21", ByteImage(3, 2, 10, 5, 6), true},
+      {"NaN and a bright channel", FloatImage(3, 2, nan, 0.5f, 0), true},
+      {"NaN alone", FloatImage(3, 2, nan, 0, 0), false},
+      {"16-bit", Bitmap(FreeImage_ConvertToType(ByteImage(3, 2, 0, 0, 30).get(), FIT_RGB16)), true},
+  };
+  for (Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Bitmap mask(MakeMaskBitmap(c.image.get()));
+    ASSERT_NE(mask, nullptr);
+    EXPECT_EQ(FreeImage_GetWidth(mask.get()), 3u);
+    EXPECT_EQ(FreeImage_GetHeight(mask.get()), 2u);
+    EXPECT_EQ(FreeImage_GetBPP(mask.get()), 24u);
+    const int level = c.white ? 255 : 0;
+    for (int row = 0; row < 2; ++row) {
+      for (int col = 0; col < 3; ++col) {
+        const Rgb p = PixelAt(mask.get(), col, row);
+        EXPECT_EQ(p.r, level);
+        EXPECT_EQ(p.g, level);
+        EXPECT_EQ(p.b, level);
+      }
+    }
+  }
+}
+
+TEST(FixtureImages, IconButtonPicture) {
+  wxImage black = IconToImage(nullptr);
+  ASSERT_EQ(black.GetWidth(), 128);
+  ASSERT_EQ(black.GetHeight(), 128);
+  EXPECT_EQ(PixelAt(black, 64, 64).Sum(), 0);
+
+  // An 8-bit greyscale icon of 64 x 32, its FreeImage top row marked: upright, top left.
+  Bitmap grey(FreeImage_Allocate(64, 32, 8));
+  RGBQUAD* palette = FreeImage_GetPalette(grey.get());
+  for (int i = 0; i < 256; ++i) palette[i].rgbRed = palette[i].rgbGreen = palette[i].rgbBlue = static_cast<BYTE>(i);
+  for (int row = 0; row < 32; ++row) memset(FreeImage_GetScanLine(grey.get(), row), row == 31 ? 200 : 90, 64);
+  wxImage shown = IconToImage(grey.get());
+  EXPECT_EQ(PixelAt(shown, 0, 0).r, 200);
+  EXPECT_EQ(PixelAt(shown, 63, 1).g, 90);
+  EXPECT_EQ(PixelAt(shown, 64, 1).Sum(), 0);
+  EXPECT_EQ(PixelAt(shown, 0, 32).Sum(), 0);
+
+  // Only 128 x 128 of a bigger icon is read.
+  Bitmap big = ByteImage(300, 200, 0, 0, 255);
+  EXPECT_EQ(PixelAt(IconToImage(big.get()), 127, 127).b, 255);
+
+  Bitmap fresh(NewBlackIcon());
+  ASSERT_NE(fresh, nullptr);
+  EXPECT_EQ(FreeImage_GetWidth(fresh.get()), 128u);
+  EXPECT_EQ(FreeImage_GetBPP(fresh.get()), 24u);
+  EXPECT_EQ(PixelAt(fresh.get(), 100, 100).Sum(), 0);
+}
+
+TEST(FixtureImages, GeneratedFileNames) {
+  struct Case {
+    const char* image;
+    const char* icon;
+    const char* mask;
+  } cases[] = {
+      {"lamp.front.exr", "lamp_thumb.jpg", "lamp_mask.jpg"},
+      {"panel", "panel_thumb.jpg", "panel_mask.jpg"},
+      {"", "_thumb.jpg", "_mask.jpg"},
+      {".hidden.png", "_thumb.jpg", "_mask.jpg"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(IconFileNameFor(c.image), c.icon);
+    EXPECT_EQ(MaskFileNameFor(c.image), c.mask);
+  }
+}
