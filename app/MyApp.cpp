@@ -11,15 +11,8 @@
 #include "model/CurrentSet.h"
 #include "widgets/FreeImageHeader.h"
 #include "widgets/SkinImages.h"
-
-// The DMX device is built on its own; until it is in the tree start-up has no driver
-// to load.
-#if __has_include("whitepoint/DmxDevice.h")
 #include "whitepoint/DmxDevice.h"
-#define LUMAVAR_HAVE_DMX_DEVICE 1
-#else
-#define LUMAVAR_HAVE_DMX_DEVICE 0
-#endif
+
 
 #include "app/sample.xpm"
 
@@ -46,13 +39,11 @@ MyFrame* MyApp::StartUp() {
   g_currentSet.Clear();
   g_currentSet.AddLight();
 
-#if LUMAVAR_HAVE_DMX_DEVICE
   void* module = nullptr;
   if (LoadFtdiDriver(module)) {  // it says so itself when it cannot
     g_dmxDevice.m_module = module;
     if (!g_dmxDevice.Open()) g_dmxDevice.Setup();
   }
-#endif
 
   SetDefaultInterfaceColours();
   LoadSkinImages(GetExecutableFolder());
