@@ -76,10 +76,9 @@ MyFrame::MyFrame(const wxString& title)
   SetFont(wxFont(8, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, true));
 
 #if LUMAVAR_HAVE_CONFIG_DIALOG
+  // No wxBORDER_NONE: on GTK it would take the caption and close box away.
   m_configDialog = new MyConfigDialog(this, wxID_ANY, "Lumavar Config", wxDefaultPosition,
-                                      wxSize(450, 580),
-                                      wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxBORDER_NONE,
-                                      "ConfigDialog");
+                                      wxSize(450, 580), MyConfigDialog::kStyle, "ConfigDialog");
   m_configDialog->SetBackgroundColour(g_colourWindowBg);
   m_configDialog->SetForegroundColour(g_colourWindowFg);
 #endif

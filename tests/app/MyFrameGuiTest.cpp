@@ -444,3 +444,127 @@ TEST(MyFrameWithoutSettings, DefaultColoursWhenTheFileIsUnreadable) {
 }
 
 }  // namespace
+
+#if __has_include("app/MyConfigDialog.h")
+#include "app/MyConfigDialog.h"
+
+namespace {
+
+using namespace frametest;
+using guitest::PumpEvents;
+using guitest::ScriptedDialogs;
+
+// Answers the configuration dialog with its own OK or Cancel button.
+int Answer(wxDialog& dialog, int buttonId) {
+  wxCommandEvent press(wxEVT_BUTTON, buttonId);
+  dialog.GetEventHandler()->ProcessEvent(press);
+  return buttonId == MyConfigDialog::kOkId ? wxID_OK : wxID_CANCEL;
+}
+
+class FirstRunTest : public testing::Test {
+ protected:
+  void SetUp() override { ResetProgramState(); }
+  void TearDown() override {
+    if (m_frame) m_frame->Destroy();
+    PumpEvents();
+    SetDefaultInterfaceColours();
+  }
+  ScriptedDialogs m_dialogs;
+  ExeFolder m_exe{false};
+  MyFrame* m_frame = nullptr;
+};
+
+TEST_F(FirstRunTest, DialogComesFirstAndCancelWritesNothing) {
+  bool childrenWhileAsking = true;
+  m_dialogs.onModal = [&](wxDialog& dialog) {
+    auto* frame = static_cast<MyFrame*>(dialog.GetParent());
+    childrenWhileAsking = frame->m_nameText != nullptr || frame->IsShown();
+    // A size event while the dialog runs finds no children to lay out.
+    wxSizeEvent size(wxSize(900, 500), frame->GetId());
+    frame->GetEventHandler()->ProcessEvent(size);
+    static_cast<MyConfigDialog&>(dialog).m_pluginDirField->SetValue("/not/kept");
+    return Answer(dialog, MyConfigDialog::kCancelId);
+  };
+  m_frame = new MyFrame("Lumavar");
+  ASSERT_EQ(m_dialogs.modalDialogs.size(), 1u);
+  EXPECT_EQ(m_dialogs.modalDialogs[0], "Lumavar Config");
+  EXPECT_FALSE(childrenWhileAsking);
+  EXPECT_FALSE(std::filesystem::exists(m_exe.SettingsPath()));
+  EXPECT_TRUE(g_pluginDir.empty());
+  EXPECT_FALSE(m_frame->m_configDialog->IsShown());
+  EXPECT_EQ(m_frame->m_nameLabel->GetForegroundColour(), wxColour(180, 180, 180));
+}
+
+TEST_F(FirstRunTest, OkWritesTheFile) {
+  m_dialogs.onModal = [&](wxDialog& dialog) {
+    static_cast<MyConfigDialog&>(dialog).m_pluginDirField->SetValue("/plugins");
+    return Answer(dialog, MyConfigDialog::kOkId);
+  };
+  m_frame = new MyFrame("Lumavar");
+  EXPECT_TRUE(m_dialogs.messages.empty());
+  EXPECT_EQ(g_pluginDir, "/plugins");
+  const std::string file = TempDir::Read(m_exe.SettingsPath());
+  EXPECT_NE(file.find("plugDir = /plugins\r\n"), std::string::npos);
+  EXPECT_NE(file.find("Cbg = 62,62,62\r\n"), std::string::npos);
+  EXPECT_EQ(file.find("Bstart"), std::string::npos);
+  EXPECT_FALSE(m_frame->m_configDialog->IsShown());
+}
+
+class ConfigurationCommandTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    ResetProgramState();
+    m_frame = new MyFrame("Lumavar");
+    m_before = TempDir::Read(m_exe.SettingsPath());
+  }
+  void TearDown() override {
+    m_frame->Destroy();
+    PumpEvents();
+    SetDefaultInterfaceColours();
+  }
+  void Choose() {
+    wxCommandEvent menu(wxEVT_MENU, kIdConfiguration);
+    m_frame->GetEventHandler()->ProcessEvent(menu);
+  }
+  ScriptedDialogs m_dialogs;
+  ExeFolder m_exe{true};
+  MyFrame* m_frame = nullptr;
+  std::string m_before;
+};
+
+TEST_F(ConfigurationCommandTest, CancelChangesNothingAndOkRewritesTheFile) {
+  m_dialogs.onModal = [&](wxDialog& dialog) {
+    static_cast<MyConfigDialog&>(dialog).m_pluginDirField->SetValue("/other");
+    return Answer(dialog, MyConfigDialog::kCancelId);
+  };
+  Choose();
+  EXPECT_EQ(m_dialogs.modalDialogs.size(), 1u);
+  EXPECT_EQ(TempDir::Read(m_exe.SettingsPath()), m_before);
+  EXPECT_EQ(g_pluginDir, "/plug");
+
+  // The dialog is not refilled: the cancelled edit is still in its field.
+  m_dialogs.onModal = [&](wxDialog& dialog) { return Answer(dialog, MyConfigDialog::kOkId); };
+  Choose();
+  EXPECT_EQ(g_pluginDir, "/other");
+  EXPECT_NE(TempDir::Read(m_exe.SettingsPath()).find("plugDir = /other\r\n"), std::string::npos);
+  EXPECT_TRUE(m_dialogs.messages.empty());
+  EXPECT_FALSE(m_frame->m_configDialog->IsShown());
+}
+
+TEST_F(ConfigurationCommandTest, AFileThatCannotBeWrittenIsReported) {
+  // A folder that is not empty cannot be replaced by the new file.
+  std::filesystem::remove(m_exe.SettingsPath());
+  std::filesystem::create_directory(m_exe.SettingsPath());
+  m_exe.dir().Write("bwE.ini/keep", "x");
+  m_dialogs.onModal = [&](wxDialog& dialog) { return Answer(dialog, MyConfigDialog::kOkId); };
+  Choose();
+  ASSERT_EQ(m_dialogs.messages.size(), 1u);
+  EXPECT_NE(m_dialogs.messages[0].text.Find("could not be written"), wxNOT_FOUND);
+  EXPECT_NE(m_dialogs.messages[0].text.Find(m_exe.dir().str()), wxNOT_FOUND);
+  EXPECT_NE(m_dialogs.messages[0].text.Find("bwE.ini"), wxNOT_FOUND);
+  EXPECT_EQ(m_dialogs.messages[0].caption, "Message");
+  EXPECT_TRUE(std::filesystem::is_directory(m_exe.SettingsPath()));
+}
+
+}  // namespace
+#endif
