@@ -27,10 +27,10 @@ DIR=$1; RUNS=$2
 i=0
 while [ "$i" -lt "$RUNS" ]; do
   start=$(date +%s%N)
-  "$DIR/lumavar" >/dev/null 2>&1 &
+  "$DIR/lumavar" >/dev/null 2>"$DIR/err" &
   pid=$!
   until xwininfo -name Lumavar 2>/dev/null | grep -q IsViewable; do
-    kill -0 "$pid" 2>/dev/null || { echo "the program ended before its window showed" >&2; exit 1; }
+    kill -0 "$pid" 2>/dev/null || { echo "the program ended before its window showed:" >&2; cat "$DIR/err" >&2; exit 1; }
   done
   end=$(date +%s%N)
   kill "$pid"; wait "$pid" 2>/dev/null || true
@@ -39,8 +39,15 @@ while [ "$i" -lt "$RUNS" ]; do
 done
 INNER
 chmod +x "$DIR/runs.sh"
-# The first run warms the file cache and is not counted.
-xvfb-run -a -s "-screen 0 1600x1200x24 -nolisten tcp" "$DIR/runs.sh" "$DIR" $((RUNS + 1)) >"$DIR/times"
+# The first run warms the file cache and is not counted. Another X server starting at
+# the same moment can take the display number; then the session is tried again.
+for attempt in 1 2 3; do
+  if xvfb-run -a -s "-screen 0 1600x1200x24 -nolisten tcp" "$DIR/runs.sh" "$DIR" $((RUNS + 1)) >"$DIR/times"; then
+    break
+  fi
+  [ "$attempt" = 3 ] && exit 1
+  sleep 1
+done
 tail -n +2 "$DIR/times" | sort -n | awk '
   { t[NR] = $1; sum += $1 }
   END {
