@@ -96,6 +96,10 @@ wxStaticText* MyColorButCanvas::AddLabel(const wxString& text, wxPoint pos) {
   auto* label = new wxStaticText(this, wxID_ANY, text, pos, wxDefaultSize, wxBORDER_NONE,
                                  "staticText");
   label->SetFont(LabelFont(8));
+  // GTK keeps the label's size from its creation font; make it fit the text in this one.
+  const wxSize best = label->GetBestSize();
+  const wxSize extent = label->GetTextExtent(label->GetLabel());
+  label->SetSize(wxSize(std::max(best.x, extent.x), std::max(best.y, extent.y)));
   label->SetForegroundColour(g_colourWindowFg);
   label->SetBackgroundColour(g_colourWindowBg);
   return label;

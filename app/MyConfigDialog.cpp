@@ -2,6 +2,7 @@
 
 #include "app/MyConfigDialog.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "app/MyColorButCanvas.h"
@@ -111,6 +112,10 @@ wxStaticText* MyConfigDialog::AddLabel(const wxString& text, wxPoint pos, int po
   auto* label = new wxStaticText(this, wxID_ANY, text, pos, wxDefaultSize, wxBORDER_NONE,
                                  "staticText");
   label->SetFont(SwissFont(points));
+  // GTK keeps the label's size from its creation font; make it fit the text in this one.
+  const wxSize best = label->GetBestSize();
+  const wxSize extent = label->GetTextExtent(label->GetLabel());
+  label->SetSize(wxSize(std::max(best.x, extent.x), std::max(best.y, extent.y)));
   label->SetForegroundColour(g_colourWindowFg);
   label->SetBackgroundColour(g_colourWindowBg);
   return label;
