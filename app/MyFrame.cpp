@@ -8,6 +8,7 @@
 #include <iterator>
 
 #include "app/ExecutableFolder.h"
+#include "app/MyConfigDialog.h"
 #include "app/Settings.h"
 #include "model/CurrentSet.h"
 #include "widgets/ApplyButton.h"
@@ -16,15 +17,6 @@
 #include "widgets/SkinImages.h"
 #include "widgets/TextFieldStyle.h"
 
-// The configuration dialog is built on its own; until it is in the tree the frame reads
-// the settings file directly and cannot ask for settings that are missing.
-#if __has_include("app/MyConfigDialog.h")
-#include "app/MyConfigDialog.h"
-#define LUMAVAR_HAVE_CONFIG_DIALOG 1
-#else
-#include "app/SettingsFile.h"
-#define LUMAVAR_HAVE_CONFIG_DIALOG 0
-#endif
 
 wxBEGIN_EVENT_TABLE(MyFrame, wxFrame)
   EVT_PAINT(MyFrame::OnPaint)
@@ -75,13 +67,11 @@ MyFrame::MyFrame(const wxString& title)
               wxDEFAULT_FRAME_STYLE, "frame") {
   SetFont(wxFont(8, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, true));
 
-#if LUMAVAR_HAVE_CONFIG_DIALOG
   // No wxBORDER_NONE: on GTK it would take the caption and close box away.
   m_configDialog = new MyConfigDialog(this, wxID_ANY, "Lumavar Config", wxDefaultPosition,
                                       wxSize(450, 580), MyConfigDialog::kStyle, "ConfigDialog");
   m_configDialog->SetBackgroundColour(g_colourWindowBg);
   m_configDialog->SetForegroundColour(g_colourWindowFg);
-#endif
   LoadSettingsOrConfigure();
 
   // The 3D view (BWGLCanvas, 20, 20, 700 x 700, "3DView") is created here by its own
@@ -359,30 +349,23 @@ void MyFrame::UpdateIconButton() {
 void MyFrame::LoadSettingsOrConfigure() {
   m_exeDir = GetExecutableFolder();
   const wxString path = m_exeDir + g_settingsPathSeparator + "bwE.ini";
-#if LUMAVAR_HAVE_CONFIG_DIALOG
   if (m_configDialog->LoadSettings(path)) return;
+  // The frame is not shown yet: the dialog is the first window the user sees.
   GetModalDialogs().RunModal(*m_configDialog);
   if (m_configDialog->m_accepted == 1) SaveAcceptedSettings(path);
   m_configDialog->Hide();
-#else
-  ConfigDialogValues values;
-  ReadSettingsFile(path, values);
-#endif
 }
 
 void MyFrame::OnConfiguration(wxCommandEvent&) {
-#if LUMAVAR_HAVE_CONFIG_DIALOG
   m_exeDir = GetExecutableFolder();
   const wxString path = m_exeDir + g_settingsPathSeparator + "bwE.ini";
   // Not refilled: the dialog shows what it showed when it was last closed.
   GetModalDialogs().RunModal(*m_configDialog);
   if (m_configDialog->m_accepted == 1) SaveAcceptedSettings(path);
   m_configDialog->Hide();
-#endif
 }
 
 void MyFrame::SaveAcceptedSettings(const wxString& path) {
-#if LUMAVAR_HAVE_CONFIG_DIALOG
   if (!g_sIBLDirs.empty()) g_fileDialogDir = g_sIBLDirs[0];
   g_pluginDir = m_configDialog->m_pluginDir;
   if (!m_configDialog->SaveSettings(path))
@@ -390,7 +373,4 @@ void MyFrame::SaveAcceptedSettings(const wxString& path) {
                        "\nThe file stays as it was.",
                    "Message", wxOK, this);
   Refresh(true);
-#else
-  (void)path;
-#endif
 }

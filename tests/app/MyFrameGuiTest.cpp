@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "app/FrameFixture.h"
+#include "app/MyConfigDialog.h"
 #include "app/MyFrame.h"
 #include "widgets/ApplyButton.h"
 #include "widgets/MyXIcns.h"
@@ -445,8 +446,6 @@ TEST(MyFrameWithoutSettings, DefaultColoursWhenTheFileIsUnreadable) {
 
 }  // namespace
 
-#if __has_include("app/MyConfigDialog.h")
-#include "app/MyConfigDialog.h"
 
 namespace {
 
@@ -567,4 +566,3 @@ TEST_F(ConfigurationCommandTest, AFileThatCannotBeWrittenIsReported) {
 }
 
 }  // namespace
-#endif
