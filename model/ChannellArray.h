@@ -23,4 +23,16 @@ class ChannellArray {
   double dmxCorrection = 0;
   std::vector<double> spectrumWavelengths;  // nm
   std::vector<double> spectrumValues;       // relative
+
+  // The spectrum operations index both lists with one index, so a pair exists
+  // only where both lists have an entry: they all stop at the shorter list.
+
+  /// The largest spectrum value, at least 0 (0 for an empty spectrum).
+  double GetSpectrumMax() const;
+  /// Stable sort of the pairs ascending by wavelength, values moving with them.
+  void SortSpectrum();
+  /// The spectrum's colour in the equal-energy CIE system, each component 0..1,
+  /// the largest 1 (black for an empty or all-zero spectrum). Needs the colour
+  /// toolkit, so it is defined in channels/ChannelSpectrum.cpp, not in the model.
+  void SpectrumToColor(double& red, double& green, double& blue) const;
 };

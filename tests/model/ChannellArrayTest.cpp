@@ -1,0 +1,86 @@
+#include <cmath>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "model/ChannellArray.h"
+
+namespace {
+
+using Pairs = std::vector<std::pair<double, double>>;  // (nm, value)
+
+void SetSpectrum(ChannellArray& c, const Pairs& pairs) {
+  c.spectrumWavelengths.clear();
+  c.spectrumValues.clear();
+  for (const auto& p : pairs) {
+    c.spectrumWavelengths.push_back(p.first);
+    c.spectrumValues.push_back(p.second);
+  }
+}
+
+Pairs Spectrum(const ChannellArray& c) {
+  Pairs pairs;
+  for (size_t i = 0; i < c.spectrumWavelengths.size() && i < c.spectrumValues.size(); ++i)
+    pairs.emplace_back(c.spectrumWavelengths[i], c.spectrumValues[i]);
+  return pairs;
+}
+
+TEST(ChannellArray, GetSpectrumMaxIsTheLargestValueAndAtLeastZero) {
+  struct Case {
+    Pairs spectrum;
+    double expected;
+  } cases[] = {
+      {{}, 0},
+      {{{400, 0}, {500, 0}}, 0},
+      {{{400, -3}, {500, -0.5}}, 0},
+      {{{400, 0.2}, {500, 1.5}, {600, 0.7}}, 1.5},
+      {{{400, 2}, {500, 2}}, 2},
+      {{{700, 0.25}}, 0.25},
+      {{{400, NAN}, {500, 0.5}}, 0.5},  // a value that is not a number never wins
+  };
+  for (const auto& c : cases) {
+    ChannellArray ch;
+    SetSpectrum(ch, c.spectrum);
+    EXPECT_EQ(ch.GetSpectrumMax(), c.expected) << c.spectrum.size() << " samples";
+  }
+}
+
+TEST(ChannellArray, SortSpectrumIsStableAndMovesValuesWithWavelengths) {
+  struct Case {
+    Pairs in, out;
+  } cases[] = {
+      {{}, {}},
+      {{{550, 1}}, {{550, 1}}},
+      {{{500, 1}, {400, 2}, {500, 3}}, {{400, 2}, {500, 1}, {500, 3}}},
+      {{{700, 7}, {600, 6}, {500, 5}, {400, 4}}, {{400, 4}, {500, 5}, {600, 6}, {700, 7}}},
+      {{{450, 1}, {450, 2}, {450, 3}, {380, 9}}, {{380, 9}, {450, 1}, {450, 2}, {450, 3}}},
+      {{{410.5, 0.1}, {-5, 0.2}, {410.25, 0.3}}, {{-5, 0.2}, {410.25, 0.3}, {410.5, 0.1}}},
+  };
+  for (const auto& c : cases) {
+    ChannellArray ch;
+    SetSpectrum(ch, c.in);
+    ch.SortSpectrum();
+    EXPECT_EQ(Spectrum(ch), c.out);
+    EXPECT_EQ(ch.spectrumWavelengths.size(), ch.spectrumValues.size());
+  }
+}
+
+// A writer that broke the pairing must not make the operations read past the
+// shorter list; entries without a partner are not samples and stay put.
+TEST(ChannellArray, ListsOfDifferentLengthAreBoundedByTheShorter) {
+  ChannellArray ch;
+  ch.spectrumWavelengths = {600, 500, 400};
+  ch.spectrumValues = {0.5, 0.25};
+  ch.SortSpectrum();
+  EXPECT_EQ(ch.spectrumWavelengths, (std::vector<double>{500, 600, 400}));
+  EXPECT_EQ(ch.spectrumValues, (std::vector<double>{0.25, 0.5}));
+
+  ch.spectrumWavelengths = {400};
+  ch.spectrumValues = {0.5, 9.0};
+  EXPECT_EQ(ch.GetSpectrumMax(), 0.5);
+  ch.SortSpectrum();
+  EXPECT_EQ(ch.spectrumValues, (std::vector<double>{0.5, 9.0}));
+}
+
+}  // namespace
