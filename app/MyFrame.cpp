@@ -1,5 +1,8 @@
 #include "app/MyFrame.h"
 
+#include "editor/BWGLCanvas.h"
+#include "editor/FixtureImages.h"
+
 #include <wx/dcclient.h>
 #include <wx/image.h>
 #include <wx/menu.h>
@@ -74,8 +77,8 @@ MyFrame::MyFrame(const wxString& title)
   m_configDialog->SetForegroundColour(g_colourWindowFg);
   LoadSettingsOrConfigure();
 
-  // The 3D view (BWGLCanvas, 20, 20, 700 x 700, "3DView") is created here by its own
-  // class, before the header.
+  m_glView = new BWGLCanvas(this, wxID_ANY, nullptr, wxPoint(20, 20), wxSize(700, 700),
+                            wxFULL_REPAINT_ON_RESIZE, "3DView");
 
   CreateHeaderControls();
 
@@ -91,7 +94,8 @@ MyFrame::MyFrame(const wxString& title)
   RefreshFromDocument();
   CreateMenus();
 
-  // The 3D view gets a new black 128 x 128 icon here before the preview shows it.
+  m_glView->ReleaseIcon();
+  m_glView->m_icon = NewBlackIcon();
   UpdateIconButton();
 }
 
@@ -227,10 +231,11 @@ void MyFrame::OnSize(wxSizeEvent& event) {
 
   const wxSize client = GetClientSize();
   LayoutHeader(client.x - 520);
-  // The 3D view goes to 20, 20 at (cw - 560) x (ch - 40), and both pages, the hidden
-  // one too, to cw - 520, 400 at 520 x (ch - 400); the Measurement page and the view
-  // are refreshed with the frame.
+  m_glView->SetSize(20, 20, client.x - 560, client.y - 40);
+  // Both pages, the hidden one too, go to cw - 520, 400 at 520 x (ch - 400); the
+  // Measurement page is refreshed with the frame.
   Refresh(true);
+  m_glView->Refresh();
 }
 
 void MyFrame::LayoutHeader(int x) {
@@ -281,7 +286,8 @@ void MyFrame::OnShowMeasurementPage(wxCommandEvent&) {
 }
 
 void MyFrame::ResetDocument() {
-  // The 3D view's object and frame meshes are emptied here.
+  m_glView->ClearObjectMesh();
+  m_glView->ClearFrameMesh();
   sIBLLamp& fixture = CurrentFixture();
   fixture.scale = 1.0;
   fixture.shape = 0;  // Square
@@ -313,7 +319,11 @@ void MyFrame::ResetDocument() {
                          &g_currentSet.link, &g_currentSet.location, &g_currentSet.name})
     text->clear();
 
-  // The 3D view's image, icon and mask bitmaps are released here.
+  // Releasing the image and mask drops their textures too, so the next set never
+  // shows this one's picture.
+  m_glView->ReleaseImage();
+  m_glView->ReleaseIcon();
+  m_glView->ReleaseMask();
 
   // Whitepoints hold one level per channel and the DMX output reads them by channel
   // index, so they cannot outlive the channels.
@@ -335,13 +345,13 @@ void MyFrame::RefreshFromDocument() {
   m_previewFileText->SetValue(g_currentSet.previewFile);
   // The Measurement page's type field gets CurrentFixture().type as its selection and
   // LightTypeName of it as its text, and its two sliders the fixture's measureDistance
-  // and burnTime; then the 3D view is refreshed.
+  // and burnTime.
+  m_glView->Refresh();
 }
 
 void MyFrame::UpdateIconButton() {
-  // Black until the 3D view's icon is copied in, upright, at most 128 x 128 of it.
-  wxImage picture(kIconSide, kIconSide, true);
-  m_iconBitmap = wxBitmap(picture, 24);
+  // Black where there is no icon; the icon stands upright, at most 128 x 128 of it.
+  m_iconBitmap = wxBitmap(IconToImage(m_glView->m_icon), 24);
   m_iconButton->SetBitmapLabel(m_iconBitmap);
   m_iconButton->Refresh();
 }
