@@ -138,7 +138,8 @@ MyBWCanvas::MyBWCanvas(wxWindow* parent, BWGLCanvas* glView, wxWindowID id, cons
   m_colorSwatch = AddSwatch(kIdColorSwatch, kSwatchX, RowY(7));
   m_multiplyText = AddTextField(kIdMultiply, kMultiplyX, RowY(7), kMultiplyWidth);
   m_multiplyLabel = AddLabel("Multiply", RowY(7));
-  m_multiplyLabel->Move(kMultiplyX - 5, RowY(7));
+  // Right-aligned 5 pixels before the field, so the label does not cover the number.
+  m_multiplyLabel->Move(kMultiplyX - 5 - m_multiplyLabel->GetSize().x, RowY(7));
   m_autoLightButton =
       AddCommandButton(kIdAutoLight, g_skinAutoLight, "Auto Light", kCommandX, RowY(7));
 

@@ -9,10 +9,12 @@
 #include "widgets/MyPopup.h"
 #include "widgets/MySliderNew.h"
 #include "widgets/MyXIcns.h"
+#include "widgets/SkinImages.h"
 
 #include "support/GuiTest.h"
 #include "support/TempDir.h"
 
+#include <cstdlib>
 #include <fstream>
 #include <memory>
 
@@ -95,7 +97,6 @@ TEST_F(EditorPage, ControlsStandWhereTheLayoutPutsThem) {
                 {page->m_areaWidthLabel, "AreaWidth", 5, 95},
                 {page->m_areaHeightLabel, "AreaHeight", 5, 112},
                 {page->m_colorLabel, "Light Color", 5, 129},
-                {page->m_multiplyLabel, "Multiply", 275, 129},
                 {page->m_objectFileLabel, "Object File", 5, 146},
                 {page->m_frameFileLabel, "Object Frame", 5, 163},
                 {page->m_frameColorLabel, "Frame Color", 5, 180},
@@ -109,6 +110,11 @@ TEST_F(EditorPage, ControlsStandWhereTheLayoutPutsThem) {
     EXPECT_EQ(l.label->GetLabel(), l.text);
     EXPECT_EQ(l.label->GetPosition(), wxPoint(l.x, l.y)) << l.text;
   }
+  // The Multiply label ends 5 pixels before its field instead of covering it.
+  EXPECT_EQ(page->m_multiplyLabel->GetLabel(), "Multiply");
+  EXPECT_EQ(page->m_multiplyLabel->GetRect().GetRight() + 1, 275);
+  EXPECT_EQ(page->m_multiplyLabel->GetPosition().y, 129);
+  EXPECT_GT(page->m_multiplyLabel->GetPosition().x, 185 + 15);
   EXPECT_EQ(page->m_generateMaskButton->m_label, "Generate Mask");
   EXPECT_EQ(page->m_autoTextureSizeButton->m_label, "Auto Texture Size");
   EXPECT_EQ(page->m_autoAreaSizeButton->m_label, "Auto Area Size");
@@ -348,6 +354,54 @@ TEST_F(EditorPage, PaintsOnePanelOnTheWindowBackground) {
               c.colour)
         << c.x << "," << c.y;
   SetDefaultInterfaceColours();
+}
+
+// The page on screen with the shipped skins: the panel, the fields in the input
+// colours and the skin buttons show. LUMAVAR_PAGE_SCREENSHOT=<file.png> keeps the picture.
+TEST_F(EditorPage, ShowsOnScreenWithTheSkins) {
+  const char* source = std::getenv("LUMAVAR_SOURCE_DIR");
+  ASSERT_NE(source, nullptr);
+  LoadSkinImages(wxString::FromUTF8(source));
+  {
+    guitest::TestFrame shown(wxSize(560, 340), g_colourWindowBg);
+    auto* onScreen = new MyBWCanvas(shown.get(), nullptr, 1299, wxPoint(0, 0), wxSize(520, 300),
+                                    wxBORDER_NONE);
+    onScreen->SetForegroundColour(g_colourWindowFg);
+    onScreen->SetBackgroundColour(g_colourWindowBg);
+    onScreen->SetVirtualSize(480, 1000);
+    sIBLLamp& l = light();
+    l.name = "Key Light";
+    l.imageFile = "lamp.day.exr";
+    l.maskFile = "lamp_mask.jpg";
+    l.objectFile = "lamp_object.obj";
+    l.width = 10;
+    l.height = 5;
+    l.areaWidth = 8;
+    l.areaHeight = 4;
+    l.multi = 2;
+    l.color[0] = 1;
+    l.color[1] = 0.5;
+    l.color[2] = 0.25;
+    l.frameColor[0] = l.frameColor[1] = l.frameColor[2] = 0.2;
+    l.scale = 2.5;
+    l.shape = 1;
+    l.camKelvin = 5600;
+    l.dmxBase = 1;
+    onScreen->FillFromLight();
+    shown->Refresh();
+    PumpEvents();
+    const wxImage grab = guitest::GrabWindow(onScreen);
+    if (const char* out = std::getenv("LUMAVAR_PAGE_SCREENSHOT"))
+      grab.SaveFile(wxString::FromUTF8(out), wxBITMAP_TYPE_PNG);
+    auto at = [&](int x, int y) {
+      return wxColour(grab.GetRed(x, y), grab.GetGreen(x, y), grab.GetBlue(x, y));
+    };
+    EXPECT_EQ(at(3, 290), g_colourElement1Bg);     // the panel, below the last row
+    EXPECT_EQ(at(500, 150), g_colourWindowBg);     // right of the panel
+    EXPECT_EQ(at(200, 12), g_colourInputBg);       // the name field's background
+    EXPECT_EQ(at(192, 136), wxColour(255, 127, 63));  // inside the light colour swatch
+  }
+  FreeSkinImages();
 }
 
 MeshArray Mesh(double x0, double x1, double z0, double z1) {
