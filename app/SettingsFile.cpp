@@ -5,9 +5,7 @@
 #include <cmath>
 #include <string>
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <wx/filename.h>
 #include <wx/log.h>
@@ -15,6 +13,7 @@
 
 #include "app/ExecutableFolder.h"
 #include "app/Settings.h"
+#include "model/AtomicFile.h"
 #include "model/Number.h"
 
 namespace {
@@ -142,44 +141,6 @@ std::string BuildFileBytes(const ConfigDialogValues& dialog) {
   return std::string(utf8.data(), utf8.length());
 }
 
-bool WriteAll(int fd, const std::string& bytes) {
-  const char* p = bytes.data();
-  size_t left = bytes.size();
-  while (left > 0) {
-    ssize_t n = write(fd, p, left);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    p += n;
-    left -= static_cast<size_t>(n);
-  }
-  return true;
-}
-
-// Replaces the file at target with bytes through a temporary file beside it, so a
-// reader sees either the old file or the complete new one. The same job as a general
-// atomic-file helper; this one serves the settings file alone.
-bool ReplaceFileContents(const std::string& target, const std::string& bytes) {
-  static unsigned counter = 0;
-  std::string temp;
-  int fd = -1;
-  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-    temp = target + ".tmp-" + std::to_string(getpid()) + "-" + std::to_string(counter++);
-    fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0 && errno != EEXIST) return false;
-  }
-  if (fd < 0) return false;
-
-  // Keep the permissions the user gave the old file.
-  struct stat old;
-  if (stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode)) fchmod(fd, old.st_mode & 07777);
-
-  bool ok = WriteAll(fd, bytes) && fsync(fd) == 0;
-  ok = close(fd) == 0 && ok;
-  if (ok) ok = rename(temp.c_str(), target.c_str()) == 0;
-  if (!ok) unlink(temp.c_str());
-  return ok;
-}
-
 }  // namespace
 
 wxString GetSettingsFilePath() {
@@ -231,6 +192,5 @@ SettingsReadResult ReadSettingsFile(const wxString& path, ConfigDialogValues& di
 }
 
 bool WriteSettingsFile(const wxString& path, const ConfigDialogValues& dialog) {
-  const wxScopedCharBuffer target = path.utf8_str();
-  return ReplaceFileContents(std::string(target.data(), target.length()), BuildFileBytes(dialog));
+  return WriteFileAtomically(path, BuildFileBytes(dialog));
 }

@@ -4,6 +4,9 @@
 #include "model/sIBLImage.h"
 #include "model/sIBLLamp.h"
 
+class wxTextFile;
+struct SetFileLine;
+
 /// One sIBL set: the header, its images and its lights, in file order.
 class sIBLClass {
  public:
@@ -18,8 +21,14 @@ class sIBLClass {
 
   /// Reads a set file. False when the file cannot be opened.
   bool ReadFile(const wxString& filePath);
-  /// Writes the set in the version 3.0 layout. False when the file could not be written completely.
-  bool WriteFile(const wxString& filePath);
+  /// Stores filePath and version in the set, then writes it in the version 3.0 layout.
+  /// The old file is replaced only once the whole new content is on disk; false when the
+  /// file could not be written completely (the old file is then left as it was).
+  bool WriteFile(const wxString& filePath, double version = 3.0);
+  /// The section writers of WriteFile: each appends its lines to the line list of file.
+  void WriteHeaderSection(wxTextFile& file) const;
+  void WriteImageSections(wxTextFile& file) const;
+  void WriteFixtureSections(wxTextFile& file) const;
 
   wxString path;
   wxString folder;
@@ -52,6 +61,25 @@ class sIBLClass {
   OwnedList<sIBLLamp> lights;
   int currentImage = 0;
   int currentLight = 0;
+
+ private:
+  // Set file reading: every line goes through all of these, in this order.
+  // state: 0 before any section, 1 header, 2 image entry, 3 light entry.
+  void ReadSectionHeader(const SetFileLine& line, int& state);
+  void ReadComment(const SetFileLine& line, int state);
+  void ReadHeaderKeys(const SetFileLine& line);
+  void ReadBackgroundKeys(const SetFileLine& line);
+  void ReadEnvironmentKeys(const SetFileLine& line);
+  void ReadReflectionKeys(const SetFileLine& line);
+  void ReadSunKeys(const SetFileLine& line);
+  void ReadLightKeys(const SetFileLine& line);
+  void ReadFixtureKeys(const SetFileLine& line);
+  void ReadMeasurementKeys(const SetFileLine& line);
+  void ReadWhitepointKeys(const SetFileLine& line);
+  void ReadPlateKeys(const SetFileLine& line);
+  void ReadImageKeys(const SetFileLine& line);
+  sIBLImage* CurrentImageEntry();
+  sIBLLamp* CurrentLightEntry();
 };
 
 /// Deletes every set of the list, then empties it.

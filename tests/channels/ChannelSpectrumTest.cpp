@@ -87,11 +87,11 @@ TEST(SpectrumToColor, IgnoresSamplesOutOfRangeOrAtMostThreePercent) {
     Pairs pairs = base;
     pairs.push_back(c.extra);
     const Rgb actual = ColourOf(pairs);
-    if (c.changes)
+    if (c.changes) {
       EXPECT_GT(std::fabs(actual.b - expected.b) + std::fabs(actual.g - expected.g) +
                     std::fabs(actual.r - expected.r),
                 1e-4);
-    else {
+    } else {
       EXPECT_NEAR(actual.r, expected.r, 1e-12);
       EXPECT_NEAR(actual.g, expected.g, 1e-12);
       EXPECT_NEAR(actual.b, expected.b, 1e-12);

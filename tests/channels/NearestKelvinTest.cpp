@@ -53,7 +53,9 @@ TEST(NearestKelvin, StaysOnTheCandidateGrid) {
     EXPECT_GE(k, 2000);
     EXPECT_LE(k, 9990);
     EXPECT_EQ(k % 10, 0);
-    if (c.expected) EXPECT_EQ(k, c.expected);
+    if (c.expected) {
+      EXPECT_EQ(k, c.expected);
+    }
     const Hsv own = ColourOf(k);
     EXPECT_EQ(h, own.h);
     EXPECT_EQ(v, own.v);

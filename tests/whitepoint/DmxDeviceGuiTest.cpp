@@ -1,0 +1,202 @@
+#include "support/GuiTest.h"
+
+#include <dlfcn.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "app/ExecutableFolder.h"
+#include "support/TempDir.h"
+#include "whitepoint/DmxDevice.h"
+
+namespace {
+
+using guitest::ScriptedDialogs;
+
+// Where the test build put the fake drivers (set by ctest).
+std::string FakeDriverRoot() {
+  const char* root = std::getenv("LUMAVAR_FAKE_FTD2XX_DIR");
+  EXPECT_NE(root, nullptr) << "run through ctest: LUMAVAR_FAKE_FTD2XX_DIR is not set";
+  return root ? root : "/nonexistent";
+}
+
+// One fake driver build (see fakeftd2xx/), loaded the way start-up loads the real one.
+class FakeDriver {
+ public:
+  explicit FakeDriver(const std::string& variant) : m_folder(FakeDriverRoot() + "/" + variant) {
+    ScopedExecutableFolder folder(wxString::FromUTF8(m_folder));
+    loaded = LoadFtdiDriver(module);
+    if (module != nullptr) {
+      Fn<void (*)()>("FakeFtd2xx_Reset")();
+    }
+  }
+
+  std::vector<std::string> Calls() const {
+    std::vector<std::string> lines;
+    std::string all = Fn<const char* (*)()>("FakeFtd2xx_Calls")();
+    for (size_t start = 0, end; (end = all.find('\n', start)) != std::string::npos; start = end + 1)
+      lines.push_back(all.substr(start, end - start));
+    return lines;
+  }
+  void FailOpen(FT_STATUS status) const { Fn<void (*)(FT_STATUS)>("FakeFtd2xx_SetOpenStatus")(status); }
+  std::vector<unsigned char> LastWrite() const {
+    uint32_t n = 0;
+    const unsigned char* p = Fn<const unsigned char* (*)(uint32_t*)>("FakeFtd2xx_LastWrite")(&n);
+    return std::vector<unsigned char>(p, p + n);
+  }
+
+  /// A device as start-up leaves it: the module stored, then Open, then Setup unless Open failed.
+  DmxDevice StartUp(bool* openFailed = nullptr, bool* setupFailed = nullptr) const {
+    DmxDevice device;
+    device.m_module = module;
+    bool failed = device.Open();
+    if (openFailed) *openFailed = failed;
+    bool setup = failed ? true : device.Setup();
+    if (setupFailed) *setupFailed = setup;
+    return device;
+  }
+
+  bool loaded = false;
+  void* module = nullptr;
+
+ private:
+  template <class F>
+  F Fn(const char* name) const {
+    auto f = reinterpret_cast<F>(dlsym(module, name));
+    EXPECT_NE(f, nullptr) << name;
+    return f;
+  }
+  std::string m_folder;
+};
+
+const std::vector<std::string> kSetupCalls = {
+    "FT_ResetDevice(dev)",  "FT_SetDivisor(dev, 12)",        "FT_SetDataCharacteristics(dev, 8, 2, 0)",
+    "FT_SetFlowControl(dev, 0, 0, 0)", "FT_ClrRts(dev)", "FT_Purge(dev, 2)",
+    "FT_Purge(dev, 1)",     "FT_SetBreakOn(dev)",            "FT_SetBreakOff(dev)"};
+
+TEST(DmxDevice, StartUpOpensDeviceZeroAndSetsUpTheLine) {
+  ScriptedDialogs dialogs;
+  FakeDriver driver("full");
+  ASSERT_TRUE(driver.loaded);
+  bool openFailed = true, setupFailed = true;
+  DmxDevice device = driver.StartUp(&openFailed, &setupFailed);
+  EXPECT_FALSE(openFailed);
+  EXPECT_FALSE(setupFailed);
+  EXPECT_TRUE(dialogs.messages.empty());
+
+  std::vector<std::string> expected = {"FT_Open(0)"};
+  expected.insert(expected.end(), kSetupCalls.begin(), kSetupCalls.end());
+  EXPECT_EQ(driver.Calls(), expected);
+  EXPECT_EQ(device.m_status, FT_OK);
+}
+
+TEST(DmxDevice, FailedOpenKeepsItsStatusAndSetupStillRuns) {
+  ScriptedDialogs dialogs;
+  FakeDriver driver("full");
+  driver.FailOpen(FT_DEVICE_NOT_FOUND);
+  DmxDevice device;
+  device.m_module = driver.module;
+  EXPECT_FALSE(device.Open());  // callers only learn whether FT_Open exists
+  EXPECT_EQ(device.m_status, FT_DEVICE_NOT_FOUND);
+  EXPECT_EQ(device.m_handle, nullptr);
+
+  EXPECT_FALSE(device.Setup());
+  std::vector<std::string> calls = driver.Calls();
+  ASSERT_EQ(calls.size(), 1 + kSetupCalls.size());
+  EXPECT_EQ(calls[1], "FT_ResetDevice(null)");
+  EXPECT_EQ(calls[9], "FT_SetBreakOff(null)");
+  // The failing receive purge is what m_status now holds.
+  EXPECT_EQ(device.m_status, FT_INVALID_HANDLE);
+}
+
+TEST(DmxDevice, FrameIs513BytesWithStartCodeAndSlotsInPlace) {
+  ScriptedDialogs dialogs;
+  FakeDriver driver("full");
+  DmxDevice started = driver.StartUp();
+  DmxDevice device = started;  // a copy drives the same device
+  device.m_frame[0] = 0x55;
+  device.SetChannel(7, 99);
+  device.Clear();
+  for (int pos : {0, 513, -1, 100000}) device.SetChannel(pos, 200);
+  device.SetChannel(1, 10);
+  device.SetChannel(300, 7);
+  device.SetChannel(512, 20);
+  device.Write();
+
+  EXPECT_EQ(driver.Calls().back(), "FT_Write(dev, 513)");
+  std::vector<unsigned char> expected(513, 0);
+  expected[1] = 10;
+  expected[300] = 7;
+  expected[512] = 20;
+  EXPECT_EQ(driver.LastWrite(), expected);
+  EXPECT_EQ(device.m_bytesWritten, 513u);
+
+  device.Clear();
+  device.Write();
+  EXPECT_EQ(driver.LastWrite(), std::vector<unsigned char>(513, 0));
+}
+
+TEST(DmxDevice, DriverLackingAFunction) {
+  struct Case {
+    const char* variant;
+    bool openFails;
+    bool setupFails;
+    size_t setupCalls;  // how many of the Setup calls reach the driver
+  };
+  for (const Case& c : {Case{"no-FT_Open", true, true, 0}, Case{"no-FT_SetBreakOff", false, true, 8},
+                        Case{"no-FT_Write", false, false, 9}}) {
+    SCOPED_TRACE(c.variant);
+    ScriptedDialogs dialogs;
+    FakeDriver driver(c.variant);
+    ASSERT_TRUE(driver.loaded);
+    bool openFailed = false, setupFailed = false;
+    DmxDevice device = driver.StartUp(&openFailed, &setupFailed);
+    EXPECT_EQ(openFailed, c.openFails);
+    EXPECT_EQ(setupFailed, c.setupFails);
+
+    std::vector<std::string> expected;
+    if (!c.openFails) expected.push_back("FT_Open(0)");
+    expected.insert(expected.end(), kSetupCalls.begin(), kSetupCalls.begin() + c.setupCalls);
+    EXPECT_EQ(driver.Calls(), expected);
+
+    if (!c.openFails) {
+      device.Write();
+      EXPECT_EQ(driver.Calls().size(), expected.size() + (c.variant == std::string("no-FT_Write") ? 0 : 1));
+    }
+  }
+}
+
+TEST(DmxDevice, WithoutTheDriverLibraryNothingReachesADevice) {
+  ScriptedDialogs dialogs;
+  TempDir empty;
+  ScopedExecutableFolder folder(wxString::FromUTF8(empty.str()));
+  void* module = reinterpret_cast<void*>(1);
+  EXPECT_FALSE(LoadFtdiDriver(module));
+  EXPECT_EQ(module, nullptr);
+  ASSERT_EQ(dialogs.messages.size(), 1u);
+  EXPECT_EQ(dialogs.messages[0].text, "Could not load the dynamic library");
+  EXPECT_EQ(dialogs.messages[0].caption, "Message");
+  EXPECT_TRUE(dialogs.messages[0].style & wxOK);
+
+  // Even with a fake driver loaded elsewhere in the process, a device without a module
+  // finds none of its functions.
+  FakeDriver driver("full");
+  DmxDevice device;
+  EXPECT_TRUE(device.Open());
+  EXPECT_TRUE(device.Setup());
+  device.SetChannel(1, 255);
+  device.Write();
+  EXPECT_EQ(device.m_bytesWritten, 0u);
+  EXPECT_TRUE(driver.Calls().empty());
+}
+
+TEST(DmxDevice, TheGlobalDeviceStartsWithoutDriver) {
+  EXPECT_EQ(g_dmxDevice.m_module, nullptr);
+  EXPECT_EQ(g_dmxDevice.m_handle, nullptr);
+  EXPECT_EQ(g_dmxDevice.m_frameLength, 513);
+  EXPECT_EQ(g_dmxDevice.m_purgeReceiveMask, 1u);
+  EXPECT_EQ(g_dmxDevice.m_purgeTransmitMask, 2u);
+}
+
+}  // namespace

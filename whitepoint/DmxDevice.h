@@ -1,0 +1,49 @@
+#pragma once
+#include <cstdint>
+
+#include "platform/ftd2xx/Ftd2xx.h"
+
+/// The FTDI driver library the program loads from its own folder.
+extern const char* const g_ftdiDriverFileName;  // "libftd2xx.so"
+
+/// One DMX512 frame and the FTDI USB-DMX interface it goes out through. A plain record:
+/// copies share the driver module and the device handle. Every driver function is looked
+/// up by name right before it is called.
+struct DmxDevice {
+  static constexpr int kFrameSize = 513;
+
+  uint8_t m_frame[kFrameSize] = {};  ///< byte 0 start code, bytes 1..512 slots 1..512
+  int32_t m_frameLength = kFrameSize;
+  FT_HANDLE m_handle = nullptr;
+  uint32_t m_bytesWritten = 0;
+  FT_STATUS m_status = FT_OK;  ///< status of the last open, or of a failed receive purge
+  void* m_module = nullptr;    ///< the loaded driver library (dlopen handle)
+  uint8_t m_wordLength = FT_BITS_8;
+  uint8_t m_stopBits = FT_STOP_BITS_2;
+  uint8_t m_parity = FT_PARITY_NONE;
+  uint16_t m_flowControl = FT_FLOW_NONE;
+  uint32_t m_purgeReceiveMask = FT_PURGE_RX;
+  uint32_t m_purgeTransmitMask = FT_PURGE_TX;
+  bool m_verbose = false;
+
+  /// Opens device 0. True (failure) only when the driver has no FT_Open; the driver's
+  /// status is kept in m_status whatever it is.
+  bool Open();
+  /// Resets the device, sets the line to 250 000 baud 8N2 without flow control, clears
+  /// RTS, purges both buffers and sends a break. True (failure) at the first function
+  /// the driver lacks; the driver's statuses are not acted on.
+  bool Setup();
+  /// Zeroes the frame, start code included.
+  void Clear();
+  /// Sets slot pos (1..512); any other position changes nothing.
+  void SetChannel(int pos, uint8_t value);
+  /// Sends the 513-byte frame when the driver has FT_Write.
+  void Write();
+};
+
+/// The program's one device, without a driver until start-up gives it one.
+extern DmxDevice g_dmxDevice;
+
+/// Loads the driver from GetExecutableFolder(). On failure shows "Could not load the
+/// dynamic library" and returns false with module null.
+bool LoadFtdiDriver(void*& module);
