@@ -108,16 +108,16 @@ TEST_F(PaintTest, Screenshot) {
   if (!path || !kindText) GTEST_SKIP() << "LUMAVAR_MEASURE_SCREENSHOT not set";
   const wxString kind = kindText;
   if (kind != "empty") {
-    struct Spec {
+    struct Setup {
       const char* name;
       int type;
       double colorValue, hue, saturation;
       int dmx;
-    } specs[] = {{"warm white", 0, 3200, 5600, 0, 1},
+    } setups[] = {{"warm white", 0, 3200, 5600, 0, 1},
                  {"amber", 1, 0.1, 0.1, 1, 2},
                  {"master", 4, 0.8, 0, 0, 3},
                  {"fan", 5, 0, 0, 0, 4}};
-    for (const Spec& s : specs) {
+    for (const Setup& s : setups) {
       auto channel = std::make_unique<ChannellArray>();
       channel->name = s.name;
       channel->type = s.type;

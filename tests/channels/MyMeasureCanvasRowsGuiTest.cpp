@@ -14,7 +14,7 @@ namespace {
 
 using namespace guitest;
 
-struct ChannelSpec {
+struct ChannelSetup {
   const char* name;
   int type;
   double colorValue, hue, saturation;
@@ -25,8 +25,8 @@ class RowsTest : public MeasurePageTest {
  protected:
   // Channels put into the fixture and their rows built the way the main window does
   // after reading a set.
-  void Build(std::initializer_list<ChannelSpec> specs) {
-    for (const ChannelSpec& s : specs) {
+  void Build(std::initializer_list<ChannelSetup> setups) {
+    for (const ChannelSetup& s : setups) {
       auto channel = std::make_unique<ChannellArray>();
       channel->name = s.name;
       channel->type = s.type;
@@ -38,7 +38,7 @@ class RowsTest : public MeasurePageTest {
       channel->dmxCorrection = 7;
       Light().channels.push_back(std::move(channel));
     }
-    for (size_t i = 0; i < specs.size(); ++i) m_page->AddChannelRow();
+    for (size_t i = 0; i < setups.size(); ++i) m_page->AddChannelRow();
     m_page->LayoutRows();
     PumpEvents();
   }
