@@ -253,7 +253,7 @@ TEST_F(MyFrameTest, FrameSpringsBackToItsMinimumPerDimension) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.asked.x << " x " << c.asked.y);
     m_frame->SetSize(c.asked);
-    PumpEvents();
+    guitest::WaitUntil([&] { return m_frame->GetSize() == c.result; });
     EXPECT_EQ(m_frame->GetSize(), c.result);
     EXPECT_EQ(m_frame->GetPosition(), wxPoint(20, 20));
   }

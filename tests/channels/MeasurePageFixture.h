@@ -28,7 +28,11 @@ class MeasurePageTest : public ::testing::Test {
                                  wxBORDER_NONE);
     m_page->SetForegroundColour(g_colourWindowFg);
     m_page->SetBackgroundColour(g_colourWindowBg);
-    guitest::PumpEvents();
+    // The panel takes the frame's client size only when the X server answers; a scroll
+    // made before that would be clamped again later.
+    guitest::WaitUntil([this] {
+      return m_page->IsShownOnScreen() && m_owner->GetSize() == m_frame->GetClientSize();
+    });
   }
 
   void TearDown() override {

@@ -266,13 +266,18 @@ TEST_F(RowsTest, RemovedWidgetsAreHiddenAtOnceAndDestroyedOnTheNextTurn) {
 
 TEST_F(RowsTest, LayoutWithAndWithoutScrolling) {
   Build({{"a", 4, 0, 0, 0, 1}, {"b", 1, 0, 0, 0, 2}, {"c", 5, 0, 0, 0, 3}});
-  m_page->SetVirtualSize(480, 1000);
+  // As high as in the main window, so three channels scroll; every paint sets the
+  // virtual height from the channels, so the test does not set one of its own.
+  m_page->SetSize(520, 300);
+  WaitUntil([&] { return m_page->GetClientSize().y == 300; });
+  m_page->SetVirtualSize(500, MeasureVirtualHeight(3));
   for (int scroll : {0, 12, 25}) {
     SCOPED_TRACE(scroll);
     m_page->Scroll(0, scroll);
+    const wxPoint origin(0, -10 * scroll);
+    WaitUntil([&] { return m_page->CalcScrolledPosition(wxPoint(0, 0)) == origin; });
     m_page->LayoutRows();
     PumpEvents();
-    const wxPoint origin(0, -10 * scroll);
     ASSERT_EQ(m_page->CalcScrolledPosition(wxPoint(0, 0)), origin);
     for (int i = 0; i < 3; ++i) {
       SCOPED_TRACE(i);

@@ -4,6 +4,7 @@
 #include <wx/dcscreen.h>
 #include <wx/dialog.h>
 #include <wx/evtloop.h>
+#include <wx/stopwatch.h>
 #include <wx/utils.h>
 
 namespace guitest {
@@ -18,6 +19,17 @@ void PumpEvents(int rounds) {
       wxYield();
     }
   }
+}
+
+bool WaitUntil(const std::function<bool()>& condition, int timeoutMs) {
+  wxStopWatch watch;
+  PumpEvents(2);
+  while (!condition()) {
+    if (watch.Time() > timeoutMs) return false;
+    wxMilliSleep(5);
+    PumpEvents(2);
+  }
+  return true;
 }
 
 bool SendMouse(wxWindow* window, wxEventType type, wxPoint pos, int modifiers, bool leftDown,

@@ -28,6 +28,11 @@ namespace guitest {
 /// Runs pending events and idle handlers until nothing is left (bounded).
 void PumpEvents(int rounds = 20);
 
+/// Runs the event loop until condition() holds or timeoutMs passed; returns condition().
+/// For what the X server answers asynchronously (sizes, exposes, scrolling), which a
+/// loaded machine may take a while to deliver.
+bool WaitUntil(const std::function<bool()>& condition, int timeoutMs = 3000);
+
 /// Sends a synthetic mouse event of the given type to the window at pos (client coordinates).
 /// modifiers is wxMOD_ALT, wxMOD_SHIFT, ...; leftDown says whether the left button is held.
 bool SendMouse(wxWindow* window, wxEventType type, wxPoint pos, int modifiers = 0,
