@@ -2,6 +2,7 @@
 
 #include "editor/BWGLCanvas.h"
 #include "editor/FixtureImages.h"
+#include "editor/MyBWCanvas.h"
 
 #include <wx/dcclient.h>
 #include <wx/image.h>
@@ -82,10 +83,15 @@ MyFrame::MyFrame(const wxString& title)
 
   CreateHeaderControls();
 
-  // The editor page (MyBWCanvas, id 1299, on the 3D view, at 740, 400, 520 x 300, no
-  // border, window colours, virtual size 480 x 1000) is created here, and its buttons
-  // 241, 242 and 255 are bound on the buttons themselves to OnLoadImageFile,
-  // OnLoadMaskFile and OnGenerateMask.
+  m_editorPage = new MyBWCanvas(this, m_glView, kIdEditorPage, wxPoint(740, 400),
+                                wxSize(520, 300), wxBORDER_NONE);
+  m_editorPage->SetBackgroundColour(g_colourWindowBg);
+  m_editorPage->SetForegroundColour(g_colourWindowFg);
+  m_editorPage->SetVirtualSize(480, 1000);
+  // Bound on the buttons themselves, so a click is handled there and goes no further.
+  m_editorPage->m_imageFileButton->Bind(wxEVT_BUTTON, &MyFrame::OnLoadImageFile, this);
+  m_editorPage->m_maskFileButton->Bind(wxEVT_BUTTON, &MyFrame::OnLoadMaskFile, this);
+  m_editorPage->m_generateMaskButton->Bind(wxEVT_BUTTON, &MyFrame::OnGenerateMask, this);
   // The Measurement page (MyMeasureCanvas, any id, the same place, hidden, virtual
   // size 480 x 1000) follows it.
   m_childrenBuilt = true;
@@ -232,6 +238,7 @@ void MyFrame::OnSize(wxSizeEvent& event) {
   const wxSize client = GetClientSize();
   LayoutHeader(client.x - 520);
   m_glView->SetSize(20, 20, client.x - 560, client.y - 40);
+  m_editorPage->SetSize(client.x - 520, 400, 520, client.y - 400);
   // Both pages, the hidden one too, go to cw - 520, 400 at 520 x (ch - 400); the
   // Measurement page is refreshed with the frame.
   Refresh(true);
@@ -272,7 +279,8 @@ void MyFrame::OnShowEditorPage(wxCommandEvent&) {
   m_setTabButton->SetBackgroundColour(g_colourInputBg);
   m_measureTabButton->SetBackgroundColour(InactiveTabColour());
   m_measureTabButton->SetForegroundColour(g_colourInputFg);
-  // The Measurement page is hidden and the editor page shown here.
+  // The Measurement page is hidden here.
+  m_editorPage->Show();
   m_pageTitle->SetLabel("Beamwrigth");
 }
 
@@ -281,7 +289,8 @@ void MyFrame::OnShowMeasurementPage(wxCommandEvent&) {
   m_measureTabButton->SetBackgroundColour(g_colourInputBg);
   m_setTabButton->SetBackgroundColour(InactiveTabColour());
   m_setTabButton->SetForegroundColour(g_colourInputFg);
-  // The editor page is hidden and the Measurement page shown here.
+  m_editorPage->Hide();
+  // The Measurement page is shown here.
   m_pageTitle->SetLabel("Measurement");
 }
 
@@ -340,7 +349,7 @@ void MyFrame::RefreshFromDocument() {
   m_locationText->SetValue(g_currentSet.location);
   m_commentText->SetValue(g_currentSet.comment);
   m_linkText->SetValue(g_currentSet.link);
-  // The editor page shows the current fixture here (MyBWCanvas::FillFromLight).
+  m_editorPage->FillFromLight();
   m_iconFileText->SetValue(g_currentSet.iconFile);
   m_previewFileText->SetValue(g_currentSet.previewFile);
   // The Measurement page's type field gets CurrentFixture().type as its selection and

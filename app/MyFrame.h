@@ -112,6 +112,9 @@ class MyFrame : public wxFrame {
   void OnLoadPreviewFile(wxCommandEvent& event);
   void OnLoadIconFile(wxCommandEvent& event);
   void OnGenerateIcon(wxCommandEvent& event);
+  void OnLoadImageFile(wxCommandEvent& event);
+  void OnLoadMaskFile(wxCommandEvent& event);
+  void OnGenerateMask(wxCommandEvent& event);
   void OnShowEditorPage(wxCommandEvent& event);
   void OnShowMeasurementPage(wxCommandEvent& event);
 

@@ -11,3 +11,6 @@ void MyFrame::OnBrowse(wxCommandEvent&) {}
 void MyFrame::OnLoadPreviewFile(wxCommandEvent&) {}
 void MyFrame::OnLoadIconFile(wxCommandEvent&) {}
 void MyFrame::OnGenerateIcon(wxCommandEvent&) {}
+void MyFrame::OnLoadImageFile(wxCommandEvent&) {}
+void MyFrame::OnLoadMaskFile(wxCommandEvent&) {}
+void MyFrame::OnGenerateMask(wxCommandEvent&) {}
