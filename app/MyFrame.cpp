@@ -358,13 +358,6 @@ void MyFrame::RefreshFromDocument() {
   m_glView->Refresh();
 }
 
-void MyFrame::UpdateIconButton() {
-  // Black where there is no icon; the icon stands upright, at most 128 x 128 of it.
-  m_iconBitmap = wxBitmap(IconToImage(m_glView->m_icon), 24);
-  m_iconButton->SetBitmapLabel(m_iconBitmap);
-  m_iconButton->Refresh();
-}
-
 void MyFrame::LoadSettingsOrConfigure() {
   m_exeDir = GetExecutableFolder();
   const wxString path = m_exeDir + g_settingsPathSeparator + "bwE.ini";
