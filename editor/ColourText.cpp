@@ -3,19 +3,10 @@
 #include "model/Number.h"
 
 #include <algorithm>
-#include <cfloat>
 #include <cmath>
 
 bool ReadFieldNumber(const wxString& text, double& value) {
   return ParseLeadingNumber(text, value);
-}
-
-bool RoundToSingle(double value, double& rounded) {
-  if (!std::isfinite(value) || std::fabs(value) > FLT_MAX) return false;
-  const float single = static_cast<float>(value);
-  if (!std::isfinite(single)) return false;
-  rounded = single;
-  return true;
 }
 
 namespace {

@@ -1,6 +1,8 @@
 #pragma once
 #include <wx/string.h>
 
+#include "model/Number.h"
+
 // The editor page's text rules for numbers and colours, kept apart from the window
 // so they can be checked as tables.
 
@@ -8,9 +10,6 @@
 /// ("5400K" gives 5400). False, value untouched, when the text starts with none.
 bool ReadFieldNumber(const wxString& text, double& value);
 
-/// The value rounded to single precision. False when it does not fit a float,
-/// so no infinity reaches the fixture.
-bool RoundToSingle(double value, double& rounded);
 
 /// Parses a colour text into colour: for ',' and then ' ', when the text holds the
 /// separator, red is read before its first occurrence, green after its first and blue

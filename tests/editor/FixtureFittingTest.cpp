@@ -1,3 +1,4 @@
+#include "support/TestImages.h"
 #include <wx/wx.h>
 
 #include "editor/FixtureFitting.h"
@@ -10,24 +11,8 @@
 
 namespace {
 
-struct Unloader {
-  void operator()(FIBITMAP* b) const { FreeImage_Unload(b); }
-};
-using Bitmap = std::unique_ptr<FIBITMAP, Unloader>;
-
-// A float RGB image filled by fn(col, row).
-Bitmap FloatImage(int w, int h, const std::function<FIRGBF(int, int)>& fn) {
-  Bitmap b(FreeImage_AllocateT(FIT_RGBF, w, h));
-  for (int row = 0; row < h; ++row) {
-    FIRGBF* p = reinterpret_cast<FIRGBF*>(FreeImage_GetScanLine(b.get(), row));
-    for (int col = 0; col < w; ++col) p[col] = fn(col, row);
-  }
-  return b;
-}
-
-Bitmap Uniform(int w, int h, float r, float g, float b) {
-  return FloatImage(w, h, [=](int, int) { return FIRGBF{r, g, b}; });
-}
+using testimages::Bitmap;
+using testimages::FloatImage;
 
 MeshArray MeshWith(std::vector<double> x, std::vector<double> z) {
   MeshArray m;
@@ -148,7 +133,7 @@ TEST(FixtureFitting, MeanColourSplitsIntoMultiplierAndColour) {
 
 TEST(FixtureFitting, BlackImageChangesNothing) {
   for (float level : {0.0f, -2.0f}) {
-    Bitmap image = Uniform(5, 5, level, level, level);
+    Bitmap image = FloatImage(5, 5, level, level, level);
     double multi = 7, colour[3] = {0.1, 0.2, 0.3};
     EXPECT_FALSE(MeanImageColour(image.get(), multi, colour));
     EXPECT_EQ(multi, 7);

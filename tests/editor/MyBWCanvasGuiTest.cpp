@@ -1,3 +1,4 @@
+#include "support/TestImages.h"
 #include <wx/wx.h>
 
 #include "app/Settings.h"
@@ -22,10 +23,8 @@ using guitest::PumpEvents;
 
 namespace {
 
-struct Unloader {
-  void operator()(FIBITMAP* b) const { FreeImage_Unload(b); }
-};
-using Bitmap = std::unique_ptr<FIBITMAP, Unloader>;
+using testimages::Bitmap;
+using testimages::FloatImage;
 
 Bitmap Uniform(int w, int h, FIRGBF colour) {
   Bitmap b(FreeImage_AllocateT(FIT_RGBF, w, h));
