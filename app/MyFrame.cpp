@@ -2,6 +2,7 @@
 
 #include "editor/BWGLCanvas.h"
 #include "editor/FixtureImages.h"
+#include "editor/MyBWCanvas.h"
 
 #include <wx/dcclient.h>
 #include <wx/image.h>
@@ -83,10 +84,15 @@ MyFrame::MyFrame(const wxString& title)
 
   CreateHeaderControls();
 
-  // The editor page (MyBWCanvas, id 1299, on the 3D view, at 740, 400, 520 x 300, no
-  // border, window colours, virtual size 480 x 1000) is created here, and its buttons
-  // 241, 242 and 255 are bound on the buttons themselves to OnLoadImageFile,
-  // OnLoadMaskFile and OnGenerateMask.
+  m_editorPage = new MyBWCanvas(this, m_glView, kIdEditorPage, wxPoint(740, 400),
+                                wxSize(520, 300), wxBORDER_NONE);
+  m_editorPage->SetBackgroundColour(g_colourWindowBg);
+  m_editorPage->SetForegroundColour(g_colourWindowFg);
+  m_editorPage->SetVirtualSize(480, 1000);
+  // Bound on the buttons themselves, so a click is handled there and goes no further.
+  m_editorPage->m_imageFileButton->Bind(wxEVT_BUTTON, &MyFrame::OnLoadImageFile, this);
+  m_editorPage->m_maskFileButton->Bind(wxEVT_BUTTON, &MyFrame::OnLoadMaskFile, this);
+  m_editorPage->m_generateMaskButton->Bind(wxEVT_BUTTON, &MyFrame::OnGenerateMask, this);
   m_measurePage = new MyMeasureCanvas(this, wxID_ANY, wxPoint(740, 400), wxSize(520, 300),
                                       wxBORDER_NONE);
   m_measurePage->SetForegroundColour(g_colourWindowFg);
@@ -237,8 +243,8 @@ void MyFrame::OnSize(wxSizeEvent& event) {
   const wxSize client = GetClientSize();
   LayoutHeader(client.x - 520);
   m_glView->SetSize(20, 20, client.x - 560, client.y - 40);
-  // Both pages, the hidden one too, go to cw - 520, 400 at 520 x (ch - 400); the
-  // Measurement page is refreshed with the frame.
+  // Both pages, the hidden one too; the Measurement page is refreshed with the frame.
+  m_editorPage->SetSize(client.x - 520, 400, 520, client.y - 400);
   m_measurePage->SetSize(client.x - 520, 400, 520, client.y - 400);
   Refresh(true);
   m_glView->Refresh();
@@ -278,8 +284,8 @@ void MyFrame::OnShowEditorPage(wxCommandEvent&) {
   m_setTabButton->SetBackgroundColour(g_colourInputBg);
   m_measureTabButton->SetBackgroundColour(InactiveTabColour());
   m_measureTabButton->SetForegroundColour(g_colourInputFg);
-  // The editor page is shown here.
   m_measurePage->Hide();
+  m_editorPage->Show();
   m_pageTitle->SetLabel("Beamwrigth");
 }
 
@@ -288,7 +294,7 @@ void MyFrame::OnShowMeasurementPage(wxCommandEvent&) {
   m_measureTabButton->SetBackgroundColour(g_colourInputBg);
   m_setTabButton->SetBackgroundColour(InactiveTabColour());
   m_setTabButton->SetForegroundColour(g_colourInputFg);
-  // The editor page is hidden here.
+  m_editorPage->Hide();
   m_measurePage->Show();
   m_pageTitle->SetLabel("Measurement");
 }
@@ -355,18 +361,11 @@ void MyFrame::RefreshFromDocument() {
   m_locationText->SetValue(g_currentSet.location);
   m_commentText->SetValue(g_currentSet.comment);
   m_linkText->SetValue(g_currentSet.link);
-  // The editor page shows the current fixture here (MyBWCanvas::FillFromLight).
+  m_editorPage->FillFromLight();
   m_iconFileText->SetValue(g_currentSet.iconFile);
   m_previewFileText->SetValue(g_currentSet.previewFile);
   m_measurePage->RefreshHeader(CurrentFixture());
   m_glView->Refresh();
-}
-
-void MyFrame::UpdateIconButton() {
-  // Black where there is no icon; the icon stands upright, at most 128 x 128 of it.
-  m_iconBitmap = wxBitmap(IconToImage(m_glView->m_icon), 24);
-  m_iconButton->SetBitmapLabel(m_iconBitmap);
-  m_iconButton->Refresh();
 }
 
 void MyFrame::LoadSettingsOrConfigure() {

@@ -59,6 +59,19 @@ class MyFrame : public wxFrame {
   void LoadSettingsOrConfigure();
   /// Shows the icon of the 3D view (black while there is none) on the icon preview.
   void UpdateIconButton();
+  /// Loads path into the 3D view as the fixture's image (kind 0, texture slot 1), its
+  /// mask (kind 1, slot 0, inverted) or the set's icon (kind 3, then the icon preview).
+  /// False, nothing changed, when the file does not load.
+  bool LoadFixtureImage(const wxString& path, int kind);
+  /// Renders the 128 x 128 icon from the view's image; nothing without an image.
+  void RenderIcon();
+  /// The pickers' second halves: store the chosen file's name and folder, show the
+  /// name, load the file (the preview is only named). An image, mask or icon that
+  /// does not load is reported; its name stays stored.
+  void ApplyImageFile(const wxString& path);
+  void ApplyMaskFile(const wxString& path);
+  void ApplyIconFile(const wxString& path);
+  void ApplyPreviewFile(const wxString& path);
 
   /// The inactive tab's background: the mean of the window and input backgrounds.
   static wxColour InactiveTabColour();
@@ -115,6 +128,9 @@ class MyFrame : public wxFrame {
   void OnLoadPreviewFile(wxCommandEvent& event);
   void OnLoadIconFile(wxCommandEvent& event);
   void OnGenerateIcon(wxCommandEvent& event);
+  void OnLoadImageFile(wxCommandEvent& event);
+  void OnLoadMaskFile(wxCommandEvent& event);
+  void OnGenerateMask(wxCommandEvent& event);
   void OnShowEditorPage(wxCommandEvent& event);
   void OnShowMeasurementPage(wxCommandEvent& event);
 

@@ -1,0 +1,126 @@
+// The main window's commands for the fixture's image, mask and icon and the set's
+// preview: each picker asks for a path, then applies it.
+#include <wx/wx.h>
+
+#include "app/MyFrame.h"
+#include "editor/BWGLCanvas.h"
+#include "editor/FixtureImages.h"
+#include "editor/FixturePickers.h"
+#include "editor/MyBWCanvas.h"
+#include "model/CurrentSet.h"
+#include "widgets/SkinImages.h"
+
+namespace {
+
+sIBLLamp& CurrentLight() {
+  // A set read from a file may hold no fixture; the commands then work on a fresh one.
+  while (g_currentSet.lights.size() <= static_cast<size_t>(g_currentLightIndex))
+    g_currentSet.AddLight();
+  return *g_currentSet.lights[g_currentLightIndex];
+}
+
+}  // namespace
+
+bool MyFrame::LoadFixtureImage(const wxString& path, int kind) {
+  BWGLCanvas* view = m_glView;
+  switch (kind) {
+    case kKindImage:
+      if (!ReplaceFixtureBitmap(view->m_image, path, kind)) return false;
+      view->UploadTexture(1, view->m_image, 0);
+      return true;
+    case kKindMask:
+      if (!ReplaceFixtureBitmap(view->m_mask, path, kind)) return false;
+      view->UploadTexture(0, view->m_mask, 1);
+      return true;
+    case kKindIcon:
+      if (!ReplaceFixtureBitmap(view->m_icon, path, kind)) return false;
+      UpdateIconButton();
+      return true;
+    default:
+      return false;
+  }
+}
+
+void MyFrame::UpdateIconButton() {
+  // Black where there is no icon; the icon stands upright, at most 128 x 128 of it.
+  m_iconBitmap = wxBitmap(IconToImage(m_glView->m_icon), 24);
+  m_iconButton->SetBitmapLabel(m_iconBitmap);
+  m_iconButton->Refresh();
+}
+
+void MyFrame::RenderIcon() {
+  const wxImage overlay = g_skinIconOverlay && g_skinIconOverlay->IsOk()
+                              ? g_skinIconOverlay->ConvertToImage()
+                              : wxImage();
+  FIBITMAP* icon = RenderIconBitmap(m_glView->m_image, &overlay);
+  if (!icon) return;  // no image: the old icon stays
+  m_glView->ReleaseIcon();
+  m_glView->m_icon = icon;
+  UpdateIconButton();
+}
+
+void MyFrame::ApplyImageFile(const wxString& path) {
+  sIBLLamp& light = CurrentLight();
+  SplitChosenPath(path, light.imageFile, light.imageSourceFolder);
+  m_editorPage->m_imageFileText->SetValue(light.imageFile);
+  if (!LoadFixtureImage(path, kKindImage)) ReportUnreadableImage(this, path);
+}
+
+void MyFrame::ApplyMaskFile(const wxString& path) {
+  sIBLLamp& light = CurrentLight();
+  SplitChosenPath(path, light.maskFile, light.maskSourceFolder);
+  m_editorPage->m_maskFileText->SetValue(light.maskFile);
+  if (!LoadFixtureImage(path, kKindMask)) ReportUnreadableImage(this, path);
+}
+
+void MyFrame::ApplyIconFile(const wxString& path) {
+  SplitChosenPath(path, g_currentSet.iconFile, g_currentSet.iconSourceFolder);
+  m_iconFileText->SetValue(g_currentSet.iconFile);
+  if (!LoadFixtureImage(path, kKindIcon)) ReportUnreadableImage(this, path);
+}
+
+void MyFrame::ApplyPreviewFile(const wxString& path) {
+  // Only named: Save As copies the file from its folder.
+  SplitChosenPath(path, g_currentSet.previewFile, g_currentSet.previewSourceFolder);
+  m_previewFileText->SetValue(g_currentSet.previewFile);
+}
+
+void MyFrame::OnLoadImageFile(wxCommandEvent&) {
+  wxString path;
+  if (AskForFixtureFile(this, "Load Image File", path)) ApplyImageFile(path);
+}
+
+void MyFrame::OnLoadMaskFile(wxCommandEvent&) {
+  wxString path;
+  if (AskForFixtureFile(this, "Load Mask File", path)) ApplyMaskFile(path);
+}
+
+void MyFrame::OnLoadIconFile(wxCommandEvent&) {
+  wxString path;
+  if (AskForFixtureFile(this, "Load Icon File", path)) ApplyIconFile(path);
+}
+
+void MyFrame::OnLoadPreviewFile(wxCommandEvent&) {
+  wxString path;
+  if (AskForFixtureFile(this, "Load Preview File", path)) ApplyPreviewFile(path);
+}
+
+void MyFrame::OnGenerateIcon(wxCommandEvent&) {
+  // The icon is made here now, not copied from a folder.
+  g_currentSet.iconSourceFolder.clear();
+  g_currentSet.iconFile = IconFileNameFor(CurrentLight().imageFile);
+  RenderIcon();
+  RefreshFromDocument();
+}
+
+void MyFrame::OnGenerateMask(wxCommandEvent&) {
+  sIBLLamp& light = CurrentLight();
+  light.maskSourceFolder.clear();
+  light.maskFile = MaskFileNameFor(light.imageFile);
+  if (FIBITMAP* mask = MakeMaskBitmap(m_glView->m_image)) {
+    m_glView->ReleaseMask();
+    m_glView->m_mask = mask;
+    m_glView->UploadTexture(0, mask, 1);
+  }
+  RefreshFromDocument();
+}
