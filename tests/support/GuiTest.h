@@ -101,6 +101,22 @@ wxImage RenderDraw(W& window, wxSize size) {
   return bitmap.ConvertToImage();
 }
 
+/// The colour of one pixel of an image.
+inline wxColour PixelAt(const wxImage& image, int x, int y) {
+  return wxColour(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y));
+}
+
+/// A bitmap of one colour, for skins and pictures in tests.
+inline wxBitmap SolidBitmap(int width, int height, const wxColour& colour) {
+  wxBitmap bitmap(width, height, 24);
+  {
+    wxMemoryDC dc(bitmap);
+    dc.SetBackground(wxBrush(colour));
+    dc.Clear();
+  }
+  return bitmap;
+}
+
 /// What the screen shows of a window's client area, read back from the X server.
 wxImage GrabWindow(wxWindow* window);
 

@@ -10,19 +10,6 @@ namespace {
 
 using namespace guitest;
 
-wxBitmap Solid(int w, int h, wxColour colour) {
-  wxBitmap bitmap(w, h, 24);
-  wxMemoryDC dc(bitmap);
-  dc.SetBackground(wxBrush(colour));
-  dc.Clear();
-  dc.SelectObject(wxNullBitmap);
-  return bitmap;
-}
-
-wxColour PixelAt(const wxImage& image, int x, int y) {
-  return wxColour(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y));
-}
-
 // Each skin a colour of its own, so a rendered pixel names the skin that was drawn.
 class MyCheckboxTest : public testing::Test {
  protected:
@@ -44,11 +31,11 @@ class MyCheckboxTest : public testing::Test {
     SetDefaultInterfaceColours();
   }
 
-  wxBitmap m_on = Solid(15, 15, wxColour(0, 200, 0));
-  wxBitmap m_off = Solid(15, 15, wxColour(200, 0, 0));
-  wxBitmap m_pos = Solid(15, 15, wxColour(0, 0, 200));
-  wxBitmap m_neg = Solid(15, 15, wxColour(200, 200, 0));
-  wxBitmap m_set = Solid(15, 15, wxColour(0, 200, 200));
+  wxBitmap m_on = SolidBitmap(15, 15, wxColour(0, 200, 0));
+  wxBitmap m_off = SolidBitmap(15, 15, wxColour(200, 0, 0));
+  wxBitmap m_pos = SolidBitmap(15, 15, wxColour(0, 0, 200));
+  wxBitmap m_neg = SolidBitmap(15, 15, wxColour(200, 200, 0));
+  wxBitmap m_set = SolidBitmap(15, 15, wxColour(0, 200, 200));
   std::vector<wxBitmap*> m_saved;
   TestFrame m_frame{wxSize(400, 200)};
 };

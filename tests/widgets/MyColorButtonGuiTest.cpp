@@ -6,10 +6,6 @@ namespace {
 
 using namespace guitest;
 
-wxColour PixelAt(const wxImage& image, int x, int y) {
-  return wxColour(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y));
-}
-
 class MyColorButtonTest : public testing::Test {
  protected:
   TestFrame m_frame{wxSize(400, 200)};

@@ -25,10 +25,6 @@ wxBitmap* SolidBitmap(const wxColour& colour) {
   return new wxBitmap(image);
 }
 
-wxColour PixelAt(const wxImage& image, int x, int y) {
-  return wxColour(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y));
-}
-
 enum class Kind { Popup, PopupNew };
 
 class PopupTest : public ::testing::Test {

@@ -7,19 +7,6 @@ namespace {
 
 using namespace guitest;
 
-wxBitmap Solid(int w, int h, wxColour colour) {
-  wxBitmap bitmap(w, h, 24);
-  wxMemoryDC dc(bitmap);
-  dc.SetBackground(wxBrush(colour));
-  dc.Clear();
-  dc.SelectObject(wxNullBitmap);
-  return bitmap;
-}
-
-wxColour PixelAt(const wxImage& image, int x, int y) {
-  return wxColour(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y));
-}
-
 // Leftmost column at or right of `from` holding a pixel of the text: with a blue
 // panel, green text pixels have green, red (hover) text pixels have red.
 int LeftmostText(const wxImage& image, int from, bool hoverColour) {
@@ -39,16 +26,16 @@ class MyXIcnsTest : public testing::Test {
   }
   void TearDown() override { SetDefaultInterfaceColours(); }
   TestFrame m_frame{wxSize(400, 200)};
-  wxBitmap m_icon = Solid(15, 12, wxColour(0, 0, 80));
+  wxBitmap m_icon = SolidBitmap(15, 12, wxColour(0, 0, 80));
 };
 
 TEST_F(MyXIcnsTest, TextStartsFiveRightOfTheIcon) {
   struct Case {
     wxBitmap icon;
     int start;
-  } cases[] = {{Solid(15, 12, wxColour(0, 0, 80)), 20},
+  } cases[] = {{SolidBitmap(15, 12, wxColour(0, 0, 80)), 20},
                {wxNullBitmap, 5},
-               {Solid(32, 18, wxColour(0, 0, 80)), 37}};
+               {SolidBitmap(32, 18, wxColour(0, 0, 80)), 37}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "text start " << c.start);
     MyXIcns button(m_frame.get(), 1, c.icon, "Hi there", wxPoint(0, 0), wxSize(140, 20));
@@ -65,7 +52,7 @@ TEST_F(MyXIcnsTest, TextStartsFiveRightOfTheIcon) {
 }
 
 TEST_F(MyXIcnsTest, PanelInInputBgWithRoundedCornersAndIconUnmasked) {
-  wxBitmap icon = Solid(15, 12, wxColour(200, 0, 200));
+  wxBitmap icon = SolidBitmap(15, 12, wxColour(200, 0, 200));
   icon.SetMask(new wxMask(icon, wxColour(200, 0, 200)));  // all transparent, were a mask applied
   MyXIcns button(m_frame.get(), 1, icon, "", wxPoint(0, 0), wxSize(60, 20));
   wxImage image = RenderDraw(button, wxSize(60, 20));

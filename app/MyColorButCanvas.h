@@ -1,0 +1,53 @@
+#pragma once
+#include <wx/wx.h>
+#include <wx/scrolwin.h>
+#include <wx/stattext.h>
+
+#include "widgets/MyColorButton.h"
+#include "widgets/MyPopup.h"
+
+/// The interface colour editor of the configuration dialog: one swatch per interface
+/// colour and a theme choice that refills the swatches. It edits its swatches only;
+/// the dialog's OK copies them into the interface colours.
+class MyColorButCanvas : public wxScrolledWindow {
+ public:
+  static constexpr int kSwatchCount = 11;
+  static constexpr int kFirstSwatchId = 337;  ///< swatch i has id 337 + i
+  static constexpr int kThemePopupId = 348;
+  static constexpr int kThemeCount = 3;       ///< "Ordevo new", "Ordevo old", "Ordevo bright"
+
+  MyColorButCanvas(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size,
+                   long style);
+  ~MyColorButCanvas() override;
+
+  /// The interface colour that swatch index (0..10, ids 337..347) shows and sets.
+  static wxColour& SwatchColour(int index);
+  /// The colour swatch index takes in theme 0..2 (popup entries 1..3).
+  static wxColour ThemeColour(int theme, int index);
+
+  /// Clears to the window background; the children paint themselves.
+  void Render(wxDC& dc);
+  void Draw(wxDC& dc) { Render(dc); }
+
+  MyPopup* m_themePopup = nullptr;
+  MyColorButton* m_swatches[kSwatchCount] = {};
+  wxStaticText* m_labelWindow = nullptr;
+  wxStaticText* m_labelElement1 = nullptr;
+  wxStaticText* m_labelElement2 = nullptr;
+  wxStaticText* m_labelInput = nullptr;
+  wxStaticText* m_labelTitleBar = nullptr;
+  wxStaticText* m_labelSelect = nullptr;
+  wxStaticText* m_labelImageBg = nullptr;
+  wxStaticText* m_labelHeading = nullptr;  ///< "Interface Color:"
+
+ private:
+  void OnPaint(wxPaintEvent& event);
+  void OnThemeSelect(wxCommandEvent& event);
+  void OnMouse(wxMouseEvent& event);
+  wxStaticText* AddLabel(const wxString& text, wxPoint pos);
+  void AddSwatch(int index, wxPoint pos);
+
+  wxDECLARE_DYNAMIC_CLASS_NO_COPY(MyColorButCanvas);
+  wxDECLARE_EVENT_TABLE();
+  MyColorButCanvas() = default;
+};

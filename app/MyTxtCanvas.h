@@ -1,0 +1,43 @@
+#pragma once
+#include <wx/wx.h>
+#include <wx/arrstr.h>
+#include <wx/scrolwin.h>
+#include <wx/textctrl.h>
+
+/// The editable list of sIBL folders in the configuration dialog: one row per line,
+/// the selected row highlighted with a text field over it, a remove mark and a folder
+/// mark on the selected row and an add mark below the last row. The owner fills and
+/// reads m_lines directly; the list itself touches no setting.
+class MyTxtCanvas : public wxScrolledWindow {
+ public:
+  static constexpr int kEditFieldId = 190;
+  static constexpr int kRefreshRequestId = 7267;
+
+  MyTxtCanvas(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size);
+  ~MyTxtCanvas() override;
+
+  /// Paints the rows in unscrolled coordinates; OnPaint calls it on a prepared DC.
+  void Draw(wxDC& dc);
+
+  int m_rowHeight = 17;
+  wxArrayString m_lines;
+  wxTextCtrl* m_editField = nullptr;
+  int m_paintWidth = 0;   ///< client width at the last paint; places the folder zone
+  int m_selection = -1;   ///< the selected line; the line count means the add row
+
+ private:
+  void OnPaint(wxPaintEvent& event);
+  void OnMouse(wxMouseEvent& event);
+  void OnRefreshRequest(wxCommandEvent& event);
+  void OnEditText(wxCommandEvent& event);
+  void PlaceEditField(const wxString& text);
+  bool IsLine(int index) const { return index >= 0 && index < static_cast<int>(m_lines.size()); }
+
+  // GTK may deliver the second press of a double click both as a press and as a
+  // double click; the double click then must not count as a third press.
+  bool m_lastButtonWasLeftDown = false;
+
+  wxDECLARE_DYNAMIC_CLASS_NO_COPY(MyTxtCanvas);
+  wxDECLARE_EVENT_TABLE();
+  MyTxtCanvas() = default;
+};
