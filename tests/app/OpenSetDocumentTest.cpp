@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/OpenSetDocument.h"
+#include "app/SideFileWriters.h"
 #include "model/sIBLClass.h"
 #include "support/TempDir.h"
 
@@ -97,6 +98,48 @@ TEST(OpenSetDocument, AFailedReadLeavesOneDefaultFixture) {
     EXPECT_EQ(load.icon, "");
     EXPECT_EQ(load.image, "");
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Open, change, save in place, open again: the change is there, the side files keep
+// their bytes and everything else reads back as it was.
+TEST(OpenSetDocument, SaveInPlaceAndReopenKeepsEverythingButTheChange) {
+  TempDir dir;
+  const wxString folder = W(dir.str());
+  const wxString path = W(dir.Write("set.ibl", kSet));
+  const std::string icon = dir.Write("lamp_thumb.jpg", std::string("\xFF\xD8\xFF icon", 8));
+  const std::string image = dir.Write("lamp.exr", std::string("\x76\x2F\x31\x01 image", 10));
+  const std::string body = dir.Write("body.obj", "v 0 0 0\r\n");
+  const std::string frame = dir.Write("frame.obj", "v 1 1 1\r\n");
+
+  sIBLClass edited;
+  SideFilesToLoad load;
+  ASSERT_TRUE(OpenSetDocument(edited, path, folder, load));
+  edited.author = "Someone Else";
+  edited.lights[0]->kelvin = 3200;
+  edited.lights[0]->channels[1]->dmxChannel = 7;
+  ASSERT_TRUE(SaveSetWithSideFiles(edited, path, folder, {}).empty());
+
+  EXPECT_EQ(TempDir::Read(icon), std::string("\xFF\xD8\xFF icon", 8));
+  EXPECT_EQ(TempDir::Read(image), std::string("\x76\x2F\x31\x01 image", 10));
+  EXPECT_EQ(TempDir::Read(body), "v 0 0 0\r\n");
+  EXPECT_EQ(TempDir::Read(frame), "v 1 1 1\r\n");
+
+  sIBLClass reopened;
+  ASSERT_TRUE(OpenSetDocument(reopened, path, folder, load));
+  EXPECT_EQ(reopened.author, "Someone Else");
+  EXPECT_EQ(reopened.name, "Test Lamp");
+  EXPECT_EQ(reopened.lights[0]->kelvin, 3200);
+  EXPECT_EQ(reopened.lights[0]->channels[1]->dmxChannel, 7);
+  EXPECT_EQ(reopened.lights[0]->imageSourceFolder, folder);
+  EXPECT_EQ(load.objectMesh, folder + "/body.obj");
+  // Everything the file holds: both documents write the same bytes.
+  ASSERT_TRUE(edited.WriteFile(W(dir.File("a.ibl"))));
+  ASSERT_TRUE(reopened.WriteFile(W(dir.File("b.ibl"))));
+  EXPECT_EQ(TempDir::Read(dir.File("a.ibl")), TempDir::Read(dir.File("b.ibl")));
 }
 
 }  // namespace
