@@ -1,21 +1,15 @@
 #include <wx/wx.h>
 
-#include "app/Settings.h"
-#include "model/CurrentSet.h"
+#include "app/MyApp.h"
 
-// The start-up sequence grows with the main window; for now the document and
-// colours are set up and an empty window is shown.
-class MyApp : public wxApp {
- public:
-  bool OnInit() override {
-    g_currentSet.Clear();
-    g_currentSet.AddLight();
-    SetDefaultInterfaceColours();
-    auto* frame = new wxFrame(nullptr, wxID_ANY, "Lumavar", wxPoint(20, 20), wxSize(1280, 800));
-    frame->SetBackgroundColour(g_colourWindowBg);
-    frame->Show();
-    return true;
-  }
-};
+wxIMPLEMENT_APP_NO_MAIN(MyApp);
 
-wxIMPLEMENT_APP(MyApp);
+int main(int argc, char** argv) {
+  // Framework assertions are ignored, and the command line is not handed on: only the
+  // program's name reaches the framework.
+  wxSetAssertHandler(nullptr);
+  wxLog::SetLogLevel(wxLOG_Info);
+  char* programOnly[] = {argc > 0 ? argv[0] : const_cast<char*>("lumavar"), nullptr};
+  int count = 1;
+  return wxEntry(count, programOnly);
+}

@@ -1,6 +1,7 @@
 #include "model/Number.h"
 
 #include <cerrno>
+#include <cfloat>
 #include <charconv>
 #include <climits>
 #include <cmath>
@@ -98,4 +99,16 @@ int SaturateToInt(double value) {
   if (value >= static_cast<double>(INT_MAX)) return INT_MAX;
   if (value <= static_cast<double>(INT_MIN)) return INT_MIN;
   return static_cast<int>(value);
+}
+
+double RoundToSingle(double value) {
+  if (value > FLT_MAX) return FLT_MAX;
+  if (value < -FLT_MAX) return -FLT_MAX;
+  return static_cast<double>(static_cast<float>(value));
+}
+
+bool RoundToSingle(double value, double& rounded) {
+  if (!std::isfinite(value) || std::fabs(value) > FLT_MAX) return false;
+  rounded = static_cast<double>(static_cast<float>(value));
+  return true;
 }

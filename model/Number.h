@@ -22,5 +22,12 @@ wxString FormatIntWx(long long value, int minDigits = 1);
 bool ParseLeadingNumber(const char* text, double& value, std::size_t* consumed = nullptr);
 bool ParseLeadingNumber(const wxString& text, double& value, std::size_t* consumed = nullptr);
 
+/// Rounds to single precision. Values beyond the float range give the largest
+/// float of their sign rather than an infinity (converting them is undefined).
+double RoundToSingle(double value);
+/// Rounds to single precision; false (rounded untouched) when the value is not finite
+/// or does not fit a float, so no infinity is ever stored.
+bool RoundToSingle(double value, double& rounded);
+
 /// Clamps to the int32 range and truncates toward zero (NaN gives 0).
 int SaturateToInt(double value);

@@ -1,6 +1,5 @@
 #include "model/SetFileValues.h"
 
-#include <cfloat>
 #include <string>
 
 #include "model/Number.h"
@@ -71,9 +70,3 @@ unsigned ParsePairValue(const wxString& line, double& first, double& second) {
   return found;
 }
 
-double RoundToSingle(double value) {
-  // Converting a double outside the float range is undefined behaviour.
-  if (value > FLT_MAX) return FLT_MAX;
-  if (value < -FLT_MAX) return -FLT_MAX;
-  return static_cast<double>(static_cast<float>(value));
-}

@@ -1,6 +1,8 @@
 #pragma once
 #include <wx/string.h>
 
+#include "model/Number.h"
+
 // Value parsers for set file key lines ("key = value"). Each takes the whole line.
 // A part that holds no number leaves its output as it was, so a malformed value
 // keeps the field's previous value.
@@ -25,6 +27,3 @@ unsigned ParseTripleValue(const wxString& line, double& first, double& second, d
 /// second comma is ignored.
 unsigned ParsePairValue(const wxString& line, double& first, double& second);
 
-/// Rounds to single precision. Values beyond the float range give the largest
-/// float of their sign rather than an infinity.
-double RoundToSingle(double value);

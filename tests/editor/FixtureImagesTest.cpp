@@ -1,3 +1,4 @@
+#include "support/TestImages.h"
 #include <wx/wx.h>
 
 #include "editor/FixtureImages.h"
@@ -14,24 +15,8 @@
 
 namespace {
 
-struct Unloader {
-  void operator()(FIBITMAP* b) const { FreeImage_Unload(b); }
-};
-using Bitmap = std::unique_ptr<FIBITMAP, Unloader>;
-
-// A float RGB image filled by fn(col, row) with FreeImage's rows counted from the bottom.
-Bitmap FloatImage(int w, int h, const std::function<FIRGBF(int, int)>& fn) {
-  Bitmap b(FreeImage_AllocateT(FIT_RGBF, w, h));
-  for (int row = 0; row < h; ++row) {
-    FIRGBF* p = reinterpret_cast<FIRGBF*>(FreeImage_GetScanLine(b.get(), row));
-    for (int col = 0; col < w; ++col) p[col] = fn(col, row);
-  }
-  return b;
-}
-
-Bitmap FloatImage(int w, int h, float r, float g, float b) {
-  return FloatImage(w, h, [=](int, int) { return FIRGBF{r, g, b}; });
-}
+using testimages::Bitmap;
+using testimages::FloatImage;
 
 Bitmap ByteImage(int w, int h, BYTE r, BYTE g, BYTE b) {
   Bitmap bmp(FreeImage_Allocate(w, h, 24));

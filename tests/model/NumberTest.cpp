@@ -1,3 +1,4 @@
+#include <cfloat>
 #include <clocale>
 #include <cmath>
 #include <cstdio>
@@ -109,6 +110,28 @@ TEST(Number, SaturatesToInt) {
   EXPECT_EQ(SaturateToInt(1e12), 2147483647);
   EXPECT_EQ(SaturateToInt(-1e12), -2147483647 - 1);
   EXPECT_EQ(SaturateToInt(NAN), 0);
+}
+
+TEST(RoundToSingle, RoundsAndStaysFinite) {
+  EXPECT_EQ(RoundToSingle(0.1), static_cast<double>(0.1f));
+  EXPECT_NE(RoundToSingle(0.1), 0.1);
+  EXPECT_EQ(RoundToSingle(16777217.0), 16777216.0);
+  EXPECT_EQ(RoundToSingle(1e300), static_cast<double>(FLT_MAX));
+  EXPECT_EQ(RoundToSingle(-1e300), -static_cast<double>(FLT_MAX));
+  EXPECT_EQ(RoundToSingle(-0.0), 0.0);
+
+  double rounded = 7;
+  struct Case {
+    double value;
+    bool fits;
+  } cases[] = {{0.1, true}, {-3.5, true}, {1e300, false}, {-1e300, false},
+               {INFINITY, false}, {NAN, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.value);
+    rounded = 7;
+    EXPECT_EQ(RoundToSingle(c.value, rounded), c.fits);
+    EXPECT_EQ(rounded, c.fits ? RoundToSingle(c.value) : 7);
+  }
 }
 
 // A comma locale must not leak into reading or writing.

@@ -124,13 +124,4 @@ TEST(ParsePairValue, OneCommaOrNone) {
   }
 }
 
-TEST(RoundToSingle, RoundsAndStaysFinite) {
-  EXPECT_EQ(RoundToSingle(0.1), static_cast<double>(0.1f));
-  EXPECT_NE(RoundToSingle(0.1), 0.1);
-  EXPECT_EQ(RoundToSingle(16777217.0), 16777216.0);
-  EXPECT_EQ(RoundToSingle(1e300), static_cast<double>(FLT_MAX));
-  EXPECT_EQ(RoundToSingle(-1e300), -static_cast<double>(FLT_MAX));
-  EXPECT_EQ(RoundToSingle(-0.0), 0.0);
-}
-
 }  // namespace

@@ -25,6 +25,30 @@ wxBitmap* SolidBitmap(const wxColour& colour) {
   return new wxBitmap(image);
 }
 
+// Real pointer input through the X server: the list must take the pointer
+// from the field's implicit grab for any of this to work.
+void RunEventLoopFor(int milliseconds) {
+  wxEventLoop loop;
+  wxTimer timer;
+  timer.Bind(wxEVT_TIMER, [&loop](wxTimerEvent&) { loop.Exit(); });
+  timer.StartOnce(milliseconds);
+  loop.Run();
+}
+
+// Refreshes a window and runs the event loop until it has painted (at most a second).
+void PaintNow(wxWindow* window) {
+  bool painted = false;
+  auto onPaint = [&painted](wxPaintEvent& event) {
+    painted = true;
+    event.Skip();
+  };
+  window->Bind(wxEVT_PAINT, onPaint);
+  window->Refresh();
+  for (int i = 0; i < 100 && !painted; ++i) RunEventLoopFor(10);
+  window->Unbind(wxEVT_PAINT, onPaint);
+  EXPECT_TRUE(painted);
+}
+
 enum class Kind { Popup, PopupNew };
 
 class PopupTest : public ::testing::Test {
@@ -53,7 +77,8 @@ class PopupTest : public ::testing::Test {
     else
       field = new MyPopupNew(m_owner, id, wxNullBitmap, editable, 8, count, items,
                              wxPoint(50, 40), wxSize(240, 15));
-    PumpEvents();
+    // The first paint fills the text box; a loaded machine may take a while to expose it.
+    PaintNow(field);
     return field;
   }
 
@@ -64,29 +89,6 @@ class PopupTest : public ::testing::Test {
 // Screen point of a position in a window's client area.
 wxPoint Screen(wxWindow* window, int x, int y) { return window->ClientToScreen(wxPoint(x, y)); }
 
-// Real pointer input through the X server: the list must take the pointer
-// from the field's implicit grab for any of this to work.
-void RunEventLoopFor(int milliseconds) {
-  wxEventLoop loop;
-  wxTimer timer;
-  timer.Bind(wxEVT_TIMER, [&loop](wxTimerEvent&) { loop.Exit(); });
-  timer.StartOnce(milliseconds);
-  loop.Run();
-}
-
-// Refreshes a window and runs the event loop until it has painted (at most a second).
-void PaintNow(wxWindow* window) {
-  bool painted = false;
-  auto onPaint = [&painted](wxPaintEvent& event) {
-    painted = true;
-    event.Skip();
-  };
-  window->Bind(wxEVT_PAINT, onPaint);
-  window->Refresh();
-  for (int i = 0; i < 100 && !painted; ++i) RunEventLoopFor(10);
-  window->Unbind(wxEVT_PAINT, onPaint);
-  EXPECT_TRUE(painted);
-}
 
 void MoveTo(wxUIActionSimulator& sim, wxPoint screen) {
   sim.MouseMove(screen);
@@ -249,7 +251,7 @@ TEST_F(PopupTest, SetSelectionInAndOutOfRange) {
   } cases[] = {
       {Kind::Popup, 2, 2, "Hue Channel"}, {Kind::Popup, 3, 0, "Kelvin"},
       {Kind::Popup, -1, 0, "Kelvin"},     {Kind::PopupNew, 2, 2, "Hue Channel"},
-      {Kind::PopupNew, 3, 3, ""},         {Kind::PopupNew, -1, -1, ""},
+      {Kind::PopupNew, 3, 3, "none"},     {Kind::PopupNew, -1, -1, "none"},
   };
   for (const Case& c : cases) {
     MyPopupBase* field = Make(c.kind, 0, 3);

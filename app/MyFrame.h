@@ -1,0 +1,128 @@
+#pragma once
+#include <wx/wx.h>
+#include <wx/bmpbuttn.h>
+#include <wx/button.h>
+#include <wx/frame.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+class ApplyButton;
+class BWGLCanvas;
+class MyBWCanvas;
+class MyConfigDialog;
+class MyMeasureCanvas;
+class MyXIcns;
+
+// Window ids of the main window's controls and menu items.
+enum : int {
+  kIdSaveAs = 203,
+  kIdSetTab = 204,
+  kIdMeasureTab = 205,
+  kIdNameText = 220,
+  kIdAuthorText = 221,
+  kIdLocationText = 222,
+  kIdCommentText = 223,
+  kIdLinkText = 224,
+  kIdIconFileText = 245,
+  kIdIconFileButton = 246,
+  kIdOpen = 248,
+  kIdGenerateIcon = 251,
+  kIdNew = 254,
+  kIdConfiguration = 257,
+  kIdPreviewFileText = 266,
+  kIdPreviewFileButton = 267,
+  kIdBrowse = 300,
+  kIdEditorPage = 1299,
+  kIdAbout = wxID_ABOUT,  // 5014
+};
+
+/// The program's one top-level window: the 3D view on the left, the set header, the
+/// "Set" and "Measure" tabs and one of the two pages on the right.
+class MyFrame : public wxFrame {
+ public:
+  /// Builds the whole window, reading the settings file (or asking for the settings)
+  /// before any other child window exists. The frame is not shown.
+  explicit MyFrame(const wxString& title);
+
+  /// Returns the current fixture, the set header and the views to an empty fixture.
+  /// Refreshes nothing; callers follow it with RefreshFromDocument.
+  void ResetDocument();
+  /// Shows g_currentSet in the header fields and the pages.
+  void RefreshFromDocument();
+  /// Moves the header controls to column x, keeping their heights.
+  void LayoutHeader(int x);
+  /// Reads the settings file; without one, runs the configuration dialog and writes
+  /// the file after its OK.
+  void LoadSettingsOrConfigure();
+  /// Shows the icon of the 3D view (black while there is none) on the icon preview.
+  void UpdateIconButton();
+
+  /// The inactive tab's background: the mean of the window and input backgrounds.
+  static wxColour InactiveTabColour();
+  /// "None", "Mono", "BiColor", "RGB", "HSV" for fixture types 0 to 4; empty otherwise.
+  static wxString LightTypeName(int type);
+
+  wxString m_currentPath;  ///< set file last opened or saved; Save As writes here
+  wxString m_currentDir;   ///< its folder; the side files go here
+  wxStaticText* m_headerTitle = nullptr;
+  wxStaticText* m_pageTitle = nullptr;
+  wxStaticText* m_nameLabel = nullptr;
+  wxTextCtrl* m_nameText = nullptr;
+  wxTextCtrl* m_iconFileText = nullptr;  ///< shown only; typing changes nothing
+  wxStaticText* m_iconFileLabel = nullptr;
+  wxStaticText* m_authorLabel = nullptr;
+  wxTextCtrl* m_authorText = nullptr;
+  wxStaticText* m_locationLabel = nullptr;
+  wxTextCtrl* m_locationText = nullptr;
+  wxStaticText* m_commentLabel = nullptr;
+  wxTextCtrl* m_commentText = nullptr;
+  wxStaticText* m_linkLabel = nullptr;
+  wxTextCtrl* m_linkText = nullptr;
+  wxStaticText* m_previewFileLabel = nullptr;
+  wxTextCtrl* m_previewFileText = nullptr;  ///< shown only; typing changes nothing
+  wxBitmapButton* m_iconButton = nullptr;   ///< 128 x 128 icon preview, no command
+  ApplyButton* m_iconFileButton = nullptr;
+  ApplyButton* m_previewFileButton = nullptr;
+  MyXIcns* m_generateIconButton = nullptr;
+  wxButton* m_setTabButton = nullptr;
+  wxButton* m_measureTabButton = nullptr;
+  // The two pages and the 3D view are built by their own classes; until those exist
+  // the pointers stay null and everything here skips them.
+  MyMeasureCanvas* m_measurePage = nullptr;
+  MyBWCanvas* m_editorPage = nullptr;
+  MyConfigDialog* m_configDialog = nullptr;
+  BWGLCanvas* m_glView = nullptr;
+  wxBitmap m_iconBitmap;  ///< the icon preview's picture, 128 x 128, 24 bits
+  wxString m_exeDir;      ///< the executable's folder, set when the settings are read
+
+ private:
+  void OnPaint(wxPaintEvent& event);
+  void OnSize(wxSizeEvent& event);
+  void OnAbout(wxCommandEvent& event);
+  void OnOpen(wxCommandEvent& event);
+  void OnSaveAs(wxCommandEvent& event);
+  void OnNew(wxCommandEvent& event);
+  void OnConfiguration(wxCommandEvent& event);
+  void OnBrowse(wxCommandEvent& event);
+  void OnNameText(wxCommandEvent& event);
+  void OnAuthorText(wxCommandEvent& event);
+  void OnLocationText(wxCommandEvent& event);
+  void OnCommentText(wxCommandEvent& event);
+  void OnLinkText(wxCommandEvent& event);
+  void OnLoadPreviewFile(wxCommandEvent& event);
+  void OnLoadIconFile(wxCommandEvent& event);
+  void OnGenerateIcon(wxCommandEvent& event);
+  void OnShowEditorPage(wxCommandEvent& event);
+  void OnShowMeasurementPage(wxCommandEvent& event);
+
+  void CreateHeaderControls();
+  void CreateMenus();
+  /// Writes the settings file after the configuration dialog's OK; says so when it cannot.
+  void SaveAcceptedSettings(const wxString& path);
+
+  // The first-run configuration dialog runs a nested event loop inside the constructor,
+  // and the frame gets size events there; layout waits until the children exist.
+  bool m_childrenBuilt = false;
+
+  wxDECLARE_EVENT_TABLE();
+};

@@ -1,0 +1,160 @@
+#include "support/GuiTest.h"
+
+#include <dlfcn.h>
+
+#include <clocale>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/FrameFixture.h"
+#include "app/MyApp.h"
+#include "app/MyFrame.h"
+#include "whitepoint/DmxDevice.h"
+
+namespace {
+
+using namespace frametest;
+using guitest::PumpEvents;
+using guitest::ScriptedDialogs;
+
+std::string FakeDriver(const std::string& variant) {
+  const char* root = std::getenv("LUMAVAR_FAKE_FTD2XX_DIR");
+  EXPECT_NE(root, nullptr) << "run through ctest: LUMAVAR_FAKE_FTD2XX_DIR is not set";
+  return std::string(root ? root : "/nonexistent") + "/" + variant + "/libftd2xx.so";
+}
+
+// What the fake driver that start-up loaded was asked, one call a line.
+std::vector<std::string> DriverCalls() {
+  auto calls = reinterpret_cast<const char* (*)()>(dlsym(g_dmxDevice.m_module, "FakeFtd2xx_Calls"));
+  if (calls == nullptr) return {"(not the fake driver)"};
+  std::vector<std::string> lines;
+  std::string all = calls();
+  for (size_t start = 0, end; (end = all.find('\n', start)) != std::string::npos; start = end + 1)
+    lines.push_back(all.substr(start, end - start));
+  return lines;
+}
+
+const std::vector<std::string> kOpenAndSetup = {
+    "FT_Open(0)",         "FT_ResetDevice(dev)",
+    "FT_SetDivisor(dev, 12)", "FT_SetDataCharacteristics(dev, 8, 2, 0)",
+    "FT_SetFlowControl(dev, 0, 0, 0)", "FT_ClrRts(dev)",
+    "FT_Purge(dev, 2)",   "FT_Purge(dev, 1)",
+    "FT_SetBreakOn(dev)", "FT_SetBreakOff(dev)"};
+
+class StartUpTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    // Leftovers start-up must clear.
+    g_currentSet.Clear();
+    g_currentSet.AddLight();
+    g_currentSet.AddLight();
+    g_currentSet.name = "old";
+    g_currentSet.lights[0]->channels.push_back(std::make_unique<ChannellArray>());
+    g_colourWindowBg = wxColour(1, 1, 1);
+    g_dmxDevice = DmxDevice();
+  }
+  void TearDown() override {
+    if (m_frame) m_frame->Destroy();
+    PumpEvents();
+    if (g_dmxDevice.m_module) dlclose(g_dmxDevice.m_module);
+    g_dmxDevice = DmxDevice();
+    SetDefaultInterfaceColours();
+  }
+
+  void AddDriver(const std::string& variant) {
+    std::filesystem::copy_file(FakeDriver(variant), m_exe.dir().File("libftd2xx.so"));
+  }
+
+  ScriptedDialogs m_dialogs;
+  ExeFolder m_exe{true};
+  MyFrame* m_frame = nullptr;
+};
+
+TEST_F(StartUpTest, ShowsTheFrameWithTheSettingsAndADefaultDocument) {
+  AddDriver("full");
+  const std::string localeBefore = std::setlocale(LC_ALL, nullptr);
+
+  m_frame = MyApp::StartUp();
+  PumpEvents();
+
+  ASSERT_NE(m_frame, nullptr);
+  EXPECT_TRUE(m_dialogs.messages.empty());
+  EXPECT_TRUE(m_dialogs.modalDialogs.empty());
+  EXPECT_EQ(DriverCalls(), kOpenAndSetup);
+
+  EXPECT_TRUE(m_frame->IsShown());
+  EXPECT_EQ(m_frame->GetTitle(), "Lumavar");
+  EXPECT_EQ(m_frame->GetPosition(), wxPoint(20, 20));
+  EXPECT_EQ(m_frame->GetSize(), wxSize(1280, 800));
+  EXPECT_EQ(m_frame->GetBackgroundColour(), kFileWindowBg);
+  EXPECT_EQ(m_frame->GetForegroundColour(), kFileWindowFg);
+  EXPECT_TRUE(m_frame->GetIcon().IsOk());
+  EXPECT_EQ(std::setlocale(LC_ALL, nullptr), localeBefore);  // the en-US locale was temporary
+  EXPECT_TRUE(wxImage::FindHandler(wxBITMAP_TYPE_PNG));
+
+  // One fixture, as the reset leaves it; the header is empty.
+  ASSERT_EQ(g_currentSet.lights.size(), 1u);
+  const sIBLLamp& fixture = *g_currentSet.lights[0];
+  EXPECT_EQ(fixture.areaWidth, 1.0);
+  EXPECT_EQ(fixture.color[0], 1.0);
+  EXPECT_EQ(fixture.dmxMultiply, 1.0);
+  EXPECT_EQ(fixture.wpSelect, -1);
+  EXPECT_TRUE(fixture.channels.empty());
+  EXPECT_TRUE(g_currentSet.images.empty());
+  EXPECT_TRUE(g_currentSet.name.empty());
+  EXPECT_EQ(m_frame->m_pageTitle->GetLabel(), "Beamwrigth");
+
+  // Closing writes nothing.
+  const std::string before = TempDir::Read(m_exe.SettingsPath());
+  g_colourWindowFg = wxColour(9, 9, 9);
+  m_frame->Close(true);
+  m_frame = nullptr;
+  PumpEvents();
+  EXPECT_EQ(TempDir::Read(m_exe.SettingsPath()), before);
+  size_t files = 0;
+  for (auto& entry : std::filesystem::directory_iterator(m_exe.dir().path())) {
+    (void)entry;
+    ++files;
+  }
+  EXPECT_EQ(files, 3u);  // img, bwE.ini, the driver
+}
+
+TEST_F(StartUpTest, DriverVariants) {
+  struct Case {
+    const char* variant;
+    std::vector<std::string> calls;
+  } cases[] = {
+      {"full", kOpenAndSetup},
+      {"no-FT_Open", {}},  // Open fails, so no setup
+      {"no-FT_SetBreakOff",
+       std::vector<std::string>(kOpenAndSetup.begin(), kOpenAndSetup.end() - 1)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.variant);
+    std::filesystem::remove(m_exe.dir().File("libftd2xx.so"));
+    AddDriver(c.variant);
+    m_frame = MyApp::StartUp();
+    EXPECT_TRUE(m_dialogs.messages.empty());
+    EXPECT_EQ(DriverCalls(), c.calls);
+    m_frame->Destroy();
+    m_frame = nullptr;
+    PumpEvents();
+    dlclose(g_dmxDevice.m_module);
+    g_dmxDevice = DmxDevice();
+  }
+}
+
+TEST_F(StartUpTest, WithoutTheDriverOneMessageThenTheWindow) {
+  m_frame = MyApp::StartUp();
+  PumpEvents();
+  ASSERT_EQ(m_dialogs.messages.size(), 1u);
+  EXPECT_EQ(m_dialogs.messages[0].text, "Could not load the dynamic library");
+  EXPECT_EQ(m_dialogs.messages[0].caption, "Message");
+  EXPECT_EQ(g_dmxDevice.m_module, nullptr);
+  EXPECT_EQ(g_dmxDevice.m_handle, nullptr);
+  EXPECT_TRUE(m_frame->IsShown());
+  EXPECT_EQ(g_currentSet.lights.size(), 1u);
+}
+
+}  // namespace
