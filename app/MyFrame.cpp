@@ -13,6 +13,7 @@
 #include "app/ExecutableFolder.h"
 #include "app/MyConfigDialog.h"
 #include "app/Settings.h"
+#include "channels/MyMeasureCanvas.h"
 #include "model/CurrentSet.h"
 #include "widgets/ApplyButton.h"
 #include "widgets/ModalDialogs.h"
@@ -86,8 +87,12 @@ MyFrame::MyFrame(const wxString& title)
   // border, window colours, virtual size 480 x 1000) is created here, and its buttons
   // 241, 242 and 255 are bound on the buttons themselves to OnLoadImageFile,
   // OnLoadMaskFile and OnGenerateMask.
-  // The Measurement page (MyMeasureCanvas, any id, the same place, hidden, virtual
-  // size 480 x 1000) follows it.
+  m_measurePage = new MyMeasureCanvas(this, wxID_ANY, wxPoint(740, 400), wxSize(520, 300),
+                                      wxBORDER_NONE);
+  m_measurePage->SetForegroundColour(g_colourWindowFg);
+  m_measurePage->SetBackgroundColour(g_colourWindowBg);
+  m_measurePage->Hide();
+  m_measurePage->SetVirtualSize(480, 1000);
   m_childrenBuilt = true;
 
   ResetDocument();
@@ -234,6 +239,7 @@ void MyFrame::OnSize(wxSizeEvent& event) {
   m_glView->SetSize(20, 20, client.x - 560, client.y - 40);
   // Both pages, the hidden one too, go to cw - 520, 400 at 520 x (ch - 400); the
   // Measurement page is refreshed with the frame.
+  m_measurePage->SetSize(client.x - 520, 400, 520, client.y - 400);
   Refresh(true);
   m_glView->Refresh();
 }
@@ -272,7 +278,8 @@ void MyFrame::OnShowEditorPage(wxCommandEvent&) {
   m_setTabButton->SetBackgroundColour(g_colourInputBg);
   m_measureTabButton->SetBackgroundColour(InactiveTabColour());
   m_measureTabButton->SetForegroundColour(g_colourInputFg);
-  // The Measurement page is hidden and the editor page shown here.
+  // The editor page is shown here.
+  m_measurePage->Hide();
   m_pageTitle->SetLabel("Beamwrigth");
 }
 
@@ -281,7 +288,8 @@ void MyFrame::OnShowMeasurementPage(wxCommandEvent&) {
   m_measureTabButton->SetBackgroundColour(g_colourInputBg);
   m_setTabButton->SetBackgroundColour(InactiveTabColour());
   m_setTabButton->SetForegroundColour(g_colourInputFg);
-  // The editor page is hidden and the Measurement page shown here.
+  // The editor page is hidden here.
+  m_measurePage->Show();
   m_pageTitle->SetLabel("Measurement");
 }
 
@@ -331,7 +339,14 @@ void MyFrame::ResetDocument() {
   fixture.whitepoints.clear();
   fixture.wpSelect = -1;
 
-  // The Measurement page's rows are removed here, always the first, until none is left.
+  while (!m_measurePage->m_rows.empty()) m_measurePage->RemoveRow(0);
+}
+
+void MyFrame::AddMeasurementRows() {
+  const size_t count = CurrentFixture().channels.size();
+  for (size_t i = 0; i < count; ++i) m_measurePage->AddChannelRow();
+  m_measurePage->LayoutRows();
+  m_measurePage->Refresh();
 }
 
 void MyFrame::RefreshFromDocument() {
@@ -343,9 +358,7 @@ void MyFrame::RefreshFromDocument() {
   // The editor page shows the current fixture here (MyBWCanvas::FillFromLight).
   m_iconFileText->SetValue(g_currentSet.iconFile);
   m_previewFileText->SetValue(g_currentSet.previewFile);
-  // The Measurement page's type field gets CurrentFixture().type as its selection and
-  // LightTypeName of it as its text, and its two sliders the fixture's measureDistance
-  // and burnTime.
+  m_measurePage->RefreshHeader(CurrentFixture());
   m_glView->Refresh();
 }
 

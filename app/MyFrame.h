@@ -49,6 +49,9 @@ class MyFrame : public wxFrame {
   void ResetDocument();
   /// Shows g_currentSet in the header fields and the pages.
   void RefreshFromDocument();
+  /// One Measurement page row per channel of the current fixture, laid out and painted:
+  /// what Open and Browse do after a set was read (the reset removed the old rows).
+  void AddMeasurementRows();
   /// Moves the header controls to column x, keeping their heights.
   void LayoutHeader(int x);
   /// Reads the settings file; without one, runs the configuration dialog and writes

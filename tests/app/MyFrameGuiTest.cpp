@@ -7,7 +7,10 @@
 #include "app/FrameFixture.h"
 #include "app/MyConfigDialog.h"
 #include "app/MyFrame.h"
+#include "channels/MyMeasureCanvas.h"
 #include "widgets/ApplyButton.h"
+#include "widgets/MyPopup.h"
+#include "widgets/MySliderNew.h"
 #include "widgets/MyXIcns.h"
 
 namespace {
@@ -272,6 +275,49 @@ TEST_F(MyFrameTest, TabsSwitchTitleAndColours) {
   EXPECT_EQ(m_frame->m_pageTitle->GetLabel(), "Beamwrigth");
   EXPECT_EQ(m_frame->m_setTabButton->GetBackgroundColour(), wxColour(1, 2, 3));
   EXPECT_EQ(m_frame->m_measureTabButton->GetBackgroundColour(), MyFrame::InactiveTabColour());
+}
+
+TEST_F(MyFrameTest, MeasurementPageIsBuiltHiddenAndShownByItsTab) {
+  MyMeasureCanvas* page = m_frame->m_measurePage;
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(page->GetParent(), m_frame);
+  EXPECT_FALSE(page->IsShown());
+  EXPECT_EQ(page->GetForegroundColour(), kFileWindowFg);
+  EXPECT_EQ(page->GetBackgroundColour(), kFileWindowBg);
+  EXPECT_TRUE(page->m_rows.empty());
+
+  m_frame->SetSize(1500, 900);
+  PumpEvents();
+  const wxSize client = m_frame->GetClientSize();
+  EXPECT_EQ(page->GetRect(), wxRect(client.x - 520, 400, 520, client.y - 400));
+
+  Press(m_frame->m_measureTabButton);
+  EXPECT_TRUE(page->IsShown());
+  Press(m_frame->m_setTabButton);
+  EXPECT_FALSE(page->IsShown());
+}
+
+TEST_F(MyFrameTest, MeasurementPageFollowsTheDocument) {
+  MyMeasureCanvas* page = m_frame->m_measurePage;
+  sIBLLamp& fixture = *g_currentSet.lights[0];
+  fixture.measureDistance = 2.5;
+  fixture.burnTime = 40;
+  for (int i = 0; i < 3; ++i) fixture.channels.push_back(std::make_unique<ChannellArray>());
+  m_frame->AddMeasurementRows();
+  EXPECT_EQ(page->m_rows.size(), 3u);
+  EXPECT_EQ(page->m_addChannelButton->GetPosition().y, 96 + 3 * 189);
+
+  // ResetDocument sets the type to None; RefreshFromDocument shows the fixture.
+  m_frame->ResetDocument();
+  EXPECT_TRUE(page->m_rows.empty());
+  EXPECT_TRUE(fixture.channels.empty());
+  fixture.type = 4;
+  m_frame->RefreshFromDocument();
+  EXPECT_EQ(page->m_lightTypePopup->m_selection, 4);
+  EXPECT_EQ(page->m_lightTypePopup->m_text->GetValue(), "HSV");
+  EXPECT_EQ(page->m_measureDistanceSlider->m_value, 2.5);
+  EXPECT_EQ(page->m_burnTimeSlider->m_value, 40);
+  PumpEvents();  // the removed rows' widgets go
 }
 
 TEST(MyFrameColours, InactiveTabIsTheTruncatedMean) {

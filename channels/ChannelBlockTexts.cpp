@@ -1,0 +1,40 @@
+#include <wx/wx.h>
+#include "channels/ChannelBlockTexts.h"
+
+#include <wx/intl.h>
+
+#include "model/ChannellArray.h"
+#include "model/Number.h"
+
+std::vector<PageText> ChannelBlockTexts(const ChannellArray& channel, int top) {
+  std::vector<PageText> texts;
+  texts.push_back({_("Channel"), 20, top + 2});
+  texts.push_back({"Name", 120, top + 21});
+  texts.push_back({"Type", 120, top + 38});
+  texts.push_back({"DMX Channel", 120, top + 55});
+
+  const int type = channel.type;
+  wxString valueLabel;
+  switch (type) {
+    case 0: valueLabel = "Kelvin"; break;
+    case 1: valueLabel = "Color"; break;
+    case 2: valueLabel = "Hue"; break;
+    case 4: valueLabel = _("Max Intensity"); break;
+    case 5: valueLabel = _("Default Value"); break;
+    default: break;
+  }
+  if (!valueLabel.empty()) texts.push_back({valueLabel, 120, top + 72});
+  if (type >= 0 && type <= 2) texts.push_back({FormatFixedWx(channel.colorValue), 200, top + 72});
+  if (type == 1 || type == 2) {
+    texts.push_back({"Saturation", 120, top + 89});
+    texts.push_back({FormatFixedWx(channel.saturationValue), 200, top + 89});
+  }
+  texts.push_back({"Intensity", 120, top + 106});
+  texts.push_back({FormatFixedWx(channel.intensity), 200, top + 106});
+  texts.push_back({"Lux", 120, top + 123});
+  texts.push_back({FormatFixedWx(channel.lux), 200, top + 123});
+  texts.push_back({"Radiance", 300, top + 123});
+  texts.push_back({FormatFixedWx(channel.radiance), 360, top + 123});
+  texts.push_back({_("Spectrum"), 20, top + 142});
+  return texts;
+}

@@ -1,0 +1,16 @@
+#pragma once
+#include <vector>
+#include <wx/string.h>
+
+class ChannellArray;
+
+/// One text the Measurement page paints, at its page position.
+struct PageText {
+  wxString text;
+  int x;
+  int y;
+};
+
+/// The labels and numbers painted in a channel's block whose top line is at top. Numbers
+/// are written "%f"; the widgets of the row show name, type, DMX channel and slider value.
+std::vector<PageText> ChannelBlockTexts(const ChannellArray& channel, int top);

@@ -1,0 +1,122 @@
+#pragma once
+#include <vector>
+#include <wx/wx.h>
+#include <wx/scrolwin.h>
+#include <wx/weakref.h>
+
+#include "channels/ControlArray.h"
+#include "model/OwnedList.h"
+
+class sIBLLamp;
+
+/// The Measurement page: a header with four fixture-level fields and an "Edit Whitepoint"
+/// bar, one row per DMX channel of the current fixture, and an "Add Channel" bar. Every
+/// change made in a control is written into the fixture at once.
+class MyMeasureCanvas : public wxScrolledWindow {
+ public:
+  /// Window ids of the page's controls.
+  enum {
+    kChannelTypeId = 4000,
+    kChannelNameId = 4001,
+    kCommentId = 4010,
+    kMeasureDistanceId = 4011,
+    kBurnTimeId = 4012,
+    kChannelValueId = 4017,
+    kDmxChannelId = 4019,
+    kLightTypeId = 4022,
+    kCalibrateChannelId = 4023,
+    kDeleteChannelId = 4024,
+    kAddChannelId = 4025,
+    kEditWhitepointId = 4026,
+    kColorButtonId = 4027,
+  };
+
+  /// Only for the class information's factory: a page with no controls.
+  MyMeasureCanvas();
+  MyMeasureCanvas(wxWindow* parent, wxWindowID id, const wxPoint& pos = wxDefaultPosition,
+                  const wxSize& size = wxDefaultSize, long style = wxBORDER_NONE);
+  ~MyMeasureCanvas() override;
+
+  /// The fixture the page edits, or null when the current set has none.
+  static sIBLLamp* CurrentLight();
+
+  /// Shows a fixture's type, measuring distance and burn time in the header, as the main
+  /// window does after every document change. The comment field and the rows stay.
+  void RefreshHeader(const sIBLLamp& light);
+
+  // Channel rows. Row i shows channel i of the current fixture.
+
+  /// Appends a row for the channel whose index is the number of rows before the call; the
+  /// caller lays the rows out afterwards.
+  void AddChannelRow();
+  /// Appends a channel to the current fixture, a pair (its index, level 0) to every
+  /// whitepoint, and its row.
+  void AddChannel(const wxString& name, int type, double colorValue, double hue,
+                  double saturationValue, double saturation, double intensity, double radiance,
+                  int dmxChannel, double lux, double distance);
+  /// Deletes channel index, its pair in every whitepoint and its row.
+  void DeleteChannel(int index);
+  /// Removes row index; its widgets are hidden at once and destroyed on the next turn of
+  /// the event loop, so a row may be removed from its own widget's handler.
+  void RemoveRow(int index);
+  /// Gives the named widgets of every row their row number as window name.
+  void RenumberRows();
+  /// Colours every row's swatch from its channel.
+  void UpdateRows();
+  /// Places the header buttons, every row's widgets and the Add Channel button.
+  void LayoutRows();
+  /// Shows row index's value slider for Intensity and Control channels, hides it otherwise.
+  void ShowValueSlider(int type, int index);
+  /// Copies row index's name and type fields into channel index.
+  void StoreRow(int index);
+
+  /// Opens the channel calibration for channel index and writes its results back.
+  void CalibrateChannel(int index);
+
+  // Painting and the pointer.
+
+  /// Paints the page, in page coordinates, and makes the scrollable size follow the
+  /// channel count.
+  void Render(wxDC& dc);
+  /// The channel row at a point in page coordinates, or -1; also stores it as the current
+  /// row. kind: -1 header or between blocks, the channel's type inside a block, 6 below.
+  int HitTest(int x, int y, int& kind);
+  using wxScrolledWindow::HitTest;
+
+  int m_currentRow = -1;  ///< row under the pointer, -1 for none
+  wxTextCtrl* m_commentText = nullptr;
+  MySliderNew* m_measureDistanceSlider = nullptr;
+  MySliderNew* m_burnTimeSlider = nullptr;
+  ApplyButton* m_addChannelButton = nullptr;
+  ApplyButton* m_editWhitepointButton = nullptr;
+  MyPopup* m_lightTypePopup = nullptr;
+  OwnedList<ControlArray> m_rows;  ///< one per channel of the current fixture, in order
+
+ private:
+  void OnPaint(wxPaintEvent& event);
+  void OnMouse(wxMouseEvent& event);
+  void OnLightType(wxCommandEvent& event);
+  void OnMeasureDistance(wxCommandEvent& event);
+  void OnBurntime(wxCommandEvent& event);
+  void OnChannelType(wxCommandEvent& event);
+  void OnChannelName(wxCommandEvent& event);
+  void OnChannelValue(wxCommandEvent& event);
+  void OnDmxChannelText(wxCommandEvent& event);
+  void OnCalibrateChannel(wxCommandEvent& event);
+  void OnDeleteChannel(wxCommandEvent& event);
+  void OnAddChannel(wxCommandEvent& event);
+  void OnCalibrateWhitepoint(wxCommandEvent& event);
+  void OnColorButton(wxCommandEvent& event);
+
+  bool IsRow(int index) const;
+  bool IsRowAndChannel(int index) const;
+  /// The row whose widget sent the event, found by the widget's window name; -1 unless the
+  /// widget really is one of that row's (a removed row's widgets keep their old names).
+  int RowOfSender(const wxCommandEvent& event) const;
+  void DestroyRemovedWidgets();
+
+  std::vector<wxWeakRef<wxWindow>> m_removedWidgets;  ///< hidden, destroyed next turn
+
+  wxDECLARE_DYNAMIC_CLASS(MyMeasureCanvas);
+  wxDECLARE_EVENT_TABLE();
+};

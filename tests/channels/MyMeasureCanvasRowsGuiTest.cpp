@@ -1,0 +1,452 @@
+#include "MeasurePageFixture.h"
+
+#include <wx/weakref.h>
+
+#include "channels/MYSpectrumDisplay.h"
+#include "channels/MeasurePageLayout.h"
+#include "channels/MyChannelDisplay.h"
+#include "widgets/ApplyButton.h"
+#include "widgets/MyColorButton.h"
+#include "widgets/MyPopup.h"
+#include "widgets/MySliderNew.h"
+
+namespace {
+
+using namespace guitest;
+
+struct ChannelSetup {
+  const char* name;
+  int type;
+  double colorValue, hue, saturation;
+  int dmx;
+};
+
+class RowsTest : public MeasurePageTest {
+ protected:
+  // Channels put into the fixture and their rows built the way the main window does
+  // after reading a set.
+  void Build(std::initializer_list<ChannelSetup> setups) {
+    for (const ChannelSetup& s : setups) {
+      auto channel = std::make_unique<ChannellArray>();
+      channel->name = s.name;
+      channel->type = s.type;
+      channel->colorValue = s.colorValue;
+      channel->hue = s.hue;
+      channel->saturation = s.saturation;
+      channel->dmxChannel = s.dmx;
+      channel->radiance = 2;
+      channel->dmxCorrection = 7;
+      Light().channels.push_back(std::move(channel));
+    }
+    for (size_t i = 0; i < setups.size(); ++i) m_page->AddChannelRow();
+    m_page->LayoutRows();
+    PumpEvents();
+  }
+
+  void AddWhitepoint(std::vector<int> indices, std::vector<double> levels) {
+    auto whitepoint = std::make_unique<WPArray>();
+    whitepoint->channelIndices = std::move(indices);
+    whitepoint->levels = std::move(levels);
+    Light().whitepoints.push_back(std::move(whitepoint));
+  }
+
+  ControlArray& Row(int i) { return *m_page->m_rows[i]; }
+  ChannellArray& Channel(int i) { return *Light().channels[i]; }
+
+  // The pointer over the page at a page y.
+  void PointAt(int y) {
+    const wxPoint at = m_page->CalcScrolledPosition(wxPoint(300, y));
+    SendMouse(m_page, wxEVT_MOTION, at);
+  }
+
+  // What the drop-down's list does when an item is chosen.
+  static void Choose(MyPopup* popup, int item) {
+    popup->m_selection = item;
+    wxCommandEvent choice(wxEVT_BUTTON, popup->m_text->GetId());
+    popup->GetEventHandler()->ProcessEvent(choice);
+  }
+
+  static wxColour SwatchOf(const ControlArray& row) {
+    const MyColorButton* s = row.m_colorButton;
+    return wxColour(MyColorButton::PaintedByte(s->m_red), MyColorButton::PaintedByte(s->m_green),
+                    MyColorButton::PaintedByte(s->m_blue));
+  }
+};
+
+TEST_F(RowsTest, AddChannelOnAnEmptyFixture) {
+  AddWhitepoint({}, {});
+  AddWhitepoint({}, {});
+  Click(m_page->m_addChannelButton, wxPoint(7, 7));
+  PumpEvents();
+
+  ASSERT_EQ(Light().channels.size(), 1u);
+  const ChannellArray& c = Channel(0);
+  EXPECT_EQ(c.name, "");
+  EXPECT_EQ(c.type, 1);
+  EXPECT_EQ(c.colorValue, 0);
+  EXPECT_EQ(c.hue, 0);
+  EXPECT_EQ(c.saturationValue, 0);
+  EXPECT_EQ(c.saturation, 0);
+  EXPECT_EQ(c.intensity, 1.0);
+  EXPECT_EQ(c.radiance, 1.0);
+  EXPECT_EQ(c.dmxChannel, -1);
+  EXPECT_EQ(c.lux, 0);
+  EXPECT_EQ(c.distance, 1.0);
+  EXPECT_EQ(c.dmxCorrection, 0);
+  EXPECT_TRUE(c.spectrumWavelengths.empty());
+
+  ASSERT_EQ(m_page->m_rows.size(), 1u);
+  const ControlArray& row = Row(0);
+  EXPECT_EQ(row.m_namePopup->m_text->GetValue(), "");
+  EXPECT_EQ(row.m_typePopup->m_selection, 1);
+  EXPECT_EQ(row.m_dmxChannelText->GetValue(), "-1");
+  EXPECT_FALSE(row.m_valueSlider->IsShown());
+  EXPECT_EQ(SwatchOf(row), *wxWHITE);
+  EXPECT_EQ(row.m_channelDisplay->m_mode, 1);
+  EXPECT_EQ(m_page->m_currentRow, -1);
+  for (const auto& whitepoint : Light().whitepoints) {
+    EXPECT_EQ(whitepoint->channelIndices, std::vector<int>{0});
+    EXPECT_EQ(whitepoint->levels, std::vector<double>{0.0});
+  }
+  EXPECT_EQ(m_page->m_addChannelButton->GetPosition(), wxPoint(465, 96 + 189));
+
+  // A third channel gives every whitepoint a third pair.
+  Click(m_page->m_addChannelButton, wxPoint(7, 7));
+  PumpEvents();
+  Click(m_page->m_addChannelButton, wxPoint(7, 7));
+  PumpEvents();
+  for (const auto& whitepoint : Light().whitepoints) {
+    EXPECT_EQ(whitepoint->channelIndices, (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(whitepoint->levels, (std::vector<double>{0, 0, 0}));
+  }
+  EXPECT_EQ(m_page->m_rows.size(), 3u);
+}
+
+TEST_F(RowsTest, RowsShowTheirChannelsAndCarryTheirNumbers) {
+  Build({{"warm", 0, 3200, 3200, 0, 5},
+         {"cyan", 1, 0.5, 0.5, 1, 6},
+         {"dim", 4, 0.3, 0, 0, 7},
+         {"fan", 5, 0, 0, 0, 8}});
+  const char* names[] = {"warm", "cyan", "dim", "fan"};
+  for (int i = 0; i < 4; ++i) {
+    SCOPED_TRACE(i);
+    const ControlArray& row = Row(i);
+    const wxString number = wxString::Format("%d", i);
+    for (wxWindow* w : std::initializer_list<wxWindow*>{row.m_calibrateButton, row.m_deleteButton,
+                                                        row.m_namePopup, row.m_typePopup,
+                                                        row.m_dmxChannelText, row.m_colorButton})
+      EXPECT_EQ(w->GetName(), number);
+    EXPECT_EQ(row.m_channelDisplay->GetName(), "button");
+    EXPECT_EQ(row.m_valueSlider->GetName(), "button");
+    EXPECT_EQ(row.m_namePopup->m_text->GetValue(), names[i]);
+  }
+
+  // Rows were built from the channel list as it was at the time.
+  const ControlArray& kelvin = Row(0);
+  EXPECT_EQ(kelvin.m_typePopup->m_selection, 0);
+  EXPECT_EQ(kelvin.m_dmxChannelText->GetValue(), "5");
+  EXPECT_EQ(kelvin.m_channelDisplay->m_colorValue, 3200);
+  EXPECT_EQ(kelvin.m_channelDisplay->m_mode, 0);
+  EXPECT_EQ(kelvin.m_namePopup->m_count, 7);
+  EXPECT_EQ(kelvin.m_namePopup->m_list->m_items[4], "amber");
+  EXPECT_EQ(kelvin.m_typePopup->m_count, 6);
+  EXPECT_EQ(kelvin.m_typePopup->m_list->m_items[5], "Control");
+  EXPECT_EQ(kelvin.m_valueSlider->m_range, 50);
+  EXPECT_EQ(kelvin.m_valueSlider->m_text->GetSize().x, 30);
+
+  // The intensity row shows its radiance, the control row its DMX correction.
+  EXPECT_TRUE(Row(2).m_valueSlider->IsShown());
+  EXPECT_EQ(Row(2).m_valueSlider->m_value, 2);
+  EXPECT_TRUE(Row(3).m_valueSlider->IsShown());
+  EXPECT_EQ(Row(3).m_valueSlider->m_value, 7);
+  EXPECT_FALSE(Row(0).m_valueSlider->IsShown());
+  EXPECT_FALSE(Row(1).m_valueSlider->IsShown());
+}
+
+TEST_F(RowsTest, ARowWithoutAChannelStaysEmpty) {
+  Build({{"a", 1, 0, 0, 0, 1}});
+  m_page->AddChannelRow();
+  ASSERT_EQ(m_page->m_rows.size(), 2u);
+  const ControlArray& empty = Row(1);
+  EXPECT_EQ(empty.m_namePopup, nullptr);
+  EXPECT_EQ(empty.m_deleteButton, nullptr);
+  m_page->LayoutRows();
+  m_page->UpdateRows();
+  m_page->StoreRow(1);
+  PointAt(95 + 189 + 50);
+  EXPECT_EQ(m_page->m_addChannelButton->GetPosition(), wxPoint(465, 96 + 2 * 189));
+  m_page->RemoveRow(1);
+  EXPECT_EQ(m_page->m_rows.size(), 1u);
+  EXPECT_EQ(Row(0).m_deleteButton->GetName(), "0");
+}
+
+TEST_F(RowsTest, SpectrumDisplayTakesOnlyWholePairs) {
+  auto channel = std::make_unique<ChannellArray>();
+  channel->spectrumWavelengths = {450, 550, 650};
+  channel->spectrumValues = {1, 2};
+  Light().channels.push_back(std::move(channel));
+  m_page->AddChannelRow();
+  EXPECT_EQ(Row(0).m_spectrumDisplay->m_wavelengths, (std::vector<double>{450, 550}));
+  EXPECT_EQ(Row(0).m_spectrumDisplay->m_values, (std::vector<double>{1, 2}));
+}
+
+TEST_F(RowsTest, DeletingTheFirstOfThreeByARealClick) {
+  Build({{"warm", 0, 3200, 3200, 0, 1}, {"cyan", 1, 0, 0.5, 1, 2}, {"dim", 4, 0.3, 0, 0, 3}});
+  AddWhitepoint({0, 1, 2}, {0.1, 0.2, 0.3});
+  AddWhitepoint({5}, {0.9});            // read from a file with fewer pairs
+  AddWhitepoint({0, 1, 2}, {0.1, 0.2});  // lists of different length
+  AddWhitepoint({}, {});
+  wxWeakRef<wxWindow> oldButton(Row(0).m_deleteButton);
+  wxWeakRef<wxWindow> oldName(Row(0).m_namePopup);
+  const size_t children = m_page->GetChildren().GetCount();
+
+  // A double click: two clicks queued on the same button; the second comes from a
+  // button whose row is gone and must not delete the next channel.
+  wxWindow* button = Row(0).m_deleteButton;
+  SendMouse(button, wxEVT_LEFT_DOWN, wxPoint(7, 7));
+  SendMouse(button, wxEVT_LEFT_UP, wxPoint(7, 7));
+  SendMouse(button, wxEVT_LEFT_DCLICK, wxPoint(7, 7));
+  SendMouse(button, wxEVT_LEFT_UP, wxPoint(7, 7));
+  PumpEvents();
+
+  ASSERT_EQ(Light().channels.size(), 2u);
+  EXPECT_EQ(Channel(0).name, "cyan");
+  EXPECT_EQ(Channel(1).name, "dim");
+  ASSERT_EQ(m_page->m_rows.size(), 2u);
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_EQ(Row(i).m_deleteButton->GetName(), wxString::Format("%d", i));
+    EXPECT_EQ(Row(i).m_dmxChannelText->GetName(), wxString::Format("%d", i));
+  }
+  EXPECT_EQ(SwatchOf(Row(0)), wxColour(0, 255, 255));
+  EXPECT_EQ(SwatchOf(Row(1)), wxColour(76, 76, 76));
+  EXPECT_EQ(Row(0).m_namePopup->m_text->GetValue(), "cyan");
+  EXPECT_EQ(Row(0).m_deleteButton->GetPosition(), wxPoint(465, 96));
+  EXPECT_EQ(m_page->m_addChannelButton->GetPosition(), wxPoint(465, 96 + 2 * 189));
+  EXPECT_EQ(m_page->m_currentRow, -1);
+
+  const auto& wp = Light().whitepoints;
+  EXPECT_EQ(wp[0]->channelIndices, (std::vector<int>{1, 2}));  // kept as stored
+  EXPECT_EQ(wp[0]->levels, (std::vector<double>{0.2, 0.3}));
+  EXPECT_TRUE(wp[1]->channelIndices.empty());
+  EXPECT_TRUE(wp[1]->levels.empty());
+  EXPECT_EQ(wp[2]->channelIndices, (std::vector<int>{1, 2}));
+  EXPECT_EQ(wp[2]->levels, (std::vector<double>{0.2}));
+  EXPECT_TRUE(wp[3]->channelIndices.empty());
+
+  // The deleted row's nine widgets are gone.
+  EXPECT_FALSE(oldButton);
+  EXPECT_FALSE(oldName);
+  EXPECT_EQ(m_page->GetChildren().GetCount(), children - 9);
+}
+
+TEST_F(RowsTest, RemovedWidgetsAreHiddenAtOnceAndDestroyedOnTheNextTurn) {
+  Build({{"a", 1, 0, 0, 0, 1}, {"b", 1, 0, 0, 0, 2}});
+  wxWeakRef<wxWindow> display(Row(0).m_channelDisplay);
+  wxWeakRef<wxWindow> dmx(Row(0).m_dmxChannelText);
+  // The main window's reset: channels first, then every row.
+  Light().channels.clear();
+  while (!m_page->m_rows.empty()) m_page->RemoveRow(0);
+  ASSERT_TRUE(display);
+  EXPECT_FALSE(display->IsShown());
+
+  // An event from a removed row's field changes nothing.
+  Light().channels.push_back(std::make_unique<ChannellArray>());
+  m_page->AddChannelRow();
+  Channel(0).dmxChannel = 4;
+  static_cast<wxTextCtrl*>(dmx.get())->SetValue("9");  // still named "0"
+  EXPECT_EQ(Channel(0).dmxChannel, 4);
+
+  PumpEvents();
+  EXPECT_FALSE(display);
+  EXPECT_FALSE(dmx);
+  m_page->RemoveRow(5);  // no such row: only the layout runs
+  m_page->RemoveRow(-1);
+  EXPECT_EQ(m_page->m_rows.size(), 1u);
+}
+
+TEST_F(RowsTest, LayoutWithAndWithoutScrolling) {
+  Build({{"a", 4, 0, 0, 0, 1}, {"b", 1, 0, 0, 0, 2}, {"c", 5, 0, 0, 0, 3}});
+  m_page->SetVirtualSize(480, 1000);
+  for (int scroll : {0, 12, 25}) {
+    SCOPED_TRACE(scroll);
+    m_page->Scroll(0, scroll);
+    m_page->LayoutRows();
+    PumpEvents();
+    const wxPoint origin(0, -10 * scroll);
+    ASSERT_EQ(m_page->CalcScrolledPosition(wxPoint(0, 0)), origin);
+    for (int i = 0; i < 3; ++i) {
+      SCOPED_TRACE(i);
+      const ControlArray& row = Row(i);
+      const RowWidgetPositions at = MeasureRowPositions(origin, i);
+      EXPECT_EQ(row.m_calibrateButton->GetPosition(), at.calibrateButton);
+      EXPECT_EQ(row.m_channelDisplay->GetPosition(), at.channelDisplay);
+      EXPECT_EQ(row.m_deleteButton->GetPosition(), at.deleteButton);
+      EXPECT_EQ(row.m_colorButton->GetPosition(), at.colorButton);
+      EXPECT_EQ(row.m_namePopup->GetPosition(), at.namePopup);
+      EXPECT_EQ(row.m_typePopup->GetPosition(), at.typePopup);
+      EXPECT_EQ(row.m_dmxChannelText->GetPosition(), at.dmxChannelText);
+      EXPECT_EQ(row.m_valueSlider->GetPosition(), at.valueSlider);
+      EXPECT_EQ(row.m_spectrumDisplay->GetPosition(), at.spectrumDisplay);
+      EXPECT_EQ(row.m_valueSlider->IsShown(), i != 1);
+      EXPECT_EQ(row.m_colorButton->GetSize(), wxSize(50, 30));
+      EXPECT_EQ(row.m_spectrumDisplay->GetSize(), wxSize(320, 45));
+    }
+    EXPECT_EQ(m_page->m_editWhitepointButton->GetPosition(), wxPoint(465, 76 - 10 * scroll));
+    EXPECT_EQ(m_page->m_addChannelButton->GetPosition(), wxPoint(465, 663 - 10 * scroll));
+  }
+}
+
+TEST_F(RowsTest, SwitchingTheTypeShowsOrHidesTheValueSlider) {
+  Build({{"a", 1, 0.3, 0.5, 1, 1}});
+  PointAt(100);
+  ASSERT_EQ(m_page->m_currentRow, 0);
+  const ControlArray& row = Row(0);
+
+  Choose(row.m_typePopup, 4);
+  EXPECT_EQ(Channel(0).type, 4);
+  EXPECT_TRUE(row.m_valueSlider->IsShown());
+  EXPECT_EQ(row.m_channelDisplay->m_mode, 4);
+  EXPECT_EQ(SwatchOf(row), wxColour(76, 76, 76));  // grey at the colour value 0.3
+
+  Choose(row.m_typePopup, 0);
+  EXPECT_EQ(Channel(0).type, 0);
+  EXPECT_FALSE(row.m_valueSlider->IsShown());
+  EXPECT_EQ(row.m_channelDisplay->m_mode, 0);
+
+  // Without a current row nothing changes.
+  m_page->m_currentRow = -1;
+  Choose(row.m_typePopup, 5);
+  EXPECT_EQ(Channel(0).type, 0);
+  EXPECT_FALSE(row.m_valueSlider->IsShown());
+}
+
+TEST_F(RowsTest, ValueSliderWritesRadianceOrDmxCorrectionByType) {
+  // A press at the right end of the track gives the end value 50.
+  struct Case {
+    int type;
+    double radiance, dmxCorrection;
+  } cases[] = {{4, 50, 7}, {5, 2, 50}, {1, 2, 7}, {0, 2, 7}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type);
+    Light().channels.clear();
+    while (!m_page->m_rows.empty()) m_page->RemoveRow(0);
+    Build({{"a", c.type, 0, 0, 0, 1}});
+    PointAt(100);
+    MySliderNew* slider = Row(0).m_valueSlider;
+    SendMouse(slider, wxEVT_LEFT_DOWN, wxPoint(238, 7));
+    SendMouse(slider, wxEVT_LEFT_UP, wxPoint(238, 7));
+    EXPECT_EQ(slider->m_value, 50);
+    EXPECT_EQ(Channel(0).radiance, c.radiance);
+    EXPECT_EQ(Channel(0).dmxCorrection, c.dmxCorrection);
+  }
+}
+
+TEST_F(RowsTest, DmxFieldStoresTheLeadingWholeNumber) {
+  Build({{"a", 1, 0, 0, 0, 1}, {"b", 1, 0, 0, 0, 2}});
+  struct Case {
+    const char* text;
+    int stored;
+  } cases[] = {{"12ab", 12}, {"7.9", 7}, {"-3", -3}, {" 40", 40},
+               {"abc", 40},  {"", 40},   {"x12", 40}};
+  for (const Case& c : cases) {
+    Row(1).m_dmxChannelText->SetValue(c.text);
+    EXPECT_EQ(Channel(1).dmxChannel, c.stored) << c.text;
+  }
+  EXPECT_EQ(Channel(0).dmxChannel, 1);
+}
+
+TEST_F(RowsTest, NamePresetsAndTypingNameTheCurrentRowsChannel) {
+  Build({{"a", 1, 0, 0, 0, 1}, {"b", 1, 0, 0, 0, 2}});
+  PointAt(95 + 189 + 50);
+  ASSERT_EQ(m_page->m_currentRow, 1);
+  MyPopup* name = Row(1).m_namePopup;
+  Choose(name, 4);
+  EXPECT_EQ(name->m_text->GetValue(), "amber");
+  EXPECT_EQ(Channel(1).name, "amber");
+  name->m_text->SetValue("w");
+  EXPECT_EQ(Channel(1).name, "w");
+  name->m_text->AppendText("a");
+  EXPECT_EQ(Channel(1).name, "wa");
+  EXPECT_EQ(Channel(0).name, "a");
+}
+
+TEST_F(RowsTest, MovingThePointerToAnotherRowStoresThePreviousRow) {
+  Build({{"k", 0, 3200, 3200, 0, 1}, {"i", 4, 0.5, 0, 0, 2}, {"c", 5, 0, 0, 0, 3}});
+  const int top1 = 95 + 189, top2 = 95 + 2 * 189;
+
+  PointAt(100);
+  EXPECT_EQ(m_page->m_currentRow, 0);
+  Row(0).m_namePopup->m_text->ChangeValue("edited");  // no event: only a store copies it
+  Row(0).m_typePopup->m_selection = 2;
+  PointAt(50);  // into the header
+  EXPECT_EQ(m_page->m_currentRow, -1);
+  EXPECT_EQ(Channel(0).name, "edited");
+  EXPECT_EQ(Channel(0).type, 2);
+
+  // From an Intensity row onto a Control row: nothing is stored.
+  PointAt(top1 + 50);
+  EXPECT_EQ(m_page->m_currentRow, 1);
+  Row(1).m_namePopup->m_text->ChangeValue("lost");
+  PointAt(top2 + 50);
+  EXPECT_EQ(m_page->m_currentRow, 2);
+  EXPECT_EQ(Channel(1).name, "i");
+
+  // Over a block's top line no row is current.
+  PointAt(top2);
+  EXPECT_EQ(m_page->m_currentRow, -1);
+
+  // Entering a Kelvin row hides its value slider.
+  Row(0).m_valueSlider->Show();
+  PointAt(120);
+  EXPECT_EQ(m_page->m_currentRow, 0);
+  EXPECT_FALSE(Row(0).m_valueSlider->IsShown());
+
+  // Events whose source is not the page itself do not move the current row.
+  wxMouseEvent motion(wxEVT_MOTION);
+  motion.SetEventObject(Row(1).m_channelDisplay);
+  motion.SetPosition(wxPoint(300, top1 + 50));
+  m_page->GetEventHandler()->ProcessEvent(motion);
+  EXPECT_EQ(m_page->m_currentRow, 0);
+}
+
+TEST_F(RowsTest, CalibrateButtonAndSwatchStoreTheirRowFirst) {
+  Build({{"a", 1, 0, 0, 0, 1}, {"b", 1, 0, 0, 0, 2}});
+  Row(1).m_namePopup->m_text->ChangeValue("from calibrate");
+  Click(Row(1).m_calibrateButton, wxPoint(7, 7));
+  PumpEvents();
+  EXPECT_EQ(Channel(1).name, "from calibrate");
+
+  // The swatch acts on the current row only, and opens no colour chooser.
+  ScriptedDialogs dialogs;
+  Row(0).m_namePopup->m_text->ChangeValue("from swatch");
+  m_page->m_currentRow = -1;
+  Click(Row(0).m_colorButton, wxPoint(10, 10));
+  PumpEvents();
+  EXPECT_EQ(Channel(0).name, "a");
+  PointAt(100);
+  Click(Row(0).m_colorButton, wxPoint(10, 10));
+  PumpEvents();
+  EXPECT_EQ(Channel(0).name, "from swatch");
+  EXPECT_TRUE(dialogs.colours.empty());
+}
+
+TEST_F(RowsTest, HandlersIgnoreIndicesOutsideTheLists) {
+  Build({{"a", 1, 0, 0, 0, 1}});
+  m_page->DeleteChannel(3);
+  m_page->DeleteChannel(-1);
+  m_page->StoreRow(2);
+  m_page->ShowValueSlider(4, 9);
+  EXPECT_EQ(Light().channels.size(), 1u);
+  m_page->m_currentRow = 7;
+  Choose(Row(0).m_typePopup, 4);
+  Choose(Row(0).m_namePopup, 1);
+  EXPECT_EQ(Channel(0).type, 1);
+  EXPECT_EQ(Channel(0).name, "a");
+  // A button that is not a row's (its name is no row number) deletes nothing.
+  wxCommandEvent click(wxEVT_BUTTON, MyMeasureCanvas::kDeleteChannelId);
+  click.SetEventObject(m_page->m_addChannelButton);
+  m_page->GetEventHandler()->ProcessEvent(click);
+  EXPECT_EQ(Light().channels.size(), 1u);
+}
+
+}  // namespace
