@@ -63,9 +63,6 @@ class MyFrame : public wxFrame {
   /// side files it names into the 3D view. An unreadable file leaves an empty document
   /// with one default fixture. Remembers nothing and adds no channel rows.
   void OpenSet(const wxString& path, const wxString& folder);
-  /// Gives the Measurement page one row per channel of the current fixture (it has
-  /// none before), lays them out and repaints the page.
-  void AddChannelRows();
   /// Loads an image file into the 3D view: kind 0 the image, 1 the mask, 3 the icon
   /// (then shown on the icon preview). A file that does not load changes nothing.
   /// Always false; no caller relies on it.

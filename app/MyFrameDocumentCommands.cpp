@@ -9,19 +9,12 @@
 #include "app/SaveAsChecks.h"
 #include "app/Settings.h"
 #include "app/SideFileWriters.h"
+#include "channels/MyMeasureCanvas.h"
 #include "editor/BWGLCanvas.h"
 #include "editor/FixtureImages.h"
 #include "model/CurrentSet.h"
 #include "widgets/ModalDialogs.h"
 #include "widgets/MyAboutDialog.h"
-
-// The Measurement page is built on its own; until it is in the tree the frame has none.
-#if __has_include("channels/MyMeasureCanvas.h")
-#include "channels/MyMeasureCanvas.h"
-#define LUMAVAR_HAVE_MEASURE_PAGE 1
-#else
-#define LUMAVAR_HAVE_MEASURE_PAGE 0
-#endif
 
 // The document commands: New, Open (and the set opening Browse shares), About, Save As.
 
@@ -35,14 +28,6 @@ void GiveBlackIcon(BWGLCanvas* view) {
   view->m_icon = NewBlackIcon();
 }
 
-void RepaintMeasurePage(MyMeasureCanvas* page) {
-#if LUMAVAR_HAVE_MEASURE_PAGE
-  if (page) page->Refresh();
-#else
-  (void)page;
-#endif
-}
-
 }  // namespace
 
 void MyFrame::OnNew(wxCommandEvent&) {
@@ -53,7 +38,7 @@ void MyFrame::OnNew(wxCommandEvent&) {
   UpdateIconButton();
   RefreshFromDocument();
   m_glView->Refresh();
-  RepaintMeasurePage(m_measurePage);
+  m_measurePage->Refresh();
 }
 
 void MyFrame::OnOpen(wxCommandEvent&) {
@@ -70,18 +55,8 @@ void MyFrame::OnOpen(wxCommandEvent&) {
   // Remembered also when the read failed: Save As then writes a new set there.
   m_currentPath = path;
   m_currentDir = folder;
-  AddChannelRows();
+  AddMeasurementRows();
   Refresh();
-}
-
-void MyFrame::AddChannelRows() {
-#if LUMAVAR_HAVE_MEASURE_PAGE
-  if (!m_measurePage) return;
-  const size_t channels = g_currentSet.lights.empty() ? 0 : g_currentSet.lights[0]->channels.size();
-  for (size_t i = 0; i < channels; ++i) m_measurePage->AddChannelRow();
-  m_measurePage->LayoutRows();
-  m_measurePage->Refresh();
-#endif
 }
 
 void MyFrame::OpenSet(const wxString& path, const wxString& folder) {
@@ -112,7 +87,7 @@ void MyFrame::OpenSet(const wxString& path, const wxString& folder) {
   UpdateIconButton();
   RefreshFromDocument();
   m_glView->Refresh();
-  RepaintMeasurePage(m_measurePage);
+  m_measurePage->Refresh();
 }
 
 void MyFrame::OnAbout(wxCommandEvent&) {

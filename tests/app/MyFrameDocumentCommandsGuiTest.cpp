@@ -17,13 +17,7 @@
 #include "support/TempDir.h"
 #include "app/FrameFixture.h"
 
-#if __has_include("channels/MyMeasureCanvas.h")
 #include "channels/MyMeasureCanvas.h"
-// The Measurement page's rows.
-#define EXPECT_ROWS(frame, n) EXPECT_EQ((frame)->m_measurePage->m_rows.size(), size_t(n))
-#else
-#define EXPECT_ROWS(frame, n) ((void)0)
-#endif
 
 namespace {
 
@@ -147,7 +141,7 @@ TEST_F(DocumentCommandsTest, OpenLoadsThePreparedSetAndTwiceGivesTheSameState) {
     EXPECT_EQ(m_frame->m_nameText->GetValue(), "Panel Set");
     ASSERT_EQ(g_currentSet.lights.size(), 1u);
     ASSERT_EQ(Light().channels.size(), 2u);
-    EXPECT_ROWS(m_frame, 2);
+    EXPECT_EQ(m_frame->m_measurePage->m_rows.size(), 2u);
     EXPECT_EQ(Light().channels[0]->spectrumWavelengths, (std::vector<double>{400, 700}));
     EXPECT_EQ(Light().channels[1]->spectrumValues, (std::vector<double>{0.7, 0.2}));
     EXPECT_EQ(g_currentSet.iconSourceFolder, W(folder));
@@ -178,7 +172,7 @@ TEST_F(DocumentCommandsTest, OpenCancelledChangesNothing) {
   EXPECT_EQ(m_dialogs.files.size(), 2u);
   EXPECT_EQ(m_frame->m_currentPath, W(folder + "/set.ibl"));
   EXPECT_EQ(g_currentSet.name, "Panel Set");
-  EXPECT_ROWS(m_frame, 2);
+  EXPECT_EQ(m_frame->m_measurePage->m_rows.size(), 2u);
 }
 
 TEST_F(DocumentCommandsTest, AMissingTypedNameGivesTheEmptyDocumentBoundToIt) {
@@ -192,7 +186,7 @@ TEST_F(DocumentCommandsTest, AMissingTypedNameGivesTheEmptyDocumentBoundToIt) {
   ASSERT_EQ(g_currentSet.lights.size(), 1u);
   EXPECT_TRUE(Light().channels.empty());
   EXPECT_EQ(Light().width, 1.0);  // reset after the default fixture was added
-  EXPECT_ROWS(m_frame, 0);
+  EXPECT_EQ(m_frame->m_measurePage->m_rows.size(), 0u);
   BWGLCanvas* view = m_frame->m_glView;
   EXPECT_EQ(view->m_image, nullptr);
   ASSERT_NE(view->m_icon, nullptr);
@@ -207,7 +201,7 @@ TEST_F(DocumentCommandsTest, NewForgetsThePathAndGivesABlackIcon) {
   EXPECT_EQ(m_frame->m_currentPath, "");
   EXPECT_EQ(m_frame->m_currentDir, "");
   EXPECT_EQ(g_currentSet.name, "");
-  EXPECT_ROWS(m_frame, 0);
+  EXPECT_EQ(m_frame->m_measurePage->m_rows.size(), 0u);
   EXPECT_EQ(m_frame->m_glView->m_objectMesh.VertexCount(), 0u);
   ASSERT_NE(m_frame->m_glView->m_icon, nullptr);
   EXPECT_EQ(FreeImage_GetHeight(m_frame->m_glView->m_icon), 128u);
@@ -340,7 +334,7 @@ TEST_F(DocumentCommandsTest, RoundTripKeepsTheChangeAndEverythingElse) {
   EXPECT_EQ(g_currentSet.author, "Someone Else");
   EXPECT_EQ(m_frame->m_authorText->GetValue(), "Someone Else");
   EXPECT_EQ(Light().kelvin, 3200);
-  EXPECT_ROWS(m_frame, 2);
+  EXPECT_EQ(m_frame->m_measurePage->m_rows.size(), 2u);
   EXPECT_EQ(FreeImage_GetWidth(m_frame->m_glView->m_icon), 128u);
   EXPECT_EQ(m_frame->m_glView->m_objectMesh.VertexCount(), 3u);
   const std::string again = m_sets.File("again.ibl");
