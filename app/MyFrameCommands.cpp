@@ -1,10 +1,6 @@
 #include "app/MyFrame.h"
 
-// The document commands (New, Browse, Open, Save As, About) have changes of their own;
-// until each lands its handler does nothing.
+// Browse opens the set browser, which has a change of its own; until it lands the
+// command does nothing. New, Open, Save As and About are in MyFrameDocumentCommands.cpp.
 
-void MyFrame::OnAbout(wxCommandEvent&) {}
-void MyFrame::OnOpen(wxCommandEvent&) {}
-void MyFrame::OnSaveAs(wxCommandEvent&) {}
-void MyFrame::OnNew(wxCommandEvent&) {}
 void MyFrame::OnBrowse(wxCommandEvent&) {}

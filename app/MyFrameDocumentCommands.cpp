@@ -1,0 +1,126 @@
+#include "app/MyFrame.h"
+
+#include <wx/dirdlg.h>
+#include <wx/filedlg.h>
+#include <wx/filename.h>
+#include <wx/image.h>
+
+#include "app/OpenSetDocument.h"
+#include "app/SaveAsChecks.h"
+#include "app/Settings.h"
+#include "app/SideFileWriters.h"
+#include "channels/MyMeasureCanvas.h"
+#include "editor/BWGLCanvas.h"
+#include "editor/FixtureImages.h"
+#include "model/CurrentSet.h"
+#include "widgets/ModalDialogs.h"
+#include "widgets/MyAboutDialog.h"
+
+// The document commands: New, Open (and the set opening Browse shares), About, Save As.
+
+namespace {
+
+// A black picture for the icon preview until an icon is loaded.
+wxBitmap BlankIconBitmap() { return wxBitmap(wxImage(kIconSize, kIconSize), 24); }
+
+void GiveBlackIcon(BWGLCanvas* view) {
+  view->ReleaseIcon();
+  view->m_icon = NewBlackIcon();
+}
+
+}  // namespace
+
+void MyFrame::OnNew(wxCommandEvent&) {
+  m_glView->ClearFrameMesh();
+  m_glView->ClearObjectMesh();
+  ResetDocument();
+  GiveBlackIcon(m_glView);
+  UpdateIconButton();
+  RefreshFromDocument();
+  m_glView->Refresh();
+  m_measurePage->Refresh();
+}
+
+void MyFrame::OnOpen(wxCommandEvent&) {
+  FileRequest request;
+  request.title = "Load sIBL";
+  request.defaultDir = g_fileDialogDir;
+  request.wildcard = "sIBL files (*.ibl)|*.ibl;*.sdr";
+  request.style = wxFD_OPEN;
+  request.windowName = "filedlg";
+  wxString path;
+  if (!GetModalDialogs().ChooseFile(this, request, path)) return;
+  const wxString folder = wxFileName(path).GetPath();
+  OpenSet(path, folder);
+  // Remembered also when the read failed: Save As then writes a new set there.
+  m_currentPath = path;
+  m_currentDir = folder;
+  AddMeasurementRows();
+  Refresh();
+}
+
+void MyFrame::OpenSet(const wxString& path, const wxString& folder) {
+  m_iconBitmap = BlankIconBitmap();
+  ResetDocument();
+  SideFilesToLoad load;
+  if (OpenSetDocument(g_currentSet, path, folder, load)) {
+    if (m_iconButton) m_iconButton->SetBitmapLabel(m_iconBitmap);
+    if (!load.icon.empty()) LoadFixtureImage(load.icon, kKindIcon);
+    if (!load.image.empty()) LoadFixtureImage(load.image, kKindImage);
+    if (!load.mask.empty()) LoadFixtureImage(load.mask, kKindMask);
+    if (!load.objectMesh.empty()) {
+      m_glView->ClearObjectMesh();
+      m_glView->ReadObjFile(load.objectMesh, m_glView->m_objectMesh);
+    }
+    if (!load.frameMesh.empty()) {
+      m_glView->ClearFrameMesh();
+      m_glView->ReadObjFile(load.frameMesh, m_glView->m_frameMesh);
+    }
+    RefreshFromDocument();
+    return;
+  }
+  // Not readable: an empty document with one default fixture, bound to the path.
+  m_glView->ClearFrameMesh();
+  m_glView->ClearObjectMesh();
+  ResetDocument();
+  GiveBlackIcon(m_glView);
+  UpdateIconButton();
+  RefreshFromDocument();
+  m_glView->Refresh();
+  m_measurePage->Refresh();
+}
+
+void MyFrame::OnAbout(wxCommandEvent&) {
+  MyAboutDialog dialog(this);
+  GetModalDialogs().RunModal(dialog);
+}
+
+void MyFrame::OnSaveAs(wxCommandEvent&) {
+  const bool askForFolder = m_currentPath.length() < 3;
+  const SaveAsCheck check = CheckBeforeSaveAs(g_currentSet, askForFolder);
+  for (const SaveAsMessage& message : check.messages)
+    ShowMessageBox(message.text, message.caption, wxOK | wxCENTRE);
+  if (check.stop) return;
+
+  if (askForFolder) {
+    FolderRequest request;
+    request.title = "Select a directory";
+    if (!g_sIBLDirs.IsEmpty()) request.defaultPath = g_sIBLDirs[0];
+    request.style = wxDD_DEFAULT_STYLE;
+    wxString folder;
+    if (!GetModalDialogs().ChooseFolder(this, request, folder)) return;
+    m_currentDir = folder;
+    m_currentPath = folder + g_pathSeparator + g_currentSet.name + ".ibl";
+  }
+
+  SideFileSources sources;
+  sources.icon = m_glView->m_icon;
+  sources.image = m_glView->m_image;
+  sources.mask = m_glView->m_mask;
+  sources.objectMesh = &m_glView->m_objectMesh;
+  sources.frameMesh = &m_glView->m_frameMesh;
+  const std::vector<wxString> failed =
+      SaveSetWithSideFiles(g_currentSet, m_currentPath, m_currentDir, sources);
+  if (!failed.empty())
+    ShowMessageBox(SaveFailureText(failed), kSaveFailureCaption, wxOK | wxCENTRE | wxICON_WARNING);
+}

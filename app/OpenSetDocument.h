@@ -1,0 +1,22 @@
+#pragma once
+#include <wx/string.h>
+
+class sIBLClass;
+
+/// Full paths of the side files an opened set names; empty where the name is absent.
+struct SideFilesToLoad {
+  wxString icon;
+  wxString image;
+  wxString mask;
+  wxString objectMesh;
+  wxString frameMesh;
+};
+
+/// The document part of opening a set file: empties set and reads path into it. After
+/// a successful read the set has at least one fixture, every present side-file name
+/// (more than 3 characters) of the header and the first fixture gets folder as its
+/// source folder and its full path in load, and every channel's spectrum of the first
+/// fixture is sorted by wavelength. After a failed read the set is empty but for one
+/// default fixture and load stays empty. Returns whether the read succeeded.
+bool OpenSetDocument(sIBLClass& set, const wxString& path, const wxString& folder,
+                     SideFilesToLoad& load);

@@ -1,0 +1,360 @@
+#include "support/GuiTest.h"
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/MyFrame.h"
+#include "app/SaveAsChecks.h"
+#include "app/Settings.h"
+#include "editor/BWGLCanvas.h"
+#include "editor/FreeImageIO.h"
+#include "editor/ObjReader.h"
+#include "model/CurrentSet.h"
+#include "support/FileSizeLimit.h"
+#include "support/TempDir.h"
+#include "app/FrameFixture.h"
+
+#include "channels/MyMeasureCanvas.h"
+
+namespace {
+
+using namespace guitest;
+namespace fs = std::filesystem;
+
+wxString W(const std::string& s) { return wxString::FromUTF8(s.c_str()); }
+
+struct Unloader {
+  void operator()(FIBITMAP* b) const { FreeImage_Unload(b); }
+};
+using Bitmap = std::unique_ptr<FIBITMAP, Unloader>;
+
+// Saves a w x h 24-bit picture of one colour in the given format.
+void SavePicture(const std::string& path, FREE_IMAGE_FORMAT format, int w, int h, BYTE red) {
+  Bitmap b(FreeImage_Allocate(w, h, 24));
+  RGBQUAD c{};
+  c.rgbRed = red;
+  c.rgbGreen = 60;
+  c.rgbBlue = 200;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) FreeImage_SetPixelColor(b.get(), x, y, &c);
+  ASSERT_TRUE(FreeImage_Save(format, b.get(), path.c_str(), 0));
+}
+
+// A set folder: a fixture with two channels whose spectra are unsorted, its icon
+// (256 x 128), image, mask and object mesh; the frame-mesh name has 3 characters.
+const char* kSet =
+    "[Header]\r\n"
+    "ICOfile = \"icon.jpg\"\r\n"
+    "Name = \"Panel Set\"\r\n"
+    "Author = \"Me\"\r\n"
+    "[Beamwright]\r\n"
+    "BWname = \"Panel\"\r\n"
+    "BWfile = \"lamp.png\"\r\n"
+    "BWmaskfile = \"mask.png\"\r\n"
+    "BWobjectfile = \"body.obj\"\r\n"
+    "BWframefile = \"f.o\"\r\n"
+    "BWkelvin = 5600.0\r\n"
+    "[Measurement]\r\n"
+    "MSname = \"Warm\"\r\n"
+    "MSdmxChannel = 1\r\n"
+    "MSspectrum = 700.0,0.5\r\n"
+    "MSspectrum = 400.0,0.1\r\n"
+    "[Measurement]\r\n"
+    "MSname = \"Cold\"\r\n"
+    "MSdmxChannel = 2\r\n"
+    "MSspectrum = 650.0,0.2\r\n"
+    "MSspectrum = 450.0,0.7\r\n"
+    "[WP]\r\n"
+    "WPname = \"Day\"\r\n";
+
+const std::string kBody = "v 0 0 0\r\nv 1 0 0\r\nv 0 0 1\r\nf 1 2 3\r\n";
+
+class DocumentCommandsTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    frametest::ResetProgramState();
+    InitFreeImageIO();
+    m_frame = new MyFrame("Lumavar");
+    m_frame->Show();
+    PumpEvents();
+    // After the settings file was read: Save As starts in the first sIBL folder.
+    g_sIBLDirs.Clear();
+    g_sIBLDirs.Add(W(m_sets.str()));
+  }
+  void TearDown() override {
+    m_frame->Destroy();
+    PumpEvents();
+  }
+
+  std::string PrepareSet(const std::string& name = "panel") {
+    const fs::path folder = m_sets.path() / name;
+    fs::create_directories(folder);
+    std::ofstream(folder / "set.ibl", std::ios::binary) << kSet;
+    SavePicture((folder / "icon.jpg").string(), FIF_JPEG, 256, 128, 250);
+    SavePicture((folder / "lamp.png").string(), FIF_PNG, 8, 4, 120);
+    SavePicture((folder / "mask.png").string(), FIF_PNG, 8, 4, 255);
+    std::ofstream(folder / "body.obj", std::ios::binary) << kBody;
+    std::ofstream(folder / "f.o", std::ios::binary) << kBody;
+    return folder.string();
+  }
+
+  void Menu(int id) {
+    wxCommandEvent event(wxEVT_MENU, id);
+    event.SetEventObject(m_frame);
+    m_frame->ProcessWindowEvent(event);
+    PumpEvents();
+  }
+
+  void Open(const std::string& path) {
+    m_dialogs.fileAnswers.push_back(W(path));
+    Menu(kIdOpen);
+  }
+
+  sIBLLamp& Light() { return *g_currentSet.lights.at(0); }
+
+  frametest::ExeFolder m_exe{true};
+  TempDir m_sets;
+  ScriptedDialogs m_dialogs;
+  MyFrame* m_frame = nullptr;
+};
+
+TEST_F(DocumentCommandsTest, OpenLoadsThePreparedSetAndTwiceGivesTheSameState) {
+  const std::string folder = PrepareSet();
+  g_fileDialogDir = "/start/here";
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    Open(folder + "/set.ibl");
+    ASSERT_EQ(m_dialogs.files.size(), size_t(round + 1));
+    const FileRequest& request = m_dialogs.files.back();
+    EXPECT_EQ(request.title, "Load sIBL");
+    EXPECT_EQ(request.defaultDir, "/start/here");
+    EXPECT_EQ(request.wildcard, "sIBL files (*.ibl)|*.ibl;*.sdr");
+    EXPECT_EQ(request.style, long(wxFD_OPEN));
+    EXPECT_EQ(request.windowName, "filedlg");
+
+    EXPECT_EQ(m_frame->m_currentPath, W(folder + "/set.ibl"));
+    EXPECT_EQ(m_frame->m_currentDir, W(folder));
+    EXPECT_EQ(g_currentSet.name, "Panel Set");
+    EXPECT_EQ(m_frame->m_nameText->GetValue(), "Panel Set");
+    ASSERT_EQ(g_currentSet.lights.size(), 1u);
+    ASSERT_EQ(Light().channels.size(), 2u);
+    EXPECT_EQ(m_frame->m_measurePage->m_rows.size(), 2u);
+    EXPECT_EQ(Light().channels[0]->spectrumWavelengths, (std::vector<double>{400, 700}));
+    EXPECT_EQ(Light().channels[1]->spectrumValues, (std::vector<double>{0.7, 0.2}));
+    EXPECT_EQ(g_currentSet.iconSourceFolder, W(folder));
+    EXPECT_EQ(Light().imageSourceFolder, W(folder));
+    EXPECT_EQ(Light().maskSourceFolder, W(folder));
+    EXPECT_EQ(Light().objectSourceFolder, W(folder));
+    EXPECT_EQ(Light().frameSourceFolder, "");  // "f.o" is too short to count
+
+    BWGLCanvas* view = m_frame->m_glView;
+    ASSERT_NE(view->m_icon, nullptr);
+    EXPECT_EQ(FreeImage_GetWidth(view->m_icon), 128u);
+    EXPECT_EQ(FreeImage_GetHeight(view->m_icon), 64u);
+    ASSERT_NE(view->m_image, nullptr);
+    EXPECT_EQ(FreeImage_GetWidth(view->m_image), 8u);
+    EXPECT_NE(view->m_mask, nullptr);
+    EXPECT_EQ(view->m_objectMesh.VertexCount(), 3u);
+    EXPECT_EQ(view->m_frameMesh.VertexCount(), 0u);
+    // The icon preview shows the icon's red, not black.
+    const wxImage preview = m_frame->m_iconBitmap.ConvertToImage();
+    EXPECT_GT(preview.GetRed(10, 10), 200);
+  }
+}
+
+TEST_F(DocumentCommandsTest, OpenCancelledChangesNothing) {
+  const std::string folder = PrepareSet();
+  Open(folder + "/set.ibl");
+  Menu(kIdOpen);  // no answer queued: Cancel
+  EXPECT_EQ(m_dialogs.files.size(), 2u);
+  EXPECT_EQ(m_frame->m_currentPath, W(folder + "/set.ibl"));
+  EXPECT_EQ(g_currentSet.name, "Panel Set");
+  EXPECT_EQ(m_frame->m_measurePage->m_rows.size(), 2u);
+}
+
+TEST_F(DocumentCommandsTest, AMissingTypedNameGivesTheEmptyDocumentBoundToIt) {
+  const std::string folder = PrepareSet();
+  Open(folder + "/set.ibl");
+  const std::string typed = m_sets.File("new/typed.ibl");
+  Open(typed);
+  EXPECT_EQ(m_frame->m_currentPath, W(typed));
+  EXPECT_EQ(m_frame->m_currentDir, W(m_sets.File("new")));
+  EXPECT_EQ(g_currentSet.name, "");
+  ASSERT_EQ(g_currentSet.lights.size(), 1u);
+  EXPECT_TRUE(Light().channels.empty());
+  EXPECT_EQ(Light().width, 1.0);  // reset after the default fixture was added
+  EXPECT_EQ(m_frame->m_measurePage->m_rows.size(), 0u);
+  BWGLCanvas* view = m_frame->m_glView;
+  EXPECT_EQ(view->m_image, nullptr);
+  ASSERT_NE(view->m_icon, nullptr);
+  EXPECT_EQ(FreeImage_GetWidth(view->m_icon), 128u);
+  EXPECT_EQ(view->m_objectMesh.VertexCount(), 0u);
+  EXPECT_EQ(m_frame->m_iconBitmap.ConvertToImage().GetRed(10, 10), 0);
+}
+
+TEST_F(DocumentCommandsTest, NewForgetsThePathAndGivesABlackIcon) {
+  Open(PrepareSet() + "/set.ibl");
+  Menu(kIdNew);
+  EXPECT_EQ(m_frame->m_currentPath, "");
+  EXPECT_EQ(m_frame->m_currentDir, "");
+  EXPECT_EQ(g_currentSet.name, "");
+  EXPECT_EQ(m_frame->m_measurePage->m_rows.size(), 0u);
+  EXPECT_EQ(m_frame->m_glView->m_objectMesh.VertexCount(), 0u);
+  ASSERT_NE(m_frame->m_glView->m_icon, nullptr);
+  EXPECT_EQ(FreeImage_GetHeight(m_frame->m_glView->m_icon), 128u);
+  EXPECT_EQ(m_frame->m_iconBitmap.ConvertToImage().GetRed(10, 10), 0);
+  // The next Save As asks for a folder.
+  g_currentSet.name = "Fresh";
+  Menu(kIdSaveAs);
+  EXPECT_EQ(m_dialogs.folders.size(), 1u);
+}
+
+TEST_F(DocumentCommandsTest, SaveAsWarnsThenStopsOnAShortName) {
+  Menu(kIdNew);
+  for (int dmx : {3, 3}) {
+    Light().channels.push_back(std::make_unique<ChannellArray>());
+    Light().channels.back()->dmxChannel = dmx;
+  }
+  g_currentSet.name = "ab";
+  Menu(kIdSaveAs);
+  ASSERT_EQ(m_dialogs.messages.size(), 3u);
+  EXPECT_EQ(m_dialogs.messages[0].text, kNoWhitepointWarning.text);
+  EXPECT_EQ(m_dialogs.messages[1].text, kDuplicateDmxWarning.text);
+  EXPECT_EQ(m_dialogs.messages[2].text, "Please enter a name first");
+  EXPECT_EQ(m_dialogs.messages[2].caption, "Warning");
+  EXPECT_TRUE(m_dialogs.messages[2].style & wxOK);
+  EXPECT_TRUE(m_dialogs.folders.empty());
+  EXPECT_EQ(m_frame->m_currentPath, "");
+}
+
+TEST_F(DocumentCommandsTest, FirstSaveAsksForAFolderAndWritesGeneratedSideFiles) {
+  Menu(kIdNew);
+  g_currentSet.name = "My Lamp";
+  g_currentSet.iconFile = "lamp_thumb.jpg";  // generated, no source folder
+  Light().maskFile = "lamp_mask.jpg";
+  Light().imageFile = "lamp.exr";
+  Light().objectFile = "lamp.obj";
+  BWGLCanvas* view = m_frame->m_glView;
+  view->m_image = FreeImage_Allocate(16, 8, 24);
+  view->m_mask = FreeImage_Allocate(16, 8, 24);
+  view->m_objectMesh.x = {0, 1, 0};
+  view->m_objectMesh.y = {0, 0, 1};
+  view->m_objectMesh.z = {0, 0, 0};
+
+  // Cancel: nothing written, nothing remembered.
+  Menu(kIdSaveAs);
+  ASSERT_EQ(m_dialogs.folders.size(), 1u);
+  EXPECT_EQ(m_dialogs.folders[0].title, "Select a directory");
+  EXPECT_EQ(m_dialogs.folders[0].defaultPath, W(m_sets.str()));
+  EXPECT_EQ(m_frame->m_currentPath, "");
+
+  const std::string target = m_sets.File("target");
+  fs::create_directory(target);
+  m_dialogs.folderAnswers.push_back(W(target));
+  Menu(kIdSaveAs);
+  EXPECT_EQ(m_frame->m_currentDir, W(target));
+  EXPECT_EQ(m_frame->m_currentPath, W(target + "/My Lamp.ibl"));
+  EXPECT_TRUE(m_dialogs.messages.empty());
+  sIBLClass back;
+  ASSERT_TRUE(back.ReadFile(W(target + "/My Lamp.ibl")));
+  EXPECT_EQ(back.version, 3.0);
+  EXPECT_EQ(back.lights.at(0)->maskFile, "lamp_mask.jpg");
+  EXPECT_EQ(TempDir::Read(target + "/lamp_thumb.jpg").substr(0, 3), "\xFF\xD8\xFF");
+  EXPECT_EQ(TempDir::Read(target + "/lamp_mask.jpg").substr(0, 3), "\xFF\xD8\xFF");
+  EXPECT_EQ(TempDir::Read(target + "/lamp.exr").substr(0, 4), std::string("\x76\x2F\x31\x01", 4));
+  Bitmap icon(LoadImageThroughIO(W(target + "/lamp_thumb.jpg")));
+  ASSERT_NE(icon, nullptr);
+  EXPECT_EQ(FreeImage_GetWidth(icon.get()), 128u);
+  Bitmap image(LoadImageThroughIO(W(target + "/lamp.exr")));
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(FreeImage_GetWidth(image.get()), 16u);
+  MeshArray mesh;
+  ReadObjFile(W(target + "/lamp.obj"), mesh);
+  EXPECT_EQ(mesh.VertexCount(), 3u);
+
+  // A second save asks nothing.
+  Menu(kIdSaveAs);
+  EXPECT_EQ(m_dialogs.folders.size(), 2u);
+}
+
+TEST_F(DocumentCommandsTest, ResavingAnOpenedSetKeepsSideFilesAndCopiesForeignOnes) {
+  const std::string folder = PrepareSet();
+  const std::string elsewhere = PrepareSet("elsewhere");
+  SavePicture(elsewhere + "/other.jpg", FIF_JPEG, 20, 10, 30);
+  Open(folder + "/set.ibl");
+  std::vector<std::string> before;
+  for (const char* name : {"icon.jpg", "lamp.png", "mask.png", "body.obj"})
+    before.push_back(TempDir::Read(folder + "/" + name));
+  // A preview loaded from another folder is copied in.
+  g_currentSet.previewFile = "other.jpg";
+  g_currentSet.previewSourceFolder = W(elsewhere);
+
+  Menu(kIdSaveAs);
+  EXPECT_TRUE(m_dialogs.folders.empty());
+  EXPECT_TRUE(m_dialogs.messages.empty());
+  int i = 0;
+  for (const char* name : {"icon.jpg", "lamp.png", "mask.png", "body.obj"})
+    EXPECT_EQ(TempDir::Read(folder + "/" + name), before[i++]) << name;
+  EXPECT_EQ(TempDir::Read(folder + "/other.jpg"), TempDir::Read(elsewhere + "/other.jpg"));
+}
+
+TEST_F(DocumentCommandsTest, FailuresNameTheFilesAndLeaveExistingOnesIntact) {
+  const std::string folder = PrepareSet();
+  Open(folder + "/set.ibl");
+  const std::string setBytes = TempDir::Read(folder + "/set.ibl");
+  g_currentSet.previewFile = "missing.jpg";
+  g_currentSet.previewSourceFolder = W(m_sets.File("nowhere"));
+  g_currentSet.comment = std::string(4000, 'x');  // more than the cap below
+  {
+    ScopedFileSizeLimit limit(512);
+    Menu(kIdSaveAs);
+  }
+  ASSERT_EQ(m_dialogs.messages.size(), 1u);
+  EXPECT_EQ(m_dialogs.messages[0].caption, "Warning");
+  EXPECT_NE(m_dialogs.messages[0].text.find(W(folder + "/missing.jpg")), wxString::npos);
+  EXPECT_NE(m_dialogs.messages[0].text.find(W(folder + "/set.ibl")), wxString::npos);
+  EXPECT_EQ(TempDir::Read(folder + "/set.ibl"), setBytes);
+}
+
+TEST_F(DocumentCommandsTest, RoundTripKeepsTheChangeAndEverythingElse) {
+  const std::string folder = PrepareSet();
+  Open(folder + "/set.ibl");
+  m_frame->m_authorText->SetValue("Someone Else");  // a header field, through its text box
+  Light().kelvin = 3200;                             // a fixture value
+  Menu(kIdSaveAs);
+  ASSERT_TRUE(m_dialogs.messages.empty());
+  const std::string saved = m_sets.File("first.ibl");
+  ASSERT_TRUE(g_currentSet.WriteFile(W(saved)));
+
+  Menu(kIdNew);
+  Open(folder + "/set.ibl");
+  EXPECT_EQ(g_currentSet.author, "Someone Else");
+  EXPECT_EQ(m_frame->m_authorText->GetValue(), "Someone Else");
+  EXPECT_EQ(Light().kelvin, 3200);
+  EXPECT_EQ(m_frame->m_measurePage->m_rows.size(), 2u);
+  EXPECT_EQ(FreeImage_GetWidth(m_frame->m_glView->m_icon), 128u);
+  EXPECT_EQ(m_frame->m_glView->m_objectMesh.VertexCount(), 3u);
+  const std::string again = m_sets.File("again.ibl");
+  ASSERT_TRUE(g_currentSet.WriteFile(W(again)));
+  EXPECT_EQ(TempDir::Read(again), TempDir::Read(saved));
+}
+
+TEST_F(DocumentCommandsTest, AboutShowsAndClosesOnAClick) {
+  bool closed = false;
+  m_dialogs.onModal = [&](wxDialog& dialog) {
+    EXPECT_EQ(dialog.GetSize(), wxSize(350, 450));
+    dialog.CallAfter([&dialog] { SendMouse(&dialog, wxEVT_LEFT_DOWN, wxPoint(100, 100)); });
+    const int result = dialog.ShowModal();
+    closed = !dialog.IsShown();
+    return result;
+  };
+  Menu(kIdAbout);
+  ASSERT_EQ(m_dialogs.modalDialogs.size(), 1u);
+  EXPECT_EQ(m_dialogs.modalDialogs[0], "About Lumavar Edit");
+  EXPECT_TRUE(closed);
+}
+
+}  // namespace
