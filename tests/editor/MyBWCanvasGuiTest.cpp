@@ -200,8 +200,12 @@ TEST_F(EditorPage, NumberFieldsTruncateAndKeepTheOldValueWithoutANumber) {
   };
   for (const auto& c : cases) {
     Type(c.field, c.text);
-    if (c.intTarget) EXPECT_EQ(*c.intTarget, c.expected) << c.text;
-    if (c.doubleTarget) EXPECT_EQ(*c.doubleTarget, c.expected) << c.text;
+    if (c.intTarget) {
+      EXPECT_EQ(*c.intTarget, c.expected) << c.text;
+    }
+    if (c.doubleTarget) {
+      EXPECT_EQ(*c.doubleTarget, c.expected) << c.text;
+    }
   }
   Type(page->m_nameText, "Key Light");
   EXPECT_EQ(light().name, "Key Light");
