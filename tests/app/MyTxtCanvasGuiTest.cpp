@@ -153,11 +153,23 @@ TEST_F(MyTxtCanvasTest, TypingEditsTheSelectedLineOnly) {
 }
 
 TEST_F(MyTxtCanvasTest, FolderZoneOfTheSelectedLineAsksForAFolder) {
+  {
+    // Before the first paint the zone has no width. The shown list may have had its
+    // first expose already, so this uses one that is hidden before any event runs.
+    MyTxtCanvas* unpainted =
+        new MyTxtCanvas(m_frame.get(), wxID_ANY, wxPoint(50, 60), wxSize(350, 100));
+    unpainted->Hide();
+    unpainted->m_lines = Lines({"/a", "/b"});
+    SendMouse(unpainted, wxEVT_LEFT_DOWN, {340, 20});
+    SendMouse(unpainted, wxEVT_LEFT_DOWN, {340, 20});
+    EXPECT_EQ(unpainted->m_selection, 1);
+    EXPECT_TRUE(m_dialogs.folders.empty());
+    unpainted->Destroy();
+    PumpEvents();
+  }
+
   m_list->m_lines = Lines({"/a", "/b"});
-  // Before the first paint the zone has no width.
-  Press(wxEVT_LEFT_DOWN, {340, 20});
-  Press(wxEVT_LEFT_DOWN, {340, 20});
-  EXPECT_TRUE(m_dialogs.folders.empty());
+  Press(wxEVT_LEFT_DOWN, {340, 20});  // selects the line
 
   RenderDraw(*m_list, wxSize(348, 98));
   ASSERT_EQ(m_list->m_paintWidth, 348);

@@ -12,6 +12,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -292,10 +293,12 @@ TEST(ArtNetNode, TsharkReadsOpDmxBroadcastOnTheInterface) {
     ready = s.str().find("Capturing on") != std::string::npos;
     if (!ready) std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
-
-  // The node lives in the namespace: setns moves only this thread there.
+  // "Capturing on" comes before the capture really sees packets, and a fresh veth pair
+  // drops what is sent before its carrier is up, which a loaded kernel reports late. So a
+  // packet goes out every 200 ms until tshark has printed one, each from a new node so each
+  // is the node's first (sequence 1).
   std::string sendError;
+  std::atomic<bool> captured{false};
   std::thread sender([&] {
     int fd = open(("/run/netns/" + ns.name).c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0 || setns(fd, CLONE_NEWNET) != 0) {
@@ -304,21 +307,26 @@ TEST(ArtNetNode, TsharkReadsOpDmxBroadcastOnTheInterface) {
       return;
     }
     close(fd);
-    artnet_node node = artnet_new("10.213.7.1", 0);
-    if (node == nullptr || artnet_start(node) != ARTNET_EOK) {
-      sendError = artnet_strerror();
-    } else {
-      artnet_set_port_addr(node, 0, ARTNET_INPUT_PORT, 3);
-      artnet_set_subnet_addr(node, 1);
-      uint8_t data[512] = {255};
-      if (artnet_send_dmx(node, 0, 512, data) != ARTNET_EOK) sendError = artnet_strerror();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(14);
+    while (!captured && sendError.empty() && std::chrono::steady_clock::now() < deadline) {
+      artnet_node node = artnet_new("10.213.7.1", 0);
+      if (node == nullptr || artnet_start(node) != ARTNET_EOK) {
+        sendError = artnet_strerror();
+      } else {
+        artnet_set_port_addr(node, 0, ARTNET_INPUT_PORT, 3);
+        artnet_set_subnet_addr(node, 1);
+        uint8_t data[512] = {255};
+        if (artnet_send_dmx(node, 0, 512, data) != ARTNET_EOK) sendError = artnet_strerror();
+      }
+      artnet_destroy(node);
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
     }
-    artnet_destroy(node);
   });
-  sender.join();
 
   char line[512] = {};
   std::string out = fgets(line, sizeof line, capture) ? line : "";
+  captured = true;
+  sender.join();
   pclose(capture);
   std::remove(errFile.c_str());
   ASSERT_TRUE(ready) << "tshark did not start capturing";
