@@ -1,7 +1,13 @@
 #include "support/GuiTest.h"
 
+#include <gtk/gtk.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "support/ScreenPixels.h"
+
 #include <wx/app.h>
-#include <wx/dcscreen.h>
 #include <wx/dialog.h>
 #include <wx/evtloop.h>
 #include <wx/stopwatch.h>
@@ -110,23 +116,33 @@ int ScriptedDialogs::RunModal(wxDialog& dialog) {
 }
 
 wxImage GrabWindow(wxWindow* window) {
-  window->Refresh();
-  window->Update();
-  // GTK draws on its frame clock, not when the events run out: give it a few frames.
-  for (int i = 0; i < 6; ++i) {
-    PumpEvents();
-    wxMilliSleep(15);
+  // GTK draws on its top-level window's frame clock, at a time a loaded machine may delay
+  // a lot: wait for the frame that follows this refresh, then read the screen directly
+  // (a wxScreenDC read-back showed an older picture on later calls).
+  wxWindow* top = wxGetTopLevelParent(window);
+  GdkWindow* gdkTop = top ? gtk_widget_get_window(top->GetHandle()) : nullptr;
+  GdkFrameClock* clock = gdkTop ? gdk_window_get_frame_clock(gdkTop) : nullptr;
+  int frames = 0;
+  gulong handler = 0;
+  if (clock) {
+    handler = g_signal_connect_swapped(clock, "after-paint",
+                                       G_CALLBACK(+[](int* count) { ++*count; }), &frames);
   }
   PumpEvents();
-  wxSize size = window->GetClientSize();
-  wxPoint origin = window->ClientToScreen(wxPoint(0, 0));
-  wxBitmap bitmap(size.x, size.y, 24);
-  {
-    wxMemoryDC mem(bitmap);
-    wxScreenDC screen;
-    mem.Blit(0, 0, size.x, size.y, &screen, origin.x, origin.y);
+  frames = 0;
+  window->Refresh();
+  if (clock) {
+    WaitUntil([&] { return frames > 0; }, 10000);
+    g_signal_handler_disconnect(clock, handler);
   }
-  return bitmap.ConvertToImage();
+  PumpEvents();
+  const wxSize size = window->GetClientSize();
+  const wxPoint origin = window->ClientToScreen(wxPoint(0, 0));
+  std::vector<unsigned char> rgb;
+  ReadScreenPixels(origin.x, origin.y, size.x, size.y, rgb);
+  wxImage image(size.x, size.y, false);
+  if (!rgb.empty()) std::copy(rgb.begin(), rgb.end(), image.GetData());
+  return image;
 }
 
 TestFrame::TestFrame(wxSize size, wxColour background) {
