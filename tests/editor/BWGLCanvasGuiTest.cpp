@@ -380,11 +380,8 @@ TEST_F(BWGLCanvasTest, NothingIsDrawnOrUploadedBeforeTheWindowIsRealised) {
 
   // The first paint sets up and uploads the image, and only the image.
   Frame()->Show();
-  for (int i = 0; i < 10 && !view->m_initialised; ++i) {
-    guitest::PumpEvents();
-    wxMilliSleep(15);
-  }
-  EXPECT_TRUE(view->m_initialised);
+  // The expose comes from the X server, late on a loaded machine.
+  EXPECT_TRUE(guitest::WaitUntil([&] { return view->m_initialised; }, 10000));
   const wxImage shot = Grab(view);
   EXPECT_NE(view->m_textures[1], 0u);
   EXPECT_EQ(view->m_textures[0], 0u);

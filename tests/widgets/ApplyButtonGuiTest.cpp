@@ -260,17 +260,20 @@ TEST(ApplyButton, RealPointerHoversAndClicks) {
   moveTo(wxPoint(-20, -20));
   ASSERT_EQ(button->GetHovered(), 0);
   moveTo(wxPoint(10, 10));
-  EXPECT_EQ(button->GetHovered(), 1);
+  // What the server sends back may come late on a loaded machine: wait for it.
+  EXPECT_TRUE(WaitUntil([&] { return button->GetHovered() == 1; }));
 
   ASSERT_TRUE(sim.MouseDown());
   moveTo(wxPoint(80, 10));  // leave with the button held
   ASSERT_TRUE(sim.MouseUp());
   moveTo(wxPoint(80, 10));
+  EXPECT_TRUE(WaitUntil([&] { return button->GetHovered() == 0; }));
   EXPECT_EQ(recorder.count(), 0u);
-  EXPECT_EQ(button->GetHovered(), 0);
 
   moveTo(wxPoint(10, 10));
+  EXPECT_TRUE(WaitUntil([&] { return button->GetHovered() == 1; }));
   ASSERT_TRUE(sim.MouseClick());
+  WaitUntil([&] { return recorder.count() > 0; });
   moveTo(wxPoint(10, 10));
   ASSERT_EQ(recorder.count(), 1u);
   EXPECT_EQ(recorder.entries[0].id, 267);

@@ -163,10 +163,8 @@ TEST_F(MyCheckboxTest, RealClicksOnImageAndLabelReportOnceEach) {
     sim.MouseMove(target);
     PumpEvents();
     sim.MouseClick();
-    for (int i = 0; i < 20 && recorder.count() <= expected; ++i) {
-      wxMilliSleep(10);
-      PumpEvents();
-    }
+    // The press comes back from the X server; a loaded one takes its time.
+    WaitUntil([&] { return recorder.count() > expected; }, 5000);
     PumpEvents();
     ++expected;
     EXPECT_EQ(recorder.count(), expected);

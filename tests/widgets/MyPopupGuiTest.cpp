@@ -35,7 +35,7 @@ void RunEventLoopFor(int milliseconds) {
   loop.Run();
 }
 
-// Refreshes a window and runs the event loop until it has painted (at most a second).
+// Refreshes a window and runs the event loop until it has painted (at most ten seconds).
 void PaintNow(wxWindow* window) {
   bool painted = false;
   auto onPaint = [&painted](wxPaintEvent& event) {
@@ -44,7 +44,7 @@ void PaintNow(wxWindow* window) {
   };
   window->Bind(wxEVT_PAINT, onPaint);
   window->Refresh();
-  for (int i = 0; i < 100 && !painted; ++i) RunEventLoopFor(10);
+  for (int i = 0; i < 1000 && !painted; ++i) RunEventLoopFor(10);
   window->Unbind(wxEVT_PAINT, onPaint);
   EXPECT_TRUE(painted);
 }
@@ -93,6 +93,21 @@ wxPoint Screen(wxWindow* window, int x, int y) { return window->ClientToScreen(w
 void MoveTo(wxUIActionSimulator& sim, wxPoint screen) {
   sim.MouseMove(screen);
   PumpEvents();
+}
+
+// Counts the left releases that reach a field, its text box or its list, so a test can
+// wait for the X server to deliver one before it checks that nothing changed. The count
+// is shared with the handlers, which go away with the windows.
+std::shared_ptr<int> CountReleases(MyPopupBase* field) {
+  auto count = std::make_shared<int>(0);
+  for (wxWindow* w : {static_cast<wxWindow*>(field), static_cast<wxWindow*>(field->m_text),
+                      static_cast<wxWindow*>(field->m_list)}) {
+    w->Bind(wxEVT_LEFT_UP, [count](wxMouseEvent& event) {
+      ++*count;
+      event.Skip();
+    });
+  }
+  return count;
 }
 
 TEST(PopupRowFromY, HeaderGivesNoRowAndRowsFollowTheFontSize) {
@@ -168,15 +183,17 @@ TEST_F(PopupTest, RealPointerChoosesRowAndReportsOnce) {
                                     << " drag " << c.drag);
     MyPopupBase* field = Make(c.kind, c.editable, 4);
     EventRecorder reports(m_owner, wxEVT_COMBOBOX);
+    std::shared_ptr<int> releases = CountReleases(field);
     wxUIActionSimulator sim;
+    // Every step waits for the X server's answer, which a loaded machine delays.
     MoveTo(sim, Screen(field, 230, 7));
     sim.MouseDown();
-    PumpEvents();
-    ASSERT_TRUE(field->m_list->IsShown());
+    ASSERT_TRUE(WaitUntil([&] { return field->m_list->IsShown(); }));
     EXPECT_EQ(field->m_list->GetScreenPosition(), field->GetScreenPosition());
     size_t before = reports.count();  // a MyPopup press rewrites its text box
     if (!c.drag) {
       sim.MouseUp();
+      ASSERT_TRUE(WaitUntil([&] { return *releases == 1; }));
       PumpEvents();
       EXPECT_TRUE(field->m_list->IsShown()) << "release on the header must keep the list";
       EXPECT_EQ(field->m_selection, 0);
@@ -188,8 +205,8 @@ TEST_F(PopupTest, RealPointerChoosesRowAndReportsOnce) {
       MoveTo(sim, Screen(field->m_list, 40, 16 + 16 + 8));
     }
     sim.MouseUp();
+    EXPECT_TRUE(WaitUntil([&] { return !field->m_list->IsShown(); }));
     PumpEvents();
-    EXPECT_FALSE(field->m_list->IsShown());
     EXPECT_EQ(field->m_selection, 1);
     EXPECT_EQ(field->m_text->GetValue(), "Color Channel");
     ASSERT_EQ(reports.count() - before, c.reports);
@@ -206,20 +223,18 @@ TEST_F(PopupTest, RealPressOutsideClosesTheList) {
   wxUIActionSimulator sim;
   MoveTo(sim, Screen(field, 230, 7));
   sim.MouseClick();
-  PumpEvents();
-  ASSERT_TRUE(field->m_list->IsShown());
+  ASSERT_TRUE(WaitUntil([&] { return field->m_list->IsShown(); }));
   MoveTo(sim, Screen(m_owner, 400, 300));
   sim.MouseClick();
+  EXPECT_TRUE(WaitUntil([&] { return !field->m_list->IsShown(); }));
   PumpEvents();
-  EXPECT_FALSE(field->m_list->IsShown());
   EXPECT_FALSE(field->m_list->HasCapture());
   EXPECT_EQ(reports.count(), 0u);
   EXPECT_EQ(field->m_selection, 0);
   // The field still opens afterwards.
   MoveTo(sim, Screen(field, 230, 7));
   sim.MouseClick();
-  PumpEvents();
-  EXPECT_TRUE(field->m_list->IsShown());
+  EXPECT_TRUE(WaitUntil([&] { return field->m_list->IsShown(); }));
   field->Destroy();
 }
 

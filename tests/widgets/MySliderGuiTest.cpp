@@ -34,9 +34,12 @@ class SliderTest : public testing::Test {
   }
   void TearDown() override { frame.reset(); }
 
-  MySliderNew* MakeSlider(double minimum, double range, int style = 0, int id = 258) {
+  // A hidden slider is never exposed, so it stays as it was before its first paint.
+  MySliderNew* MakeSlider(double minimum, double range, int style = 0, int id = 258,
+                          bool shown = true) {
     auto* slider = new MySliderNew(owner, id, wxNullBitmap, 1.0, 40, wxPoint(10, 10),
                                    wxSize(200, 15));
+    if (!shown) slider->Hide();
     slider->m_min = minimum;
     slider->m_range = range;
     slider->m_style = style;
@@ -167,8 +170,9 @@ TEST_F(SliderTest, SetValueReportsOnlyWhileThePointerIsOverOrTheBoxHasFocus) {
   EXPECT_EQ(changed.count(), 1u);
 
   slider->m_text->SetFocus();
-  PumpEvents();
-  if (wxWindow::FindFocus() != slider->m_text) GTEST_SKIP() << "the display gives no focus";
+  // The focus arrives with the X server's answer.
+  if (!WaitUntil([&] { return wxWindow::FindFocus() == slider->m_text; }))
+    GTEST_SKIP() << "the display gives no focus";
   slider->SetValue(6);
   EXPECT_EQ(changed.count(), 2u);
   EXPECT_EQ(slider->m_value, 6.0);
@@ -221,7 +225,8 @@ TEST_F(SliderTest, ACommaLocaleKeepsFractions) {
 }
 
 TEST_F(SliderTest, RangeZeroIsRepairedAtPaint) {
-  MySliderNew* slider = MakeSlider(3, 0);
+  // Hidden: a shown one may have had its first expose already on a loaded machine.
+  MySliderNew* slider = MakeSlider(3, 0, 0, 258, false);
   SendMouse(slider, wxEVT_ENTER_WINDOW, wxPoint(100, 7));
   SendMouse(slider, wxEVT_LEFT_DOWN, wxPoint(188, 7));
   EXPECT_EQ(slider->m_value, 3.0);  // before the paint: the minimum
@@ -394,16 +399,25 @@ TEST_F(SliderTest, ARealPointerDragOutsideTheSliderIsReported) {
   EventRecorder changed(owner, EVT_SLIDER_CHANGED);
   wxUIActionSimulator sim;
   wxPoint origin = slider->ClientToScreen(wxPoint(0, 0));
+  // Each step waits for what the X server sends back, which a loaded machine delays.
   sim.MouseMove(origin + wxPoint(100, 7));
-  PumpEvents();
+  WaitUntil([&] { return slider->m_pointerOutside == 0; });
+  int releases = 0;
+  auto onRelease = [&releases](wxMouseEvent& event) {
+    ++releases;
+    event.Skip();
+  };
+  slider->Bind(wxEVT_LEFT_UP, onRelease);
   sim.MouseDown();
-  PumpEvents();
+  WaitUntil([&] { return changed.count() >= 1; });  // the press sets a value
   sim.MouseMove(origin + wxPoint(260, 60));  // below and right of the slider
-  PumpEvents();
+  WaitUntil([&] { return slider->m_value == 10.0 && slider->m_pointerOutside == 1; });
   size_t during = changed.count();
   double value = slider->m_value;
   sim.MouseUp();
+  WaitUntil([&] { return releases > 0; });
   PumpEvents();
+  slider->Unbind(wxEVT_LEFT_UP, onRelease);
   EXPECT_EQ(slider->m_pointerOutside, 1);
   EXPECT_GE(during, 2u);
   EXPECT_EQ(value, 10.0);
