@@ -7,6 +7,7 @@
 #include <wx/dcmemory.h>
 
 #include "app/Settings.h"
+#include "widgets/ProgramFont.h"
 
 namespace {
 struct Rgb {
@@ -27,9 +28,6 @@ const Rgb kThemes[MyColorButCanvas::kThemeCount][MyColorButCanvas::kSwatchCount]
      {158, 158, 158}},
 };
 
-wxFont LabelFont(int points) {
-  return wxFont(points, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false);
-}
 }  // namespace
 
 wxIMPLEMENT_DYNAMIC_CLASS(MyColorButCanvas, wxScrolledWindow);
@@ -80,7 +78,7 @@ MyColorButCanvas::MyColorButCanvas(wxWindow* parent, wxWindowID id, const wxPoin
   wxBitmap blank(15, 15, 32);
   m_themePopup = new MyPopup(this, kThemePopupId, blank, 0, 8, 4, themes, wxPoint(190, 54),
                              wxSize(100, 15), wxBORDER_NONE, wxDefaultValidator, wxEmptyString);
-  m_themePopup->SetFont(LabelFont(7));
+  m_themePopup->SetFont(ProgramFont(7));
   m_themePopup->SetForegroundColour(g_colourInputFg);
   m_themePopup->SetBackgroundColour(g_colourInputBg);
   m_themePopup->SetFgColour(g_colourInputFg);
@@ -95,11 +93,8 @@ MyColorButCanvas::~MyColorButCanvas() = default;
 wxStaticText* MyColorButCanvas::AddLabel(const wxString& text, wxPoint pos) {
   auto* label = new wxStaticText(this, wxID_ANY, text, pos, wxDefaultSize, wxBORDER_NONE,
                                  "staticText");
-  label->SetFont(LabelFont(8));
-  // GTK keeps the label's size from its creation font; make it fit the text in this one.
-  const wxSize best = label->GetBestSize();
-  const wxSize extent = label->GetTextExtent(label->GetLabel());
-  label->SetSize(wxSize(std::max(best.x, extent.x), std::max(best.y, extent.y)));
+  label->SetFont(ProgramFont(8));
+  FitLabelToText(label);
   label->SetForegroundColour(g_colourWindowFg);
   label->SetBackgroundColour(g_colourWindowBg);
   return label;

@@ -14,13 +14,10 @@
 #include "widgets/ModalDialogs.h"
 #include "widgets/SkinImages.h"
 #include "widgets/TextFieldStyle.h"
+#include "widgets/ProgramFont.h"
 
 namespace {
 const wxBitmap& Skin(const wxBitmap* skin) { return skin ? *skin : wxNullBitmap; }
-
-wxFont SwissFont(int points) {
-  return wxFont(points, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false);
-}
 
 /// The integer part of the number text starts with. Empty text, text that starts with
 /// no number and numbers beyond the 32-bit range leave value as it was.
@@ -111,11 +108,8 @@ MyConfigDialog::~MyConfigDialog() = default;
 wxStaticText* MyConfigDialog::AddLabel(const wxString& text, wxPoint pos, int points) {
   auto* label = new wxStaticText(this, wxID_ANY, text, pos, wxDefaultSize, wxBORDER_NONE,
                                  "staticText");
-  label->SetFont(SwissFont(points));
-  // GTK keeps the label's size from its creation font; make it fit the text in this one.
-  const wxSize best = label->GetBestSize();
-  const wxSize extent = label->GetTextExtent(label->GetLabel());
-  label->SetSize(wxSize(std::max(best.x, extent.x), std::max(best.y, extent.y)));
+  label->SetFont(ProgramFont(points));
+  FitLabelToText(label);
   label->SetForegroundColour(g_colourWindowFg);
   label->SetBackgroundColour(g_colourWindowBg);
   return label;
@@ -124,7 +118,7 @@ wxStaticText* MyConfigDialog::AddLabel(const wxString& text, wxPoint pos, int po
 wxTextCtrl* MyConfigDialog::AddField(int id, const wxString& text, wxPoint pos, wxSize size) {
   auto* field = new wxTextCtrl(this, id, text, pos, size, wxBORDER_NONE | wxTE_PROCESS_ENTER,
                                wxDefaultValidator, "text");
-  field->SetFont(SwissFont(8));
+  field->SetFont(ProgramFont(8));
   field->SetForegroundColour(g_colourInputFg);
   field->SetBackgroundColour(g_colourInputBg);
   return field;

@@ -21,6 +21,7 @@
 #include "widgets/MyXIcns.h"
 #include "widgets/SkinImages.h"
 #include "widgets/TextFieldStyle.h"
+#include "widgets/ProgramFont.h"
 
 
 wxBEGIN_EVENT_TABLE(MyFrame, wxFrame)
@@ -49,10 +50,6 @@ namespace {
 constexpr int kMinWidth = 1280;
 constexpr int kMinHeight = 800;
 constexpr int kIconSide = 128;
-
-wxFont HeaderFont(int points) {
-  return wxFont(points, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false);
-}
 
 // Skins are loaded before any window exists; an empty bitmap keeps a test that has
 // none from dereferencing null.
@@ -116,11 +113,8 @@ void MyFrame::CreateHeaderControls() {
   auto label = [this](const wxString& text, int x, int y, int points) {
     auto* label = new wxStaticText(this, wxID_ANY, text, wxPoint(x, y), wxDefaultSize,
                                    wxBORDER_NONE, "staticText");
-    label->SetFont(HeaderFont(points));
-    // Fitted to the text in its own font (GTK's best size still measures the old one).
-    const wxSize best = label->GetBestSize();
-    const wxSize extent = label->GetTextExtent(text);
-    label->SetSize(std::max(best.x, extent.x), std::max(best.y, extent.y));
+    label->SetFont(ProgramFont(points));
+    FitLabelToText(label);
     label->SetForegroundColour(g_colourWindowFg);
     label->SetBackgroundColour(g_colourWindowBg);
     return label;
@@ -128,7 +122,7 @@ void MyFrame::CreateHeaderControls() {
   auto field = [this](int id, int y, int width) {
     auto* text = new wxTextCtrl(this, id, wxEmptyString, wxPoint(820, y), wxSize(width, 15),
                                 wxBORDER_NONE | wxTE_PROCESS_ENTER, wxDefaultValidator, "text");
-    text->SetFont(HeaderFont(8));
+    text->SetFont(ProgramFont(8));
     text->SetForegroundColour(g_colourInputFg);
     text->SetBackgroundColour(g_colourInputBg);
     return text;

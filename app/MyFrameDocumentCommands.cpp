@@ -28,17 +28,22 @@ void GiveBlackIcon(BWGLCanvas* view) {
   view->m_icon = NewBlackIcon();
 }
 
+// New, and Open of a file that cannot be read: one default fixture, nothing loaded.
+void ShowEmptyDocument(MyFrame& frame) {
+  frame.m_glView->ClearFrameMesh();
+  frame.m_glView->ClearObjectMesh();
+  frame.ResetDocument();
+  GiveBlackIcon(frame.m_glView);
+  frame.UpdateIconButton();
+  frame.RefreshFromDocument();
+  frame.m_glView->Refresh();
+  frame.m_measurePage->Refresh();
+}
+
 }  // namespace
 
 void MyFrame::OnNew(wxCommandEvent&) {
-  m_glView->ClearFrameMesh();
-  m_glView->ClearObjectMesh();
-  ResetDocument();
-  GiveBlackIcon(m_glView);
-  UpdateIconButton();
-  RefreshFromDocument();
-  m_glView->Refresh();
-  m_measurePage->Refresh();
+  ShowEmptyDocument(*this);
 }
 
 void MyFrame::OnOpen(wxCommandEvent&) {
@@ -80,14 +85,7 @@ void MyFrame::OpenSet(const wxString& path, const wxString& folder) {
     return;
   }
   // Not readable: an empty document with one default fixture, bound to the path.
-  m_glView->ClearFrameMesh();
-  m_glView->ClearObjectMesh();
-  ResetDocument();
-  GiveBlackIcon(m_glView);
-  UpdateIconButton();
-  RefreshFromDocument();
-  m_glView->Refresh();
-  m_measurePage->Refresh();
+  ShowEmptyDocument(*this);
 }
 
 void MyFrame::OnAbout(wxCommandEvent&) {

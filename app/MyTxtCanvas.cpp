@@ -8,6 +8,7 @@
 #include "widgets/ModalDialogs.h"
 #include "widgets/SkinImages.h"
 #include "widgets/TextFieldStyle.h"
+#include "widgets/ProgramFont.h"
 
 namespace {
 // The remove and add marks sit in this strip at the left of a row, the folder mark
@@ -50,7 +51,7 @@ MyTxtCanvas::MyTxtCanvas(wxWindow* parent, wxWindowID id, const wxPoint& pos, co
                                wxSize(size.x - 60, 15), wxBORDER_NONE | wxTE_PROCESS_ENTER,
                                wxDefaultValidator, "text");
   m_editField->SetFont(
-      wxFont(8, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false));
+      ProgramFont());
   m_editField->SetForegroundColour(g_colourInputFg);
   m_editField->SetBackgroundColour(g_colourInputSel);
   m_editField->Hide();
@@ -71,7 +72,7 @@ void MyTxtCanvas::Draw(wxDC& dc) {
   const int h = m_rowHeight;
   if (n > 0) SetVirtualSize(w, h * (n + 1));
 
-  dc.SetFont(wxFont(8, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false));
+  dc.SetFont(ProgramFont());
   dc.SetTextForeground(g_colourInputFg);
   dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
 

@@ -8,15 +8,12 @@
 #include "widgets/MySliderNew.h"
 #include "widgets/SkinImages.h"
 #include "widgets/TextFieldStyle.h"
+#include "widgets/ProgramFont.h"
 
 namespace {
 
 const wxString kLightTypes[] = {"None", "Mono", "BiColor", "RGB", "HSV"};
 const wxColour kHoverText(240, 150, 20);
-
-wxFont PageFont() {
-  return wxFont(8, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false);
-}
 
 const wxBitmap& Skin(const wxBitmap* skin) { return skin ? *skin : wxNullBitmap; }
 
@@ -67,7 +64,7 @@ MyMeasureCanvas::MyMeasureCanvas(wxWindow* parent, wxWindowID id, const wxPoint&
 
   m_commentText = new wxTextCtrl(this, kCommentId, wxEmptyString, wxPoint(120, 2),
                                  wxSize(320, 15), wxBORDER_NONE, wxDefaultValidator, "text");
-  m_commentText->SetFont(PageFont());
+  m_commentText->SetFont(ProgramFont());
   m_commentText->SetForegroundColour(g_colourInputFg);
   m_commentText->SetBackgroundColour(g_colourInputBg);
 

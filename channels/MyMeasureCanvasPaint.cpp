@@ -9,6 +9,7 @@
 #include "channels/ChannelBlockTexts.h"
 #include "channels/MeasurePageLayout.h"
 #include "model/CurrentSet.h"
+#include "widgets/ProgramFont.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ void DrawBlock(wxDC& dc, int top, int height) {
 void MyMeasureCanvas::Render(wxDC& dc) {
   dc.SetBackground(wxBrush(g_colourWindowBg));
   dc.Clear();
-  dc.SetFont(wxFont(8, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false));
+  dc.SetFont(ProgramFont());
   dc.SetTextForeground(g_colourWindowFg);
   dc.SetTextBackground(g_colourWindowBg);
   dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);

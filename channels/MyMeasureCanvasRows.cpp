@@ -15,6 +15,7 @@
 #include "widgets/MyPopup.h"
 #include "widgets/MySliderNew.h"
 #include "widgets/SkinImages.h"
+#include "widgets/ProgramFont.h"
 
 namespace {
 
@@ -129,7 +130,7 @@ void MyMeasureCanvas::AddChannelRow() {
                                         wxSize(50, 15), wxBORDER_NONE, wxDefaultValidator,
                                         "text");
   row.m_dmxChannelText->SetFont(
-      wxFont(8, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false));
+      ProgramFont());
   InputColours(row.m_dmxChannelText);
   row.m_dmxChannelText->ChangeValue(FormatIntWx(channel.dmxChannel));
 

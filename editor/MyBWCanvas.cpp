@@ -18,6 +18,7 @@
 #include "widgets/MyXIcns.h"
 #include "widgets/SkinImages.h"
 #include "widgets/TextFieldStyle.h"
+#include "widgets/ProgramFont.h"
 
 namespace {
 
@@ -68,7 +69,6 @@ int RowY(int row) { return 10 + 17 * row; }
 
 const wxBitmap& SkinOrEmpty(const wxBitmap* skin) { return skin ? *skin : wxNullBitmap; }
 
-wxFont PageFont() { return wxFont(8, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL); }
 
 }  // namespace
 
@@ -185,7 +185,7 @@ sIBLLamp& MyBWCanvas::Light() { return *g_currentSet.lights[g_currentLightIndex]
 
 wxStaticText* MyBWCanvas::AddLabel(const wxString& text, int y) {
   auto* label = new wxStaticText(this, wxID_ANY, text, wxPoint(5, y), wxDefaultSize, wxBORDER_NONE);
-  label->SetFont(PageFont());
+  label->SetFont(ProgramFont());
   label->SetForegroundColour(g_colourWindowFg);
   label->SetBackgroundColour(g_colourElement1Bg);
   return label;
@@ -194,7 +194,7 @@ wxStaticText* MyBWCanvas::AddLabel(const wxString& text, int y) {
 wxTextCtrl* MyBWCanvas::AddTextField(wxWindowID id, int x, int y, int width) {
   auto* field = new wxTextCtrl(this, id, wxEmptyString, wxPoint(x, y), wxSize(width, kRowHeight),
                                wxBORDER_NONE | wxTE_PROCESS_ENTER);
-  field->SetFont(PageFont());
+  field->SetFont(ProgramFont());
   field->SetForegroundColour(g_colourInputFg);
   field->SetBackgroundColour(g_colourInputBg);
   return field;
@@ -282,7 +282,7 @@ void MyBWCanvas::Render(wxDC& dc) {
   dc.SetBackground(wxBrush(g_colourWindowBg));
   dc.Clear();
   dc.SetClippingRegion(0, 0, size.x, size.y);
-  dc.SetFont(PageFont());
+  dc.SetFont(ProgramFont());
   dc.SetTextForeground(g_colourWindowFg);
   dc.SetTextBackground(g_colourWindowBg);
   dc.SetPen(wxPen(g_colourElement1Bg));

@@ -8,6 +8,7 @@
 
 #include "app/ExecutableFolder.h"
 #include "app/Settings.h"
+#include "widgets/ProgramFont.h"
 
 namespace {
 const int kPictureWidth = 350;
@@ -71,7 +72,7 @@ void MyAboutDialog::Draw(wxDC& dc) {
   const int y0 = (areaHeight - pictureHeight) / 2;
   if (m_picture.IsOk()) dc.DrawBitmap(m_picture, 0, y0, false);
 
-  dc.SetFont(wxFont(8, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false));
+  dc.SetFont(ProgramFont());
   dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
   dc.SetTextForeground(wxColour(20, 20, 20));
   const int lineHeight = dc.GetCharHeight();

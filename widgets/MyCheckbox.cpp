@@ -5,6 +5,7 @@
 
 #include "app/Settings.h"
 #include "widgets/SkinImages.h"
+#include "widgets/ProgramFont.h"
 
 namespace {
 bool AnyButtonDown(const wxMouseEvent& event) {
@@ -32,7 +33,7 @@ MyCheckbox::MyCheckbox(wxWindow* parent, wxWindowID id, const wxBitmap& bitmap,
 
   m_label = new wxStaticText(this, wxID_ANY, label, wxPoint(16, 1), wxDefaultSize, wxBORDER_NONE,
                              "staticText");
-  m_label->SetFont(wxFont(8, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false));
+  m_label->SetFont(ProgramFont());
   m_label->SetSize(m_label->GetBestSize());
   m_label->SetForegroundColour(m_labelColour);
   m_label->SetBackgroundColour(m_labelBackColour);

@@ -7,14 +7,11 @@
 #include "app/Settings.h"
 #include "widgets/SkinImages.h"
 #include "widgets/TextFieldStyle.h"
+#include "widgets/ProgramFont.h"
 
 namespace {
 
 const int kRowHeight = 16;  // list height per row, header included
-
-wxFont FieldFont(int pointSize) {
-  return wxFont(pointSize, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false);
-}
 
 }  // namespace
 
@@ -52,7 +49,7 @@ MyPopupBase::MyPopupBase(wxWindow* parent, wxWindowID id, int editable, int font
   m_text = new wxTextCtrl(this, kPopupTextId, hasItems ? items[0] : wxString("none"),
                           wxPoint(6, 1), wxSize(std::max(width - 40, 2), -1), wxBORDER_NONE,
                           wxDefaultValidator, "text");
-  m_text->SetFont(FieldFont(hasItems ? fontSize : 8));
+  m_text->SetFont(ProgramFont(hasItems ? fontSize : 8));
   if (!hasItems) m_count = 0;
   ApplyTextColours();
 

@@ -6,6 +6,7 @@
 
 #include "app/Settings.h"
 #include "widgets/SkinImages.h"
+#include "widgets/ProgramFont.h"
 
 int PopupRowFromY(int y, int fontSize) {
   int rowHeight = fontSize + 8;
@@ -50,7 +51,7 @@ void MyPopupDialog::Render(wxDC& dc) {
 
   dc.SetBackground(wxBrush(g_colourInputBg));
   dc.Clear();
-  dc.SetFont(wxFont(m_fontSize, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL));
+  dc.SetFont(ProgramFont(m_fontSize));
   dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
 
   dc.SetPen(wxPen(g_colourWindowBg, 1));

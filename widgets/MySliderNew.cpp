@@ -8,6 +8,7 @@
 #include "app/Settings.h"
 #include "model/Number.h"
 #include "widgets/SliderGeometry.h"
+#include "widgets/ProgramFont.h"
 
 wxDEFINE_EVENT(EVT_SLIDER_CHANGED, wxCommandEvent);
 
@@ -24,7 +25,7 @@ MySliderNew::MySliderNew(wxWindow* parent, wxWindowID id, const wxBitmap& /*bitm
   m_text = new wxTextCtrl(this, kBoxId, wxEmptyString, wxPoint(0, 0),
                           wxSize(static_cast<int>(boxWidth), size.GetHeight()), wxBORDER_NONE,
                           wxDefaultValidator, "text");
-  m_text->SetFont(wxFont(8, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false));
+  m_text->SetFont(ProgramFont());
   m_text->SetForegroundColour(g_colourInputFg);
   m_text->SetBackgroundColour(g_colourInputBg);
   // The box reports this write and OnText takes the value from it.

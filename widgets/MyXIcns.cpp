@@ -4,6 +4,7 @@
 #include <wx/weakref.h>
 
 #include "app/Settings.h"
+#include "widgets/ProgramFont.h"
 
 namespace {
 bool AnyButtonDown(const wxMouseEvent& event) {
@@ -34,7 +35,7 @@ void MyXIcns::Draw(wxDC& dc) {
   dc.SetPen(*wxTRANSPARENT_PEN);
   dc.DrawRoundedRectangle(0, 0, size.x, size.y, 2);
   if (m_icon.IsOk()) dc.DrawBitmap(m_icon, 0, 0, false);
-  dc.SetFont(wxFont(8, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false));
+  dc.SetFont(ProgramFont());
   dc.SetTextForeground(m_hovered == 1 ? m_hoverColour : g_colourInputFg);
   dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
   dc.DrawText(m_label, (m_icon.IsOk() ? m_icon.GetWidth() : 0) + 5, 0);
