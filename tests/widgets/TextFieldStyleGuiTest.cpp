@@ -31,12 +31,19 @@ TEST(TextFieldStyle, FifteenPixelFieldsAreFifteenPixelsHigh) {
   const wxFont font(8, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL);
   for (wxTextCtrl* text : {plain, field, tall}) text->SetFont(font);
   field->SetBackgroundColour(wxColour(79, 79, 79));
+  // GTK restyles and lays the fields out on its frame clock, a frame or more later.
+  auto allocated = [](wxWindow* w) {
+    return gtk_widget_get_allocated_height(GTK_WIDGET(w->GetHandle()));
+  };
+  WaitUntil([&] {
+    return MinimumHeight(field) <= 15 && allocated(field) == 15 && allocated(tall) == 26;
+  });
   wxImage shot = GrabWindow(frame.get());
 
   EXPECT_LE(MinimumHeight(field), 15);
   EXPECT_EQ(field->GetSize().y, 15);
-  EXPECT_EQ(gtk_widget_get_allocated_height(GTK_WIDGET(field->GetHandle())), 15);
-  EXPECT_EQ(gtk_widget_get_allocated_height(GTK_WIDGET(tall->GetHandle())), 26);
+  EXPECT_EQ(allocated(field), 15);
+  EXPECT_EQ(allocated(tall), 26);
 
   // On screen: the field covers rows 10..24 and nothing below.
   EXPECT_NE(wxColour(shot.GetRed(40, 17), shot.GetGreen(40, 17), shot.GetBlue(40, 17)),
