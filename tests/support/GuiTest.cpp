@@ -115,10 +115,30 @@ int ScriptedDialogs::RunModal(wxDialog& dialog) {
   return wxID_CANCEL;
 }
 
+namespace {
+wxImage ReadBack(wxWindow* window) {
+  const wxSize size = window->GetClientSize();
+  const wxPoint origin = window->ClientToScreen(wxPoint(0, 0));
+  std::vector<unsigned char> rgb;
+  ReadScreenPixels(origin.x, origin.y, size.x, size.y, rgb);
+  wxImage image(size.x, size.y, false);
+  if (!rgb.empty()) std::copy(rgb.begin(), rgb.end(), image.GetData());
+  return image;
+}
+
+bool SamePixels(const wxImage& a, const wxImage& b) {
+  if (!a.IsOk() || !b.IsOk() || a.GetSize() != b.GetSize()) return false;
+  const size_t bytes = static_cast<size_t>(a.GetWidth()) * a.GetHeight() * 3;
+  return bytes == 0 || std::equal(a.GetData(), a.GetData() + bytes, b.GetData());
+}
+}  // namespace
+
 wxImage GrabWindow(wxWindow* window) {
   // GTK draws on its top-level window's frame clock, at a time a loaded machine may delay
-  // a lot: wait for the frame that follows this refresh, then read the screen directly
-  // (a wxScreenDC read-back showed an older picture on later calls).
+  // a lot, and a restyled control (a new background colour, a font) may only look right a
+  // frame later. So: refresh, wait for the frame that follows, read the screen straight
+  // from the X server (a wxScreenDC read-back showed an older picture on later calls),
+  // until two frames in a row show the same picture.
   wxWindow* top = wxGetTopLevelParent(window);
   GdkWindow* gdkTop = top ? gtk_widget_get_window(top->GetHandle()) : nullptr;
   GdkFrameClock* clock = gdkTop ? gdk_window_get_frame_clock(gdkTop) : nullptr;
@@ -129,19 +149,17 @@ wxImage GrabWindow(wxWindow* window) {
                                        G_CALLBACK(+[](int* count) { ++*count; }), &frames);
   }
   PumpEvents();
-  frames = 0;
-  window->Refresh();
-  if (clock) {
-    WaitUntil([&] { return frames > 0; }, 10000);
-    g_signal_handler_disconnect(clock, handler);
+  wxImage previous, image;
+  for (int attempt = 0; attempt < 12; ++attempt) {
+    frames = 0;
+    window->Refresh();
+    if (clock) WaitUntil([&] { return frames > 0; }, 10000);
+    PumpEvents();
+    image = ReadBack(window);
+    if (!clock || SamePixels(previous, image)) break;
+    previous = image;
   }
-  PumpEvents();
-  const wxSize size = window->GetClientSize();
-  const wxPoint origin = window->ClientToScreen(wxPoint(0, 0));
-  std::vector<unsigned char> rgb;
-  ReadScreenPixels(origin.x, origin.y, size.x, size.y, rgb);
-  wxImage image(size.x, size.y, false);
-  if (!rgb.empty()) std::copy(rgb.begin(), rgb.end(), image.GetData());
+  if (clock) g_signal_handler_disconnect(clock, handler);
   return image;
 }
 
