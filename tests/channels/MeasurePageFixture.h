@@ -11,8 +11,29 @@
 #include "model/CurrentSet.h"
 #include "widgets/SkinImages.h"
 
+/// The fields a test channel is built from.
+struct ChannelSetup {
+  const char* name;
+  int type;
+  double colorValue, hue, saturation;
+  int dmx;
+};
+
 class MeasurePageTest : public ::testing::Test {
  protected:
+  /// Appends a channel made from setup to the fixture and returns it for more fields.
+  static ChannellArray& AddTestChannel(const ChannelSetup& setup) {
+    auto channel = std::make_unique<ChannellArray>();
+    channel->name = setup.name;
+    channel->type = setup.type;
+    channel->colorValue = setup.colorValue;
+    channel->hue = setup.hue;
+    channel->saturation = setup.saturation;
+    channel->dmxChannel = setup.dmx;
+    Light().channels.push_back(std::move(channel));
+    return *Light().channels.back();
+  }
+
   static void SetUpTestSuite() {
     SetDefaultInterfaceColours();
     if (const char* root = std::getenv("LUMAVAR_SOURCE_DIR")) LoadSkinImages(root);

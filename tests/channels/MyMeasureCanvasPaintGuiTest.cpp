@@ -108,34 +108,22 @@ TEST_F(PaintTest, Screenshot) {
   if (!path || !kindText) GTEST_SKIP() << "LUMAVAR_MEASURE_SCREENSHOT not set";
   const wxString kind = kindText;
   if (kind != "empty") {
-    struct Setup {
-      const char* name;
-      int type;
-      double colorValue, hue, saturation;
-      int dmx;
-    } setups[] = {{"warm white", 0, 3200, 5600, 0, 1},
+    const ChannelSetup setups[] = {{"warm white", 0, 3200, 5600, 0, 1},
                  {"amber", 1, 0.1, 0.1, 1, 2},
                  {"master", 4, 0.8, 0, 0, 3},
                  {"fan", 5, 0, 0, 0, 4}};
-    for (const Setup& s : setups) {
-      auto channel = std::make_unique<ChannellArray>();
-      channel->name = s.name;
-      channel->type = s.type;
-      channel->colorValue = s.colorValue;
-      channel->hue = s.hue;
-      channel->saturation = s.saturation;
-      channel->saturationValue = s.saturation;
-      channel->dmxChannel = s.dmx;
-      channel->intensity = 1;
-      channel->radiance = 12.5;
-      channel->dmxCorrection = 20;
-      channel->lux = 850;
+    for (const ChannelSetup& s : setups) {
+      ChannellArray& channel = AddTestChannel(s);
+      channel.saturationValue = s.saturation;
+      channel.intensity = 1;
+      channel.radiance = 12.5;
+      channel.dmxCorrection = 20;
+      channel.lux = 850;
       for (int nm = 380; nm <= 740; nm += 10) {
-        channel->spectrumWavelengths.push_back(nm);
-        channel->spectrumValues.push_back(
+        channel.spectrumWavelengths.push_back(nm);
+        channel.spectrumValues.push_back(
             std::exp(-std::pow((nm - 450.0 - 60 * s.type) / 40, 2)));
       }
-      Light().channels.push_back(std::move(channel));
     }
     Light().type = 3;
     Light().measureDistance = 2;

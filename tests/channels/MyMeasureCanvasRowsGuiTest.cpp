@@ -14,29 +14,15 @@ namespace {
 
 using namespace guitest;
 
-struct ChannelSetup {
-  const char* name;
-  int type;
-  double colorValue, hue, saturation;
-  int dmx;
-};
-
 class RowsTest : public MeasurePageTest {
  protected:
   // Channels put into the fixture and their rows built the way the main window does
   // after reading a set.
   void Build(std::initializer_list<ChannelSetup> setups) {
     for (const ChannelSetup& s : setups) {
-      auto channel = std::make_unique<ChannellArray>();
-      channel->name = s.name;
-      channel->type = s.type;
-      channel->colorValue = s.colorValue;
-      channel->hue = s.hue;
-      channel->saturation = s.saturation;
-      channel->dmxChannel = s.dmx;
-      channel->radiance = 2;
-      channel->dmxCorrection = 7;
-      Light().channels.push_back(std::move(channel));
+      ChannellArray& channel = AddTestChannel(s);
+      channel.radiance = 2;
+      channel.dmxCorrection = 7;
     }
     for (size_t i = 0; i < setups.size(); ++i) m_page->AddChannelRow();
     m_page->LayoutRows();
