@@ -4,12 +4,12 @@
 #include <wx/intl.h>
 #include <wx/log.h>
 
-#include "app/ExecutableFolder.h"
+#include "app/settings/ExecutableFolder.h"
 #include "app/MyFrame.h"
-#include "app/Settings.h"
-#include "editor/FreeImageIO.h"
+#include "app/settings/Settings.h"
+#include "editor/imageio/FreeImageIO.h"
 #include "model/CurrentSet.h"
-#include "widgets/FreeImageHeader.h"
+#include "editor/imageio/FreeImageHeader.h"
 #include "widgets/SkinImages.h"
 #include "whitepoint/DmxDevice.h"
 

@@ -6,7 +6,7 @@
 
 #include <wx/dcmemory.h>
 
-#include "app/Settings.h"
+#include "app/settings/Settings.h"
 #include "widgets/ProgramFont.h"
 
 namespace {

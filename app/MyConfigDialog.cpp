@@ -7,7 +7,7 @@
 
 #include "app/MyColorButCanvas.h"
 #include "app/MyTxtCanvas.h"
-#include "app/Settings.h"
+#include "app/settings/Settings.h"
 #include "app/SettingsFile.h"
 #include "model/Number.h"
 #include "widgets/ApplyButton.h"

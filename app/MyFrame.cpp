@@ -11,9 +11,9 @@
 #include <algorithm>
 #include <iterator>
 
-#include "app/ExecutableFolder.h"
+#include "app/settings/ExecutableFolder.h"
 #include "app/MyConfigDialog.h"
-#include "app/Settings.h"
+#include "app/settings/Settings.h"
 #include "channels/MyMeasureCanvas.h"
 #include "model/CurrentSet.h"
 #include "widgets/ApplyButton.h"

@@ -7,7 +7,7 @@
 
 #include "app/OpenSetDocument.h"
 #include "app/SaveAsChecks.h"
-#include "app/Settings.h"
+#include "app/settings/Settings.h"
 #include "app/SideFileWriters.h"
 #include "channels/MyMeasureCanvas.h"
 #include "editor/BWGLCanvas.h"

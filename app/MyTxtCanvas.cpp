@@ -4,7 +4,7 @@
 
 #include <wx/dcbuffer.h>
 
-#include "app/Settings.h"
+#include "app/settings/Settings.h"
 #include "widgets/ModalDialogs.h"
 #include "widgets/SkinImages.h"
 #include "widgets/TextFieldStyle.h"

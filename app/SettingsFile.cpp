@@ -11,8 +11,8 @@
 #include <wx/log.h>
 #include <wx/textfile.h>
 
-#include "app/ExecutableFolder.h"
-#include "app/Settings.h"
+#include "app/settings/ExecutableFolder.h"
+#include "app/settings/Settings.h"
 #include "model/AtomicFile.h"
 #include "model/Number.h"
 

@@ -4,7 +4,7 @@
 
 #include <wx/filename.h>
 
-#include "app/Settings.h"
+#include "app/settings/Settings.h"
 #include "model/sIBLClass.h"
 
 bool IsPresentName(const wxString& name) { return name.length() > 3; }

@@ -4,7 +4,7 @@
 #include <wx/string.h>
 
 #include "app/SideFilePlan.h"
-#include "widgets/FreeImageHeader.h"
+#include "editor/imageio/FreeImageHeader.h"
 
 struct MeshArray;
 class sIBLClass;

@@ -3,7 +3,7 @@
 #include <wx/wx.h>
 
 #include "editor/FixtureImages.h"
-#include "editor/FreeImageIO.h"
+#include "editor/imageio/FreeImageIO.h"
 #include "support/TempDir.h"
 
 #include <benchmark/benchmark.h>

@@ -5,10 +5,10 @@
 #include <cmath>
 #include <wx/dcmemory.h>
 
-#include "channels/ColorSystem.h"
+#include "channels/colour/ColorSystem.h"
 #include "channels/DisplayPainting.h"
-#include "channels/HsvConversion.h"
-#include "channels/WavelengthToXyz.h"
+#include "channels/colour/HsvConversion.h"
+#include "channels/colour/WavelengthToXyz.h"
 
 namespace {
 const double kBandStart = 350.0;  // nm at the left edge

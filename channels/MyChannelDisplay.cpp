@@ -5,10 +5,10 @@
 #include <wx/dcbuffer.h>
 #include <wx/dcmemory.h>
 
-#include "app/Settings.h"
+#include "app/settings/Settings.h"
 #include "channels/DisplayPainting.h"
-#include "channels/HsvConversion.h"
-#include "channels/KelvinToRgb.h"
+#include "channels/colour/HsvConversion.h"
+#include "channels/colour/KelvinToRgb.h"
 
 namespace {
 

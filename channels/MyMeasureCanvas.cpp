@@ -1,7 +1,7 @@
 #include <wx/wx.h>
 #include "channels/MyMeasureCanvas.h"
 
-#include "app/Settings.h"
+#include "app/settings/Settings.h"
 #include "model/CurrentSet.h"
 #include "widgets/ApplyButton.h"
 #include "widgets/MyPopup.h"

@@ -5,7 +5,7 @@
 #include <wx/dcbuffer.h>
 #include <wx/dcmemory.h>
 
-#include "app/Settings.h"
+#include "app/settings/Settings.h"
 #include "channels/ChannelBlockTexts.h"
 #include "channels/MeasurePageLayout.h"
 #include "model/CurrentSet.h"

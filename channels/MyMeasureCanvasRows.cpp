@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "app/Settings.h"
+#include "app/settings/Settings.h"
 #include "channels/ChannelSwatchColour.h"
 #include "channels/MYSpectrumDisplay.h"
 #include "channels/MeasurePageLayout.h"

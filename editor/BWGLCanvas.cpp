@@ -4,7 +4,7 @@
 #include <GL/glu.h>
 #include <wx/dcclient.h>
 
-#include "app/Settings.h"
+#include "app/settings/Settings.h"
 #include "editor/FixtureImages.h"
 #include "editor/ObjReader.h"
 #include "editor/PreviewGeometry.h"

@@ -3,7 +3,7 @@
 #include <wx/glcanvas.h>
 
 #include "model/MeshArray.h"
-#include "widgets/FreeImageHeader.h"
+#include "editor/imageio/FreeImageHeader.h"
 
 class sIBLLamp;
 

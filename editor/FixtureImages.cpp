@@ -2,7 +2,7 @@
 
 #include "editor/FixtureImages.h"
 
-#include "editor/FreeImageIO.h"
+#include "editor/imageio/FreeImageIO.h"
 
 #include <algorithm>
 #include <cmath>

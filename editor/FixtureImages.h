@@ -4,7 +4,7 @@
 #include <wx/wx.h>
 #include <wx/image.h>
 
-#include "widgets/FreeImageHeader.h"
+#include "editor/imageio/FreeImageHeader.h"
 
 #include <vector>
 

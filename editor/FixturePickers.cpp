@@ -2,7 +2,7 @@
 
 #include <wx/filename.h>
 
-#include "app/Settings.h"
+#include "app/settings/Settings.h"
 #include "editor/FixtureImages.h"
 #include "widgets/ModalDialogs.h"
 

@@ -4,7 +4,7 @@
 // fixture bitmap into its place.
 #include <wx/wx.h>
 
-#include "widgets/FreeImageHeader.h"
+#include "editor/imageio/FreeImageHeader.h"
 
 /// Shows the pickers' file dialog (title, g_fileDialogDir, no default name,
 /// "all files (*.*)|*.*", open one file, window name "filedlg"). True and the

@@ -3,7 +3,7 @@
 #include <wx/dcbuffer.h>
 #include <wx/dcmemory.h>
 
-#include "app/Settings.h"
+#include "app/settings/Settings.h"
 #include "editor/AreaMesh.h"
 #include "editor/ColourText.h"
 #include "editor/FixtureFitting.h"

@@ -5,7 +5,7 @@
 #include <wx/textctrl.h>
 
 #include "model/MeshArray.h"
-#include "widgets/FreeImageHeader.h"
+#include "editor/imageio/FreeImageHeader.h"
 
 class ApplyButton;
 class BWGLCanvas;

@@ -32,7 +32,6 @@ class ChannellArray {
   /// Stable sort of the pairs ascending by wavelength, values moving with them.
   void SortSpectrum();
   /// The spectrum's colour in the equal-energy CIE system, each component 0..1,
-  /// the largest 1 (black for an empty or all-zero spectrum). Needs the colour
-  /// toolkit, so it is defined in channels/ChannelSpectrum.cpp, not in the model.
+  /// the largest 1 (black for an empty or all-zero spectrum).
   void SpectrumToColor(double& red, double& green, double& blue) const;
 };

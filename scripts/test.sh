@@ -4,7 +4,8 @@
 set -e
 cd "$(dirname "$0")/.."
 sh scripts/install-deps.sh
-cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Debug -DLUMAVAR_SANITIZE=ON -DLUMAVAR_TESTS=ON
+cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Debug -DLUMAVAR_SANITIZE=ON -DLUMAVAR_TESTS=ON \
+  -DLUMAVAR_SHARED_CHECK=ON
 cmake --build build-test -j "$(nproc)"
 cd build-test
 ctest --output-on-failure -j "$(nproc)" "$@"

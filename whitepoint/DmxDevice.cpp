@@ -6,8 +6,8 @@
 
 #include <cstring>
 
-#include "app/ExecutableFolder.h"
-#include "app/Settings.h"
+#include "app/settings/ExecutableFolder.h"
+#include "app/settings/Settings.h"
 #include "widgets/ModalDialogs.h"
 
 const char* const g_ftdiDriverFileName = "libftd2xx.so";

@@ -6,8 +6,8 @@
 #include <wx/log.h>
 #include <wx/tokenzr.h>
 
-#include "app/ExecutableFolder.h"
-#include "app/Settings.h"
+#include "app/settings/ExecutableFolder.h"
+#include "app/settings/Settings.h"
 #include "widgets/ProgramFont.h"
 
 namespace {

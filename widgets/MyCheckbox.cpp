@@ -3,7 +3,7 @@
 #include <wx/dcclient.h>
 #include <wx/weakref.h>
 
-#include "app/Settings.h"
+#include "app/settings/Settings.h"
 #include "widgets/SkinImages.h"
 #include "widgets/ProgramFont.h"
 

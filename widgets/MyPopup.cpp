@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <wx/weakref.h>
 
-#include "app/Settings.h"
+#include "app/settings/Settings.h"
 #include "widgets/SkinImages.h"
 #include "widgets/TextFieldStyle.h"
 #include "widgets/ProgramFont.h"

@@ -5,7 +5,7 @@
 #include <wx/dcclient.h>
 #include <wx/font.h>
 
-#include "app/Settings.h"
+#include "app/settings/Settings.h"
 #include "model/Number.h"
 #include "widgets/SliderGeometry.h"
 #include "widgets/ProgramFont.h"

@@ -4,8 +4,8 @@
 
 #include <wx/log.h>
 
-#include "app/Settings.h"
-#include "editor/FreeImageIO.h"
+#include "app/settings/Settings.h"
+#include "editor/imageio/FreeImageIO.h"
 
 wxBitmap* g_skinPopupButton = nullptr;
 wxBitmap* g_skinPopupButtonMo = nullptr;

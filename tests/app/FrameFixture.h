@@ -8,8 +8,8 @@
 #include <wx/colour.h>
 #include <wx/string.h>
 
-#include "app/ExecutableFolder.h"
-#include "app/Settings.h"
+#include "app/settings/ExecutableFolder.h"
+#include "app/settings/Settings.h"
 #include "model/CurrentSet.h"
 #include "support/TempDir.h"
 #include "widgets/SkinImages.h"

@@ -2,11 +2,11 @@
 
 #include <cstdlib>
 
-#include "app/ExecutableFolder.h"
+#include "app/settings/ExecutableFolder.h"
 #include "app/MyColorButCanvas.h"
 #include "app/MyConfigDialog.h"
 #include "app/MyTxtCanvas.h"
-#include "app/Settings.h"
+#include "app/settings/Settings.h"
 #include "app/SettingsFile.h"
 #include "support/TempDir.h"
 #include "widgets/ApplyButton.h"

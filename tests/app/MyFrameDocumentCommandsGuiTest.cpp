@@ -8,9 +8,9 @@
 
 #include "app/MyFrame.h"
 #include "app/SaveAsChecks.h"
-#include "app/Settings.h"
+#include "app/settings/Settings.h"
 #include "editor/BWGLCanvas.h"
-#include "editor/FreeImageIO.h"
+#include "editor/imageio/FreeImageIO.h"
 #include "editor/ObjReader.h"
 #include "model/CurrentSet.h"
 #include "support/FileSizeLimit.h"

@@ -1,8 +1,8 @@
 #include "support/GuiTest.h"
 
-#include "app/ExecutableFolder.h"
+#include "app/settings/ExecutableFolder.h"
 #include "app/MyTxtCanvas.h"
-#include "app/Settings.h"
+#include "app/settings/Settings.h"
 #include "widgets/SkinImages.h"
 
 namespace {

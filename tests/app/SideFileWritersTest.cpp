@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/SideFileWriters.h"
-#include "editor/FreeImageIO.h"
+#include "editor/imageio/FreeImageIO.h"
 #include "editor/ObjReader.h"
 #include "model/MeshArray.h"
 #include "model/sIBLClass.h"

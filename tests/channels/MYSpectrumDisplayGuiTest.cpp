@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "app/Settings.h"
+#include "app/settings/Settings.h"
 #include "channels/MYSpectrumDisplay.h"
 
 namespace {

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "app/Settings.h"
-#include "channels/KelvinToRgb.h"
+#include "app/settings/Settings.h"
+#include "channels/colour/KelvinToRgb.h"
 #include "channels/MyChannelDisplay.h"
 
 namespace {

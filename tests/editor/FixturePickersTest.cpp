@@ -1,7 +1,7 @@
 #include <wx/wx.h>
 
 #include "editor/FixturePickers.h"
-#include "editor/FreeImageIO.h"
+#include "editor/imageio/FreeImageIO.h"
 
 #include "support/TempDir.h"
 

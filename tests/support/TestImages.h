@@ -3,7 +3,7 @@
 #include <functional>
 #include <memory>
 
-#include "widgets/FreeImageHeader.h"
+#include "editor/imageio/FreeImageHeader.h"
 
 namespace testimages {
 

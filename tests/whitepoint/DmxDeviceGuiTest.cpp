@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/ExecutableFolder.h"
+#include "app/settings/ExecutableFolder.h"
 #include "support/TempDir.h"
 #include "whitepoint/DmxDevice.h"
 

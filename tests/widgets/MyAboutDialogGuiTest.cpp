@@ -2,8 +2,8 @@
 
 #include <filesystem>
 
-#include "app/ExecutableFolder.h"
-#include "app/Settings.h"
+#include "app/settings/ExecutableFolder.h"
+#include "app/settings/Settings.h"
 #include "support/TempDir.h"
 #include "widgets/MyAboutDialog.h"
 

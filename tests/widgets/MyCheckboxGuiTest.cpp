@@ -2,7 +2,7 @@
 
 #include <wx/uiaction.h>
 
-#include "app/Settings.h"
+#include "app/settings/Settings.h"
 #include "widgets/MyCheckbox.h"
 #include "widgets/SkinImages.h"
 

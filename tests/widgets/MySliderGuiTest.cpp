@@ -9,7 +9,7 @@
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
-#include "app/Settings.h"
+#include "app/settings/Settings.h"
 #include "widgets/MySlider.h"
 #include "widgets/MySliderNew.h"
 

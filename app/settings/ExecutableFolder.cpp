@@ -1,4 +1,4 @@
-#include "app/ExecutableFolder.h"
+#include "app/settings/ExecutableFolder.h"
 
 #include <unistd.h>
 #include <climits>

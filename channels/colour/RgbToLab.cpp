@@ -1,4 +1,4 @@
-#include "channels/RgbToLab.h"
+#include "channels/colour/RgbToLab.h"
 
 #include <cmath>
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "app/ExecutableFolder.h"
+#include "app/settings/ExecutableFolder.h"
 #include "platform/ftd2xx/Ftd2xx.h"
 #include "whitepoint/DmxDevice.h"
 

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "channels/WavelengthToXyz.h"
+#include "channels/colour/WavelengthToXyz.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "channels/KelvinToRgb.h"
+#include "channels/colour/KelvinToRgb.h"
 
 #include <algorithm>
 

@@ -10,17 +10,6 @@
 #include "model/CurrentSet.h"
 #include "widgets/SkinImages.h"
 
-namespace {
-
-sIBLLamp& CurrentLight() {
-  // A set read from a file may hold no fixture; the commands then work on a fresh one.
-  while (g_currentSet.lights.size() <= static_cast<size_t>(g_currentLightIndex))
-    g_currentSet.AddLight();
-  return *g_currentSet.lights[g_currentLightIndex];
-}
-
-}  // namespace
-
 bool MyFrame::LoadFixtureImage(const wxString& path, int kind) {
   BWGLCanvas* view = m_glView;
   switch (kind) {

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "channels/HsvConversion.h"
+#include "channels/colour/HsvConversion.h"
 
 namespace {
 

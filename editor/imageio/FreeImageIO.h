@@ -1,5 +1,5 @@
 #pragma once
-#include "widgets/FreeImageHeader.h"
+#include "editor/imageio/FreeImageHeader.h"
 #include <wx/string.h>
 
 /// The one FreeImage I/O record: read, write, seek and tell over a C FILE*.

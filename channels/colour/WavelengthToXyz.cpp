@@ -1,4 +1,4 @@
-#include "channels/WavelengthToXyz.h"
+#include "channels/colour/WavelengthToXyz.h"
 
 #include <cmath>
 

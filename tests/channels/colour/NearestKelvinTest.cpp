@@ -3,10 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include "channels/HsvConversion.h"
-#include "channels/KelvinToRgb.h"
-#include "channels/NearestKelvin.h"
-#include "channels/RgbToLab.h"
+#include "channels/colour/HsvConversion.h"
+#include "channels/colour/KelvinToRgb.h"
+#include "channels/colour/NearestKelvin.h"
+#include "channels/colour/RgbToLab.h"
 
 namespace {
 

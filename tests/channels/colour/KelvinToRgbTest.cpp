@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "channels/KelvinToRgb.h"
+#include "channels/colour/KelvinToRgb.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "editor/FreeImageIO.h"
+#include "editor/imageio/FreeImageIO.h"
 
 #include <cstdio>
 

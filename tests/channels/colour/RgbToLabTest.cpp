@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "channels/RgbToLab.h"
+#include "channels/colour/RgbToLab.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "channels/NearestKelvin.h"
+#include "channels/colour/NearestKelvin.h"
 
 #include <cmath>
 
-#include "channels/HsvConversion.h"
-#include "channels/KelvinToRgb.h"
-#include "channels/RgbToLab.h"
+#include "channels/colour/HsvConversion.h"
+#include "channels/colour/KelvinToRgb.h"
+#include "channels/colour/RgbToLab.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "channels/ColorSystem.h"
+#include "channels/colour/ColorSystem.h"
 
 namespace {
 

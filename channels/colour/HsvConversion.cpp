@@ -1,4 +1,4 @@
-#include "channels/HsvConversion.h"
+#include "channels/colour/HsvConversion.h"
 
 #include <algorithm>
 #include <cmath>

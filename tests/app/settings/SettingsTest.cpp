@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "app/ExecutableFolder.h"
-#include "app/Settings.h"
+#include "app/settings/ExecutableFolder.h"
+#include "app/settings/Settings.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "app/Settings.h"
+#include "app/settings/Settings.h"
 
 wxArrayString g_sIBLDirs;
 wxString g_fileDialogDir;

@@ -1,0 +1,21 @@
+#include "whitepoint/CameraCapture.h"
+
+#include <utility>
+
+namespace {
+
+std::unique_ptr<CameraCapture> DefaultCapture() { return nullptr; }
+
+CameraCaptureFactory& Factory() {
+  static CameraCaptureFactory factory;
+  return factory;
+}
+
+}  // namespace
+
+std::unique_ptr<CameraCapture> NewCameraCapture() {
+  const CameraCaptureFactory& factory = Factory();
+  return factory ? factory() : DefaultCapture();
+}
+
+void SetCameraCaptureFactory(CameraCaptureFactory factory) { Factory() = std::move(factory); }
