@@ -151,7 +151,6 @@ void MyMeasureCanvas::AddChannelRow() {
 void MyMeasureCanvas::AddChannel(const wxString& name, int type, double colorValue, double hue,
                                  double saturationValue, double saturation, double intensity,
                                  double radiance, int dmxChannel, double lux, double distance) {
-  sIBLLamp& light = CurrentLight();
   auto channel = std::make_unique<ChannellArray>();
   channel->name = name;
   channel->type = type;
@@ -164,13 +163,7 @@ void MyMeasureCanvas::AddChannel(const wxString& name, int type, double colorVal
   channel->dmxChannel = dmxChannel;
   channel->lux = lux;
   channel->distance = distance;
-  light.channels.push_back(std::move(channel));
-
-  const int index = static_cast<int>(light.channels.size()) - 1;
-  for (auto& whitepoint : light.whitepoints) {
-    whitepoint->channelIndices.push_back(index);
-    whitepoint->levels.push_back(0.0);
-  }
+  CurrentLight().AppendChannel(std::move(channel));
   AddChannelRow();
   LayoutRows();
 }
@@ -179,15 +172,7 @@ void MyMeasureCanvas::DeleteChannel(int index) {
   sIBLLamp& light = CurrentLight();
   if (index < 0 || index >= static_cast<int>(light.channels.size())) return;
   RemoveRow(index);
-  light.channels.erase(light.channels.begin() + index);
-  // A whitepoint read from a file may hold fewer pairs than there are channels. The
-  // channel indices of the pairs that stay are kept as stored.
-  for (auto& whitepoint : light.whitepoints) {
-    if (index < static_cast<int>(whitepoint->channelIndices.size()))
-      whitepoint->channelIndices.erase(whitepoint->channelIndices.begin() + index);
-    if (index < static_cast<int>(whitepoint->levels.size()))
-      whitepoint->levels.erase(whitepoint->levels.begin() + index);
-  }
+  light.RemoveChannel(index);
   UpdateRows();
   LayoutRows();
 }
