@@ -127,9 +127,9 @@ void LoadSkinImages(const wxString& dataFolder) {
     *skin.global = bitmap;
   }
 
-  if (FIBITMAP* map = LoadImageThroughIO(skinFolder + "earthmap.jpg", 0)) {
+  if (FreeImagePtr map = LoadImageThroughIO(skinFolder + "earthmap.jpg", 0)) {
     if (g_earthMap) FreeImage_Unload(g_earthMap);
-    g_earthMap = map;
+    g_earthMap = map.release();
   }
 }
 
