@@ -51,10 +51,6 @@ constexpr int kMinWidth = 1280;
 constexpr int kMinHeight = 800;
 constexpr int kIconSide = 128;
 
-// Skins are loaded before any window exists; an empty bitmap keeps a test that has
-// none from dereferencing null.
-const wxBitmap& Skin(const wxBitmap* skin) { return skin ? *skin : wxNullBitmap; }
-
 }  // namespace
 
 MyFrame::MyFrame(const wxString& title)

@@ -142,6 +142,8 @@ void FreeSkinImages() {
   g_earthMap = nullptr;
 }
 
+const wxBitmap& Skin(const wxBitmap* skin) { return skin ? *skin : wxNullBitmap; }
+
 wxSize SkinImageSize(const wxBitmap* bitmap) {
   if (!bitmap || !bitmap->IsOk()) return wxSize(0, 0);
   return bitmap->GetSize();
