@@ -12,6 +12,8 @@
 #include "editor/imageio/FreeImageHeader.h"
 #include "widgets/SkinImages.h"
 #include "whitepoint/DmxDevice.h"
+#include "whitepoint/WhitepointLauncher.h"
+#include "channels/MeasureLaunchers.h"
 
 
 #include "app/sample.xpm"
@@ -44,6 +46,10 @@ MyFrame* MyApp::StartUp() {
     g_dmxDevice.m_module = module;
     if (!g_dmxDevice.Open()) g_dmxDevice.Setup();
   }
+
+  MeasureLaunchers launchers = GetMeasureLaunchers();
+  launchers.editWhitepoints = LaunchWhitepointDialog;
+  SetMeasureLaunchers(launchers);
 
   SetDefaultInterfaceColours();
   LoadSkinImages(GetExecutableFolder());
