@@ -55,13 +55,6 @@ constexpr int kIconSide = 128;
 // none from dereferencing null.
 const wxBitmap& Skin(const wxBitmap* skin) { return skin ? *skin : wxNullBitmap; }
 
-sIBLLamp& CurrentFixture() {
-  // Every editor works on one fixture; a set without one gets a fresh one.
-  while (g_currentSet.lights.size() <= static_cast<size_t>(g_currentLightIndex))
-    g_currentSet.AddLight();
-  return *g_currentSet.lights[g_currentLightIndex];
-}
-
 }  // namespace
 
 MyFrame::MyFrame(const wxString& title)
@@ -296,7 +289,7 @@ void MyFrame::OnShowMeasurementPage(wxCommandEvent&) {
 void MyFrame::ResetDocument() {
   m_glView->ClearObjectMesh();
   m_glView->ClearFrameMesh();
-  sIBLLamp& fixture = CurrentFixture();
+  sIBLLamp& fixture = CurrentLight();
   fixture.scale = 1.0;
   fixture.shape = 0;  // Square
   fixture.width = 1.0;
@@ -343,7 +336,7 @@ void MyFrame::ResetDocument() {
 }
 
 void MyFrame::AddMeasurementRows() {
-  const size_t count = CurrentFixture().channels.size();
+  const size_t count = CurrentLight().channels.size();
   for (size_t i = 0; i < count; ++i) m_measurePage->AddChannelRow();
   m_measurePage->LayoutRows();
   m_measurePage->Refresh();
@@ -358,7 +351,7 @@ void MyFrame::RefreshFromDocument() {
   m_editorPage->FillFromLight();
   m_iconFileText->SetValue(g_currentSet.iconFile);
   m_previewFileText->SetValue(g_currentSet.previewFile);
-  m_measurePage->RefreshHeader(CurrentFixture());
+  m_measurePage->RefreshHeader(CurrentLight());
   m_glView->Refresh();
 }
 

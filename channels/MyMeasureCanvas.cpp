@@ -97,13 +97,6 @@ MyMeasureCanvas::MyMeasureCanvas(wxWindow* parent, wxWindowID id, const wxPoint&
 
 MyMeasureCanvas::~MyMeasureCanvas() = default;
 
-sIBLLamp* MyMeasureCanvas::CurrentLight() {
-  if (g_currentLightIndex < 0 ||
-      g_currentLightIndex >= static_cast<int>(g_currentSet.lights.size()))
-    return nullptr;
-  return g_currentSet.lights[g_currentLightIndex].get();
-}
-
 void MyMeasureCanvas::RefreshHeader(const sIBLLamp& light) {
   m_lightTypePopup->m_selection = light.type;
   m_lightTypePopup->m_text->SetValue(m_lightTypePopup->ItemText(light.type));
@@ -113,15 +106,15 @@ void MyMeasureCanvas::RefreshHeader(const sIBLLamp& light) {
 }
 
 void MyMeasureCanvas::OnLightType(wxCommandEvent&) {
-  if (sIBLLamp* light = CurrentLight()) light->type = m_lightTypePopup->m_selection;
+  CurrentLight().type = m_lightTypePopup->m_selection;
 }
 
 void MyMeasureCanvas::OnMeasureDistance(wxCommandEvent&) {
-  if (sIBLLamp* light = CurrentLight()) light->measureDistance = m_measureDistanceSlider->m_value;
+  CurrentLight().measureDistance = m_measureDistanceSlider->m_value;
   Refresh();
 }
 
 void MyMeasureCanvas::OnBurntime(wxCommandEvent&) {
-  if (sIBLLamp* light = CurrentLight()) light->burnTime = m_burnTimeSlider->m_value;
+  CurrentLight().burnTime = m_burnTimeSlider->m_value;
   Refresh();
 }

@@ -59,17 +59,7 @@ bool BWGLCanvas::MakeCurrent() {
   return m_context->SetCurrent(*this);
 }
 
-const sIBLLamp* BWGLCanvas::CurrentLight() const {
-  const auto& lights = g_currentSet.lights;
-  if (g_currentLightIndex < 0 || static_cast<size_t>(g_currentLightIndex) >= lights.size())
-    return nullptr;
-  return lights[g_currentLightIndex].get();
-}
-
-double BWGLCanvas::MeshFactor() const {
-  const sIBLLamp* light = CurrentLight();
-  return m_zoom * (light ? light->scale : 1.0);
-}
+double BWGLCanvas::MeshFactor() const { return m_zoom * CurrentLight().scale; }
 
 void BWGLCanvas::Render() {
   if (!MakeCurrent()) return;
@@ -120,9 +110,8 @@ void BWGLCanvas::Render() {
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 
   // The frame colour is stored 0..1.
-  const sIBLLamp* light = CurrentLight();
-  const double* frame = light ? light->frameColor : nullptr;
-  glColor4d(frame ? frame[0] : 0, frame ? frame[1] : 0, frame ? frame[2] : 0, 1);
+  const double* frame = CurrentLight().frameColor;
+  glColor4d(frame[0], frame[1], frame[2], 1);
   DrawFrameMesh(0);
 
   glDisable(GL_LIGHTING);
@@ -195,9 +184,8 @@ void BWGLCanvas::DrawObjectMesh(int wire) {
 
 void BWGLCanvas::DrawFrameMesh(int wire) {
   if (wire) {
-    const sIBLLamp* light = CurrentLight();
-    const double* frame = light ? light->frameColor : nullptr;
-    glColor4d(frame ? frame[0] : 0, frame ? frame[1] : 0, frame ? frame[2] : 0, 0.5);
+    const double* frame = CurrentLight().frameColor;
+    glColor4d(frame[0], frame[1], frame[2], 0.5);
     glBindTexture(GL_TEXTURE_2D, 0);
     glLineWidth(1);
   }
@@ -205,21 +193,19 @@ void BWGLCanvas::DrawFrameMesh(int wire) {
 }
 
 void BWGLCanvas::DrawSizeOutline() {
-  const sIBLLamp* light = CurrentLight();
-  if (!light) return;
+  const sIBLLamp& light = CurrentLight();
   glBindTexture(GL_TEXTURE_2D, 0);
   glLineWidth(2);
   glColor4f(0, 0, 0, 1);
-  LineLoop(RectangleOutline(light->width, light->height, MeshFactor()));
+  LineLoop(RectangleOutline(light.width, light.height, MeshFactor()));
 }
 
 void BWGLCanvas::DrawAreaOutline() {
-  const sIBLLamp* light = CurrentLight();
-  if (!light) return;
+  const sIBLLamp& light = CurrentLight();
   glBindTexture(GL_TEXTURE_2D, 0);
   glLineWidth(2);
-  glColor4d(light->color[0], light->color[1], light->color[2], 1);
-  LineLoop(AreaOutline(light->shape, light->areaWidth, light->areaHeight, MeshFactor()));
+  glColor4d(light.color[0], light.color[1], light.color[2], 1);
+  LineLoop(AreaOutline(light.shape, light.areaWidth, light.areaHeight, MeshFactor()));
 }
 
 void BWGLCanvas::UploadTexture(int slot, FIBITMAP* bitmap, int invert) {

@@ -5,8 +5,6 @@
 #include "model/MeshArray.h"
 #include "editor/imageio/FreeImageHeader.h"
 
-class sIBLLamp;
-
 /// The OpenGL preview of the current fixture: floor grid, frame and object meshes,
 /// the image cut out by its mask, and the size and area outlines. It also holds the
 /// fixture's bitmaps and meshes, which the main window and the editor page fill.
@@ -72,8 +70,6 @@ class BWGLCanvas : public wxGLCanvas {
   /// Makes m_context current; false (and nothing done) while the window has no
   /// native drawable yet.
   bool MakeCurrent();
-  /// The fixture the view shows, or null when the set has none.
-  const sIBLLamp* CurrentLight() const;
   /// m_zoom times the fixture's scale.
   double MeshFactor() const;
   void DrawMesh(const MeshArray& mesh, bool objectMesh, int wire);

@@ -14,6 +14,15 @@ class sIBLLamp {
   /// Deletes every channel and whitepoint and empties both lists.
   void ClearLists();
 
+  /// Appends channel and gives every whitepoint the pair (the channel's index, level 0).
+  /// Returns the appended channel.
+  ChannellArray& AppendChannel(std::unique_ptr<ChannellArray> channel);
+  /// Deletes channel index and removes the pair at that position from every whitepoint;
+  /// a whitepoint with fewer pairs (as a file may give it) loses only what it has there,
+  /// and the channel indices of the pairs that stay are kept as stored. False, nothing
+  /// changed, when there is no such channel.
+  bool RemoveChannel(int index);
+
   wxString name;
   wxString comment;
   double color[3] = {0, 0, 0};  // 0..1
