@@ -44,7 +44,10 @@ MyWBCanvas::~MyWBCanvas() = default;
 void MyWBCanvas::FitVirtualSize() {
   const int rows = static_cast<int>(g_workingLight.whitepoints.size());
   const wxSize wanted(GetSize().x - 20, m_rowHeight * rows + 20);
-  if (GetVirtualSize() != wanted) SetVirtualSize(wanted);
+  // GetVirtualSize answers at least the client size, so compare with what was set.
+  if (wanted == m_fittedSize) return;
+  m_fittedSize = wanted;
+  SetVirtualSize(wanted);
 }
 
 void MyWBCanvas::Render(wxDC& dc) {

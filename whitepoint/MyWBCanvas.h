@@ -28,6 +28,7 @@ class MyWBCanvas : public wxScrolledWindow {
   int m_selection = -1;
 
  private:
+  wxSize m_fittedSize{-1, -1};  // the virtual size last set
   void OnPaint(wxPaintEvent& event);
   void OnMouse(wxMouseEvent& event);
 

@@ -29,6 +29,7 @@ class MyWChanCanvas : public wxScrolledWindow {
   wxTextCtrl* m_levelText = nullptr;
 
  private:
+  wxSize m_fittedSize{-1, -1};  // the virtual size last set
   /// The level of channel row of the shown whitepoint, or null when it has none.
   double* Level(int row) const;
   void HideEditors();

@@ -11,13 +11,17 @@ int g_device;  // the one handle FT_Open gives out
 std::string g_calls;
 FT_STATUS g_openStatus = FT_OK;
 std::vector<unsigned char> g_lastWrite;
+void (*g_callHook)(const char* call) = nullptr;
 
 std::string Handle(FT_HANDLE h) {
   if (h == nullptr) return "null";
   return h == &g_device ? "dev" : "other";
 }
 
-void Log(const std::string& line) { g_calls += line + "\n"; }
+void Log(const std::string& line) {
+  g_calls += line + "\n";
+  if (g_callHook) g_callHook(line.c_str());
+}
 
 }  // namespace
 
@@ -29,7 +33,11 @@ FTD2XX_API void FakeFtd2xx_Reset() {
   g_calls.clear();
   g_openStatus = FT_OK;
   g_lastWrite.clear();
+  g_callHook = nullptr;
 }
+/// Called with every logged call as it is made (null: none), so a test can see what else
+/// has happened by then.
+FTD2XX_API void FakeFtd2xx_SetCallHook(void (*hook)(const char* call)) { g_callHook = hook; }
 FTD2XX_API void FakeFtd2xx_SetOpenStatus(FT_STATUS status) { g_openStatus = status; }
 FTD2XX_API const unsigned char* FakeFtd2xx_LastWrite(uint32_t* length) {
   *length = static_cast<uint32_t>(g_lastWrite.size());
