@@ -2,18 +2,16 @@
 // camera sees a light whose colour follows the last frame the driver received.
 #include "support/GuiTest.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <memory>
+#include <algorithm>
+#include <string>
 #include <vector>
 
 #include <wx/uiaction.h>
 
 #include "FakeCamera.h"
-#include "FakeDmxDriver.h"
+#include "FakeDriver.h"
+#include "UdpReceiver.h"
 #include "model/CurrentSet.h"
 #include "whitepoint/ArtnetOutput.h"
 #include "whitepoint/MyCamview.h"
@@ -24,36 +22,21 @@
 
 namespace {
 
+int CallCount(const FakeDriver& driver, const std::string& call) {
+  const std::vector<std::string> calls = driver.Calls();
+  return static_cast<int>(std::count(calls.begin(), calls.end(), call));
+}
+
 using guitest::PumpEvents;
 using guitest::ScriptedDialogs;
 using guitest::WaitUntil;
 
-// Where the dialog's Art-Net node sends in these tests: a UDP socket on loopback.
-class ArtnetReceiver {
- public:
-  ArtnetReceiver() {
-    m_fd = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    EXPECT_EQ(bind(m_fd, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
-    socklen_t len = sizeof a;
-    getsockname(m_fd, reinterpret_cast<sockaddr*>(&a), &len);
-    port = ntohs(a.sin_port);
-  }
-  ~ArtnetReceiver() { close(m_fd); }
-  /// Datagrams that arrived since the last call.
-  int Take() {
-    int n = 0;
-    char buffer[1024];
-    while (recv(m_fd, buffer, sizeof buffer, 0) > 0) ++n;
-    return n;
-  }
-  uint16_t port = 0;
-
- private:
-  int m_fd = -1;
-};
+// Datagrams that reached the receiver since the last call.
+int Take(UdpReceiver& receiver) {
+  int n = 0;
+  while (receiver.Pending() && !receiver.Receive(0).empty()) ++n;
+  return n;
+}
 
 class AutoWhitepoint : public ::testing::Test {
  protected:
@@ -76,7 +59,7 @@ class AutoWhitepoint : public ::testing::Test {
     cameras.frames = [this](int) {
       ++frameReads;
       if (stopAfter >= 0 && frameReads > stopAfter) return cv::Mat();
-      artnetDuringSearch += receiver.Take();
+      artnetDuringSearch += Take(receiver);
       const std::vector<unsigned char> frame = driver.LastWrite();
       const int s1 = frame.size() > 2 ? frame[1] : 0, s2 = frame.size() > 2 ? frame[2] : 0;
       return FakeCameras::Uniform((s1 + s2) / 2, s2 / 2, s2 / 2);
@@ -115,14 +98,14 @@ class AutoWhitepoint : public ::testing::Test {
     // With a whitepoint selected the regular output does reach the receiver, so its
     // silence during the search means something.
     if (dialog->m_wpList->m_selection >= 0)
-      ASSERT_TRUE(WaitUntil([&] { return receiver.Take() > 0; }, 5000));
+      ASSERT_TRUE(WaitUntil([&] { return Take(receiver) > 0; }, 5000));
   }
   /// A real click on "Auto Whitepoint"; the search runs inside the press.
   void ClickAuto() {
     driver.Reset();
     frameReads = 0;
     artnetDuringSearch = 0;
-    receiver.Take();
+    Take(receiver);
     wxUIActionSimulator sim;
     sim.MouseMove(dialog->m_autoWhitepointButton->ClientToScreen(wxPoint(20, 7)));
     PumpEvents();
@@ -138,13 +121,13 @@ class AutoWhitepoint : public ::testing::Test {
     dialog->Unbind(wxEVT_BUTTON, mark, Mywpdlg::kAutoWhitepointId);
     PumpEvents();
   }
-  int Writes() const { return driver.Count("FT_Write(dev, 513)"); }
+  int Writes() const { return CallCount(driver, "FT_Write(dev, 513)"); }
   const std::vector<double>& Levels() const { return g_workingLight.whitepoints[0]->levels; }
 
   ScriptedDialogs dialogs;
-  FakeDmxDriver driver;
+  FakeDriver driver{"full"};
   FakeCameras cameras;
-  ArtnetReceiver receiver;
+  UdpReceiver receiver;
   Mywpdlg* dialog = nullptr;
   std::vector<int> sleeps;
   int frameReads = 0;
@@ -166,7 +149,7 @@ TEST_F(AutoWhitepoint, ClosedLoopStoresTheLevelsWhereTheLightIsGrey) {
   EXPECT_EQ(sleeps.back(), 20);
   EXPECT_EQ(std::count(sleeps.begin(), sleeps.end(), 70), 560);
   // Only the USB interface is driven.
-  EXPECT_EQ(artnetDuringSearch + receiver.Take(), 0);
+  EXPECT_EQ(artnetDuringSearch + Take(receiver), 0);
   EXPECT_FALSE(dialog->m_dmxTimer->IsRunning());
   // The readout shows the last frame measured: slot 1 dark, slot 2 at 0.92.
   EXPECT_EQ(dialog->m_saturationValue->GetLabel(), "0.000000");
