@@ -61,7 +61,8 @@ class Mywpdlg : public wxDialog {
   /// Reads up to attempts frames into the camera view; true when one arrived.
   bool GrabFrame(int attempts);
   /// Mean colour (0..255) of the pick square; also shown in the six value labels.
-  void MeasurePick(double& red, double& green, double& blue);
+  /// False when there is no frame or the square holds none of its pixels.
+  bool MeasurePick(double& red, double& green, double& blue);
 
   int m_accepted = 0;
   MyCamview* m_camView = nullptr;

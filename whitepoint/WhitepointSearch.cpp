@@ -25,10 +25,11 @@ WhitepointSearchOutcome SearchWhitepointLevels(DmxDevice& device, int dmxBase,
   device.Clear();
 
   const size_t count = dmxChannels.size();
-  std::vector<int> address(count);
+  // In 64 bits: numbers read from a file may add up past the int range.
+  std::vector<long long> address(count);
   std::vector<double> level(count);
   for (size_t i = 0; i < count; ++i) {
-    address[i] = dmxBase + dmxChannels[i];
+    address[i] = static_cast<long long>(dmxBase) + dmxChannels[i];
     level[i] = dmxChannels[i] >= 0 ? 1.0 : 0.0;
   }
 
@@ -47,7 +48,8 @@ WhitepointSearchOutcome SearchWhitepointLevels(DmxDevice& device, int dmxBase,
         for (size_t m = 0; m < count; ++m) {
           if (address[m] <= 0) continue;
           level[m] = std::clamp(level[m], 0.0, 1.0);
-          device.SetChannel(address[m], static_cast<uint8_t>(level[m] * 255));
+          if (address[m] <= DmxDevice::kFrameSize - 1)
+            device.SetChannel(static_cast<int>(address[m]), static_cast<uint8_t>(level[m] * 255));
         }
         device.Write();
         SettleSleep(kSettleMs);

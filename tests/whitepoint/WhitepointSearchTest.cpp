@@ -2,14 +2,21 @@
 // function of the last frame the driver received.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
-#include "FakeDmxDriver.h"
+#include "FakeDriver.h"
 #include "whitepoint/DmxDevice.h"
 #include "whitepoint/SettleSleep.h"
 #include "whitepoint/WhitepointSearch.h"
 
 namespace {
+
+int CallCount(const FakeDriver& driver, const std::string& call) {
+  const std::vector<std::string> calls = driver.Calls();
+  return static_cast<int>(std::count(calls.begin(), calls.end(), call));
+}
 
 class WhitepointSearch : public ::testing::Test {
  protected:
@@ -24,9 +31,9 @@ class WhitepointSearch : public ::testing::Test {
   }
   void TearDown() override { SetSettleSleep(nullptr); }
 
-  int Writes() const { return driver.Count("FT_Write(dev, 513)"); }
+  int Writes() const { return CallCount(driver, "FT_Write(dev, 513)"); }
 
-  FakeDmxDriver driver;
+  FakeDriver driver{"full"};
   DmxDevice device;
   std::vector<int> sleeps;
   bool settled = false;
@@ -69,7 +76,7 @@ TEST_F(WhitepointSearch, ClosedLoopFindsTheLevelsWhereTheLightTurnsGrey) {
   // The device keeps the last frame tried, 0.04 below what was kept.
   EXPECT_EQ(driver.LastWrite()[2], 234);
   // Every frame is preceded by the line set-up that makes the break.
-  EXPECT_EQ(driver.Count("FT_SetBreakOff(dev)"), 561);
+  EXPECT_EQ(CallCount(driver, "FT_SetBreakOff(dev)"), 561);
 }
 
 TEST_F(WhitepointSearch, ChannelsWithoutAnAddressAreNeverLoweredNorSent) {
@@ -152,13 +159,13 @@ TEST(WhitepointSearchDevice, DeviceThatCannotBeSetUpSendsNothing) {
   PickMeasurer camera = [&](double&, double&, double&) { return ++measured, true; };
   std::vector<double> levels = {0.5};
 
-  FakeDmxDriver driver("no-FT_SetBreakOff");
+  FakeDriver driver("no-FT_SetBreakOff");
   DmxDevice broken;
   broken.m_module = driver.module;
   broken.Open();
   EXPECT_EQ(SearchWhitepointLevels(broken, 0, {1}, camera, levels),
             WhitepointSearchOutcome::kDmxError);
-  EXPECT_EQ(driver.Count("FT_Write(dev, 513)"), 0);
+  EXPECT_EQ(CallCount(driver, "FT_Write(dev, 513)"), 0);
 
   DmxDevice noDriver;
   EXPECT_EQ(SearchWhitepointLevels(noDriver, 0, {1}, camera, levels),
