@@ -7,6 +7,8 @@
 #include "app/settings/ExecutableFolder.h"
 #include "app/MyFrame.h"
 #include "app/settings/Settings.h"
+#include "calibration/ChannelCalibrationLauncher.h"
+#include "channels/MeasureLaunchers.h"
 #include "editor/imageio/FreeImageIO.h"
 #include "model/CurrentSet.h"
 #include "editor/imageio/FreeImageHeader.h"
@@ -47,6 +49,10 @@ MyFrame* MyApp::StartUp() {
 
   SetDefaultInterfaceColours();
   LoadSkinImages(GetExecutableFolder());
+
+  MeasureLaunchers launchers = GetMeasureLaunchers();
+  launchers.calibrateChannel = LaunchChannelCalibration;
+  SetMeasureLaunchers(launchers);
 
   // Reads the settings file, or asks for the settings, before its children exist.
   auto* frame = new MyFrame("Lumavar");
