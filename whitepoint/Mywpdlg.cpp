@@ -42,7 +42,6 @@ wxBEGIN_EVENT_TABLE(Mywpdlg, wxDialog)
 wxEND_EVENT_TABLE()
 
 namespace {
-const wxBitmap& Skin(const wxBitmap* skin) { return skin ? *skin : wxNullBitmap; }
 }  // namespace
 
 Mywpdlg::Mywpdlg(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos,
