@@ -11,77 +11,12 @@
 
 #include "app/settings/ExecutableFolder.h"
 #include "support/TempDir.h"
+#include "whitepoint/FakeDriver.h"
 #include "whitepoint/DmxDevice.h"
 
 namespace {
 
 using guitest::ScriptedDialogs;
-
-// Where the test build put the fake drivers (set by ctest).
-std::string FakeDriverRoot() {
-  const char* root = std::getenv("LUMAVAR_FAKE_FTD2XX_DIR");
-  EXPECT_NE(root, nullptr) << "run through ctest: LUMAVAR_FAKE_FTD2XX_DIR is not set";
-  return root ? root : "/nonexistent";
-}
-
-// One fake driver build (see fakeftd2xx/), loaded the way start-up loads the real one.
-class FakeDriver {
- public:
-  explicit FakeDriver(const std::string& variant) : m_folder(FakeDriverRoot() + "/" + variant) {
-    ScopedExecutableFolder folder(wxString::FromUTF8(m_folder));
-    loaded = LoadFtdiDriver(module);
-    if (module != nullptr) {
-      Fn<void (*)()>("FakeFtd2xx_Reset")();
-    }
-  }
-
-  std::vector<std::string> Calls() const {
-    std::vector<std::string> lines;
-    std::string all = Fn<const char* (*)()>("FakeFtd2xx_Calls")();
-    for (size_t start = 0, end; (end = all.find('\n', start)) != std::string::npos; start = end + 1)
-      lines.push_back(all.substr(start, end - start));
-    return lines;
-  }
-  void FailOpen(FT_STATUS status) const { Fn<void (*)(FT_STATUS)>("FakeFtd2xx_SetOpenStatus")(status); }
-  std::vector<int64_t> CallTimes() const {
-    size_t n = 0;
-    const int64_t* p = Fn<const int64_t* (*)(size_t*)>("FakeFtd2xx_CallTimes")(&n);
-    return std::vector<int64_t>(p, p + n);
-  }
-  std::vector<unsigned char> LastWrite() const {
-    uint32_t n = 0;
-    const unsigned char* p = Fn<const unsigned char* (*)(uint32_t*)>("FakeFtd2xx_LastWrite")(&n);
-    return std::vector<unsigned char>(p, p + n);
-  }
-
-  /// A device as start-up leaves it: the module stored, then Open, then Setup unless Open failed.
-  DmxDevice StartUp(bool* openFailed = nullptr, bool* setupFailed = nullptr) const {
-    DmxDevice device;
-    device.m_module = module;
-    bool failed = device.Open();
-    if (openFailed) *openFailed = failed;
-    bool setup = failed ? true : device.Setup();
-    if (setupFailed) *setupFailed = setup;
-    return device;
-  }
-
-  bool loaded = false;
-  void* module = nullptr;
-
- private:
-  template <class F>
-  F Fn(const char* name) const {
-    auto f = reinterpret_cast<F>(dlsym(module, name));
-    EXPECT_NE(f, nullptr) << name;
-    return f;
-  }
-  std::string m_folder;
-};
-
-const std::vector<std::string> kSetupCalls = {
-    "FT_ResetDevice(dev)",  "FT_SetDivisor(dev, 12)",        "FT_SetDataCharacteristics(dev, 8, 2, 0)",
-    "FT_SetFlowControl(dev, 0, 0, 0)", "FT_ClrRts(dev)", "FT_Purge(dev, 2)",
-    "FT_Purge(dev, 1)",     "FT_SetBreakOn(dev)",            "FT_SetBreakOff(dev)"};
 
 TEST(DmxDevice, StartUpOpensDeviceZeroAndSetsUpTheLine) {
   ScriptedDialogs dialogs;

@@ -14,6 +14,7 @@ int g_device;  // the one handle FT_Open gives out
 std::string g_calls;
 FT_STATUS g_openStatus = FT_OK;
 std::vector<unsigned char> g_lastWrite;
+void (*g_callHook)(const char* call) = nullptr;
 
 std::string Handle(FT_HANDLE h) {
   if (h == nullptr) return "null";
@@ -27,6 +28,7 @@ void Log(const std::string& line) {
   clock_gettime(CLOCK_MONOTONIC, &now);
   g_times.push_back(static_cast<int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec);
   g_calls += line + "\n";
+  if (g_callHook) g_callHook(line.c_str());
 }
 
 }  // namespace
@@ -40,12 +42,16 @@ FTD2XX_API void FakeFtd2xx_Reset() {
   g_times.clear();
   g_openStatus = FT_OK;
   g_lastWrite.clear();
+  g_callHook = nullptr;
 }
 // The arrival time of every call in FakeFtd2xx_Calls, in the same order.
 FTD2XX_API const int64_t* FakeFtd2xx_CallTimes(size_t* count) {
   *count = g_times.size();
   return g_times.data();
 }
+/// Called with every logged call as it is made (null: none), so a test can see what else
+/// has happened by then.
+FTD2XX_API void FakeFtd2xx_SetCallHook(void (*hook)(const char* call)) { g_callHook = hook; }
 FTD2XX_API void FakeFtd2xx_SetOpenStatus(FT_STATUS status) { g_openStatus = status; }
 FTD2XX_API const unsigned char* FakeFtd2xx_LastWrite(uint32_t* length) {
   *length = static_cast<uint32_t>(g_lastWrite.size());
