@@ -51,10 +51,6 @@ constexpr int kMinWidth = 1280;
 constexpr int kMinHeight = 800;
 constexpr int kIconSide = 128;
 
-// Skins are loaded before any window exists; an empty bitmap keeps a test that has
-// none from dereferencing null.
-const wxBitmap& Skin(const wxBitmap* skin) { return skin ? *skin : wxNullBitmap; }
-
 }  // namespace
 
 MyFrame::MyFrame(const wxString& title)
@@ -95,8 +91,7 @@ MyFrame::MyFrame(const wxString& title)
   RefreshFromDocument();
   CreateMenus();
 
-  m_glView->ReleaseIcon();
-  m_glView->m_icon = NewBlackIcon();
+  m_glView->SetIcon(NewBlackIcon());
   UpdateIconButton();
 }
 
@@ -322,9 +317,9 @@ void MyFrame::ResetDocument() {
 
   // Releasing the image and mask drops their textures too, so the next set never
   // shows this one's picture.
-  m_glView->ReleaseImage();
-  m_glView->ReleaseIcon();
-  m_glView->ReleaseMask();
+  m_glView->SetImage(nullptr);
+  m_glView->SetIcon(nullptr);
+  m_glView->SetMask(nullptr);
 
   // Whitepoints hold one level per channel and the DMX output reads them by channel
   // index, so they cannot outlive the channels.

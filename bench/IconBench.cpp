@@ -48,41 +48,35 @@ void LoadAndRenderIcon(benchmark::State& state) {
   const std::string& path = SamplePath();
   wxImage overlay(kIconSize, kIconSize, true);
   for (auto _ : state) {
-    FIBITMAP* image = LoadFixtureBitmap(wxString::FromUTF8(path), kKindImage);
-    FIBITMAP* icon = RenderIconBitmap(image, &overlay);
-    benchmark::DoNotOptimize(icon);
-    FreeImage_Unload(icon);
-    FreeImage_Unload(image);
+    FreeImagePtr image = LoadFixtureBitmap(wxString::FromUTF8(path), kKindImage);
+    FreeImagePtr icon = RenderIconBitmap(image.get(), &overlay);
+    benchmark::DoNotOptimize(icon.get());
   }
 }
 BENCHMARK(LoadAndRenderIcon)->Unit(benchmark::kMillisecond);
 
 void RenderIconOnly(benchmark::State& state) {
-  FIBITMAP* image = LoadFixtureBitmap(wxString::FromUTF8(SamplePath()), kKindImage);
+  FreeImagePtr image = LoadFixtureBitmap(wxString::FromUTF8(SamplePath()), kKindImage);
   wxImage overlay(kIconSize, kIconSize, true);
   for (auto _ : state) {
-    FIBITMAP* icon = RenderIconBitmap(image, &overlay);
-    benchmark::DoNotOptimize(icon);
-    FreeImage_Unload(icon);
+    FreeImagePtr icon = RenderIconBitmap(image.get(), &overlay);
+    benchmark::DoNotOptimize(icon.get());
   }
-  FreeImage_Unload(image);
 }
 BENCHMARK(RenderIconOnly)->Unit(benchmark::kMillisecond);
 
 void LoadAsIconFile(benchmark::State& state) {
   const std::string& path = SamplePath();
   for (auto _ : state) {
-    FIBITMAP* icon = LoadFixtureBitmap(wxString::FromUTF8(path), kKindIcon);
-    benchmark::DoNotOptimize(icon);
-    FreeImage_Unload(icon);
+    FreeImagePtr icon = LoadFixtureBitmap(wxString::FromUTF8(path), kKindIcon);
+    benchmark::DoNotOptimize(icon.get());
   }
 }
 BENCHMARK(LoadAsIconFile)->Unit(benchmark::kMillisecond);
 
 void TextureUploadBuffer(benchmark::State& state) {
-  FIBITMAP* image = LoadFixtureBitmap(wxString::FromUTF8(SamplePath()), kKindImage);
-  for (auto _ : state) benchmark::DoNotOptimize(MakeTextureBytes(image, false).data());
-  FreeImage_Unload(image);
+  FreeImagePtr image = LoadFixtureBitmap(wxString::FromUTF8(SamplePath()), kKindImage);
+  for (auto _ : state) benchmark::DoNotOptimize(MakeTextureBytes(image.get(), false).data());
 }
 BENCHMARK(TextureUploadBuffer)->Unit(benchmark::kMillisecond);
 

@@ -20,18 +20,16 @@ unsigned char PreviewByte(float value, float inverseGamma, double multiply) {
   return static_cast<unsigned char>(c < 0 ? 0 : (c > 255 ? 255 : c));
 }
 
-// FreeImage's pixel read serves only 16-, 24- and 32-bit standard images.
-FreeImagePtr ReadablePixels(FreeImagePtr image) {
+// The thumbnail as 24-bit pixels: FreeImage leaves an image that is already small at
+// its own type and depth, and 1-, 4- and 8-bit pixels have no direct colour.
+FreeImagePtr TwentyFourBits(FreeImagePtr image) {
   if (!image) return image;
-  if (FreeImage_GetImageType(image.get()) != FIT_BITMAP) {
-    const FREE_IMAGE_TYPE type = FreeImage_GetImageType(image.get());
-    if (type == FIT_RGBF || type == FIT_RGBAF)
-      image.reset(FreeImage_ToneMapping(image.get(), FITMO_DRAGO03, 0, 0));
-    else
-      image.reset(FreeImage_ConvertToStandardType(image.get(), TRUE));
-    if (!image) return image;
-  }
-  if (FreeImage_GetBPP(image.get()) < 16) image.reset(FreeImage_ConvertTo24Bits(image.get()));
+  const FREE_IMAGE_TYPE type = FreeImage_GetImageType(image.get());
+  if (type == FIT_RGBF || type == FIT_RGBAF)
+    image.reset(FreeImage_ToneMapping(image.get(), FITMO_DRAGO03, 0, 0));
+  else if (type != FIT_BITMAP)
+    image.reset(FreeImage_ConvertToStandardType(image.get(), TRUE));
+  if (image && FreeImage_GetBPP(image.get()) != 24) image.reset(FreeImage_ConvertTo24Bits(image.get()));
   return image;
 }
 
@@ -102,18 +100,20 @@ wxImage MakeThumbnailImage(const wxString& path, int size) {
   if (size < 1) return wxImage();
   FreeImagePtr loaded(LoadImageThroughIO(path, ThumbnailLoadFlags(size)));
   if (!loaded) return wxImage();
-  FreeImagePtr thumb(ReadablePixels(FreeImagePtr(FreeImage_MakeThumbnail(loaded.get(), size, TRUE))));
+  FreeImagePtr thumb(TwentyFourBits(FreeImagePtr(FreeImage_MakeThumbnail(loaded.get(), size, TRUE))));
   loaded.reset();
   if (!thumb) return wxImage();
   wxImage out(size, size, true);
   const int w = std::min(size, static_cast<int>(FreeImage_GetWidth(thumb.get())));
   const int h = static_cast<int>(FreeImage_GetHeight(thumb.get()));
-  const int shown = std::min(size, h);
-  for (int i = 0; i < shown; ++i) {
-    for (int j = 0; j < w; ++j) {
-      RGBQUAD colour{};
-      if (FreeImage_GetPixelColor(thumb.get(), j, h - 1 - i, &colour))
-        out.SetRGB(j, i, colour.rgbRed, colour.rgbGreen, colour.rgbBlue);
+  unsigned char* data = out.GetData();
+  for (int i = 0; i < std::min(size, h); ++i) {
+    const BYTE* src = FreeImage_GetScanLine(thumb.get(), h - 1 - i);
+    unsigned char* dst = data + static_cast<size_t>(i) * size * 3;
+    for (int j = 0; j < w; ++j, src += 3) {
+      *dst++ = src[FI_RGBA_RED];
+      *dst++ = src[FI_RGBA_GREEN];
+      *dst++ = src[FI_RGBA_BLUE];
     }
   }
   return out;

@@ -15,8 +15,6 @@ namespace {
 const wxString kLightTypes[] = {"None", "Mono", "BiColor", "RGB", "HSV"};
 const wxColour kHoverText(240, 150, 20);
 
-const wxBitmap& Skin(const wxBitmap* skin) { return skin ? *skin : wxNullBitmap; }
-
 MySliderNew* MakeHeaderSlider(wxWindow* page, wxWindowID id, int y) {
   auto* slider = new MySliderNew(page, id, wxNullBitmap, 1.0, 50, wxPoint(120, y),
                                  wxSize(320, 15), wxBORDER_NONE, wxDefaultValidator, "button");

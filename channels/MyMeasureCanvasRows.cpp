@@ -29,8 +29,6 @@ const wxString kChannelTypes[] = {"Kelvin",
 const wxColour kHoverText(240, 150, 20);
 const wxPoint kOffScreen(-200, -200);
 
-const wxBitmap& Skin(const wxBitmap* skin) { return skin ? *skin : wxNullBitmap; }
-
 bool HasValueSlider(int type) { return type == 4 || type == 5; }
 
 void InputColours(wxWindow* window) {

@@ -38,10 +38,9 @@ BWGLCanvas::BWGLCanvas(wxWindow* parent, wxWindowID id, const int* attribList,
 
 BWGLCanvas::~BWGLCanvas() {
   if (MakeCurrent()) glDeleteTextures(2, m_textures);
-  FreeImage_Unload(m_image);
-  FreeImage_Unload(m_icon);
-  FreeImage_Unload(m_mask);
-  m_image = m_icon = m_mask = nullptr;
+  m_image.reset();
+  m_icon.reset();
+  m_mask.reset();
   m_objectMesh.Clear();
   m_frameMesh.Clear();
   delete m_context;
@@ -73,8 +72,8 @@ void BWGLCanvas::Render() {
     glEnable(GL_DEPTH_TEST);
     glEnable(GL_LIGHTING);
     glEnable(GL_LIGHT0);
-    if (m_image) UploadTexture(1, m_image, 0);
-    if (m_mask) UploadTexture(0, m_mask, 1);
+    if (m_image) UploadTexture(1, m_image.get(), 0);
+    if (m_mask) UploadTexture(0, m_mask.get(), 1);
     m_initialised = true;
   }
 
@@ -239,22 +238,19 @@ void BWGLCanvas::DropTexture(int slot) {
   m_textures[slot] = 0;
 }
 
-void BWGLCanvas::ReleaseImage() {
-  FreeImage_Unload(m_image);
-  m_image = nullptr;
-  DropTexture(1);
+void BWGLCanvas::ShowPicture(FreeImagePtr& member, FreeImagePtr picture, int slot, int invert) {
+  member = std::move(picture);
+  if (member)
+    UploadTexture(slot, member.get(), invert);
+  else
+    DropTexture(slot);
 }
 
-void BWGLCanvas::ReleaseMask() {
-  FreeImage_Unload(m_mask);
-  m_mask = nullptr;
-  DropTexture(0);
-}
+void BWGLCanvas::SetImage(FreeImagePtr image) { ShowPicture(m_image, std::move(image), 1, 0); }
 
-void BWGLCanvas::ReleaseIcon() {
-  FreeImage_Unload(m_icon);
-  m_icon = nullptr;
-}
+void BWGLCanvas::SetMask(FreeImagePtr mask) { ShowPicture(m_mask, std::move(mask), 0, 1); }
+
+void BWGLCanvas::SetIcon(FreeImagePtr icon) { m_icon = std::move(icon); }
 
 void BWGLCanvas::ClearObjectMesh() { m_objectMesh.Clear(); }
 

@@ -67,9 +67,6 @@ enum : int {
 
 int RowY(int row) { return 10 + 17 * row; }
 
-const wxBitmap& SkinOrEmpty(const wxBitmap* skin) { return skin ? *skin : wxNullBitmap; }
-
-
 }  // namespace
 
 wxIMPLEMENT_DYNAMIC_CLASS(MyBWCanvas, wxScrolledWindow);
@@ -199,8 +196,8 @@ wxTextCtrl* MyBWCanvas::AddTextField(wxWindowID id, int x, int y, int width) {
 }
 
 ApplyButton* MyBWCanvas::AddFileButton(wxWindowID id, int x, int y) {
-  auto* button = new ApplyButton(this, id, SkinOrEmpty(g_skinFileButton),
-                                 SkinOrEmpty(g_skinFileButtonMo), 0, wxPoint(x, y),
+  auto* button = new ApplyButton(this, id, Skin(g_skinFileButton),
+                                 Skin(g_skinFileButtonMo), 0, wxPoint(x, y),
                                  wxSize(kRowHeight, kRowHeight), wxBORDER_NONE);
   button->SetForegroundColour(g_colourInputFg);
   button->SetBackgroundColour(g_colourInputBg);
@@ -209,7 +206,7 @@ ApplyButton* MyBWCanvas::AddFileButton(wxWindowID id, int x, int y) {
 
 MyXIcns* MyBWCanvas::AddCommandButton(wxWindowID id, const wxBitmap* icon, const wxString& label,
                                       int x, int y) {
-  auto* button = new MyXIcns(this, id, SkinOrEmpty(icon), label, wxPoint(x, y),
+  auto* button = new MyXIcns(this, id, Skin(icon), label, wxPoint(x, y),
                              wxSize(kCommandWidth, kRowHeight), wxBORDER_NONE | wxALIGN_LEFT);
   button->SetForegroundColour(g_colourInputFg);
   button->SetBackgroundColour(g_colourInputBg);

@@ -79,10 +79,12 @@ unsigned ParseTripleValue(const wxString& line, double& first, double& second, d
 
 unsigned ParsePairValue(std::string_view line, double& first, double& second) {
   const std::string_view text = ValueText(line);
-  const size_t comma = text.find(',');
-  const size_t start2 = comma == std::string_view::npos ? 0 : comma + 1;
   unsigned found = 0;
-  if (ParsePart(text, 0, first)) found |= kFirstPart;
+  // A number holds no comma, so the comma is searched for only after the first one.
+  size_t used = 0;
+  if (ParseLeadingNumber(text, first, &used)) found |= kFirstPart;
+  const size_t comma = text.find(',', used);
+  const size_t start2 = comma == std::string_view::npos ? 0 : comma + 1;
   if (ParsePart(text, start2, second)) found |= kSecondPart;
   return found;
 }

@@ -8,6 +8,10 @@
 #include <cstdint>
 #include <cstring>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 void AppendUtf8(std::string& out, uint32_t code) {
@@ -37,7 +41,12 @@ bool IsValidUtf8(const char* text, size_t size) {
   const auto* p = reinterpret_cast<const unsigned char*>(text);
   const unsigned char* end = p + size;
   while (p < end) {
-    // Most of a set file is ASCII: eight bytes at a time.
+    // Most of a set file is ASCII: many bytes at a time.
+#ifdef __SSE2__
+    while (end - p >= 16 &&
+           _mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p))) == 0)
+      p += 16;
+#endif
     while (end - p >= 8) {
       uint64_t word;
       std::memcpy(&word, p, 8);
@@ -111,8 +120,20 @@ bool DecodeUtf32(const char* text, size_t size, bool bigEndian, std::string& out
   return true;
 }
 
-bool StartsWith(const std::string& bytes, const char* mark, size_t length) {
-  return bytes.size() >= length && std::memcmp(bytes.data(), mark, length) == 0;
+// The first CR or LF from p on, or end.
+const char* FindLineEnd(const char* p, const char* end) {
+#ifdef __SSE2__
+  const __m128i lf = _mm_set1_epi8('\n');
+  const __m128i cr = _mm_set1_epi8('\r');
+  while (end - p >= 16) {
+    const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const int hits = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(chunk, lf), _mm_cmpeq_epi8(chunk, cr)));
+    if (hits) return p + __builtin_ctz(static_cast<unsigned>(hits));
+    p += 16;
+  }
+#endif
+  while (p < end && *p != '\n' && *p != '\r') ++p;
+  return p;
 }
 
 }  // namespace
@@ -126,13 +147,20 @@ bool TextLines::Open(const wxString& path) {
     ::close(fd);
     return false;
   }
-  std::string bytes;
-  bytes.resize(static_cast<size_t>(st.st_size));
+  // One byte more than the file holds, so its end is seen without growing the buffer;
+  // left uninitialised, as read() fills what counts.
+  size_t capacity = static_cast<size_t>(st.st_size) + 1;
+  std::unique_ptr<char[]> bytes(new char[capacity]);
   size_t got = 0;
   bool ok = true;
   for (;;) {
-    if (got == bytes.size()) bytes.resize(bytes.size() + 65536);  // the file grew
-    const ssize_t n = ::read(fd, &bytes[got], bytes.size() - got);
+    if (got == capacity) {  // the file grew while we read it
+      std::unique_ptr<char[]> bigger(new char[capacity * 2]);
+      std::memcpy(bigger.get(), bytes.get(), got);
+      bytes.swap(bigger);
+      capacity *= 2;
+    }
+    const ssize_t n = ::read(fd, bytes.get() + got, capacity - got);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) ok = false;
     if (n <= 0) break;
@@ -140,24 +168,24 @@ bool TextLines::Open(const wxString& path) {
   }
   ::close(fd);
   if (!ok) return false;
-  bytes.resize(got);
-  Assign(std::move(bytes));
+  m_bytes = std::move(bytes);
+  Use(m_bytes.get(), got);
+  Decode();
   return true;
 }
 
 void TextLines::Assign(std::string bytes) {
-  m_text = std::move(bytes);
+  m_bytes.reset(new char[bytes.size() + 1]);
+  std::memcpy(m_bytes.get(), bytes.data(), bytes.size());
+  Use(m_bytes.get(), bytes.size());
   Decode();
-  m_pos = 0;
-  m_nextLf = m_text.find('\n');
-  if (m_nextLf == std::string::npos) m_nextLf = m_text.size();
-  m_nextCr = m_text.find('\r');
-  if (m_nextCr == std::string::npos) m_nextCr = m_text.size();
 }
 
 void TextLines::Decode() {
+  m_pos = 0;
   m_latin1 = false;
   m_emptyFirstLine = false;
+  std::string().swap(m_converted);
   struct Mark {
     const char* bytes;
     size_t length;
@@ -171,31 +199,35 @@ void TextLines::Decode() {
                                 {"\xFF\xFE", 2, 2, false},
                                 {"\xEF\xBB\xBF", 3, 1, false}};
   for (const Mark& mark : kMarks) {
-    if (!StartsWith(m_text, mark.bytes, mark.length)) continue;
-    const char* body = m_text.data() + mark.length;
-    const size_t size = m_text.size() - mark.length;
+    if (m_size < mark.length || std::memcmp(m_data, mark.bytes, mark.length) != 0) continue;
+    const char* body = m_data + mark.length;
+    const size_t size = m_size - mark.length;
     // A mark with nothing after it decodes to no text, which counts as not fitting.
     bool decoded = size > 0;
-    std::string utf8;
     if (decoded && mark.unit == 1) {
       decoded = IsValidUtf8(body, size);
-      if (decoded) m_text.erase(0, mark.length);
+      if (decoded) Use(body, size);
     } else if (decoded) {
-      utf8.reserve(size);
-      decoded = mark.unit == 2 ? DecodeUtf16(body, size, mark.bigEndian, utf8)
-                               : DecodeUtf32(body, size, mark.bigEndian, utf8);
-      if (decoded) m_text.swap(utf8);
+      m_converted.reserve(size);
+      decoded = mark.unit == 2 ? DecodeUtf16(body, size, mark.bigEndian, m_converted)
+                               : DecodeUtf32(body, size, mark.bigEndian, m_converted);
+      if (decoded) {
+        m_bytes.reset();
+        Use(m_converted.data(), m_converted.size());
+      }
     }
     if (decoded) return;
+    std::string().swap(m_converted);
     // The mark does not fit: the bytes as Latin-1 without the mark's one or two
     // characters (the big-endian UTF-32 mark begins with NULs and stays).
-    m_text.erase(0, mark.unit == 1 ? 3 : (mark.bigEndian && mark.unit == 4 ? 0 : 2));
+    const size_t cut = mark.unit == 1 ? 3 : (mark.bigEndian && mark.unit == 4 ? 0 : 2);
+    Use(m_data + cut, m_size - cut);
     m_latin1 = true;
     // What stood on the mark's line is still a line when nothing is left of it.
-    m_emptyFirstLine = m_text.empty();
+    m_emptyFirstLine = m_size == 0;
     return;
   }
-  m_latin1 = !IsValidUtf8(m_text.data(), m_text.size());
+  m_latin1 = !IsValidUtf8(m_data, m_size);
 }
 
 bool TextLines::Next(std::string_view& line) {
@@ -204,22 +236,14 @@ bool TextLines::Next(std::string_view& line) {
     line = std::string_view();
     return true;
   }
-  const size_t size = m_text.size();
-  if (m_pos >= size) return false;
-  if (m_nextLf < m_pos) {
-    m_nextLf = m_text.find('\n', m_pos);
-    if (m_nextLf == std::string::npos) m_nextLf = size;
-  }
-  if (m_nextCr < m_pos) {
-    m_nextCr = m_text.find('\r', m_pos);
-    if (m_nextCr == std::string::npos) m_nextCr = size;
-  }
-  const size_t end = m_nextLf < m_nextCr ? m_nextLf : m_nextCr;
-  const char* start = m_text.data() + m_pos;
-  const size_t length = end - m_pos;
-  if (end == size) m_pos = size;
-  else if (m_text[end] == '\r' && end + 1 < size && m_text[end + 1] == '\n') m_pos = end + 2;
-  else m_pos = end + 1;
+  if (m_pos >= m_size) return false;
+  const char* start = m_data + m_pos;
+  const char* const end = m_data + m_size;
+  const char* stop = FindLineEnd(start, end);
+  const size_t length = static_cast<size_t>(stop - start);
+  if (stop == end) m_pos = m_size;
+  else if (*stop == '\r' && stop + 1 < end && stop[1] == '\n') m_pos += length + 2;
+  else m_pos += length + 1;
   if (!m_latin1) {
     line = std::string_view(start, length);
     return true;

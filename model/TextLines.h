@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -26,13 +27,17 @@ class TextLines {
 
  private:
   void Decode();
+  void Use(const char* data, size_t size) {
+    m_data = data;
+    m_size = size;
+  }
 
-  std::string m_text;     // UTF-8, or the file's bytes when m_latin1
-  bool m_latin1 = false;  // then each line is translated into m_line
+  std::unique_ptr<char[]> m_bytes;  // the file as read
+  std::string m_converted;          // its UTF-8 form when it was UTF-16 or UTF-32
+  const char* m_data = nullptr;     // the text the lines come from
+  size_t m_size = 0;
+  bool m_latin1 = false;            // then each line is translated into m_line
   bool m_emptyFirstLine = false;
   size_t m_pos = 0;
-  // Where the next LF and CR stand (size when none), kept between lines so that a
-  // file of CR line ends is still searched once.
-  size_t m_nextLf = 0, m_nextCr = 0;
   std::string m_line;
 };

@@ -19,6 +19,7 @@ struct SetFileLine {
 
     const size_t eq = line.find('=');
     if (eq == std::string_view::npos) return;
+    fromEquals = line.substr(eq);
     size_t end = eq;
     while (end > first && (line[end - 1] == ' ' || line[end - 1] == '\t')) --end;
     key = line.substr(first, end - first);
@@ -29,6 +30,8 @@ struct SetFileLine {
   }
 
   std::string_view text;
+  // The line from its first "=" on: the number parsers find their "=" at once.
+  std::string_view fromEquals;
   std::string_view key;  // empty when the line has no "="; keys are ASCII, so bytes compare
   bool header = false;
 };
@@ -41,33 +44,33 @@ void ReadText(const SetFileLine& line, wxString& field) { field = Text(ParseStri
 
 void ReadReal(const SetFileLine& line, double& field) {
   double value;
-  if (ParseNumberValue(line.text, value)) field = value;
+  if (ParseNumberValue(line.fromEquals, value)) field = value;
 }
 
 void ReadSingle(const SetFileLine& line, double& field) {
   double value;
-  if (ParseNumberValue(line.text, value)) field = RoundToSingle(value);
+  if (ParseNumberValue(line.fromEquals, value)) field = RoundToSingle(value);
 }
 
 void ReadInteger(const SetFileLine& line, int& field) {
   double value;
-  if (ParseNumberValue(line.text, value)) field = SaturateToInt(value);
+  if (ParseNumberValue(line.fromEquals, value)) field = SaturateToInt(value);
 }
 
 void ReadIntegerViaSingle(const SetFileLine& line, int& field) {
   double value;
-  if (ParseNumberValue(line.text, value)) field = SaturateToInt(RoundToSingle(value));
+  if (ParseNumberValue(line.fromEquals, value)) field = SaturateToInt(RoundToSingle(value));
 }
 
 void ReadColour(const SetFileLine& line, double (&colour)[3], double divisor) {
   double parts[3];
-  const unsigned found = ParseTripleValue(line.text, parts[0], parts[1], parts[2]);
+  const unsigned found = ParseTripleValue(line.fromEquals, parts[0], parts[1], parts[2]);
   for (int i = 0; i < 3; ++i)
     if (found & (1u << i)) colour[i] = parts[i] / divisor;
 }
 
 void ReadPair(const SetFileLine& line, double& first, double& second) {
-  ParsePairValue(line.text, first, second);
+  ParsePairValue(line.fromEquals, first, second);
 }
 
 void ReadLeadingInt(std::string_view text, int& field) {
@@ -382,7 +385,7 @@ void sIBLClass::ReadMeasurementKeys(const SetFileLine& line) {
   else if (Is(k, "MSspectrum")) {
     // A sample without both numbers has no place in the spectrum: skip it.
     double wavelength = 0, value = 0;
-    if (ParsePairValue(line.text, wavelength, value) == (kFirstPart | kSecondPart)) {
+    if (ParsePairValue(line.fromEquals, wavelength, value) == (kFirstPart | kSecondPart)) {
       channel.spectrumWavelengths.push_back(wavelength);
       channel.spectrumValues.push_back(value);
     }
@@ -407,7 +410,7 @@ void sIBLClass::ReadWhitepointKeys(const SetFileLine& line) {
   else if (Is(k, "WPChannel")) {
     // Position k belongs to channel k, so a malformed pair still takes its place (as 0).
     double index = 0, level = 0;
-    ParsePairValue(line.text, index, level);
+    ParsePairValue(line.fromEquals, index, level);
     whitepoint.channelIndices.push_back(SaturateToInt(index));
     whitepoint.levels.push_back(level);
   }

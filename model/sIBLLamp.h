@@ -8,8 +8,12 @@
 class sIBLLamp {
  public:
   sIBLLamp() = default;
-  sIBLLamp(const sIBLLamp&) = delete;
-  sIBLLamp& operator=(const sIBLLamp&) = delete;
+  // Copied field by field by the compiler, so a new field is copied too; the two lists
+  // copy every record, so a copy shares nothing with its source.
+  sIBLLamp(const sIBLLamp&) = default;
+  sIBLLamp& operator=(const sIBLLamp&) = default;
+  sIBLLamp(sIBLLamp&&) = default;
+  sIBLLamp& operator=(sIBLLamp&&) = default;
 
   /// Deletes every channel and whitepoint and empties both lists.
   void ClearLists();

@@ -2,6 +2,9 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -105,6 +108,41 @@ TEST(DmxDevice, DriverLackingAFunction) {
       EXPECT_EQ(driver.Calls().size(), expected.size() + (c.variant == std::string("no-FT_Write") ? 0 : 1));
     }
   }
+}
+
+// Each frame as the output tick sends it; the driver's arrival times show how long the
+// break and the mark after it were held, frame after frame.
+TEST(DmxDevice, BreakAndMarkAfterBreakLastTheirMinimumEveryFrame) {
+  ScriptedDialogs dialogs;
+  FakeDriver driver("full");
+  DmxDevice device = driver.StartUp();
+  constexpr int kFrames = 300;
+  for (int frame = 0; frame < kFrames; ++frame) {
+    ASSERT_FALSE(device.Setup());
+    device.Clear();
+    device.SetChannel(1, static_cast<uint8_t>(frame));
+    device.Write();
+  }
+  const std::vector<std::string> calls = driver.Calls();
+  const std::vector<int64_t> times = driver.CallTimes();
+  ASSERT_EQ(times.size(), calls.size());
+  std::vector<int64_t> breaks, marks;
+  for (size_t i = 0; i + 2 < calls.size(); ++i) {
+    if (calls[i] != "FT_SetBreakOn(dev)") continue;
+    ASSERT_EQ(calls[i + 1], "FT_SetBreakOff(dev)");
+    breaks.push_back(times[i + 1] - times[i]);
+    // Start-up's own Setup has a break but no frame after it.
+    if (calls[i + 2] == "FT_Write(dev, 513)") marks.push_back(times[i + 2] - times[i + 1]);
+  }
+  ASSERT_EQ(marks.size(), static_cast<size_t>(kFrames));
+  ASSERT_EQ(breaks.size(), static_cast<size_t>(kFrames) + 1);
+  std::sort(breaks.begin(), breaks.end());
+  std::sort(marks.begin(), marks.end());
+  EXPECT_GE(breaks.front(), 110000) << "break in ns";
+  EXPECT_GE(marks.front(), 16000) << "mark after break in ns";
+  std::printf("over %d frames: break %.1f / %.1f / %.1f us, mark after break %.1f / %.1f / %.1f us (min / median / max)\n",
+              kFrames, breaks.front() / 1e3, breaks[breaks.size() / 2] / 1e3, breaks.back() / 1e3,
+              marks.front() / 1e3, marks[marks.size() / 2] / 1e3, marks.back() / 1e3);
 }
 
 TEST(DmxDevice, WithoutTheDriverLibraryNothingReachesADevice) {

@@ -4,6 +4,7 @@
 
 #include <dlfcn.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -42,6 +43,12 @@ class FakeDriver {
   }
   void Reset() const { Fn<void (*)()>("FakeFtd2xx_Reset")(); }
   void FailOpen(FT_STATUS status) const { Fn<void (*)(FT_STATUS)>("FakeFtd2xx_SetOpenStatus")(status); }
+  /// When each call of Calls() came in, monotonic nanoseconds, in the same order.
+  std::vector<int64_t> CallTimes() const {
+    size_t n = 0;
+    const int64_t* p = Fn<const int64_t* (*)(size_t*)>("FakeFtd2xx_CallTimes")(&n);
+    return std::vector<int64_t>(p, p + n);
+  }
   std::vector<unsigned char> LastWrite() const {
     uint32_t n = 0;
     const unsigned char* p = Fn<const unsigned char* (*)(uint32_t*)>("FakeFtd2xx_LastWrite")(&n);
