@@ -7,6 +7,8 @@
 #include "app/settings/ExecutableFolder.h"
 #include "app/MyFrame.h"
 #include "app/settings/Settings.h"
+#include "calibration/ChannelCalibrationLauncher.h"
+#include "channels/MeasureLaunchers.h"
 #include "editor/imageio/FreeImageIO.h"
 #include "model/CurrentSet.h"
 #include "editor/imageio/FreeImageHeader.h"
@@ -47,12 +49,14 @@ MyFrame* MyApp::StartUp() {
     if (!g_dmxDevice.Open()) g_dmxDevice.Setup();
   }
 
-  MeasureLaunchers launchers = GetMeasureLaunchers();
-  launchers.editWhitepoints = LaunchWhitepointDialog;
-  SetMeasureLaunchers(launchers);
-
   SetDefaultInterfaceColours();
   LoadSkinImages(GetExecutableFolder());
+
+  // The Measurement page opens the two calibration dialogs through these.
+  MeasureLaunchers launchers;
+  launchers.calibrateChannel = LaunchChannelCalibration;
+  launchers.editWhitepoints = LaunchWhitepointDialog;
+  SetMeasureLaunchers(launchers);
 
   // Reads the settings file, or asks for the settings, before its children exist.
   auto* frame = new MyFrame("Lumavar");

@@ -28,7 +28,6 @@ void InputColours(wxWindow* window) {
   window->SetBackgroundColour(g_colourInputBg);
 }
 
-const wxBitmap& Skin(const wxBitmap* skin) { return skin ? *skin : wxNullBitmap; }
 
 }  // namespace
 

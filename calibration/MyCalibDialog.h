@@ -188,6 +188,8 @@ class MyCalibDialog : public wxDialog {
   /// Sets a caption's text only when it changes: setting it repaints the dialog.
   static void SetCaptionText(wxStaticText* caption, const wxString& text);
   void EndRun();
+  /// The photograph's exposure values, ND stops and bit depth into their boxes.
+  void ShowPhotoValues();
 
   wxDECLARE_EVENT_TABLE();
 };

@@ -37,18 +37,17 @@ void MyChecker::Draw(wxDC& dc) {
   const int ch = size.y / kCheckerRows;
   const int bw = static_cast<int>(0.4 * cw);
   const int bh = static_cast<int>(0.8 * ch);
+  // The brush alone covers exactly the box; an outline in the same colour would be
+  // smoothed into the neighbouring pixels.
+  dc.SetPen(*wxTRANSPARENT_PEN);
   for (int m = 0; m < kCheckerRows; ++m) {
     const int y = static_cast<int>(m * ch + 0.1 * ch);
     for (int i = 0; i < kCheckerColumns; ++i) {
       const int x = static_cast<int>(i * cw + 0.1 * cw);
       const int k = kCheckerColumns * m + i;
-      const wxColour reference = PatchColour(g_checkerReferenceRgb[k]);
-      dc.SetPen(wxPen(reference, 0, wxPENSTYLE_SOLID));
-      dc.SetBrush(wxBrush(reference, wxBRUSHSTYLE_SOLID));
+      dc.SetBrush(wxBrush(PatchColour(g_checkerReferenceRgb[k]), wxBRUSHSTYLE_SOLID));
       dc.DrawRectangle(x, y, bw, bh);
-      const wxColour measured = PatchColour(m_measuredColors[k]);
-      dc.SetPen(wxPen(measured, 0, wxPENSTYLE_SOLID));
-      dc.SetBrush(wxBrush(measured, wxBRUSHSTYLE_SOLID));
+      dc.SetBrush(wxBrush(PatchColour(m_measuredColors[k]), wxBRUSHSTYLE_SOLID));
       dc.DrawRectangle(x + bw, y, bw, bh);
     }
   }

@@ -9,6 +9,7 @@
 
 #include "channels/colour/HsvConversion.h"
 #include "editor/imageio/FreeImageIO.h"
+#include "editor/imageio/FreeImagePtr.h"
 #include "model/ChannellArray.h"
 #include "model/Number.h"
 #include "model/SetFileValues.h"
@@ -33,10 +34,7 @@ void Append(ChannellArray& out, double nm, double value) {
   out.spectrumValues.push_back(value);
 }
 
-struct BitmapDeleter {
-  void operator()(FIBITMAP* b) const { FreeImage_Unload(b); }
-};
-using Bitmap = std::unique_ptr<FIBITMAP, BitmapDeleter>;
+using Bitmap = FreeImagePtr;
 
 }  // namespace
 
