@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "channels/colour/SpectrumColour.h"
 #include "channels/colour/ColorSystem.h"
 #include "channels/colour/HsvConversion.h"
 #include "channels/colour/KelvinToRgb.h"
@@ -137,40 +138,7 @@ KelvinMatch KelvinOfEncodedColour(double red, double green, double blue) {
 
 void SpectrumColourIn(const ColorSystem& cs, const ChannellArray& channel, double& red,
                       double& green, double& blue) {
-  red = green = blue = 0;
-  const double maxValue = channel.GetSpectrumMax();
-  const size_t n = std::min(channel.spectrumWavelengths.size(), channel.spectrumValues.size());
-  if (maxValue <= 0 || n == 0) return;
-  double X = 0, Y = 0, Z = 0;
-  int used = 0;
-  for (size_t i = 0; i < n; ++i) {
-    const double nm = channel.spectrumWavelengths[i];
-    const double v = channel.spectrumValues[i];
-    if (nm >= 380 && nm <= 780 && v / maxValue > 0.03) {
-      double xb, yb, zb;
-      WavelengthToXyz(static_cast<float>(nm), xb, yb, zb);
-      X += xb * v;
-      Y += yb * v;
-      Z += zb * v;
-      ++used;
-    }
-  }
-  if (used == 0) return;
-  double r, g, b;
-  XyzToRgb(cs, X / used, Y / used, Z / used, r, g, b);
-  const double lift = -std::min({0.0, r, g, b});
-  r += lift;
-  g += lift;
-  b += lift;
-  const double m = std::max({r, g, b});
-  if (m > 0) {
-    r /= m;
-    g /= m;
-    b /= m;
-  }
-  red = r;
-  green = g;
-  blue = b;
+  SpectrumColour(cs, channel.spectrumWavelengths, channel.spectrumValues, red, green, blue);
 }
 
 KelvinMatch KelvinOfSpectrum(const ChannellArray& channel) {

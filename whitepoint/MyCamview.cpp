@@ -13,7 +13,10 @@ MyCamview::MyCamview(wxWindow* parent, wxWindowID id, const wxPoint& pos, const 
                      long style, const wxString& name)
     : wxWindow(parent, id, pos, size, style, name),
       m_capture(NewCameraCapture()),
-      m_bitmap(10, 10, 24) {}
+      m_bitmap(10, 10, 24) {
+  // The frame covers the whole view; clearing first would only flicker under live view.
+  SetBackgroundStyle(wxBG_STYLE_PAINT);
+}
 
 MyCamview::~MyCamview() {
   // Closes the camera before the window goes.

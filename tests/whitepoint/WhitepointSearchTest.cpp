@@ -138,6 +138,22 @@ TEST_F(WhitepointSearch, AMeanThatKeepsFallingStopsAtTheStepLimit) {
   EXPECT_EQ(levels, std::vector<double>{1.0});
 }
 
+TEST_F(WhitepointSearch, StepsWithoutAMeasurementKeepTheBestLevelAndCountTowardsTheLimit) {
+  // After the first step the device can no longer be set up: every later frame is
+  // skipped. The search must neither lower the level further nor run for ever.
+  int measured = 0;
+  PickMeasurer camera = [&](double& red, double& green, double& blue) {
+    red = 200, green = 150, blue = 100;
+    if (++measured == 20) device.m_module = nullptr;
+    return true;
+  };
+  std::vector<double> levels;
+  ASSERT_EQ(SearchWhitepointLevels(device, 0, {1}, camera, levels), WhitepointSearchOutcome::kDone);
+  EXPECT_EQ(levels, std::vector<double>{0.96});
+  EXPECT_EQ(measured, 20);
+  EXPECT_EQ(Writes(), 20);
+}
+
 TEST_F(WhitepointSearch, CameraThatStopsEndsTheSearchWithoutLevels) {
   int n = 0;
   PickMeasurer stopping = [&](double& red, double& green, double& blue) {
