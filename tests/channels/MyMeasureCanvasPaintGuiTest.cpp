@@ -9,10 +9,6 @@ namespace {
 
 using namespace guitest;
 
-wxColour PixelAt(const wxImage& image, int x, int y) {
-  return wxColour(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y));
-}
-
 class PaintTest : public MeasurePageTest {
  protected:
   void AddChannels(int count, int type = 1) {

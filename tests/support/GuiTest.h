@@ -110,6 +110,7 @@ wxImage RenderDraw(W& window, wxSize size) {
 inline wxColour PixelAt(const wxImage& image, int x, int y) {
   return wxColour(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y));
 }
+inline wxColour PixelAt(const wxImage& image, wxPoint at) { return PixelAt(image, at.x, at.y); }
 
 /// A bitmap of one colour, for skins and pictures in tests.
 inline wxBitmap SolidBitmap(int width, int height, const wxColour& colour) {
