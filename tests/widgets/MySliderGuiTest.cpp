@@ -12,6 +12,7 @@
 #include "app/settings/Settings.h"
 #include "widgets/MySlider.h"
 #include "widgets/MySliderNew.h"
+#include "support/ScopedCommaLocale.h"
 
 namespace {
 
@@ -214,14 +215,13 @@ TEST_F(SliderTest, TypedTextSetsTheValue) {
 }
 
 TEST_F(SliderTest, ACommaLocaleKeepsFractions) {
-  if (!setlocale(LC_NUMERIC, "de_DE.UTF-8") && !setlocale(LC_NUMERIC, "de_DE.utf8"))
-    GTEST_SKIP() << "no comma locale installed";
+  ScopedCommaLocale comma;
+  if (!comma.Active()) GTEST_SKIP() << "no comma locale installed";
   MySliderNew* slider = MakeSlider(0, 10);
   slider->SetValue(0.5);
   EXPECT_EQ(slider->m_text->GetValue(), "0.500000");
   slider->m_text->SetValue("2.75");
   EXPECT_EQ(slider->m_value, 2.75);
-  setlocale(LC_NUMERIC, "C");
 }
 
 TEST_F(SliderTest, RangeZeroIsRepairedAtPaint) {
