@@ -15,13 +15,6 @@ const double kBandSpan = 400.0;   // nm across the width
 
 }  // namespace
 
-MYSpectrumDisplay::MYSpectrumDisplay(wxWindow* parent, wxWindowID id, const wxBitmap& /*bitmap*/,
-                                     const wxPoint& pos, const wxSize& size, long style,
-                                     const wxValidator& validator, const wxString& name)
-    : StripDisplay(parent, id, pos, size, style, validator, name) {}
-
-MYSpectrumDisplay::~MYSpectrumDisplay() = default;
-
 void MYSpectrumDisplay::WavelengthHueSaturation(double wavelength, float& hue,
                                                 float& saturation) {
   double x = 0, y = 0, z = 0;
