@@ -40,6 +40,23 @@ bool SendMouse(wxWindow* window, wxEventType type, wxPoint pos, int modifiers = 
 /// A left press and release at pos.
 void Click(wxWindow* window, wxPoint pos);
 
+/// Moves the real pointer to a screen point and waits until the X server reports it
+/// there; the events the move caused have then been handled. False when it never did.
+bool MovePointer(wxPoint screen);
+
+/// Real clicks in quick succession stay single clicks while in scope: GTK would merge a
+/// second press within its double-click time into a double click. Restores the time.
+class ScopedSingleClicks {
+ public:
+  ScopedSingleClicks();
+  ~ScopedSingleClicks();
+  ScopedSingleClicks(const ScopedSingleClicks&) = delete;
+  ScopedSingleClicks& operator=(const ScopedSingleClicks&) = delete;
+
+ private:
+  int m_savedTime;
+};
+
 /// Records the command events of one type that reach a window (usually an owner).
 class EventRecorder {
  public:

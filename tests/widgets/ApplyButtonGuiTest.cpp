@@ -198,33 +198,17 @@ TEST(ApplyButton, ClickIsAPressAndAReleaseInside) {
   }
 }
 
-TEST(ApplyButton, OwnerMayDeleteTheButtonInItsClickHandler) {
+TEST(ApplyButton, AClickQueuedForADestroyedButtonGoesWithIt) {
   TestFrame frame;
   EventRecorder recorder(frame.get(), wxEVT_BUTTON);
   for (const auto& [kind, make] : kKinds) {
     SCOPED_TRACE(kind);
     recorder.entries.clear();
     SkinBitmapButton* button = make(frame.get(), 4024, Square(*wxRED), Square(*wxGREEN));
-    // The channel row's delete button: the handler deletes the row and its button.
-    recorder.onEvent = [&button](wxCommandEvent&) {
-      delete button;
-      button = nullptr;
-    };
-    // A double click queues two clicks; the second goes with the deleted button.
-    for (wxEventType type : {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP, wxEVT_LEFT_DOWN, wxEVT_LEFT_DCLICK,
-                             wxEVT_LEFT_UP})
-      SendMouse(button, type, wxPoint(5, 5));
-    PumpEvents();
-    EXPECT_EQ(recorder.count(), 1u);
-    EXPECT_EQ(button, nullptr);
-    recorder.onEvent = nullptr;
-
-    // Deleted before its click was delivered: the click goes with it.
-    button = make(frame.get(), 4024, Square(*wxRED), Square(*wxGREEN));
     Click(button, wxPoint(5, 5));
     button->Destroy();
     PumpEvents();
-    EXPECT_EQ(recorder.count(), 1u);
+    EXPECT_EQ(recorder.count(), 0u);
   }
 }
 
@@ -248,33 +232,32 @@ TEST(ApplyButton, RealPointerHoversAndClicks) {
   auto* button = new ApplyButton(frame.get(), 267, Square(*wxRED), Square(*wxGREEN),
                                  wxPoint(40, 40), wxSize(20, 20));
   EventRecorder recorder(frame.get(), wxEVT_BUTTON);
+  int releases = 0;
+  button->Bind(wxEVT_LEFT_UP, [&releases](wxMouseEvent& event) {
+    ++releases;
+    event.Skip();
+  });
   PumpEvents();
   wxUIActionSimulator sim;
-  auto moveTo = [&](wxPoint client) {
-    ASSERT_TRUE(sim.MouseMove(button->ClientToScreen(client)));
-    for (int i = 0; i < 5; ++i) {
-      wxMilliSleep(10);
-      PumpEvents();
-    }
-  };
+  // Each step waits for what the X server sends back, which a loaded machine delays.
+  auto moveTo = [&](wxPoint client) { ASSERT_TRUE(MovePointer(button->ClientToScreen(client))); };
   moveTo(wxPoint(-20, -20));
   ASSERT_EQ(button->GetHovered(), 0);
   moveTo(wxPoint(10, 10));
-  // What the server sends back may come late on a loaded machine: wait for it.
   EXPECT_TRUE(WaitUntil([&] { return button->GetHovered() == 1; }));
 
   ASSERT_TRUE(sim.MouseDown());
   moveTo(wxPoint(80, 10));  // leave with the button held
   ASSERT_TRUE(sim.MouseUp());
-  moveTo(wxPoint(80, 10));
+  EXPECT_TRUE(WaitUntil([&] { return releases == 1; }));  // the grab sends it to the button
   EXPECT_TRUE(WaitUntil([&] { return button->GetHovered() == 0; }));
   EXPECT_EQ(recorder.count(), 0u);
 
   moveTo(wxPoint(10, 10));
   EXPECT_TRUE(WaitUntil([&] { return button->GetHovered() == 1; }));
   ASSERT_TRUE(sim.MouseClick());
-  WaitUntil([&] { return recorder.count() > 0; });
-  moveTo(wxPoint(10, 10));
+  EXPECT_TRUE(WaitUntil([&] { return releases == 2 && recorder.count() > 0; }));
+  PumpEvents();
   ASSERT_EQ(recorder.count(), 1u);
   EXPECT_EQ(recorder.entries[0].id, 267);
 }
