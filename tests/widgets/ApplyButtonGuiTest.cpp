@@ -24,10 +24,6 @@ wxBitmap Square(const wxColour& colour) {
   return wxBitmap(image);
 }
 
-wxColour At(const wxImage& image, int x, int y) {
-  return wxColour(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y));
-}
-
 // Counts repaint requests, to show a hover change repaints once.
 template <class Base>
 class Counting : public Base {
@@ -109,13 +105,13 @@ TEST(ApplyButton, DrawsTheImageOfItsStateOverTheOwnersColour) {
     button->SetSize(14, 12);  // larger than the skin: the rest is background
     button->SetBackgroundColour(owner);
     wxImage normal = RenderDraw(*button, wxSize(14, 12));
-    EXPECT_EQ(At(normal, 5, 5), *wxRED);
-    EXPECT_EQ(At(normal, 0, 0), owner);    // transparent margin
-    EXPECT_EQ(At(normal, 12, 10), owner);  // beyond the bitmap
+    EXPECT_EQ(PixelAt(normal, 5, 5), *wxRED);
+    EXPECT_EQ(PixelAt(normal, 0, 0), owner);    // transparent margin
+    EXPECT_EQ(PixelAt(normal, 12, 10), owner);  // beyond the bitmap
     SendMouse(button, wxEVT_ENTER_WINDOW, wxPoint(5, 5));
     wxImage hovered = RenderDraw(*button, wxSize(14, 12));
-    EXPECT_EQ(At(hovered, 5, 5), *wxGREEN);
-    EXPECT_EQ(At(hovered, 0, 0), owner);
+    EXPECT_EQ(PixelAt(hovered, 5, 5), *wxGREEN);
+    EXPECT_EQ(PixelAt(hovered, 0, 0), owner);
     button->Destroy();
   }
 
@@ -125,9 +121,9 @@ TEST(ApplyButton, DrawsTheImageOfItsStateOverTheOwnersColour) {
   wxImage before = RenderDraw(same, wxSize(10, 10));
   SendMouse(&same, wxEVT_ENTER_WINDOW, wxPoint(5, 5));
   wxImage after = RenderDraw(same, wxSize(10, 10));
-  EXPECT_EQ(At(before, 5, 5), *wxBLUE);
-  EXPECT_EQ(At(after, 5, 5), *wxBLUE);
-  EXPECT_EQ(At(before, 0, 0), wxColour(62, 62, 62));
+  EXPECT_EQ(PixelAt(before, 5, 5), *wxBLUE);
+  EXPECT_EQ(PixelAt(after, 5, 5), *wxBLUE);
+  EXPECT_EQ(PixelAt(before, 0, 0), wxColour(62, 62, 62));
 }
 
 TEST(ApplyButton, ShowsTheOwnersBackgroundOnScreen) {
@@ -138,9 +134,9 @@ TEST(ApplyButton, ShowsTheOwnersBackgroundOnScreen) {
   button->SetBackgroundColour(wxColour(23, 23, 23));
   PumpEvents();
   wxImage shot = GrabWindow(frame.get());
-  EXPECT_EQ(At(shot, 35, 35), *wxRED);
-  EXPECT_EQ(At(shot, 30, 30), wxColour(23, 23, 23));
-  EXPECT_EQ(At(shot, 39, 39), wxColour(23, 23, 23));
+  EXPECT_EQ(PixelAt(shot, 35, 35), *wxRED);
+  EXPECT_EQ(PixelAt(shot, 30, 30), wxColour(23, 23, 23));
+  EXPECT_EQ(PixelAt(shot, 39, 39), wxColour(23, 23, 23));
 }
 
 TEST(ApplyButton, ClickIsAPressAndAReleaseInside) {
@@ -223,7 +219,7 @@ TEST(ApplyButton, SizeComesFromTheNormalImageUnlessGiven) {
   ApplyButton empty(frame.get(), 304, wxBitmap(), wxBitmap());
   EXPECT_EQ(empty.GetSize(), wxSize(0, 0));
   wxImage nothing = RenderDraw(empty, wxSize(4, 4));  // draws nothing, does not fail
-  EXPECT_EQ(At(nothing, 1, 1), *wxBLACK);
+  EXPECT_EQ(PixelAt(nothing, 1, 1), *wxBLACK);
 }
 
 // Through the X server: real pointer motion and GTK's own press and release.
