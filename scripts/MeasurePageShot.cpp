@@ -71,7 +71,9 @@ class ShotApp : public wxApp {
     auto* frame = new wxFrame(nullptr, wxID_ANY, "Measurement page", wxPoint(0, 0),
                               wxSize(540, 720));
     frame->SetBackgroundColour(g_colourWindowBg);
-    auto* page = new MyMeasureCanvas(frame, wxID_ANY, wxPoint(0, 0), wxSize(520, 700),
+    // On a panel, so the frame does not stretch the page over its client area.
+    auto* panel = new wxPanel(frame, wxID_ANY);
+    auto* page = new MyMeasureCanvas(panel, wxID_ANY, wxPoint(0, 0), wxSize(520, 700),
                                      wxBORDER_NONE);
     page->SetForegroundColour(g_colourWindowFg);
     page->SetBackgroundColour(g_colourWindowBg);
