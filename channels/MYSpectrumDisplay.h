@@ -11,19 +11,12 @@ class MYSpectrumDisplay : public StripDisplay {
  public:
   using StripDisplay::StripDisplay;
 
-  /// Plots the display's own lists at pos, size.
+  /// Plots the display's own lists at pos, size, with the painter every spectrum plot
+  /// shares; the band shows without samples too.
   void DrawSpectrum(wxDC& dc, wxPoint pos, wxSize size, const wxColour& foreground,
                     const wxColour& background);
-  /// The same painter for any two parallel lists (nm, relative value); pairs stop at the
-  /// shorter list.
-  static void DrawSpectrum(wxDC& dc, const std::vector<double>& wavelengths,
-                           const std::vector<double>& values, wxPoint pos, wxSize size,
-                           const wxColour& foreground, const wxColour& background);
   /// What a paint draws, over the DC's whole size.
   void Draw(wxDC& dc) override;
-
-  /// Hue and saturation of a wavelength's colour (grey outside the colour-matching table).
-  static void WavelengthHueSaturation(double wavelength, float& hue, float& saturation);
 
   std::vector<double> m_wavelengths;  ///< nm
   std::vector<double> m_values;       ///< relative value, parallel to m_wavelengths
