@@ -10,7 +10,7 @@
 #include "browser/MyBrowseViewGL.h"
 #include "browser/ViewImage.h"
 #include "app/settings/Settings.h"
-#include "support/TempDir.h"
+#include "bench/BenchImages.h"
 
 #include <benchmark/benchmark.h>
 
@@ -21,21 +21,7 @@ namespace {
 constexpr int kWidth = 8192, kHeight = 4096;
 
 const std::string& SamplePath() {
-  static TempDir dir;
-  static const std::string path = [] {
-    std::string p = dir.File("pano8k.exr");
-    FIBITMAP* image = FreeImage_AllocateT(FIT_RGBF, kWidth, kHeight);
-    for (int row = 0; row < kHeight; ++row) {
-      FIRGBF* px = reinterpret_cast<FIRGBF*>(FreeImage_GetScanLine(image, row));
-      for (int col = 0; col < kWidth; ++col) {
-        const float s = std::sin(col * 0.013f) * std::cos(row * 0.021f);
-        px[col] = FIRGBF{4.0f * s * s, col / float(kWidth), row / float(kHeight) * 20.0f};
-      }
-    }
-    FreeImage_Save(FIF_EXR, image, p.c_str(), EXR_DEFAULT);
-    FreeImage_Unload(image);
-    return p;
-  }();
+  static const std::string path = WriteFloatExrSample("pano8k.exr", kWidth, kHeight);
   return path;
 }
 
