@@ -7,11 +7,15 @@
 #include "app/settings/ExecutableFolder.h"
 #include "app/MyFrame.h"
 #include "app/settings/Settings.h"
+#include "calibration/ChannelCalibrationLauncher.h"
+#include "channels/MeasureLaunchers.h"
 #include "editor/imageio/FreeImageIO.h"
 #include "model/CurrentSet.h"
 #include "editor/imageio/FreeImageHeader.h"
 #include "widgets/SkinImages.h"
 #include "whitepoint/DmxDevice.h"
+#include "whitepoint/WhitepointLauncher.h"
+#include "channels/MeasureLaunchers.h"
 
 
 #include "app/sample.xpm"
@@ -47,6 +51,12 @@ MyFrame* MyApp::StartUp() {
 
   SetDefaultInterfaceColours();
   LoadSkinImages(GetExecutableFolder());
+
+  // The Measurement page opens the two calibration dialogs through these.
+  MeasureLaunchers launchers;
+  launchers.calibrateChannel = LaunchChannelCalibration;
+  launchers.editWhitepoints = LaunchWhitepointDialog;
+  SetMeasureLaunchers(launchers);
 
   // Reads the settings file, or asks for the settings, before its children exist.
   auto* frame = new MyFrame("Lumavar");

@@ -5,12 +5,14 @@
 #include <cmath>
 
 SavedDrawingTools::SavedDrawingTools(wxDC& dc)
-    : m_dc(dc), m_pen(dc.GetPen()), m_brush(dc.GetBrush()), m_text(dc.GetTextForeground()) {}
+    : m_dc(dc), m_pen(dc.GetPen()), m_brush(dc.GetBrush()), m_text(dc.GetTextForeground()),
+      m_textBackground(dc.GetTextBackground()) {}
 
 SavedDrawingTools::~SavedDrawingTools() {
   m_dc.SetPen(m_pen);
   m_dc.SetBrush(m_brush);
   m_dc.SetTextForeground(m_text);
+  m_dc.SetTextBackground(m_textBackground);
 }
 
 namespace {

@@ -3,7 +3,7 @@
 
 // Small drawing helpers the channel displays and the Measurement page share.
 
-/// Keeps a DC's pen, brush and text colour and puts them back when it goes.
+/// Keeps a DC's pen, brush and text colours and puts them back when it goes.
 class SavedDrawingTools {
  public:
   explicit SavedDrawingTools(wxDC& dc);
@@ -16,6 +16,7 @@ class SavedDrawingTools {
   wxPen m_pen;
   wxBrush m_brush;
   wxColour m_text;
+  wxColour m_textBackground;
 };
 
 /// Components 0..1 to bytes by truncating c * 255 (clamped to the byte range).

@@ -1,119 +1,22 @@
 #include <wx/wx.h>
 #include "channels/MYSpectrumDisplay.h"
 
-#include <algorithm>
-#include <cmath>
-#include <wx/dcmemory.h>
 
-#include "channels/colour/ColorSystem.h"
-#include "channels/DisplayPainting.h"
-#include "channels/colour/HsvConversion.h"
-#include "channels/colour/WavelengthToXyz.h"
-
-namespace {
-const double kBandStart = 350.0;  // nm at the left edge
-const double kBandSpan = 400.0;   // nm across the width
-
-}  // namespace
-
-wxBEGIN_EVENT_TABLE(MYSpectrumDisplay, wxWindow)
-  EVT_MOUSE_EVENTS(MYSpectrumDisplay::OnMouse)
-  EVT_PAINT(MYSpectrumDisplay::OnPaint)
-wxEND_EVENT_TABLE()
+#include "channels/SpectrumPainter.h"
 
 MYSpectrumDisplay::MYSpectrumDisplay(wxWindow* parent, wxWindowID id, const wxBitmap& /*bitmap*/,
                                      const wxPoint& pos, const wxSize& size, long style,
                                      const wxValidator& validator, const wxString& name)
-    : wxWindow(parent, id, pos, size, style, name) {
-  SetValidator(validator);
-}
+    : StripDisplay(parent, id, pos, size, style, validator, name) {}
 
 MYSpectrumDisplay::~MYSpectrumDisplay() = default;
 
-void MYSpectrumDisplay::WavelengthHueSaturation(double wavelength, float& hue,
-                                                float& saturation) {
-  double x = 0, y = 0, z = 0;
-  WavelengthToXyz(static_cast<float>(wavelength), x, y, z);
-  double red = 0, green = 0, blue = 0;
-  XyzToRgb(g_rec709ColorSystem, x, y, z, red, green, blue);
-  // Colours outside the gamut are lifted until no component is negative.
-  const double lowest = std::min({0.0, red, green, blue});
-  red -= lowest;
-  green -= lowest;
-  blue -= lowest;
-  float value = 0;
-  RgbToHsv(static_cast<float>(red), static_cast<float>(green), static_cast<float>(blue), hue,
-           saturation, value);
-}
-
-void MYSpectrumDisplay::DrawSpectrum(wxDC& dc, const std::vector<double>& wavelengths,
-                                     const std::vector<double>& values, wxPoint pos,
-                                     wxSize size, const wxColour& /*foreground*/,
-                                     const wxColour& background) {
-  SavedDrawingTools saved(dc);
-  const int x = pos.x, y = pos.y, w = size.x, h = size.y;
-  FillBox(dc, background, x, y, w, h);
-  if (w <= 0) return;
-
-  for (int i = 0; i < w; ++i) {
-    const float wavelength = static_cast<float>(kBandStart + kBandSpan * i / w);
-    float hue = 0, saturation = 0;
-    WavelengthHueSaturation(wavelength, hue, saturation);
-    float red = 0, green = 0, blue = 0;
-    HsvToRgb(hue, saturation, 0.3f, red, green, blue);
-    FillBox(dc, ColourFromUnit(red, green, blue), x + i, y + 2, 1, h - 4);
-  }
-
-  const size_t count = std::min(wavelengths.size(), values.size());
-  double maxValue = 0;
-  for (size_t i = 0; i < count; ++i) maxValue = std::max(maxValue, values[i]);
-  if (count == 0 || !(maxValue > 0) || !std::isfinite(maxValue)) return;
-
-  for (size_t i = 0; i < count; ++i) {
-    const double wavelength = wavelengths[i];
-    if (!std::isfinite(wavelength) || !std::isfinite(values[i])) continue;
-    const double f = std::clamp((wavelength - kBandStart) / kBandSpan, 0.0, 1.0);
-    // A negative value draws as 0: a dim stroke over the whole height and no bar.
-    const double g = std::clamp(values[i] / maxValue, 0.0, 1.0);
-    float hue = 0, saturation = 0;
-    WavelengthHueSaturation(wavelength, hue, saturation);
-    // A sample at or past the right end shows in the last column, not one beyond it.
-    const int xs = std::min(PixelCoordinate(x + w * f), x + w - 1);
-    const int ys = PixelCoordinate(y + h * (1 - g));
-
-    // Each stroke as a one-pixel-wide box: exact pixels, where a line would be smoothed
-    // over half-covered end pixels.
-    float red = 0, green = 0, blue = 0;
-    HsvToRgb(hue, saturation, static_cast<float>(g), red, green, blue);
-    FillBox(dc, ColourFromUnit(red, green, blue, 128), xs, y, 1, ys - y);
-    HsvToRgb(hue, saturation, static_cast<float>(std::min(1.0, g + 0.5)), red, green, blue);
-    FillBox(dc, ColourFromUnit(red, green, blue, 128), xs, ys, 1, PixelCoordinate(y + h) - ys);
-  }
-}
-
 void MYSpectrumDisplay::DrawSpectrum(wxDC& dc, wxPoint pos, wxSize size,
-                                     const wxColour& foreground, const wxColour& background) {
-  DrawSpectrum(dc, m_wavelengths, m_values, pos, size, foreground, background);
+                                     const wxColour& /*foreground*/, const wxColour& background) {
+  PaintSpectrum(dc, m_wavelengths, m_values, pos, size, background, EmptySpectrum::ShowBand);
 }
 
 void MYSpectrumDisplay::Draw(wxDC& dc) {
   const wxColour clear(0, 0, 0, 0);
   DrawSpectrum(dc, wxPoint(0, 0), dc.GetSize(), clear, clear);
-}
-
-void MYSpectrumDisplay::OnPaint(wxPaintEvent&) {
-  wxPaintDC dc(this);
-  const wxSize size = GetClientSize();
-  if (size.x <= 0 || size.y <= 0) return;
-  wxBitmap bitmap(size);
-  wxMemoryDC memory(bitmap);
-  // The painter's background is transparent: it shows the bitmap's black.
-  memory.SetBackground(*wxBLACK_BRUSH);
-  memory.Clear();
-  Draw(memory);
-  dc.Blit(0, 0, size.x, size.y, &memory, 0, 0);
-}
-
-void MYSpectrumDisplay::OnMouse(wxMouseEvent&) {
-  // Consumed: the plot neither reacts to the mouse nor reports clicks.
 }

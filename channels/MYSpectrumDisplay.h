@@ -2,10 +2,12 @@
 #include <vector>
 #include <wx/wx.h>
 
+#include "channels/StripDisplay.h"
+
 /// The spectrum plot of one channel row: a band of wavelength colours from 350 to 750 nm
 /// with one vertical stroke per sample, brighter below its value than above. It keeps its
 /// own copy of the spectrum, paints itself completely and ignores the mouse.
-class MYSpectrumDisplay : public wxWindow {
+class MYSpectrumDisplay : public StripDisplay {
  public:
   MYSpectrumDisplay(wxWindow* parent, wxWindowID id, const wxBitmap& bitmap,
                     const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxDefaultSize,
@@ -13,26 +15,13 @@ class MYSpectrumDisplay : public wxWindow {
                     const wxString& name = "button");
   ~MYSpectrumDisplay() override;
 
-  /// Plots the display's own lists at pos, size.
+  /// Plots the display's own lists at pos, size, with the painter every spectrum plot
+  /// shares; the band shows without samples too.
   void DrawSpectrum(wxDC& dc, wxPoint pos, wxSize size, const wxColour& foreground,
                     const wxColour& background);
-  /// The same painter for any two parallel lists (nm, relative value); pairs stop at the
-  /// shorter list.
-  static void DrawSpectrum(wxDC& dc, const std::vector<double>& wavelengths,
-                           const std::vector<double>& values, wxPoint pos, wxSize size,
-                           const wxColour& foreground, const wxColour& background);
-  /// What OnPaint draws, over the DC's whole size.
-  void Draw(wxDC& dc);
-
-  /// Hue and saturation of a wavelength's colour (grey outside the colour-matching table).
-  static void WavelengthHueSaturation(double wavelength, float& hue, float& saturation);
+  /// What a paint draws, over the DC's whole size.
+  void Draw(wxDC& dc) override;
 
   std::vector<double> m_wavelengths;  ///< nm
   std::vector<double> m_values;       ///< relative value, parallel to m_wavelengths
-
- private:
-  void OnMouse(wxMouseEvent& event);
-  void OnPaint(wxPaintEvent& event);
-
-  wxDECLARE_EVENT_TABLE();
 };

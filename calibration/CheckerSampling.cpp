@@ -1,0 +1,110 @@
+#include "calibration/CheckerSampling.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "editor/imageio/FreeImagePtr.h"
+
+namespace {
+// Samples of one patch: columns along u, rows along v.
+constexpr int kSampleColumns = 10;
+constexpr int kSampleRows = 5;
+
+bool IsFloatRgb(FIBITMAP* photo) {
+  return photo && FreeImage_GetImageType(photo) == FIT_RGBF && FreeImage_GetWidth(photo) > 0 &&
+         FreeImage_GetHeight(photo) > 0;
+}
+
+// c^(1/gamma) in single precision; what has no power (negative, NaN) counts as 0.
+float Encode(float component, float inverseGamma) {
+  if (!(component > 0)) return 0.0f;
+  return std::pow(component, inverseGamma);
+}
+}  // namespace
+
+wxRealPoint OutlinePoint(const wxPoint corners[4], double u, double v) {
+  const double x0 = corners[0].x, y0 = corners[0].y;
+  const double x = x0 + (corners[1].x - x0) * u * (1 - v) + (corners[3].x - x0) * v * (1 - u) +
+                   (corners[2].x - x0) * u * v;
+  const double y = y0 + (corners[1].y - y0) * u * (1 - v) + (corners[3].y - y0) * v * (1 - u) +
+                   (corners[2].y - y0) * u * v;
+  return wxRealPoint(x, y);
+}
+
+PatchBox CheckerPatchBox(int row, int column) {
+  return PatchBox{0.16 * column + 0.04, 0.16 * column + 0.14, 0.25 * row + 0.04,
+                  0.25 * row + 0.17};
+}
+
+double SampleCheckerPatches(FIBITMAP* photo, const wxPoint corners[4], double gamma,
+                            double colours[kCheckerPatches][3]) {
+  if (!IsFloatRgb(photo)) return 0.0;
+  const long w = FreeImage_GetWidth(photo);
+  const long h = FreeImage_GetHeight(photo);
+  if (gamma == 0) gamma = 1.0;
+  const bool encode = gamma != 1.0;
+  const float inverseGamma = static_cast<float>(1.0 / gamma);
+
+  double largest = 0.0;
+  for (int i = 0; i < kCheckerRows; ++i) {
+    for (int j = 0; j < kCheckerColumns; ++j) {
+      const PatchBox box = CheckerPatchBox(i, j);
+      double sum[3] = {0, 0, 0};
+      int count = 0;
+      for (int l = 0; l < kSampleRows; ++l) {
+        const double v = box.top + (box.bottom - box.top) * l / (kSampleRows - 1);
+        for (int m = 0; m < kSampleColumns; ++m) {
+          const double u = box.left + (box.right - box.left) * m / (kSampleColumns - 1);
+          const wxRealPoint p = OutlinePoint(corners, u, v);
+          const double tx = std::trunc(p.x), ty = std::trunc(p.y);
+          if (!(tx > 0 && tx < w && ty > 0 && ty < h)) continue;
+          const long x = static_cast<long>(tx), y = static_cast<long>(ty);
+          const auto* line =
+              reinterpret_cast<const FIRGBF*>(FreeImage_GetScanLine(photo, int(h - 1 - y)));
+          const FIRGBF& pixel = line[x];
+          const float rgb[3] = {pixel.red, pixel.green, pixel.blue};
+          for (int c = 0; c < 3; ++c) sum[c] += encode ? Encode(rgb[c], inverseGamma) : rgb[c];
+          ++count;
+        }
+      }
+      double* colour = colours[kCheckerColumns * i + j];
+      for (int c = 0; c < 3; ++c) {
+        colour[c] = count > 0 ? sum[c] / count : 0.0;
+        largest = std::max(largest, colour[c]);
+      }
+    }
+  }
+  if (largest > 0)
+    for (int k = 0; k < kCheckerPatches; ++k)
+      for (int c = 0; c < 3; ++c) colours[k][c] /= largest;
+  return largest;
+}
+
+wxImage MakeCalibviewImage(FIBITMAP* photo, double zoom, double gamma) {
+  if (!IsFloatRgb(photo)) return wxImage();
+  const double scaledW = std::trunc(FreeImage_GetWidth(photo) * zoom);
+  const double scaledH = std::trunc(FreeImage_GetHeight(photo) * zoom);
+  // FreeImage cannot make a bitmap without pixels; the caller keeps what it shows.
+  if (!(scaledW >= 1 && scaledH >= 1) || scaledW > 1e5 || scaledH > 1e5) return wxImage();
+  FreeImagePtr scaled(
+      FreeImage_Rescale(photo, int(scaledW), int(scaledH), FILTER_BOX));
+  if (!scaled) return wxImage();
+  const int W = int(FreeImage_GetWidth(scaled.get()));
+  const int H = int(FreeImage_GetHeight(scaled.get()));
+  if (gamma == 0) gamma = 1.0;
+  const float inverseGamma = static_cast<float>(1.0 / gamma);
+
+  wxImage image(W, H, false);
+  unsigned char* out = image.GetData();
+  for (int i = 0; i < H; ++i) {
+    const auto* line = reinterpret_cast<const FIRGBF*>(FreeImage_GetScanLine(scaled.get(), H - 1 - i));
+    for (int j = 0; j < W; ++j) {
+      const float rgb[3] = {line[j].red, line[j].green, line[j].blue};
+      for (int c = 0; c < 3; ++c) {
+        const float byte = std::pow(rgb[c], inverseGamma) * 255.0f;
+        *out++ = byte >= 255.0f ? 255 : byte > 0.0f ? static_cast<unsigned char>(byte) : 0;
+      }
+    }
+  }
+  return image;
+}

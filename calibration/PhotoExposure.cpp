@@ -1,0 +1,59 @@
+#include "calibration/PhotoExposure.h"
+
+#include "model/Number.h"
+
+namespace {
+// FreeImage writes an aperture as the letter F and the number.
+bool ReadAperture(const std::string& text, double& value) {
+  return ParseLeadingNumber(text.size() > 1 ? text.substr(1).c_str() : text.c_str(), value);
+}
+
+// "1/125 sec", "2 sec" or "0.5": FreeImage ends a time with a blank and "sec".
+bool ReadSeconds(const std::string& text, double& value) {
+  const std::string unit = " sec";
+  const std::string number =
+      text.size() >= unit.size() && text.compare(text.size() - unit.size(), unit.size(), unit) == 0
+          ? text.substr(0, text.size() - unit.size())
+          : text;
+  const size_t slash = number.find('/');
+  if (slash == std::string::npos || slash == 0) return ParseLeadingNumber(number.c_str(), value);
+  double numerator = 0, denominator = 0;
+  if (!ParseLeadingNumber(number.substr(0, slash).c_str(), numerator) ||
+      !ParseLeadingNumber(number.substr(slash + 1).c_str(), denominator) || denominator == 0)
+    return false;
+  value = numerator / denominator;
+  return true;
+}
+
+void Take(TagSource source, bool read, double number, double& value, bool& fromExif) {
+  if (!read) return;
+  if (source == TagSource::Exif) {
+    value = number;
+    fromExif = true;
+  } else if (!fromExif) {
+    value = number;
+  }
+}
+}  // namespace
+
+void TakeExposureTag(TagSource source, const std::string& key, const std::string& text,
+                     PhotoExposure& exposure) {
+  double number = 0;
+  if (key == "ApertureValue") {
+    const bool read = ReadAperture(text, number);
+    Take(source, read, number, exposure.fNumber, exposure.exifFNumber);
+  } else if ((source == TagSource::Exif && key == "ExposureTime") ||
+             (source == TagSource::MakerNote && key == "ShutterSpeedValue")) {
+    const bool read = ReadSeconds(text, number);
+    Take(source, read, number, exposure.exposureTime, exposure.exifExposureTime);
+  } else if (key == "ISOSpeedRatings") {
+    const bool read = ParseLeadingNumber(text.c_str(), number);
+    Take(source, read, number, exposure.iso, exposure.exifIso);
+  }
+}
+
+void ApplyExposureDefaults(PhotoExposure& exposure) {
+  if (!(exposure.fNumber > 0)) exposure.fNumber = 1.0;
+  if (!(exposure.exposureTime > 0)) exposure.exposureTime = 1.0;
+  if (!(exposure.iso > 0)) exposure.iso = 100.0;
+}

@@ -1,0 +1,28 @@
+#pragma once
+#include <vector>
+#include <wx/wx.h>
+
+class ChannellArray;
+
+// The one spectrum plot: the channel rows' small display and the calibration dialog's
+// graph both draw with it. A band of wavelength colours from 350 to 750 nm, dimmed to
+// value 0.3, with one full-height stroke per sample, brighter below its level.
+
+/// Hue and saturation of a wavelength's colour (grey outside the colour-matching table).
+void WavelengthHueSaturation(double wavelength, float& hue, float& saturation);
+
+/// Whether the band is drawn for a spectrum without samples.
+enum class EmptySpectrum { ShowBand, BackgroundOnly };
+
+/// Plots two parallel lists (nm, relative value; pairs stop at the shorter list) into the
+/// rectangle at pos, size after filling it with the background. Values are scaled to the
+/// largest; one at or below 0 shows no bar. The DC's pen, brush and text colours are
+/// restored.
+void PaintSpectrum(wxDC& dc, const std::vector<double>& wavelengths,
+                   const std::vector<double>& values, wxPoint pos, wxSize size,
+                   const wxColour& background, EmptySpectrum empty);
+
+/// A channel's spectrum as the calibration dialog shows it: only the background while
+/// the channel has no samples.
+void DrawSpectrumGraph(const ChannellArray& channel, wxDC& dc, wxPoint origin, wxSize size,
+                       const wxColour& background);
