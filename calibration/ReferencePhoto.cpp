@@ -27,6 +27,10 @@ bool LoadReferencePhoto(const wxString& path, ReferencePhoto& result) {
   ApplyExposureDefaults(exposure);
   result.exposure = exposure;
   result.bitsPerPixel = static_cast<int>(FreeImage_GetBPP(loaded.get()));
-  result.photo.reset(FreeImage_ConvertToRGBF(loaded.get()));
+  // A float RGB photo is taken as it is: converting would only copy it.
+  if (FreeImage_GetImageType(loaded.get()) == FIT_RGBF)
+    result.photo = std::move(loaded);
+  else
+    result.photo.reset(FreeImage_ConvertToRGBF(loaded.get()));
   return true;
 }
