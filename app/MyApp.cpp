@@ -14,6 +14,8 @@
 #include "editor/imageio/FreeImageHeader.h"
 #include "widgets/SkinImages.h"
 #include "whitepoint/DmxDevice.h"
+#include "whitepoint/WhitepointLauncher.h"
+#include "channels/MeasureLaunchers.h"
 
 
 #include "app/sample.xpm"
@@ -50,8 +52,10 @@ MyFrame* MyApp::StartUp() {
   SetDefaultInterfaceColours();
   LoadSkinImages(GetExecutableFolder());
 
-  MeasureLaunchers launchers = GetMeasureLaunchers();
+  // The Measurement page opens the two calibration dialogs through these.
+  MeasureLaunchers launchers;
   launchers.calibrateChannel = LaunchChannelCalibration;
+  launchers.editWhitepoints = LaunchWhitepointDialog;
   SetMeasureLaunchers(launchers);
 
   // Reads the settings file, or asks for the settings, before its children exist.

@@ -17,7 +17,6 @@
 #include "widgets/ProgramFont.h"
 
 namespace {
-const wxBitmap& Skin(const wxBitmap* skin) { return skin ? *skin : wxNullBitmap; }
 
 /// The integer part of the number text starts with. Empty text, text that starts with
 /// no number and numbers beyond the 32-bit range leave value as it was.

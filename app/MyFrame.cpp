@@ -51,17 +51,6 @@ constexpr int kMinWidth = 1280;
 constexpr int kMinHeight = 800;
 constexpr int kIconSide = 128;
 
-// Skins are loaded before any window exists; an empty bitmap keeps a test that has
-// none from dereferencing null.
-const wxBitmap& Skin(const wxBitmap* skin) { return skin ? *skin : wxNullBitmap; }
-
-sIBLLamp& CurrentFixture() {
-  // Every editor works on one fixture; a set without one gets a fresh one.
-  while (g_currentSet.lights.size() <= static_cast<size_t>(g_currentLightIndex))
-    g_currentSet.AddLight();
-  return *g_currentSet.lights[g_currentLightIndex];
-}
-
 }  // namespace
 
 MyFrame::MyFrame(const wxString& title)
@@ -102,8 +91,7 @@ MyFrame::MyFrame(const wxString& title)
   RefreshFromDocument();
   CreateMenus();
 
-  m_glView->ReleaseIcon();
-  m_glView->m_icon = NewBlackIcon();
+  m_glView->SetIcon(NewBlackIcon());
   UpdateIconButton();
 }
 
@@ -296,7 +284,7 @@ void MyFrame::OnShowMeasurementPage(wxCommandEvent&) {
 void MyFrame::ResetDocument() {
   m_glView->ClearObjectMesh();
   m_glView->ClearFrameMesh();
-  sIBLLamp& fixture = CurrentFixture();
+  sIBLLamp& fixture = CurrentLight();
   fixture.scale = 1.0;
   fixture.shape = 0;  // Square
   fixture.width = 1.0;
@@ -329,9 +317,9 @@ void MyFrame::ResetDocument() {
 
   // Releasing the image and mask drops their textures too, so the next set never
   // shows this one's picture.
-  m_glView->ReleaseImage();
-  m_glView->ReleaseIcon();
-  m_glView->ReleaseMask();
+  m_glView->SetImage(nullptr);
+  m_glView->SetIcon(nullptr);
+  m_glView->SetMask(nullptr);
 
   // Whitepoints hold one level per channel and the DMX output reads them by channel
   // index, so they cannot outlive the channels.
@@ -343,7 +331,7 @@ void MyFrame::ResetDocument() {
 }
 
 void MyFrame::AddMeasurementRows() {
-  const size_t count = CurrentFixture().channels.size();
+  const size_t count = CurrentLight().channels.size();
   for (size_t i = 0; i < count; ++i) m_measurePage->AddChannelRow();
   m_measurePage->LayoutRows();
   m_measurePage->Refresh();
@@ -358,7 +346,7 @@ void MyFrame::RefreshFromDocument() {
   m_editorPage->FillFromLight();
   m_iconFileText->SetValue(g_currentSet.iconFile);
   m_previewFileText->SetValue(g_currentSet.previewFile);
-  m_measurePage->RefreshHeader(CurrentFixture());
+  m_measurePage->RefreshHeader(CurrentLight());
   m_glView->Refresh();
 }
 

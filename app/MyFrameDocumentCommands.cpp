@@ -23,10 +23,7 @@ namespace {
 // A black picture for the icon preview until an icon is loaded.
 wxBitmap BlankIconBitmap() { return wxBitmap(wxImage(kIconSize, kIconSize), 24); }
 
-void GiveBlackIcon(BWGLCanvas* view) {
-  view->ReleaseIcon();
-  view->m_icon = NewBlackIcon();
-}
+void GiveBlackIcon(BWGLCanvas* view) { view->SetIcon(NewBlackIcon()); }
 
 // New, and Open of a file that cannot be read: one default fixture, nothing loaded.
 void ShowEmptyDocument(MyFrame& frame) {
@@ -112,9 +109,9 @@ void MyFrame::OnSaveAs(wxCommandEvent&) {
   }
 
   SideFileSources sources;
-  sources.icon = m_glView->m_icon;
-  sources.image = m_glView->m_image;
-  sources.mask = m_glView->m_mask;
+  sources.icon = m_glView->Icon();
+  sources.image = m_glView->Image();
+  sources.mask = m_glView->Mask();
   sources.objectMesh = &m_glView->m_objectMesh;
   sources.frameMesh = &m_glView->m_frameMesh;
   const std::vector<wxString> failed =

@@ -11,18 +11,18 @@
 #include "widgets/SkinImages.h"
 
 bool MyFrame::LoadFixtureImage(const wxString& path, int kind) {
-  BWGLCanvas* view = m_glView;
+  // A file that does not load leaves the view's picture as it was.
+  FreeImagePtr loaded = LoadFixtureBitmap(path, kind);
+  if (!loaded) return false;
   switch (kind) {
     case kKindImage:
-      if (!ReplaceFixtureBitmap(view->m_image, path, kind)) return false;
-      view->UploadTexture(1, view->m_image, 0);
+      m_glView->SetImage(std::move(loaded));
       return true;
     case kKindMask:
-      if (!ReplaceFixtureBitmap(view->m_mask, path, kind)) return false;
-      view->UploadTexture(0, view->m_mask, 1);
+      m_glView->SetMask(std::move(loaded));
       return true;
     case kKindIcon:
-      if (!ReplaceFixtureBitmap(view->m_icon, path, kind)) return false;
+      m_glView->SetIcon(std::move(loaded));
       UpdateIconButton();
       return true;
     default:
@@ -32,7 +32,7 @@ bool MyFrame::LoadFixtureImage(const wxString& path, int kind) {
 
 void MyFrame::UpdateIconButton() {
   // Black where there is no icon; the icon stands upright, at most 128 x 128 of it.
-  m_iconBitmap = wxBitmap(IconToImage(m_glView->m_icon), 24);
+  m_iconBitmap = wxBitmap(IconToImage(m_glView->Icon()), 24);
   m_iconButton->SetBitmapLabel(m_iconBitmap);
   m_iconButton->Refresh();
 }
@@ -41,10 +41,9 @@ void MyFrame::RenderIcon() {
   const wxImage overlay = g_skinIconOverlay && g_skinIconOverlay->IsOk()
                               ? g_skinIconOverlay->ConvertToImage()
                               : wxImage();
-  FIBITMAP* icon = RenderIconBitmap(m_glView->m_image, &overlay);
+  FreeImagePtr icon = RenderIconBitmap(m_glView->Image(), &overlay);
   if (!icon) return;  // no image: the old icon stays
-  m_glView->ReleaseIcon();
-  m_glView->m_icon = icon;
+  m_glView->SetIcon(std::move(icon));
   UpdateIconButton();
 }
 
@@ -106,10 +105,6 @@ void MyFrame::OnGenerateMask(wxCommandEvent&) {
   sIBLLamp& light = CurrentLight();
   light.maskSourceFolder.clear();
   light.maskFile = MaskFileNameFor(light.imageFile);
-  if (FIBITMAP* mask = MakeMaskBitmap(m_glView->m_image)) {
-    m_glView->ReleaseMask();
-    m_glView->m_mask = mask;
-    m_glView->UploadTexture(0, mask, 1);
-  }
+  if (FreeImagePtr mask = MakeMaskBitmap(m_glView->Image())) m_glView->SetMask(std::move(mask));
   RefreshFromDocument();
 }

@@ -7,6 +7,7 @@
 
 #include <sys/stat.h>
 
+#include "editor/imageio/FreeImagePtr.h"
 #include "model/AtomicFile.h"
 #include "model/MeshArray.h"
 #include "model/ObjWriter.h"
@@ -15,11 +16,6 @@
 const wxString kSaveFailureCaption = "Warning";
 
 namespace {
-
-struct Unloader {
-  void operator()(FIBITMAP* b) const { FreeImage_Unload(b); }
-};
-using OwnedBitmap = std::unique_ptr<FIBITMAP, Unloader>;
 
 struct MemoryCloser {
   void operator()(FIMEMORY* m) const { FreeImage_CloseMemory(m); }
@@ -52,13 +48,13 @@ bool WriteJpegSideFile(FIBITMAP* bitmap, const wxString& path) {
   if (!bitmap) return false;
   if (JpegCanHold(bitmap)) return SaveThroughMemory(FIF_JPEG, bitmap, path);
   const FREE_IMAGE_TYPE type = FreeImage_GetImageType(bitmap);
-  OwnedBitmap copy(type == FIT_RGBF || type == FIT_RGBAF
-                       ? FreeImage_ToneMapping(bitmap, FITMO_DRAGO03)
-                       : FreeImage_ConvertTo24Bits(bitmap));
+  FreeImagePtr copy(type == FIT_RGBF || type == FIT_RGBAF
+                        ? FreeImage_ToneMapping(bitmap, FITMO_DRAGO03)
+                        : FreeImage_ConvertTo24Bits(bitmap));
   if (!copy) {
     // Types the 24-bit conversion does not take (single-channel integer, double) go
     // through the standard 8-bit form first.
-    OwnedBitmap standard(FreeImage_ConvertToStandardType(bitmap, TRUE));
+    FreeImagePtr standard(FreeImage_ConvertToStandardType(bitmap, TRUE));
     if (standard) copy.reset(FreeImage_ConvertTo24Bits(standard.get()));
   }
   return copy && SaveThroughMemory(FIF_JPEG, copy.get(), path);
@@ -67,7 +63,7 @@ bool WriteJpegSideFile(FIBITMAP* bitmap, const wxString& path) {
 bool WriteExrSideFile(FIBITMAP* bitmap, const wxString& path) {
   if (!bitmap) return false;
   if (IsFloatImage(bitmap)) return SaveThroughMemory(FIF_EXR, bitmap, path);
-  OwnedBitmap copy(FreeImage_ConvertToRGBF(bitmap));
+  FreeImagePtr copy(FreeImage_ConvertToRGBF(bitmap));
   return copy && SaveThroughMemory(FIF_EXR, copy.get(), path);
 }
 

@@ -4,7 +4,7 @@
 
 #include "editor/FixtureImages.h"
 #include "editor/imageio/FreeImageIO.h"
-#include "support/TempDir.h"
+#include "bench/BenchImages.h"
 
 #include <benchmark/benchmark.h>
 
@@ -16,21 +16,7 @@ namespace {
 constexpr int kWidth = 4096, kHeight = 2048;
 
 const std::string& SamplePath() {
-  static TempDir dir;
-  static const std::string path = [] {
-    std::string p = dir.File("sample.exr");
-    FIBITMAP* image = FreeImage_AllocateT(FIT_RGBF, kWidth, kHeight);
-    for (int row = 0; row < kHeight; ++row) {
-      FIRGBF* px = reinterpret_cast<FIRGBF*>(FreeImage_GetScanLine(image, row));
-      for (int col = 0; col < kWidth; ++col) {
-        const float s = std::sin(col * 0.013f) * std::cos(row * 0.021f);
-        px[col] = FIRGBF{4.0f * s * s, col / float(kWidth), row / float(kHeight) * 20.0f};
-      }
-    }
-    FreeImage_Save(FIF_EXR, image, p.c_str(), EXR_DEFAULT);
-    FreeImage_Unload(image);
-    return p;
-  }();
+  static const std::string path = WriteFloatExrSample("sample.exr", kWidth, kHeight);
   return path;
 }
 
@@ -48,41 +34,35 @@ void LoadAndRenderIcon(benchmark::State& state) {
   const std::string& path = SamplePath();
   wxImage overlay(kIconSize, kIconSize, true);
   for (auto _ : state) {
-    FIBITMAP* image = LoadFixtureBitmap(wxString::FromUTF8(path), kKindImage);
-    FIBITMAP* icon = RenderIconBitmap(image, &overlay);
-    benchmark::DoNotOptimize(icon);
-    FreeImage_Unload(icon);
-    FreeImage_Unload(image);
+    FreeImagePtr image = LoadFixtureBitmap(wxString::FromUTF8(path), kKindImage);
+    FreeImagePtr icon = RenderIconBitmap(image.get(), &overlay);
+    benchmark::DoNotOptimize(icon.get());
   }
 }
 BENCHMARK(LoadAndRenderIcon)->Unit(benchmark::kMillisecond);
 
 void RenderIconOnly(benchmark::State& state) {
-  FIBITMAP* image = LoadFixtureBitmap(wxString::FromUTF8(SamplePath()), kKindImage);
+  FreeImagePtr image = LoadFixtureBitmap(wxString::FromUTF8(SamplePath()), kKindImage);
   wxImage overlay(kIconSize, kIconSize, true);
   for (auto _ : state) {
-    FIBITMAP* icon = RenderIconBitmap(image, &overlay);
-    benchmark::DoNotOptimize(icon);
-    FreeImage_Unload(icon);
+    FreeImagePtr icon = RenderIconBitmap(image.get(), &overlay);
+    benchmark::DoNotOptimize(icon.get());
   }
-  FreeImage_Unload(image);
 }
 BENCHMARK(RenderIconOnly)->Unit(benchmark::kMillisecond);
 
 void LoadAsIconFile(benchmark::State& state) {
   const std::string& path = SamplePath();
   for (auto _ : state) {
-    FIBITMAP* icon = LoadFixtureBitmap(wxString::FromUTF8(path), kKindIcon);
-    benchmark::DoNotOptimize(icon);
-    FreeImage_Unload(icon);
+    FreeImagePtr icon = LoadFixtureBitmap(wxString::FromUTF8(path), kKindIcon);
+    benchmark::DoNotOptimize(icon.get());
   }
 }
 BENCHMARK(LoadAsIconFile)->Unit(benchmark::kMillisecond);
 
 void TextureUploadBuffer(benchmark::State& state) {
-  FIBITMAP* image = LoadFixtureBitmap(wxString::FromUTF8(SamplePath()), kKindImage);
-  for (auto _ : state) benchmark::DoNotOptimize(MakeTextureBytes(image, false).data());
-  FreeImage_Unload(image);
+  FreeImagePtr image = LoadFixtureBitmap(wxString::FromUTF8(SamplePath()), kKindImage);
+  for (auto _ : state) benchmark::DoNotOptimize(MakeTextureBytes(image.get(), false).data());
 }
 BENCHMARK(TextureUploadBuffer)->Unit(benchmark::kMillisecond);
 

@@ -1,65 +1,212 @@
-// Reading a large set: 1,000 fixtures, each with 8 channels of 100-sample spectra
-// and one whitepoint, in the version 3.0 layout.
+// Reading a large set: 1,000 fixtures, each with 8 channels of 81-sample spectra and a
+// whitepoint, written by the program's own writer. Beside it the floor (std::getline and
+// std::from_chars over every number of the same file) and 50 MB of random bytes.
+// Peak memory is the growth of the resident set while one read runs, next to the file's size.
 #include <benchmark/benchmark.h>
 
+#include <charconv>
+#include <cstdio>
+#include <unistd.h>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <random>
 #include <string>
 
 #include <wx/convauto.h>
 #include <wx/textfile.h>
 
-#include "model/Number.h"
 #include "model/sIBLClass.h"
 #include "support/TempDir.h"
 
 namespace {
 
-std::string LargeSet(int fixtures, int channels, int samples) {
-  std::string s;
-  s.reserve(static_cast<size_t>(fixtures) * channels * samples * 40);
-  s += "[Header]\r\nName = \"Large\"\r\nVersion = 3.000000\r\n\n\r\n[Image]\r\nIMGfile = \"a.exr\"\r\n\n\r\n";
+void FillLargeSet(sIBLClass& set, int fixtures, int channels, int samples) {
+  set.name = "Large";
+  set.author = "Bench";
+  set.images.push_back(std::make_unique<sIBLImage>());
+  set.images[0]->file = "a.exr";
   for (int f = 0; f < fixtures; ++f) {
-    s += "[Beamwright]\r\n; fixture\r\nBWname = \"Fixture " + FormatInt(f) + "\"\r\n";
-    s += "BWwidth = 0.300000\r\nBWheight = 0.200000\r\nBWcolor = 1.000000,0.500000,0.250000\r\n";
-    s += "BWkelvin = 5600.000000\r\nBWshape = \"Square\"\r\nBWtype = 3\r\nBWdmxbase =" + FormatInt(f) + "\r\n";
+    set.AddLight();
+    sIBLLamp& light = *set.lights.back();
+    light.name = wxString::Format("Fixture %d", f);
+    light.comment = "fixture";
+    light.width = 0.3;
+    light.height = 0.2;
+    light.dmxBase = f;
+    light.whitepoints.push_back(std::make_unique<WPArray>());
+    WPArray& wp = *light.whitepoints.back();
+    wp.name = "D56";
+    wp.kelvin = 5600;
     for (int c = 0; c < channels; ++c) {
-      s += "[Measurement]\r\nMSname = \"Ch " + FormatInt(c) + "\"\r\nMStype = 1\r\n";
-      s += "MSColor = 0.500000,0.250000\r\nMSIntensity = 0.700000,0.800000\r\nMSdmxChannel = " +
-           FormatInt(c) + "\r\n";
-      for (int k = 0; k < samples; ++k)
-        s += "MSspectrum = " + FormatFixed(380 + k * 4) + "," + FormatFixed(k / 100.0) + "\r\n";
+      light.channels.push_back(std::make_unique<ChannellArray>());
+      ChannellArray& ch = *light.channels.back();
+      ch.name = wxString::Format("Ch %d", c);
+      ch.type = 1;
+      ch.dmxChannel = c;
+      for (int k = 0; k < samples; ++k) {
+        ch.spectrumWavelengths.push_back(380 + k * 5);
+        ch.spectrumValues.push_back(k / 81.0);
+      }
+      wp.channelIndices.push_back(c);
+      wp.levels.push_back(0.5);
     }
-    s += "[WP]\r\nWPname = \"D56\"\r\nWPKelvin = 5600.000000\r\n";
-    for (int c = 0; c < channels; ++c) s += "WPChannel = " + FormatFixed(c) + ",0.500000\r\n";
   }
-  s += "\n\r\n\n\r\n";
-  return s;
+}
+
+struct LargeFile {
+  LargeFile() {
+    sIBLClass set;
+    FillLargeSet(set, 1000, 8, 81);
+    path = wxString::FromUTF8(dir.File("large.ibl"));
+    set.WriteFile(path, 3.0);
+    size = TempDir::Read(dir.File("large.ibl")).size();
+  }
+  TempDir dir;
+  wxString path;
+  size_t size = 0;
+};
+
+const LargeFile& Large() {
+  static const LargeFile file;
+  return file;
+}
+
+long StatusKb(const char* field) {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  const size_t n = std::strlen(field);
+  while (std::getline(status, line))
+    if (line.compare(0, n, field) == 0) return std::stol(line.substr(n + 1));
+  return -1;
+}
+
+// The reads whose peak memory is measured, each run once in a fresh process of this
+// program so that nothing a benchmark left behind hides or adds to it.
+void ReadSet(const std::string& path) {
+  sIBLClass set;
+  set.ReadFile(wxString::FromUTF8(path));
+}
+double GetlineFromChars(const std::string& path);
+void FrameworkDecode(const std::string& path) {
+  wxTextFile text;
+  text.Open(wxString::FromUTF8(path), wxConvAuto(wxFONTENCODING_ISO8859_1));
+}
+
+int MeasureInThisProcess(const std::string& kind, const std::string& path) {
+  const long before = StatusKb("VmRSS:");
+  if (kind == "set") ReadSet(path);
+  else if (kind == "floor") benchmark::DoNotOptimize(GetlineFromChars(path));
+  else if (kind == "framework") FrameworkDecode(path);
+  std::printf("%ld %ld\n", before, StatusKb("VmHWM:"));
+  return 0;
+}
+
+// Resident set growth of one read above where the fresh process stood, in bytes.
+double PeakGrowth(const char* kind, const std::string& path) {
+  const std::string command = "/proc/" + std::to_string(getpid()) + "/exe --measure " + kind + " '" + path + "'";
+  FILE* child = popen(command.c_str(), "r");
+  if (!child) return -1;
+  long before = 0, peak = 0;
+  const int read = std::fscanf(child, "%ld %ld", &before, &peak);
+  pclose(child);
+  return read == 2 ? static_cast<double>(peak - before) * 1024.0 : -1;
+}
+
+void Report(benchmark::State& state, size_t fileSize, const char* kind, const std::string& path) {
+  const double peak = PeakGrowth(kind, path);
+  state.counters["file_MB"] = static_cast<double>(fileSize) / 1e6;
+  state.counters["peak_MB"] = peak / 1e6;
+  state.counters["peak_per_file"] = peak / static_cast<double>(fileSize);
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * fileSize));
 }
 
 void BM_ReadLargeSet(benchmark::State& state) {
-  TempDir dir;
-  const std::string bytes = LargeSet(1000, 8, 100);
-  const wxString path = wxString::FromUTF8(dir.Write("large.ibl", bytes));
+  const LargeFile& file = Large();
   for (auto _ : state) {
-    sIBLClass set;
-    if (!set.ReadFile(path) || set.lights.size() != 1000) state.SkipWithError("read failed");
-    benchmark::DoNotOptimize(set.lights.back()->channels.back()->spectrumValues.back());
+    // Reading into a fresh set; taking the set apart afterwards is not reading.
+    auto set = std::make_unique<sIBLClass>();
+    if (!set->ReadFile(file.path) || set->lights.size() != 1000) state.SkipWithError("read failed");
+    benchmark::DoNotOptimize(set->lights.back()->channels.back()->spectrumValues.back());
+    state.PauseTiming();
+    set.reset();
+    state.ResumeTiming();
   }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
+  Report(state, file.size, "set", file.dir.File("large.ibl"));
 }
 BENCHMARK(BM_ReadLargeSet)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-// The floor: decoding the same file into lines without looking at them.
-void BM_DecodeLinesOnly(benchmark::State& state) {
-  TempDir dir;
-  const wxString path = wxString::FromUTF8(dir.Write("large.ibl", LargeSet(1000, 8, 100)));
-  for (auto _ : state) {
-    wxTextFile file;
-    if (!file.Open(path, wxConvAuto(wxFONTENCODING_ISO8859_1))) state.SkipWithError("open failed");
-    benchmark::DoNotOptimize(file.GetLineCount());
+// The floor: every line through std::getline, every number after "=" through
+// std::from_chars, nothing stored.
+double GetlineFromChars(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::string line;
+  double sum = 0;
+  while (std::getline(in, line)) {
+    const size_t eq = line.find('=');
+    if (eq == std::string::npos) continue;
+    const char* p = line.data() + eq + 1;
+    const char* end = line.data() + line.size();
+    while (p < end) {
+      while (p < end && (*p == ' ' || *p == ',' || *p == '"')) ++p;
+      double v;
+      const auto res = std::from_chars(p, end, v);
+      if (res.ec != std::errc()) break;
+      sum += v;
+      p = res.ptr;
+    }
   }
+  return sum;
 }
-BENCHMARK(BM_DecodeLinesOnly)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void BM_GetlineFromCharsFloor(benchmark::State& state) {
+  const LargeFile& file = Large();
+  const std::string path = file.dir.File("large.ibl");
+  for (auto _ : state) benchmark::DoNotOptimize(GetlineFromChars(path));
+  Report(state, file.size, "floor", path);
+}
+BENCHMARK(BM_GetlineFromCharsFloor)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// What the framework's text file alone takes to decode the same file into lines.
+void BM_FrameworkTextFileDecodeOnly(benchmark::State& state) {
+  const LargeFile& file = Large();
+  auto decode = [&] {
+    wxTextFile text;
+    if (!text.Open(file.path, wxConvAuto(wxFONTENCODING_ISO8859_1))) state.SkipWithError("open failed");
+    benchmark::DoNotOptimize(text.GetLineCount());
+  };
+  for (auto _ : state) decode();
+  Report(state, file.size, "framework", file.dir.File("large.ibl"));
+}
+BENCHMARK(BM_FrameworkTextFileDecodeOnly)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// 50 MB of random bytes opened as a set: not UTF-8, so Latin-1, and lines wherever a
+// CR or LF happens to fall.
+void BM_ReadRandom50MB(benchmark::State& state) {
+  TempDir dir;
+  std::string bytes(50u * 1000 * 1000, '\0');
+  std::mt19937_64 random(50);
+  for (size_t i = 0; i + 8 <= bytes.size(); i += 8) {
+    const uint64_t word = random();
+    std::memcpy(&bytes[i], &word, 8);
+  }
+  const std::string file = dir.Write("random.ibl", bytes);
+  const wxString path = wxString::FromUTF8(file);
+  for (auto _ : state) {
+    sIBLClass set;
+    if (!set.ReadFile(path)) state.SkipWithError("read failed");
+    benchmark::DoNotOptimize(set.lights.size());
+  }
+  Report(state, bytes.size(), "set", file);
+}
+BENCHMARK(BM_ReadRandom50MB)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  if (argc == 4 && std::strcmp(argv[1], "--measure") == 0) return MeasureInThisProcess(argv[2], argv[3]);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -10,6 +10,7 @@
 #include "channels/MyChannelDisplay.h"
 #include "channels/MyMeasureCanvas.h"
 #include "channels/colour/HsvConversion.h"
+#include "model/CurrentSet.h"
 #include "model/Number.h"
 #include "model/sIBLLamp.h"
 #include "widgets/ModalDialogs.h"
@@ -128,8 +129,8 @@ void TakeResults(const MyCalibDialog& dialog, MyMeasureCanvas& page, int index,
 }  // namespace
 
 void LaunchChannelCalibration(MyMeasureCanvas& page, int index) {
-  sIBLLamp* light = MyMeasureCanvas::CurrentLight();
-  if (!light || index < 0 || index >= static_cast<int>(light->channels.size()) ||
+  sIBLLamp* light = &CurrentLight();
+  if (index < 0 || index >= static_cast<int>(light->channels.size()) ||
       index >= static_cast<int>(page.m_rows.size()))
     return;
   ChannellArray& channel = *light->channels[index];

@@ -15,7 +15,6 @@
 #include "widgets/TextFieldStyle.h"
 
 namespace {
-const wxBitmap& Skin(const wxBitmap* skin) { return skin ? *skin : wxNullBitmap; }
 }  // namespace
 
 const wxString MyCalibDialog::kNdFilterItems[kNdFilterCount] = {

@@ -1,44 +1,206 @@
 #include <wx/wx.h>
 #include "calibration/MyCalibDialog.h"
 
-// Colour and intensity derivation: the output values, the channel type, the three
-// colour sources, the ND filter and the two intensity computations. Not built yet: the
-// handlers take their events and change nothing.
+#include "calibration/CalibrationFormulas.h"
+#include "calibration/MyCalibview.h"
+#include "channels/colour/HsvConversion.h"
+#include "channels/colour/KelvinToRgb.h"
+#include "model/Number.h"
+#include "widgets/MyColorButton.h"
+#include "widgets/MyPopup.h"
+#include "widgets/MySliderNew.h"
 
-void MyCalibDialog::UpdateOutputValues() {}
+// Colour and intensity derivation. The handlers only move values between the boxes
+// and the formulas; a box they write runs its own handler before they go on.
 
-void MyCalibDialog::OnOutputChanged(wxCommandEvent&) {}
+namespace {
 
-void MyCalibDialog::OnChannelType(wxCommandEvent&) {}
+// A box without a number leaves its member as it was.
+void ReadBox(const wxTextCtrl* box, double& member) {
+  if (box) ParseLeadingNumber(box->GetValue(), member);
+}
 
-void MyCalibDialog::OnColorFromSpectrum(wxCommandEvent&) {}
+double BoxOrZero(const wxTextCtrl* box) {
+  double value = 0;
+  ReadBox(box, value);
+  return value;
+}
 
-void MyCalibDialog::OnColorFromPatch(wxCommandEvent&) {}
+void ShowColour(MyColorButton* button, double red, double green, double blue) {
+  if (!button) return;
+  button->m_red = red;
+  button->m_green = green;
+  button->m_blue = blue;
+  button->m_colour = wxColour(MyColorButton::PaintedByte(red), MyColorButton::PaintedByte(green),
+                              MyColorButton::PaintedByte(blue));
+  button->Refresh();
+}
 
-void MyCalibDialog::OnColorButton(wxCommandEvent&) {}
+}  // namespace
 
-void MyCalibDialog::OnNdFilter(wxCommandEvent&) {}
+void MyCalibDialog::UpdateOutputValues() {
+  ReadBox(m_colorValueText, m_colorValue);
+  if (m_realSaturationSlider) m_saturation = m_realSaturationSlider->m_value;
+  ReadBox(m_realIntensityText, m_realIntensity);
+  if (m_dmxOffsetSlider) m_dmxCorrection = m_dmxOffsetSlider->m_value;
+  if (m_channelType == 0) {
+    KelvinToRgb(m_colorValue, m_channelColor[0], m_channelColor[1], m_channelColor[2]);
+    ShowColour(m_colorButton, m_channelColor[0], m_channelColor[1], m_channelColor[2]);
+  } else {
+    float r = 0, g = 0, b = 0;
+    HsvToRgb(static_cast<float>(m_colorValue), static_cast<float>(m_saturation), 1.0f, r, g, b);
+    ShowColour(m_colorButton, r, g, b);
+  }
+}
 
-void MyCalibDialog::UpdateMeterIntensity() {}
+void MyCalibDialog::OnOutputChanged(wxCommandEvent&) { UpdateOutputValues(); }
 
-void MyCalibDialog::UpdatePatchIntensity() {}
+void MyCalibDialog::OnChannelType(wxCommandEvent&) {
+  const int oldType = m_channelType;
+  m_channelType = m_channelTypePopup->m_selection;
+  std::string text;
+  if (ConvertedColourValue(oldType, m_channelType, m_colorButton->m_red, m_colorButton->m_green,
+                           m_colorButton->m_blue, text))
+    m_colorValueText->SetValue(text);  // its handler recolours the swatch
+  else
+    UpdateOutputControls();
+}
 
-void MyCalibDialog::OnIntensityFromMeter(wxCommandEvent&) {}
+void MyCalibDialog::OnColorFromSpectrum(wxCommandEvent&) {
+  if (m_workChannels.empty()) return;
+  const ColourSourceOutputs out = ColourFromSpectrum(*m_workChannels[0], m_channelType);
+  m_saturation = out.saturation;
+  m_colorValue = out.colorValue;
+  m_realSaturationSlider->SetValue(out.saturation);
+  m_colorValueText->SetValue(out.valueText);
+  m_channelColor[0] = out.red;
+  m_channelColor[1] = out.green;
+  m_channelColor[2] = out.blue;
+  ShowColour(m_colorButton, out.red, out.green, out.blue);
+}
 
-void MyCalibDialog::OnIntensityFromPatch(wxCommandEvent&) {}
+void MyCalibDialog::OnColorFromPatch(wxCommandEvent&) {
+  const double* patch = m_view->m_patchColors[21];
+  const ColourSourceOutputs out = ColourFromPatch(patch[0], patch[1], patch[2], m_channelType);
+  m_saturation = out.saturation;
+  m_colorValue = out.colorValue;
+  m_realSaturationSlider->SetValue(out.saturation);
+  if (m_channelType == 0) {
+    m_channelColor[0] = out.red;
+    m_channelColor[1] = out.green;
+    m_channelColor[2] = out.blue;
+    ShowColour(m_colorButton, out.red, out.green, out.blue);
+    m_colorValueText->SetValue(out.valueText);  // then shows the temperature's own colour
+    return;
+  }
+  m_colorValueText->SetValue(out.valueText);
+  m_channelColor[0] = out.red;
+  m_channelColor[1] = out.green;
+  m_channelColor[2] = out.blue;
+  ShowColour(m_colorButton, out.red, out.green, out.blue);
+}
 
-void MyCalibDialog::OnLuxText(wxCommandEvent&) {}
+void MyCalibDialog::OnColorButton(wxCommandEvent&) {
+  m_channelColor[0] = m_colorButton->m_red;
+  m_channelColor[1] = m_colorButton->m_green;
+  m_channelColor[2] = m_colorButton->m_blue;
+  const ColourSourceOutputs out =
+      ColourFromPicked(m_channelColor[0], m_channelColor[1], m_channelColor[2], m_channelType);
+  if (m_channelType == 0) {
+    m_saturation = out.saturation;
+    m_colorValue = out.colorValue;
+    // Its handler takes the saturation back from the slider and shows the
+    // temperature's colour, so the slider keeps its value.
+    m_colorValueText->SetValue(out.valueText);
+    m_realSaturationSlider->SetValue(m_saturation);
+    return;
+  }
+  const double picked[3] = {m_channelColor[0], m_channelColor[1], m_channelColor[2]};
+  m_colorValueText->SetValue(out.valueText);
+  m_saturation = out.saturation;
+  m_colorValue = out.colorValue;
+  m_realSaturationSlider->SetValue(out.saturation);
+  ShowColour(m_colorButton, picked[0], picked[1], picked[2]);
+}
 
-void MyCalibDialog::OnMeterDistanceText(wxCommandEvent&) {}
+void MyCalibDialog::OnNdFilter(wxCommandEvent&) {
+  const wxString text = m_ndFilterPopup->m_text ? m_ndFilterPopup->m_text->GetValue() : wxString();
+  NdStopsFromPopup(text.ToStdString(), m_ndFilterPopup->m_selection, m_ndStops);
+  UpdatePatchIntensity();
+}
 
-void MyCalibDialog::OnLightWidthText(wxCommandEvent&) {}
+void MyCalibDialog::UpdateMeterIntensity() {
+  if (MeterIntensity(m_lux, m_meterDistance, m_lightWidth, m_lightHeight, m_meterIntensity))
+    SetCaptionText(m_meterIntensityLabel, FormatFixedWx(m_meterIntensity, 2));
+  else
+    SetCaptionText(m_meterIntensityLabel, "0.0");
+}
 
-void MyCalibDialog::OnLightHeightText(wxCommandEvent&) {}
+void MyCalibDialog::UpdatePatchIntensity() {
+  PatchIntensityInput in;
+  const double* grey = m_view->m_patchColors[20];
+  in.red = grey[0];
+  in.green = grey[1];
+  in.blue = grey[2];
+  in.exposureTime = m_exposureTime;
+  in.fNumber = m_fNumber;
+  in.ndStops = m_ndStops;
+  in.bitsPerPixel = m_bitsPerPixel;
+  // A distance box without a number counts as 0, which the formula takes as 0.0001.
+  in.checkerDistance = BoxOrZero(m_checkerDistanceText);
+  in.cameraDistance = BoxOrZero(m_cameraDistanceText);
+  if (IsHighDepthPhoto(m_bitsPerPixel)) m_iso = 100;  // the ISO box is not rewritten
+  in.iso = m_iso;
+  const PatchIntensityResult result = PatchIntensity(in);
+  if (result.computed) m_patchIntensity = result.intensity;
+  SetCaptionText(m_patchIntensityLabel, result.figure);
+}
 
-void MyCalibDialog::OnExposureText(wxCommandEvent&) {}
+void MyCalibDialog::OnIntensityFromMeter(wxCommandEvent&) {
+  double intensity = 0;
+  if (MeterIntensity(m_lux, m_meterDistance, m_lightWidth, m_lightHeight, intensity))
+    m_realIntensityText->SetValue(FormatFixedWx(intensity));
+  else
+    SetCaptionText(m_meterIntensityLabel, "0.0");
+}
 
-void MyCalibDialog::OnApertureText(wxCommandEvent&) {}
+void MyCalibDialog::OnIntensityFromPatch(wxCommandEvent&) {
+  m_realIntensityText->SetValue(FormatFixedWx(m_patchIntensity));
+}
 
-void MyCalibDialog::OnIsoText(wxCommandEvent&) {}
+void MyCalibDialog::OnLuxText(wxCommandEvent&) {
+  ReadBox(m_luxText, m_lux);
+  UpdateMeterIntensity();
+}
 
-void MyCalibDialog::OnRealIntensityText(wxCommandEvent&) {}
+void MyCalibDialog::OnMeterDistanceText(wxCommandEvent&) {
+  ReadBox(m_meterDistanceText, m_meterDistance);
+  UpdateMeterIntensity();
+}
+
+void MyCalibDialog::OnLightWidthText(wxCommandEvent&) {
+  ReadBox(m_lightWidthText, m_lightWidth);
+  UpdateMeterIntensity();
+}
+
+void MyCalibDialog::OnLightHeightText(wxCommandEvent&) {
+  ReadBox(m_lightHeightText, m_lightHeight);
+  UpdateMeterIntensity();
+}
+
+void MyCalibDialog::OnExposureText(wxCommandEvent&) {
+  ReadBox(m_exposureText, m_exposureTime);
+  UpdatePatchIntensity();
+}
+
+void MyCalibDialog::OnApertureText(wxCommandEvent&) {
+  ReadBox(m_fNumberText, m_fNumber);
+  UpdatePatchIntensity();
+}
+
+void MyCalibDialog::OnIsoText(wxCommandEvent&) {
+  ReadBox(m_isoText, m_iso);
+  UpdatePatchIntensity();
+}
+
+void MyCalibDialog::OnRealIntensityText(wxCommandEvent&) { ReadBox(m_realIntensityText, m_realIntensity); }

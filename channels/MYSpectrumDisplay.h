@@ -2,10 +2,12 @@
 #include <vector>
 #include <wx/wx.h>
 
+#include "channels/StripDisplay.h"
+
 /// The spectrum plot of one channel row: a band of wavelength colours from 350 to 750 nm
 /// with one vertical stroke per sample, brighter below its value than above. It keeps its
 /// own copy of the spectrum, paints itself completely and ignores the mouse.
-class MYSpectrumDisplay : public wxWindow {
+class MYSpectrumDisplay : public StripDisplay {
  public:
   MYSpectrumDisplay(wxWindow* parent, wxWindowID id, const wxBitmap& bitmap,
                     const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxDefaultSize,
@@ -17,15 +19,9 @@ class MYSpectrumDisplay : public wxWindow {
   /// shares; the band shows without samples too.
   void DrawSpectrum(wxDC& dc, wxPoint pos, wxSize size, const wxColour& foreground,
                     const wxColour& background);
-  /// What OnPaint draws, over the DC's whole size.
-  void Draw(wxDC& dc);
+  /// What a paint draws, over the DC's whole size.
+  void Draw(wxDC& dc) override;
 
   std::vector<double> m_wavelengths;  ///< nm
   std::vector<double> m_values;       ///< relative value, parallel to m_wavelengths
-
- private:
-  void OnMouse(wxMouseEvent& event);
-  void OnPaint(wxPaintEvent& event);
-
-  wxDECLARE_EVENT_TABLE();
 };

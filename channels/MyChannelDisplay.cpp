@@ -2,8 +2,6 @@
 #include "channels/MyChannelDisplay.h"
 
 #include <cmath>
-#include <wx/dcbuffer.h>
-#include <wx/dcmemory.h>
 
 #include "app/settings/Settings.h"
 #include "channels/DisplayPainting.h"
@@ -18,17 +16,10 @@ const wxColour kGreyMarker(128, 128, 128);
 
 }  // namespace
 
-wxBEGIN_EVENT_TABLE(MyChannelDisplay, wxWindow)
-  EVT_MOUSE_EVENTS(MyChannelDisplay::OnMouse)
-  EVT_PAINT(MyChannelDisplay::OnPaint)
-wxEND_EVENT_TABLE()
-
 MyChannelDisplay::MyChannelDisplay(wxWindow* parent, wxWindowID id, const wxBitmap& /*bitmap*/,
                                    const wxPoint& pos, const wxSize& size, long style,
                                    const wxValidator& validator, const wxString& name)
-    : wxWindow(parent, id, pos, size, style, name) {
-  SetValidator(validator);
-}
+    : StripDisplay(parent, id, pos, size, style, validator, name) {}
 
 MyChannelDisplay::~MyChannelDisplay() = default;
 
@@ -94,20 +85,4 @@ void MyChannelDisplay::Draw(wxDC& dc) {
   else if (m_mode == 0)
     DrawKelvinStrip(dc, m_colorValue, m_hue, wxPoint(0, 0), size, g_colourInputFg,
                     g_colourInputBg);
-}
-
-void MyChannelDisplay::OnPaint(wxPaintEvent&) {
-  wxPaintDC dc(this);
-  // Other modes leave the erased background alone.
-  if (m_mode != 0 && m_mode != 1) return;
-  const wxSize size = GetClientSize();
-  if (size.x <= 0 || size.y <= 0) return;
-  wxBitmap bitmap(size);
-  wxMemoryDC memory(bitmap);
-  Draw(memory);
-  dc.Blit(0, 0, size.x, size.y, &memory, 0, 0);
-}
-
-void MyChannelDisplay::OnMouse(wxMouseEvent&) {
-  // Consumed: the display neither reacts to the mouse nor reports clicks.
 }

@@ -1,11 +1,12 @@
 #pragma once
 #include <wx/wx.h>
 
+#include "channels/StripDisplay.h"
+
 /// The colour strip of one channel row: a colour-temperature strip for Kelvin channels
 /// (mode 0), a hue strip for colour channels (mode 1), nothing for any other mode. It paints
-/// itself completely and ignores the mouse. GTK's bitmap buttons ignore our painting, so this
-/// is a plain window.
-class MyChannelDisplay : public wxWindow {
+/// itself completely and ignores the mouse.
+class MyChannelDisplay : public StripDisplay {
  public:
   MyChannelDisplay(wxWindow* parent, wxWindowID id, const wxBitmap& bitmap,
                    const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxDefaultSize,
@@ -14,7 +15,7 @@ class MyChannelDisplay : public wxWindow {
   ~MyChannelDisplay() override;
 
   /// Paints the strip of the current mode over the DC's whole size; other modes draw nothing.
-  void Draw(wxDC& dc);
+  void Draw(wxDC& dc) override;
 
   /// A hue strip centred on hue b, with a black marker at b and a grey one at hue a.
   static void DrawHueStrip(wxDC& dc, double a, double b, double saturation, double value,
@@ -35,9 +36,7 @@ class MyChannelDisplay : public wxWindow {
   double m_hue = 0;         ///< the channel's second colour value
   int m_mode = 0;           ///< the channel type: 0 Kelvin strip, 1 hue strip, else nothing
 
- private:
-  void OnMouse(wxMouseEvent& event);
-  void OnPaint(wxPaintEvent& event);
-
-  wxDECLARE_EVENT_TABLE();
+ protected:
+  /// Other modes leave the erased background alone.
+  bool HasPicture() const override { return m_mode == 0 || m_mode == 1; }
 };

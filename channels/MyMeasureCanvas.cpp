@@ -15,8 +15,6 @@ namespace {
 const wxString kLightTypes[] = {"None", "Mono", "BiColor", "RGB", "HSV"};
 const wxColour kHoverText(240, 150, 20);
 
-const wxBitmap& Skin(const wxBitmap* skin) { return skin ? *skin : wxNullBitmap; }
-
 MySliderNew* MakeHeaderSlider(wxWindow* page, wxWindowID id, int y) {
   auto* slider = new MySliderNew(page, id, wxNullBitmap, 1.0, 50, wxPoint(120, y),
                                  wxSize(320, 15), wxBORDER_NONE, wxDefaultValidator, "button");
@@ -97,13 +95,6 @@ MyMeasureCanvas::MyMeasureCanvas(wxWindow* parent, wxWindowID id, const wxPoint&
 
 MyMeasureCanvas::~MyMeasureCanvas() = default;
 
-sIBLLamp* MyMeasureCanvas::CurrentLight() {
-  if (g_currentLightIndex < 0 ||
-      g_currentLightIndex >= static_cast<int>(g_currentSet.lights.size()))
-    return nullptr;
-  return g_currentSet.lights[g_currentLightIndex].get();
-}
-
 void MyMeasureCanvas::RefreshHeader(const sIBLLamp& light) {
   m_lightTypePopup->m_selection = light.type;
   m_lightTypePopup->m_text->SetValue(m_lightTypePopup->ItemText(light.type));
@@ -113,15 +104,15 @@ void MyMeasureCanvas::RefreshHeader(const sIBLLamp& light) {
 }
 
 void MyMeasureCanvas::OnLightType(wxCommandEvent&) {
-  if (sIBLLamp* light = CurrentLight()) light->type = m_lightTypePopup->m_selection;
+  CurrentLight().type = m_lightTypePopup->m_selection;
 }
 
 void MyMeasureCanvas::OnMeasureDistance(wxCommandEvent&) {
-  if (sIBLLamp* light = CurrentLight()) light->measureDistance = m_measureDistanceSlider->m_value;
+  CurrentLight().measureDistance = m_measureDistanceSlider->m_value;
   Refresh();
 }
 
 void MyMeasureCanvas::OnBurntime(wxCommandEvent&) {
-  if (sIBLLamp* light = CurrentLight()) light->burnTime = m_burnTimeSlider->m_value;
+  CurrentLight().burnTime = m_burnTimeSlider->m_value;
   Refresh();
 }

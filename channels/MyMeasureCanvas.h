@@ -37,9 +37,6 @@ class MyMeasureCanvas : public wxScrolledWindow {
                   const wxSize& size = wxDefaultSize, long style = wxBORDER_NONE);
   ~MyMeasureCanvas() override;
 
-  /// The fixture the page edits, or null when the current set has none.
-  static sIBLLamp* CurrentLight();
-
   /// Shows a fixture's type, measuring distance and burn time in the header, as the main
   /// window does after every document change. The comment field and the rows stay.
   void RefreshHeader(const sIBLLamp& light);

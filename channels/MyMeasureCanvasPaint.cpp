@@ -40,12 +40,12 @@ void MyMeasureCanvas::Render(wxDC& dc) {
   DrawBlock(dc, kMeasureWhitepointBarTop, kMeasureBarHeight);
   dc.DrawText("Edit Whitepoint", 20, 74);
 
-  const sIBLLamp* light = CurrentLight();
-  const int count = light ? static_cast<int>(light->channels.size()) : 0;
+  const sIBLLamp& light = CurrentLight();
+  const int count = static_cast<int>(light.channels.size());
   for (int i = 0; i < count; ++i) {
     const int top = ChannelBlockTop(i);
     DrawBlock(dc, top, kMeasureBlockHeight);
-    for (const PageText& text : ChannelBlockTexts(*light->channels[i], top))
+    for (const PageText& text : ChannelBlockTexts(*light.channels[i], top))
       dc.DrawText(text.text, text.x, text.y);
   }
 
@@ -76,8 +76,7 @@ void MyMeasureCanvas::OnPaint(wxPaintEvent&) {
 
 int MyMeasureCanvas::HitTest(int /*x*/, int y, int& kind) {
   std::vector<int> types;
-  if (const sIBLLamp* light = CurrentLight())
-    for (const auto& channel : light->channels) types.push_back(channel->type);
+  for (const auto& channel : CurrentLight().channels) types.push_back(channel->type);
   const MeasureHit hit = HitTestMeasureRows(y, types);
   kind = hit.kind;
   m_currentRow = hit.row;

@@ -29,8 +29,6 @@ const wxString kChannelTypes[] = {"Kelvin",
 const wxColour kHoverText(240, 150, 20);
 const wxPoint kOffScreen(-200, -200);
 
-const wxBitmap& Skin(const wxBitmap* skin) { return skin ? *skin : wxNullBitmap; }
-
 bool HasValueSlider(int type) { return type == 4 || type == 5; }
 
 void InputColours(wxWindow* window) {
@@ -56,8 +54,7 @@ bool MyMeasureCanvas::IsRow(int index) const {
 }
 
 bool MyMeasureCanvas::IsRowAndChannel(int index) const {
-  const sIBLLamp* light = CurrentLight();
-  return IsRow(index) && light && index < static_cast<int>(light->channels.size());
+  return IsRow(index) && index < static_cast<int>(CurrentLight().channels.size());
 }
 
 int MyMeasureCanvas::RowOfSender(const wxCommandEvent& event) const {
@@ -75,9 +72,9 @@ int MyMeasureCanvas::RowOfSender(const wxCommandEvent& event) const {
 void MyMeasureCanvas::AddChannelRow() {
   m_rows.push_back(std::make_unique<ControlArray>());
   const int t = static_cast<int>(m_rows.size()) - 1;
-  sIBLLamp* light = CurrentLight();
-  if (!light || t >= static_cast<int>(light->channels.size())) return;
-  const ChannellArray& channel = *light->channels[t];
+  const sIBLLamp& light = CurrentLight();
+  if (t >= static_cast<int>(light.channels.size())) return;
+  const ChannellArray& channel = *light.channels[t];
   ControlArray& row = *m_rows[t];
 
   row.m_calibrateButton = new ApplyButton(this, kCalibrateChannelId, Skin(g_skinEditValue),
@@ -152,8 +149,6 @@ void MyMeasureCanvas::AddChannelRow() {
 void MyMeasureCanvas::AddChannel(const wxString& name, int type, double colorValue, double hue,
                                  double saturationValue, double saturation, double intensity,
                                  double radiance, int dmxChannel, double lux, double distance) {
-  sIBLLamp* light = CurrentLight();
-  if (!light) return;
   auto channel = std::make_unique<ChannellArray>();
   channel->name = name;
   channel->type = type;
@@ -166,30 +161,16 @@ void MyMeasureCanvas::AddChannel(const wxString& name, int type, double colorVal
   channel->dmxChannel = dmxChannel;
   channel->lux = lux;
   channel->distance = distance;
-  light->channels.push_back(std::move(channel));
-
-  const int index = static_cast<int>(light->channels.size()) - 1;
-  for (auto& whitepoint : light->whitepoints) {
-    whitepoint->channelIndices.push_back(index);
-    whitepoint->levels.push_back(0.0);
-  }
+  CurrentLight().AppendChannel(std::move(channel));
   AddChannelRow();
   LayoutRows();
 }
 
 void MyMeasureCanvas::DeleteChannel(int index) {
-  sIBLLamp* light = CurrentLight();
-  if (!light || index < 0 || index >= static_cast<int>(light->channels.size())) return;
+  sIBLLamp& light = CurrentLight();
+  if (index < 0 || index >= static_cast<int>(light.channels.size())) return;
   RemoveRow(index);
-  light->channels.erase(light->channels.begin() + index);
-  // A whitepoint read from a file may hold fewer pairs than there are channels. The
-  // channel indices of the pairs that stay are kept as stored.
-  for (auto& whitepoint : light->whitepoints) {
-    if (index < static_cast<int>(whitepoint->channelIndices.size()))
-      whitepoint->channelIndices.erase(whitepoint->channelIndices.begin() + index);
-    if (index < static_cast<int>(whitepoint->levels.size()))
-      whitepoint->levels.erase(whitepoint->levels.begin() + index);
-  }
+  light.RemoveChannel(index);
   UpdateRows();
   LayoutRows();
 }
@@ -236,13 +217,12 @@ void MyMeasureCanvas::RenumberRows() {
 }
 
 void MyMeasureCanvas::UpdateRows() {
-  const sIBLLamp* light = CurrentLight();
-  if (!light) return;
-  const size_t count = std::min(m_rows.size(), light->channels.size());
+  const sIBLLamp& light = CurrentLight();
+  const size_t count = std::min(m_rows.size(), light.channels.size());
   for (size_t k = 0; k < count; ++k) {
     MyColorButton* swatch = m_rows[k]->m_colorButton;
     if (!swatch) continue;
-    ChannelSwatchColour(*light->channels[k], swatch->m_red, swatch->m_green, swatch->m_blue);
+    ChannelSwatchColour(*light.channels[k], swatch->m_red, swatch->m_green, swatch->m_blue);
     swatch->Refresh();
   }
 }
@@ -253,8 +233,8 @@ void MyMeasureCanvas::LayoutRows() {
   m_editWhitepointButton->Move(EditWhitepointButtonPosition(origin));
   m_editWhitepointButton->Show();
 
-  const sIBLLamp* light = CurrentLight();
-  const int channelCount = light ? static_cast<int>(light->channels.size()) : 0;
+  const sIBLLamp& light = CurrentLight();
+  const int channelCount = static_cast<int>(light.channels.size());
   for (int i = 0; i < static_cast<int>(m_rows.size()); ++i) {
     if (!IsRow(i)) continue;
     const ControlArray& row = *m_rows[i];
@@ -274,7 +254,7 @@ void MyMeasureCanvas::LayoutRows() {
     row.m_dmxChannelText->Show();
     if (i < channelCount) {
       row.m_valueSlider->Move(at.valueSlider);
-      row.m_valueSlider->Show(HasValueSlider(light->channels[i]->type));
+      row.m_valueSlider->Show(HasValueSlider(light.channels[i]->type));
     }
     row.m_spectrumDisplay->Move(at.spectrumDisplay);
   }
@@ -289,7 +269,7 @@ void MyMeasureCanvas::ShowValueSlider(int type, int index) {
 
 void MyMeasureCanvas::StoreRow(int index) {
   if (!IsRowAndChannel(index)) return;
-  ChannellArray& channel = *CurrentLight()->channels[index];
+  ChannellArray& channel = *CurrentLight().channels[index];
   channel.name = m_rows[index]->m_namePopup->m_text->GetValue();
   channel.type = m_rows[index]->m_typePopup->m_selection;
 }
@@ -327,13 +307,13 @@ void MyMeasureCanvas::OnColorButton(wxCommandEvent&) {
 
 void MyMeasureCanvas::OnChannelName(wxCommandEvent&) {
   if (!IsRowAndChannel(m_currentRow)) return;
-  CurrentLight()->channels[m_currentRow]->name =
+  CurrentLight().channels[m_currentRow]->name =
       m_rows[m_currentRow]->m_namePopup->m_text->GetValue();
 }
 
 void MyMeasureCanvas::OnChannelType(wxCommandEvent&) {
   if (IsRowAndChannel(m_currentRow)) {
-    ChannellArray& channel = *CurrentLight()->channels[m_currentRow];
+    ChannellArray& channel = *CurrentLight().channels[m_currentRow];
     const ControlArray& row = *m_rows[m_currentRow];
     const int selection = row.m_typePopup->m_selection;
     if (selection != channel.type) {
@@ -349,7 +329,7 @@ void MyMeasureCanvas::OnChannelType(wxCommandEvent&) {
 
 void MyMeasureCanvas::OnChannelValue(wxCommandEvent&) {
   if (!IsRowAndChannel(m_currentRow)) return;
-  ChannellArray& channel = *CurrentLight()->channels[m_currentRow];
+  ChannellArray& channel = *CurrentLight().channels[m_currentRow];
   const double value = m_rows[m_currentRow]->m_valueSlider->m_value;
   if (channel.type == 4)
     channel.radiance = value;
@@ -363,7 +343,7 @@ void MyMeasureCanvas::OnDmxChannelText(wxCommandEvent& event) {
     double number = 0;
     // Text without a leading number stores nothing.
     if (ParseLeadingNumber(m_rows[index]->m_dmxChannelText->GetValue(), number))
-      CurrentLight()->channels[index]->dmxChannel = SaturateToInt(number);
+      CurrentLight().channels[index]->dmxChannel = SaturateToInt(number);
   }
   Refresh();
 }

@@ -38,10 +38,9 @@ BWGLCanvas::BWGLCanvas(wxWindow* parent, wxWindowID id, const int* attribList,
 
 BWGLCanvas::~BWGLCanvas() {
   if (MakeCurrent()) glDeleteTextures(2, m_textures);
-  FreeImage_Unload(m_image);
-  FreeImage_Unload(m_icon);
-  FreeImage_Unload(m_mask);
-  m_image = m_icon = m_mask = nullptr;
+  m_image.reset();
+  m_icon.reset();
+  m_mask.reset();
   m_objectMesh.Clear();
   m_frameMesh.Clear();
   delete m_context;
@@ -59,17 +58,7 @@ bool BWGLCanvas::MakeCurrent() {
   return m_context->SetCurrent(*this);
 }
 
-const sIBLLamp* BWGLCanvas::CurrentLight() const {
-  const auto& lights = g_currentSet.lights;
-  if (g_currentLightIndex < 0 || static_cast<size_t>(g_currentLightIndex) >= lights.size())
-    return nullptr;
-  return lights[g_currentLightIndex].get();
-}
-
-double BWGLCanvas::MeshFactor() const {
-  const sIBLLamp* light = CurrentLight();
-  return m_zoom * (light ? light->scale : 1.0);
-}
+double BWGLCanvas::MeshFactor() const { return m_zoom * CurrentLight().scale; }
 
 void BWGLCanvas::Render() {
   if (!MakeCurrent()) return;
@@ -83,8 +72,8 @@ void BWGLCanvas::Render() {
     glEnable(GL_DEPTH_TEST);
     glEnable(GL_LIGHTING);
     glEnable(GL_LIGHT0);
-    if (m_image) UploadTexture(1, m_image, 0);
-    if (m_mask) UploadTexture(0, m_mask, 1);
+    if (m_image) UploadTexture(1, m_image.get(), 0);
+    if (m_mask) UploadTexture(0, m_mask.get(), 1);
     m_initialised = true;
   }
 
@@ -120,9 +109,8 @@ void BWGLCanvas::Render() {
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 
   // The frame colour is stored 0..1.
-  const sIBLLamp* light = CurrentLight();
-  const double* frame = light ? light->frameColor : nullptr;
-  glColor4d(frame ? frame[0] : 0, frame ? frame[1] : 0, frame ? frame[2] : 0, 1);
+  const double* frame = CurrentLight().frameColor;
+  glColor4d(frame[0], frame[1], frame[2], 1);
   DrawFrameMesh(0);
 
   glDisable(GL_LIGHTING);
@@ -195,9 +183,8 @@ void BWGLCanvas::DrawObjectMesh(int wire) {
 
 void BWGLCanvas::DrawFrameMesh(int wire) {
   if (wire) {
-    const sIBLLamp* light = CurrentLight();
-    const double* frame = light ? light->frameColor : nullptr;
-    glColor4d(frame ? frame[0] : 0, frame ? frame[1] : 0, frame ? frame[2] : 0, 0.5);
+    const double* frame = CurrentLight().frameColor;
+    glColor4d(frame[0], frame[1], frame[2], 0.5);
     glBindTexture(GL_TEXTURE_2D, 0);
     glLineWidth(1);
   }
@@ -205,21 +192,19 @@ void BWGLCanvas::DrawFrameMesh(int wire) {
 }
 
 void BWGLCanvas::DrawSizeOutline() {
-  const sIBLLamp* light = CurrentLight();
-  if (!light) return;
+  const sIBLLamp& light = CurrentLight();
   glBindTexture(GL_TEXTURE_2D, 0);
   glLineWidth(2);
   glColor4f(0, 0, 0, 1);
-  LineLoop(RectangleOutline(light->width, light->height, MeshFactor()));
+  LineLoop(RectangleOutline(light.width, light.height, MeshFactor()));
 }
 
 void BWGLCanvas::DrawAreaOutline() {
-  const sIBLLamp* light = CurrentLight();
-  if (!light) return;
+  const sIBLLamp& light = CurrentLight();
   glBindTexture(GL_TEXTURE_2D, 0);
   glLineWidth(2);
-  glColor4d(light->color[0], light->color[1], light->color[2], 1);
-  LineLoop(AreaOutline(light->shape, light->areaWidth, light->areaHeight, MeshFactor()));
+  glColor4d(light.color[0], light.color[1], light.color[2], 1);
+  LineLoop(AreaOutline(light.shape, light.areaWidth, light.areaHeight, MeshFactor()));
 }
 
 void BWGLCanvas::UploadTexture(int slot, FIBITMAP* bitmap, int invert) {
@@ -253,22 +238,19 @@ void BWGLCanvas::DropTexture(int slot) {
   m_textures[slot] = 0;
 }
 
-void BWGLCanvas::ReleaseImage() {
-  FreeImage_Unload(m_image);
-  m_image = nullptr;
-  DropTexture(1);
+void BWGLCanvas::ShowPicture(FreeImagePtr& member, FreeImagePtr picture, int slot, int invert) {
+  member = std::move(picture);
+  if (member)
+    UploadTexture(slot, member.get(), invert);
+  else
+    DropTexture(slot);
 }
 
-void BWGLCanvas::ReleaseMask() {
-  FreeImage_Unload(m_mask);
-  m_mask = nullptr;
-  DropTexture(0);
-}
+void BWGLCanvas::SetImage(FreeImagePtr image) { ShowPicture(m_image, std::move(image), 1, 0); }
 
-void BWGLCanvas::ReleaseIcon() {
-  FreeImage_Unload(m_icon);
-  m_icon = nullptr;
-}
+void BWGLCanvas::SetMask(FreeImagePtr mask) { ShowPicture(m_mask, std::move(mask), 0, 1); }
+
+void BWGLCanvas::SetIcon(FreeImagePtr icon) { m_icon = std::move(icon); }
 
 void BWGLCanvas::ClearObjectMesh() { m_objectMesh.Clear(); }
 

@@ -3,16 +3,14 @@
 #include <wx/glcanvas.h>
 
 #include "model/MeshArray.h"
-#include "editor/imageio/FreeImageHeader.h"
-
-class sIBLLamp;
+#include "editor/imageio/FreeImagePtr.h"
 
 /// The OpenGL preview of the current fixture: floor grid, frame and object meshes,
-/// the image cut out by its mask, and the size and area outlines. It also holds the
-/// fixture's bitmaps and meshes, which the main window and the editor page fill.
-/// Every entry point that issues OpenGL calls makes the view's own context current
-/// first; before the window is realised nothing is drawn or uploaded, and the first
-/// paint does the set-up (uploading m_image and m_mask).
+/// the image cut out by its mask, and the size and area outlines. It owns the
+/// fixture's image and mask and the set's icon, and holds the meshes, which the main
+/// window and the editor page fill. Every entry point that issues OpenGL calls makes
+/// the view's own context current first; before the window is realised nothing is
+/// drawn or uploaded, and the first paint does the set-up (uploading image and mask).
 class BWGLCanvas : public wxGLCanvas {
  public:
   BWGLCanvas(wxWindow* parent, wxWindowID id, const int* attribList, const wxPoint& pos,
@@ -27,11 +25,17 @@ class BWGLCanvas : public wxGLCanvas {
   /// Deletes the texture of a slot; the slot then shows no texture.
   void DropTexture(int slot);
 
-  /// Release a bitmap and leave its member null. Image and mask also drop their
+  /// The view's pictures, each null when absent; they stay the view's.
+  FIBITMAP* Image() const { return m_image.get(); }
+  FIBITMAP* Mask() const { return m_mask.get(); }
+  FIBITMAP* Icon() const { return m_icon.get(); }
+
+  /// Each takes the picture, releasing the one held before; null removes it. The image
+  /// is shown as texture slot 1, the mask inverted as slot 0; removing either drops its
   /// texture, so the next set never shows this one's pictures.
-  void ReleaseImage();
-  void ReleaseMask();
-  void ReleaseIcon();
+  void SetImage(FreeImagePtr image);
+  void SetMask(FreeImagePtr mask);
+  void SetIcon(FreeImagePtr icon);
 
   void DrawFrameMesh(int wire);   ///< wire: 0 solid, 1 wireframe
   void DrawObjectMesh(int wire);  ///< wire: 0 solid, 1 wireframe
@@ -45,9 +49,6 @@ class BWGLCanvas : public wxGLCanvas {
   /// Reads a "v" line's three numbers into m_scratch.
   void ParseVertexLine(const wxString& line);
 
-  FIBITMAP* m_image = nullptr;  ///< the fixture's image (texture slot 1)
-  FIBITMAP* m_icon = nullptr;   ///< the set's icon
-  FIBITMAP* m_mask = nullptr;   ///< the fixture's mask (texture slot 0, inverted)
   MeshArray m_objectMesh;
   MeshArray m_frameMesh;
   int m_viewportWidth = 0;
@@ -72,11 +73,15 @@ class BWGLCanvas : public wxGLCanvas {
   /// Makes m_context current; false (and nothing done) while the window has no
   /// native drawable yet.
   bool MakeCurrent();
-  /// The fixture the view shows, or null when the set has none.
-  const sIBLLamp* CurrentLight() const;
+  /// Keeps a picture in its member and shows it in its texture slot, or drops the slot.
+  void ShowPicture(FreeImagePtr& member, FreeImagePtr picture, int slot, int invert);
   /// m_zoom times the fixture's scale.
   double MeshFactor() const;
   void DrawMesh(const MeshArray& mesh, bool objectMesh, int wire);
+
+  FreeImagePtr m_image;  ///< the fixture's image (texture slot 1)
+  FreeImagePtr m_icon;   ///< the set's icon
+  FreeImagePtr m_mask;   ///< the fixture's mask (texture slot 0, inverted)
 
   wxDECLARE_EVENT_TABLE();
 };

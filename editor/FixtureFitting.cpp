@@ -1,19 +1,16 @@
 #include "editor/FixtureFitting.h"
 
+#include "editor/imageio/FreeImagePtr.h"
+
 #include <algorithm>
-#include <memory>
+#include <cmath>
 
 namespace {
 
-struct Unloader {
-  void operator()(FIBITMAP* b) const { FreeImage_Unload(b); }
-};
-using Bitmap = std::unique_ptr<FIBITMAP, Unloader>;
-
 // A float RGB copy, or null when there is no image or FreeImage has no conversion.
-Bitmap FloatCopy(FIBITMAP* image) {
+FreeImagePtr FloatCopy(FIBITMAP* image) {
   if (!image || FreeImage_GetWidth(image) == 0 || FreeImage_GetHeight(image) == 0) return nullptr;
-  return Bitmap(FreeImage_ConvertToRGBF(image));
+  return FreeImagePtr(FreeImage_ConvertToRGBF(image));
 }
 
 void Follow(const std::vector<double>& values, double& lo, double& hi) {
@@ -38,7 +35,7 @@ MeshExtent ComputeMeshExtent(const MeshArray& mesh) {
 }
 
 bool LitColumnAreaFactor(FIBITMAP* image, double& factor) {
-  Bitmap rgbf = FloatCopy(image);
+  FreeImagePtr rgbf = FloatCopy(image);
   if (!rgbf) return false;
   const unsigned w = FreeImage_GetWidth(rgbf.get());
   const unsigned h = FreeImage_GetHeight(rgbf.get());
@@ -55,7 +52,7 @@ bool LitColumnAreaFactor(FIBITMAP* image, double& factor) {
 }
 
 bool MeanImageColour(FIBITMAP* image, double& multi, double colour[3]) {
-  Bitmap rgbf = FloatCopy(image);
+  FreeImagePtr rgbf = FloatCopy(image);
   if (!rgbf) return false;
   const unsigned w = FreeImage_GetWidth(rgbf.get());
   const unsigned h = FreeImage_GetHeight(rgbf.get());

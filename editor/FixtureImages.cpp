@@ -6,14 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <memory>
 
 namespace {
-
-struct Unloader {
-  void operator()(FIBITMAP* b) const { FreeImage_Unload(b); }
-};
-using Bitmap = std::unique_ptr<FIBITMAP, Unloader>;
 
 float FiniteOrZero(float c) { return std::isfinite(c) ? c : 0.0f; }
 
@@ -29,15 +23,15 @@ FIRGBF* FloatRow(FIBITMAP* bitmap, int row) {
 }
 
 // A float RGB copy, or null when there is no image or no conversion for its type.
-Bitmap FloatCopy(FIBITMAP* image) {
+FreeImagePtr FloatCopy(FIBITMAP* image) {
   if (!image || FreeImage_GetWidth(image) == 0 || FreeImage_GetHeight(image) == 0) return nullptr;
   if (!CanConvertToRGBF(image)) return nullptr;
-  return Bitmap(FreeImage_ConvertToRGBF(image));
+  return FreeImagePtr(FreeImage_ConvertToRGBF(image));
 }
 
 // The image as float RGB for reading only: the image itself when it already is one,
 // else a converted copy held in owner. Null when there is none.
-FIBITMAP* FloatView(FIBITMAP* image, Bitmap& owner) {
+FIBITMAP* FloatView(FIBITMAP* image, FreeImagePtr& owner) {
   if (image && FreeImage_GetImageType(image) == FIT_RGBF && FreeImage_GetWidth(image) > 0 &&
       FreeImage_GetHeight(image) > 0)
     return image;
@@ -78,34 +72,34 @@ bool CanConvertToRGBF(FIBITMAP* bitmap) {
   }
 }
 
-FIBITMAP* MakeIconThumbnail(FIBITMAP* bitmap) {
+FreeImagePtr MakeIconThumbnail(FIBITMAP* bitmap) {
   if (!bitmap) return nullptr;
-  Bitmap thumb(FreeImage_MakeThumbnail(bitmap, kIconSize, TRUE));
+  FreeImagePtr thumb(FreeImage_MakeThumbnail(bitmap, kIconSize, TRUE));
   if (!thumb) return nullptr;
   // FreeImage hands back an unconverted clone of an image already small enough.
   const FREE_IMAGE_TYPE type = FreeImage_GetImageType(thumb.get());
-  if (type == FIT_BITMAP) return thumb.release();
+  if (type == FIT_BITMAP) return thumb;
   if (type == FIT_RGBF || type == FIT_RGBAF)
-    return FreeImage_ToneMapping(thumb.get(), FITMO_DRAGO03, 0, 0);
-  return FreeImage_ConvertToType(thumb.get(), FIT_BITMAP, TRUE);
+    return FreeImagePtr(FreeImage_ToneMapping(thumb.get(), FITMO_DRAGO03, 0, 0));
+  return FreeImagePtr(FreeImage_ConvertToType(thumb.get(), FIT_BITMAP, TRUE));
 }
 
-FIBITMAP* LoadFixtureBitmap(const wxString& path, int kind) {
+FreeImagePtr LoadFixtureBitmap(const wxString& path, int kind) {
   if (kind != kKindImage && kind != kKindMask && kind != kKindIcon) return nullptr;
-  Bitmap loaded(LoadImageThroughIO(path));
+  FreeImagePtr loaded = LoadImageThroughIO(path);
   if (!loaded) return nullptr;
   if (kind == kKindIcon) return MakeIconThumbnail(loaded.get());
   // Texture, mask and icon all start from float RGB; a type without it is no image.
   if (!CanConvertToRGBF(loaded.get())) return nullptr;
-  return loaded.release();
+  return loaded;
 }
 
 std::vector<unsigned char> MakeTextureBytes(FIBITMAP* bitmap, bool invert, float gain) {
   std::vector<unsigned char> bytes;
-  Bitmap copy;
+  FreeImagePtr copy;
   FIBITMAP* floats = FloatView(bitmap, copy);
   if (!floats) return bytes;
-  Bitmap scaled(FreeImage_Rescale(floats, kTextureSize, kTextureSize, FILTER_BOX));
+  FreeImagePtr scaled(FreeImage_Rescale(floats, kTextureSize, kTextureSize, FILTER_BOX));
   copy.reset();
   if (!scaled) return bytes;
   bytes.resize(static_cast<size_t>(kTextureSize) * kTextureSize * 3);
@@ -135,10 +129,10 @@ void IconPictureSize(int width, int height, int& pictureWidth, int& pictureHeigh
   }
 }
 
-FIBITMAP* RenderIconBitmap(FIBITMAP* image, const wxImage* overlay) {
+FreeImagePtr RenderIconBitmap(FIBITMAP* image, const wxImage* overlay) {
   // A float image without bad values is scaled as it is; copying and cleaning a large
   // image would cost as much as the scaling.
-  Bitmap copy;
+  FreeImagePtr copy;
   FIBITMAP* floats = FloatView(image, copy);
   if (!floats) return nullptr;
   const int width = static_cast<int>(FreeImage_GetWidth(floats));
@@ -157,9 +151,9 @@ FIBITMAP* RenderIconBitmap(FIBITMAP* image, const wxImage* overlay) {
 
   int pictureWidth, pictureHeight;
   IconPictureSize(width, height, pictureWidth, pictureHeight);
-  Bitmap picture;
+  FreeImagePtr picture;
   if (pictureWidth > 0 && pictureHeight > 0) {  // a zero side has nothing to show
-    Bitmap scaled(FreeImage_Rescale(floats, pictureWidth, pictureHeight, FILTER_BSPLINE));
+    FreeImagePtr scaled(FreeImage_Rescale(floats, pictureWidth, pictureHeight, FILTER_BSPLINE));
     copy.reset();
     if (!scaled) return nullptr;
     picture.reset(FreeImage_ToneMapping(scaled.get(), FITMO_REINHARD05, 1.0, 0.0));
@@ -168,7 +162,7 @@ FIBITMAP* RenderIconBitmap(FIBITMAP* image, const wxImage* overlay) {
     if (!picture) return nullptr;
   }
 
-  Bitmap icon(FreeImage_Allocate(kIconSize, kIconSize, 24));
+  FreeImagePtr icon(FreeImage_Allocate(kIconSize, kIconSize, 24));
   if (!icon) return nullptr;
   const bool haveOverlay = overlay && overlay->IsOk();
   const int overlayWidth = haveOverlay ? overlay->GetWidth() : 0;
@@ -203,16 +197,16 @@ FIBITMAP* RenderIconBitmap(FIBITMAP* image, const wxImage* overlay) {
       out[FI_RGBA_BLUE] = blue;
     }
   }
-  return icon.release();
+  return icon;
 }
 
-FIBITMAP* MakeMaskBitmap(FIBITMAP* image) {
-  Bitmap copy;
+FreeImagePtr MakeMaskBitmap(FIBITMAP* image) {
+  FreeImagePtr copy;
   FIBITMAP* floats = FloatView(image, copy);
   if (!floats) return nullptr;
   const int width = static_cast<int>(FreeImage_GetWidth(floats));
   const int height = static_cast<int>(FreeImage_GetHeight(floats));
-  Bitmap mask(FreeImage_Allocate(width, height, 24));
+  FreeImagePtr mask(FreeImage_Allocate(width, height, 24));
   if (!mask) return nullptr;
   // Byte images reach us as byte / 255 in float, a hair above the exact value; without
   // the margin a byte sum of exactly 20 would count as brighter than 20.
@@ -227,18 +221,18 @@ FIBITMAP* MakeMaskBitmap(FIBITMAP* image) {
       out[0] = out[1] = out[2] = level;
     }
   }
-  return mask.release();
+  return mask;
 }
 
 wxImage IconToImage(FIBITMAP* icon) {
   wxImage image(kIconSize, kIconSize, true);
   if (!icon) return image;
-  Bitmap standard;
+  FreeImagePtr standard;
   if (FreeImage_GetImageType(icon) != FIT_BITMAP) {
     standard.reset(FreeImage_ConvertToType(icon, FIT_BITMAP, TRUE));
     if (!standard) return image;
   }
-  Bitmap rgb(FreeImage_ConvertTo24Bits(standard ? standard.get() : icon));
+  FreeImagePtr rgb(FreeImage_ConvertTo24Bits(standard ? standard.get() : icon));
   if (!rgb) return image;
   const int w = std::min(static_cast<int>(FreeImage_GetWidth(rgb.get())), kIconSize);
   const int h = std::min(static_cast<int>(FreeImage_GetHeight(rgb.get())), kIconSize);
@@ -255,7 +249,7 @@ wxImage IconToImage(FIBITMAP* icon) {
   return image;
 }
 
-FIBITMAP* NewBlackIcon() { return FreeImage_Allocate(kIconSize, kIconSize, 24); }
+FreeImagePtr NewBlackIcon() { return FreeImagePtr(FreeImage_Allocate(kIconSize, kIconSize, 24)); }
 
 namespace {
 wxString BaseName(const wxString& imageFile) { return imageFile.BeforeFirst('.'); }

@@ -1,10 +1,11 @@
 #pragma once
 // Window-free image maths of the fixture's image, mask and icon. The 3D view owns
-// the bitmaps; its members and the main window's image commands call these.
+// the bitmaps; its members and the main window's image commands call these. Bitmaps
+// handed in are only read; bitmaps handed out belong to the caller.
 #include <wx/wx.h>
 #include <wx/image.h>
 
-#include "editor/imageio/FreeImageHeader.h"
+#include "editor/imageio/FreeImagePtr.h"
 
 #include <vector>
 
@@ -21,12 +22,11 @@ bool CanConvertToRGBF(FIBITMAP* bitmap);
 /// Loads path through the loader idiom for a kind: the bitmap itself for image and
 /// mask (null when it cannot become float RGB), a standard-type thumbnail of at most
 /// 128 pixels for the icon. Null for a file that does not load and for other kinds.
-/// The caller owns the result.
-FIBITMAP* LoadFixtureBitmap(const wxString& path, int kind);
+FreeImagePtr LoadFixtureBitmap(const wxString& path, int kind);
 
 /// FreeImage's 128-pixel thumbnail, always 8 bits per channel (HDR tone-mapped, like
-/// FreeImage does for large images). Null when the type has none. bitmap stays the caller's.
-FIBITMAP* MakeIconThumbnail(FIBITMAP* bitmap);
+/// FreeImage does for large images). Null when the type has none.
+FreeImagePtr MakeIconThumbnail(FIBITMAP* bitmap);
 
 /// The texture upload buffer: the bitmap as float RGB box-filtered to 1024 x 1024,
 /// tightly packed 8-bit RGB, rows in FreeImage order, each row mirrored left to right,
@@ -42,19 +42,19 @@ void IconPictureSize(int width, int height, int& pictureWidth, int& pictureHeigh
 /// > 1000000 become 0), B-spline scaled to IconPictureSize, Reinhard tone-mapped,
 /// centred on black, with the overlay's pixels brighter than a sum of 20 laid over it
 /// upright. overlay may be null or smaller than the icon. Null when image is null or
-/// cannot become float RGB. The caller owns the result.
-FIBITMAP* RenderIconBitmap(FIBITMAP* image, const wxImage* overlay);
+/// cannot become float RGB.
+FreeImagePtr RenderIconBitmap(FIBITMAP* image, const wxImage* overlay);
 
 /// The generated mask: 24-bit, image's size, white where R + G + B of the float
 /// image exceeds 20/255, black elsewhere. Null when there is no convertible image.
-FIBITMAP* MakeMaskBitmap(FIBITMAP* image);
+FreeImagePtr MakeMaskBitmap(FIBITMAP* image);
 
 /// The icon button's picture: 128 x 128 RGB black, the icon (at most 128 x 128 of
 /// it) upright in the top-left corner. A null icon gives all black.
 wxImage IconToImage(FIBITMAP* icon);
 
 /// A new black 128 x 128 24-bit icon.
-FIBITMAP* NewBlackIcon();
+FreeImagePtr NewBlackIcon();
 
 /// "<imageFile up to its first '.'>_thumb.jpg" and "..._mask.jpg".
 wxString IconFileNameFor(const wxString& imageFile);

@@ -3,7 +3,6 @@
 #include <wx/filename.h>
 
 #include "app/settings/Settings.h"
-#include "editor/FixtureImages.h"
 #include "widgets/ModalDialogs.h"
 
 bool AskForFixtureFile(wxWindow* parent, const wxString& title, wxString& path) {
@@ -20,14 +19,6 @@ void SplitChosenPath(const wxString& path, wxString& name, wxString& folder) {
   const wxFileName file(path);
   name = file.GetFullName();
   folder = file.GetPath();
-}
-
-bool ReplaceFixtureBitmap(FIBITMAP*& slot, const wxString& path, int kind) {
-  FIBITMAP* loaded = LoadFixtureBitmap(path, kind);
-  if (!loaded) return false;
-  if (slot) FreeImage_Unload(slot);
-  slot = loaded;
-  return true;
 }
 
 void ReportUnreadableImage(wxWindow* parent, const wxString& path) {

@@ -67,9 +67,6 @@ enum : int {
 
 int RowY(int row) { return 10 + 17 * row; }
 
-const wxBitmap& SkinOrEmpty(const wxBitmap* skin) { return skin ? *skin : wxNullBitmap; }
-
-
 }  // namespace
 
 wxIMPLEMENT_DYNAMIC_CLASS(MyBWCanvas, wxScrolledWindow);
@@ -181,8 +178,6 @@ MyBWCanvas::MyBWCanvas(wxWindow* parent, BWGLCanvas* glView, wxWindowID id, cons
   m_dmxOffsetText = AddTextField(kIdDmxOffset, kFieldX, RowY(15), kColourFieldWidth);
 }
 
-sIBLLamp& MyBWCanvas::Light() { return *g_currentSet.lights[g_currentLightIndex]; }
-
 wxStaticText* MyBWCanvas::AddLabel(const wxString& text, int y) {
   auto* label = new wxStaticText(this, wxID_ANY, text, wxPoint(5, y), wxDefaultSize, wxBORDER_NONE);
   label->SetFont(ProgramFont());
@@ -201,8 +196,8 @@ wxTextCtrl* MyBWCanvas::AddTextField(wxWindowID id, int x, int y, int width) {
 }
 
 ApplyButton* MyBWCanvas::AddFileButton(wxWindowID id, int x, int y) {
-  auto* button = new ApplyButton(this, id, SkinOrEmpty(g_skinFileButton),
-                                 SkinOrEmpty(g_skinFileButtonMo), 0, wxPoint(x, y),
+  auto* button = new ApplyButton(this, id, Skin(g_skinFileButton),
+                                 Skin(g_skinFileButtonMo), 0, wxPoint(x, y),
                                  wxSize(kRowHeight, kRowHeight), wxBORDER_NONE);
   button->SetForegroundColour(g_colourInputFg);
   button->SetBackgroundColour(g_colourInputBg);
@@ -211,7 +206,7 @@ ApplyButton* MyBWCanvas::AddFileButton(wxWindowID id, int x, int y) {
 
 MyXIcns* MyBWCanvas::AddCommandButton(wxWindowID id, const wxBitmap* icon, const wxString& label,
                                       int x, int y) {
-  auto* button = new MyXIcns(this, id, SkinOrEmpty(icon), label, wxPoint(x, y),
+  auto* button = new MyXIcns(this, id, Skin(icon), label, wxPoint(x, y),
                              wxSize(kCommandWidth, kRowHeight), wxBORDER_NONE | wxALIGN_LEFT);
   button->SetForegroundColour(g_colourInputFg);
   button->SetBackgroundColour(g_colourInputBg);
@@ -239,7 +234,7 @@ MyColorButton* MyBWCanvas::AddSwatch(wxWindowID id, int x, int y) {
 }
 
 void MyBWCanvas::FillFromLight() {
-  sIBLLamp& l = Light();
+  sIBLLamp& l = CurrentLight();
   m_nameText->SetValue(l.name);
   m_imageFileText->SetValue(l.imageFile);
   m_maskFileText->SetValue(l.maskFile);
@@ -272,7 +267,7 @@ void MyBWCanvas::ColourIntoSwatch(const double colour[3], MyColorButton* swatch)
 }
 
 void MyBWCanvas::BuildAreaMesh() {
-  const sIBLLamp& l = Light();
+  const sIBLLamp& l = CurrentLight();
   if (MeshArray* mesh = PreviewObjectMesh()) ::BuildAreaMesh(l.shape, l.width, l.height, *mesh);
   FillFromLight();
 }
@@ -305,7 +300,7 @@ void MyBWCanvas::OnPaint(wxPaintEvent&) {
   dc.Blit(0, 0, size.x, size.y, &source, 0, 0, wxCOPY);
 }
 
-void MyBWCanvas::OnLightNameText(wxCommandEvent& event) { Light().name = event.GetString(); }
+void MyBWCanvas::OnLightNameText(wxCommandEvent& event) { CurrentLight().name = event.GetString(); }
 
 void MyBWCanvas::ShowColourOnSwatch(const double colour[3], MyColorButton* swatch) {
   swatch->m_red = colour[0];
@@ -316,32 +311,32 @@ void MyBWCanvas::ShowColourOnSwatch(const double colour[3], MyColorButton* swatc
 }
 
 void MyBWCanvas::OnLightColorText(wxCommandEvent& event) {
-  ParseColourText(event.GetString(), Light().color);
-  ShowColourOnSwatch(Light().color, m_colorSwatch);
+  ParseColourText(event.GetString(), CurrentLight().color);
+  ShowColourOnSwatch(CurrentLight().color, m_colorSwatch);
 }
 
 void MyBWCanvas::OnFrameColorText(wxCommandEvent& event) {
-  ParseColourText(event.GetString(), Light().frameColor);
-  ShowColourOnSwatch(Light().frameColor, m_frameColorSwatch);
+  ParseColourText(event.GetString(), CurrentLight().frameColor);
+  ShowColourOnSwatch(CurrentLight().frameColor, m_frameColorSwatch);
 }
 
 void MyBWCanvas::OnDmxBaseText(wxCommandEvent&) {
   double value = 0;
-  if (ReadFieldNumber(m_dmxBaseText->GetValue(), value)) Light().dmxBase = SaturateToInt(value);
+  if (ReadFieldNumber(m_dmxBaseText->GetValue(), value)) CurrentLight().dmxBase = SaturateToInt(value);
 }
 
 void MyBWCanvas::OnDmxOffsetText(wxCommandEvent&) {
   double value = 0;
-  if (ReadFieldNumber(m_dmxOffsetText->GetValue(), value)) Light().dmxOffset = SaturateToInt(value);
+  if (ReadFieldNumber(m_dmxOffsetText->GetValue(), value)) CurrentLight().dmxOffset = SaturateToInt(value);
 }
 
 void MyBWCanvas::OnCameraKelvinText(wxCommandEvent&) {
   double value = 0;
-  if (ReadFieldNumber(m_cameraKelvinText->GetValue(), value)) Light().camKelvin = value;
+  if (ReadFieldNumber(m_cameraKelvinText->GetValue(), value)) CurrentLight().camKelvin = value;
 }
 
 void MyBWCanvas::OnWidthSlider(wxCommandEvent&) {
-  sIBLLamp& l = Light();
+  sIBLLamp& l = CurrentLight();
   l.width = m_widthSlider->m_value;
   if (m_widthSlider->m_altDrag == 1) {
     l.height = m_widthSlider->m_value;
@@ -352,7 +347,7 @@ void MyBWCanvas::OnWidthSlider(wxCommandEvent&) {
 }
 
 void MyBWCanvas::OnHeightSlider(wxCommandEvent&) {
-  sIBLLamp& l = Light();
+  sIBLLamp& l = CurrentLight();
   l.height = m_heightSlider->m_value;
   RepaintPreview();
   if (m_heightSlider->m_altDrag == 1) {
@@ -363,7 +358,7 @@ void MyBWCanvas::OnHeightSlider(wxCommandEvent&) {
 }
 
 void MyBWCanvas::OnAreaWidthSlider(wxCommandEvent&) {
-  sIBLLamp& l = Light();
+  sIBLLamp& l = CurrentLight();
   const double value = m_areaWidthSlider->m_value;
   l.areaWidth = value;
   if (m_areaWidthSlider->m_altDrag == 1) {
@@ -374,7 +369,7 @@ void MyBWCanvas::OnAreaWidthSlider(wxCommandEvent&) {
 }
 
 void MyBWCanvas::OnAreaHeightSlider(wxCommandEvent&) {
-  sIBLLamp& l = Light();
+  sIBLLamp& l = CurrentLight();
   const double value = m_areaHeightSlider->m_value;
   l.areaHeight = value;
   if (m_areaHeightSlider->m_altDrag == 1) {
@@ -385,14 +380,14 @@ void MyBWCanvas::OnAreaHeightSlider(wxCommandEvent&) {
 }
 
 void MyBWCanvas::OnScaleSlider(wxCommandEvent&) {
-  Light().scale = m_scaleSlider->m_value;
+  CurrentLight().scale = m_scaleSlider->m_value;
   RepaintPreview();
 }
 
 void MyBWCanvas::OnShape(wxCommandEvent&) {
   const int selection = m_shapePopup->m_selection;
   if (selection != 0 && selection != 1) return;
-  Light().shape = selection;
+  CurrentLight().shape = selection;
   RepaintPreview();
 }
 
@@ -405,18 +400,18 @@ void MyBWCanvas::SwatchIntoColour(MyColorButton* swatch, double colour[3], wxTex
 }
 
 void MyBWCanvas::OnLightColorButton(wxCommandEvent&) {
-  SwatchIntoColour(m_colorSwatch, Light().color, m_colorText);
+  SwatchIntoColour(m_colorSwatch, CurrentLight().color, m_colorText);
 }
 
 void MyBWCanvas::OnFrameColorButton(wxCommandEvent&) {
-  SwatchIntoColour(m_frameColorSwatch, Light().frameColor, m_frameColorText);
+  SwatchIntoColour(m_frameColorSwatch, CurrentLight().frameColor, m_frameColorText);
 }
 
 // Fitting commands.
 
 void MyBWCanvas::AutoTextureSize(const MeshArray& mesh) {
   const MeshExtent extent = ComputeMeshExtent(mesh);
-  sIBLLamp& l = Light();
+  sIBLLamp& l = CurrentLight();
   l.width = extent.Width();
   l.height = extent.Height();
   m_widthSlider->SetValue(l.width);
@@ -427,7 +422,7 @@ bool MyBWCanvas::AutoAreaSize(const MeshArray& mesh, FIBITMAP* image) {
   const MeshExtent extent = ComputeMeshExtent(mesh);
   double factor = 0;
   if (!LitColumnAreaFactor(image, factor)) return false;
-  sIBLLamp& l = Light();
+  sIBLLamp& l = CurrentLight();
   l.areaWidth = factor * extent.Width();
   l.areaHeight = factor * extent.Height();
   m_areaWidthSlider->SetValue(l.areaWidth);
@@ -436,14 +431,14 @@ bool MyBWCanvas::AutoAreaSize(const MeshArray& mesh, FIBITMAP* image) {
 }
 
 bool MyBWCanvas::AutoLight(FIBITMAP* image) {
-  sIBLLamp& l = Light();
+  sIBLLamp& l = CurrentLight();
   if (!MeanImageColour(image, l.multi, l.color)) return false;
   FillFromLight();
   return true;
 }
 
 void MyBWCanvas::GenerateObject(MeshArray& mesh) {
-  sIBLLamp& l = Light();
+  sIBLLamp& l = CurrentLight();
   l.objectSourceFolder.clear();
   l.objectFile = ObjectFileNameFor(l.imageFile);
   ::BuildAreaMesh(l.shape, l.width, l.height, mesh);
@@ -479,7 +474,7 @@ bool MyBWCanvas::AskForMeshFile(wxString& path) {
 }
 
 void MyBWCanvas::ApplyObjectFile(const wxString& path, MeshArray& mesh) {
-  sIBLLamp& l = Light();
+  sIBLLamp& l = CurrentLight();
   SplitChosenPath(path, l.objectFile, l.objectSourceFolder);
   m_objectFileText->SetValue(l.objectFile);
   mesh.Clear();
@@ -487,7 +482,7 @@ void MyBWCanvas::ApplyObjectFile(const wxString& path, MeshArray& mesh) {
 }
 
 void MyBWCanvas::ApplyFrameFile(const wxString& path, MeshArray& mesh) {
-  sIBLLamp& l = Light();
+  sIBLLamp& l = CurrentLight();
   SplitChosenPath(path, l.frameFile, l.frameSourceFolder);
   m_frameFileText->SetValue(l.frameFile);
   mesh.Clear();

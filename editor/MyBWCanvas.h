@@ -113,7 +113,6 @@ class MyBWCanvas : public wxScrolledWindow {
                             int y);
   MySliderNew* AddSlider(wxWindowID id, int y, double boxWidth, double range);
   MyColorButton* AddSwatch(wxWindowID id, int x, int y);
-  static sIBLLamp& Light();
 
   void OnPaint(wxPaintEvent& event);
   void OnLightNameText(wxCommandEvent& event);

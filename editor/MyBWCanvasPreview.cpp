@@ -4,7 +4,7 @@
 
 MeshArray* MyBWCanvas::PreviewObjectMesh() { return m_glView ? &m_glView->m_objectMesh : nullptr; }
 MeshArray* MyBWCanvas::PreviewFrameMesh() { return m_glView ? &m_glView->m_frameMesh : nullptr; }
-FIBITMAP* MyBWCanvas::PreviewImage() { return m_glView ? m_glView->m_image : nullptr; }
+FIBITMAP* MyBWCanvas::PreviewImage() { return m_glView ? m_glView->Image() : nullptr; }
 
 void MyBWCanvas::RepaintPreview() {
   if (!m_glView) return;

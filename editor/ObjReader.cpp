@@ -16,21 +16,23 @@ namespace {
 constexpr int kAbsentVertex = -2;
 constexpr int kNoTexture = -1;
 
-// Fields of a line cut at every single blank; two blanks in a row give an empty field.
+bool IsBlank(wxUniChar c) { return c == ' ' || c == '\t'; }
+
+// Fields of a line, separated by any run of blanks and tabs.
 std::vector<std::string> SplitAtBlanks(const wxString& line) {
   const wxScopedCharBuffer utf8 = line.utf8_str();
   std::vector<std::string> fields;
   std::string field;
   for (size_t i = 0; i < utf8.length(); ++i) {
     char c = utf8.data()[i];
-    if (c == ' ') {
-      fields.push_back(field);
+    if (c == ' ' || c == '\t') {
+      if (!field.empty()) fields.push_back(field);
       field.clear();
     } else {
       field += c;
     }
   }
-  fields.push_back(field);
+  if (!field.empty()) fields.push_back(field);
   return fields;
 }
 
@@ -52,14 +54,20 @@ struct PendingFace {
   Corner corner[4];
 };
 
-Corner ParseCorner(const std::string& field) {
+// A negative number counts back from the last entry read so far: -1 is the latest. The
+// 1-based number it stands for, which is below 1 when it reaches back past the first.
+double FromEnd(double number, size_t countSoFar) {
+  return number < 0 ? static_cast<double>(countSoFar) + number + 1 : number;
+}
+
+Corner ParseCorner(const std::string& field, size_t verticesSoFar, size_t texCoordsSoFar) {
   Corner c;
   if (field.empty()) return c;
   size_t slash = field.find('/');
   double number = 0;
   if (ParseLeadingNumber(field.substr(0, slash).c_str(), number)) {
     c.vertexKind = Corner::kIndex;
-    c.vertex = std::trunc(number);
+    c.vertex = FromEnd(std::trunc(number), verticesSoFar);
   } else {
     c.vertexKind = Corner::kBad;
   }
@@ -74,7 +82,7 @@ Corner ParseCorner(const std::string& field) {
     c.texKind = Corner::kTexSame;
   } else if (ParseLeadingNumber(piece.c_str(), number)) {
     c.texKind = Corner::kTexIndex;
-    c.tex = std::trunc(number);
+    c.tex = FromEnd(std::trunc(number), texCoordsSoFar);
   }
   return c;
 }
@@ -98,7 +106,7 @@ void ReadObjLines(const wxArrayString& lines, MeshArray& mesh) {
   for (const wxString& line : lines) {
     if (line.length() < 2) continue;
     wxUniChar first = line[0], second = line[1];
-    if (first == 'v' && second == ' ') {
+    if (first == 'v' && IsBlank(second)) {
       double x, y, z;
       ParseVertexLine(line, x, y, z);
       mesh.x.push_back(x);
@@ -108,10 +116,11 @@ void ReadObjLines(const wxArrayString& lines, MeshArray& mesh) {
       std::vector<std::string> fields = SplitAtBlanks(line);
       mesh.u.push_back(fields.size() > 1 ? NumberOrZero(fields[1]) : 0);
       mesh.v.push_back(fields.size() > 2 ? NumberOrZero(fields[2]) : 0);
-    } else if (first == 'f' && second == ' ') {
+    } else if (first == 'f' && IsBlank(second)) {
       std::vector<std::string> fields = SplitAtBlanks(line);
       PendingFace face;
-      for (size_t k = 0; k < 4 && k + 1 < fields.size(); ++k) face.corner[k] = ParseCorner(fields[k + 1]);
+      for (size_t k = 0; k < 4 && k + 1 < fields.size(); ++k)
+        face.corner[k] = ParseCorner(fields[k + 1], mesh.x.size(), mesh.u.size());
       faces.push_back(face);
     }
   }

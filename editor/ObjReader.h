@@ -4,13 +4,14 @@
 #include <wx/arrstr.h>
 #include <wx/string.h>
 
-/// Splits one "v" line at single blanks and reads fields 1, 2 and 3 as x, y and z.
-/// A missing field, or one that holds no number, reads as 0. Tabs do not separate.
+/// Splits one "v" line at runs of blanks and tabs and reads fields 1, 2 and 3 as x, y
+/// and z. A missing field, or one that holds no number, reads as 0.
 void ParseVertexLine(const wxString& line, double& x, double& y, double& z);
 
 /// Appends the vertices, texture coordinates and faces of the OBJ lines to mesh.
-/// The file's y and z are swapped. Only "v ", "vt" and "f " lines count; faces keep
-/// their first four corners. Once all lines are read, a face whose first three corners
+/// The file's y and z are swapped. Only "v", "vt" and "f" lines count, fields separated
+/// by blanks and tabs; faces keep their first four corners, and a negative index counts
+/// back from the last vertex or texture coordinate read before its line. Once all lines are read, a face whose first three corners
 /// are not all inside the vertex arrays (or whose fourth is present and outside) is
 /// dropped, and a texture index outside the texture arrays becomes -1. An absent
 /// fourth corner is stored as vertex -2, texture -1.

@@ -6,8 +6,11 @@
 class ChannellArray {
  public:
   ChannellArray() = default;
-  ChannellArray(const ChannellArray&) = delete;
-  ChannellArray& operator=(const ChannellArray&) = delete;
+  // Copied field by field by the compiler, so a new field is copied too.
+  ChannellArray(const ChannellArray&) = default;
+  ChannellArray& operator=(const ChannellArray&) = default;
+  ChannellArray(ChannellArray&&) = default;
+  ChannellArray& operator=(ChannellArray&&) = default;
 
   wxString name;
   int type = 0;  // 0 Kelvin, 1 Color, 2 Hue, 3 Saturation, 4 Intensity, 5 Control

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <locale.h>
 
@@ -16,6 +17,36 @@ locale_t CLocale() {
 }
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Digits with an optional point and fraction and no exponent, of at most 15 significant
+// digits and 22 decimals, such as every "%f" the program writes: the digits make an exact
+// integer and a power of ten up to 1e22 is exact too, so one division rounds exactly as
+// strtod would. Returns where the number ends, or null for anything else.
+const char* ParseSimpleDecimal(const char* p, const char* end, double& value) {
+  static const double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                  1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                  1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  if (p >= end || !IsDigit(*p)) return nullptr;
+  uint64_t mantissa = 0;
+  int digits = 0;
+  while (p < end && IsDigit(*p)) {
+    mantissa = mantissa * 10 + static_cast<unsigned>(*p - '0');
+    if (++digits > 15) return nullptr;
+    ++p;
+  }
+  int decimals = 0;
+  if (p < end && *p == '.') {
+    ++p;
+    while (p < end && IsDigit(*p)) {
+      mantissa = mantissa * 10 + static_cast<unsigned>(*p - '0');
+      if (++digits > 15 || ++decimals > 22) return nullptr;
+      ++p;
+    }
+  }
+  if (p < end && (*p == 'e' || *p == 'E')) return nullptr;
+  value = static_cast<double>(mantissa) / kPow10[decimals];
+  return p;
+}
 
 }  // namespace
 
@@ -48,47 +79,84 @@ wxString FormatIntWx(long long value, int minDigits) {
   return wxString::FromUTF8(FormatInt(value, minDigits));
 }
 
-bool ParseLeadingNumber(const char* text, double& value, std::size_t* consumed) {
-  if (!text) return false;
-  const char* p = text;
-  while (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r' || *p == '\f' || *p == '\v') ++p;
+bool ParseLeadingNumber(std::string_view text, double& value, std::size_t* consumed) {
+  const char* p = text.data();
+  const char* const end = p + text.size();
+  auto at = [&](const char* q) { return q < end ? *q : '\0'; };
+  auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; };
+  while (p < end && isSpace(*p)) ++p;
   const char* start = p;
-  if (*p == '+' || *p == '-') ++p;
+  // Most numbers start with a digit after an optional minus: then from_chars reads
+  // exactly what the rules below would, in one pass.
+  {
+    const char* digits = at(p) == '-' ? p + 1 : p;
+    double simple;
+    if (const char* stop = ParseSimpleDecimal(digits, end, simple)) {
+      value = digits == p ? simple : -simple;
+      if (consumed) *consumed = static_cast<std::size_t>(stop - text.data());
+      return true;
+    }
+    if (IsDigit(at(digits))) {
+      double parsed = 0;
+      const std::from_chars_result res = std::from_chars(digits, end, parsed, std::chars_format::general);
+      if (res.ec == std::errc()) {
+        value = digits == p ? parsed : -parsed;
+        if (consumed) *consumed = static_cast<std::size_t>(res.ptr - text.data());
+        return true;
+      }
+    }
+  }
+  if (at(p) == '+' || at(p) == '-') ++p;
   const char* mantissa = p;
-  while (IsDigit(*p)) ++p;
+  while (IsDigit(at(p))) ++p;
   bool intDigits = p != mantissa;
   bool fracDigits = false;
-  if (*p == '.') {
+  if (at(p) == '.') {
     const char* q = p + 1;
-    while (IsDigit(*q)) ++q;
+    while (IsDigit(at(q))) ++q;
     fracDigits = q != p + 1;
     if (intDigits || fracDigits) p = q;
   }
   if (!intDigits && !fracDigits) return false;
   // "0x1p3" would be read by strtod as hexadecimal; we read the leading "0" only.
-  if (*p == 'e' || *p == 'E') {
+  if (at(p) == 'e' || at(p) == 'E') {
     const char* q = p + 1;
-    if (*q == '+' || *q == '-') ++q;
-    if (IsDigit(*q)) {
-      while (IsDigit(*q)) ++q;
+    if (at(q) == '+' || at(q) == '-') ++q;
+    if (IsDigit(at(q))) {
+      while (IsDigit(at(q))) ++q;
       p = q;
     }
   }
-  std::string number(start, p);
-  errno = 0;
-  char* end = nullptr;
-  double parsed = strtod_l(number.c_str(), &end, CLocale());
-  if (end != number.c_str() + number.size()) return false;
-  if (std::isinf(parsed) || std::isnan(parsed)) return false;
+  // from_chars takes no "+" and rounds exactly like strtod; the text is already known to
+  // be a plain decimal, so only its range can make it fail.
+  const bool negative = *start == '-';
+  const char* digits = (*start == '+' || *start == '-') ? start + 1 : start;
+  double parsed = 0;
+  const std::from_chars_result res = std::from_chars(digits, p, parsed, std::chars_format::general);
+  if (res.ec != std::errc() || res.ptr != p) {
+    // Out of range: strtod tells an overflow (infinite) from an underflow (0 or subnormal).
+    const std::string number(start, p);
+    char* stop = nullptr;
+    parsed = strtod_l(number.c_str(), &stop, CLocale());
+    if (stop != number.c_str() + number.size()) return false;
+    if (std::isinf(parsed) || std::isnan(parsed)) return false;
+  } else if (negative) {
+    parsed = -parsed;
+  }
   value = parsed;
-  if (consumed) *consumed = static_cast<std::size_t>(p - text);
+  if (consumed) *consumed = static_cast<std::size_t>(p - text.data());
   return true;
+}
+
+bool ParseLeadingNumber(const char* text, double& value, std::size_t* consumed) {
+  if (!text) return false;
+  return ParseLeadingNumber(std::string_view(text), value, consumed);
 }
 
 bool ParseLeadingNumber(const wxString& text, double& value, std::size_t* consumed) {
   const wxScopedCharBuffer utf8 = text.utf8_str();
   std::size_t bytes = 0;
-  if (!ParseLeadingNumber(utf8.data(), value, &bytes)) return false;
+  if (!ParseLeadingNumber(std::string_view(utf8.data(), utf8.length()), value, &bytes)) return false;
   // Everything up to the number's end is ASCII, so bytes equal characters.
   if (consumed) *consumed = bytes;
   return true;

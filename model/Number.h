@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <wx/string.h>
 
 // Locale-independent number text. Every number the program writes or reads
@@ -20,6 +21,8 @@ wxString FormatIntWx(long long value, int minDigits = 1);
 /// number overflows a double. consumed, when given, receives the characters used
 /// (leading blanks included).
 bool ParseLeadingNumber(const char* text, double& value, std::size_t* consumed = nullptr);
+/// The same over the bytes of text only; a NUL byte ends the number like any other.
+bool ParseLeadingNumber(std::string_view text, double& value, std::size_t* consumed = nullptr);
 bool ParseLeadingNumber(const wxString& text, double& value, std::size_t* consumed = nullptr);
 
 /// Rounds to single precision. Values beyond the float range give the largest

@@ -6,8 +6,11 @@
 class WPArray {
  public:
   WPArray() = default;
-  WPArray(const WPArray&) = delete;
-  WPArray& operator=(const WPArray&) = delete;
+  // Copied field by field by the compiler, so a new field is copied too.
+  WPArray(const WPArray&) = default;
+  WPArray& operator=(const WPArray&) = default;
+  WPArray(WPArray&&) = default;
+  WPArray& operator=(WPArray&&) = default;
 
   wxString name;
   double kelvin = 0;

@@ -1,85 +1,79 @@
-#include <wx/convauto.h>
-#include <wx/filefn.h>
-#include <wx/filename.h>
-#include <wx/log.h>
-#include <wx/textfile.h>
-
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "model/Number.h"
 #include "model/SetFileValues.h"
+#include "model/TextLines.h"
 #include "model/sIBLClass.h"
 
-// One line of a set file, looked at once for what every section reader asks:
-// its key and whether it may be a section header.
+// One line of a set file as UTF-8 bytes, looked at once for what every section reader
+// asks: its key and whether it may be a section header.
 struct SetFileLine {
-  explicit SetFileLine(const wxString& line) : text(line) {
+  explicit SetFileLine(std::string_view line) : text(line) {
     size_t first = 0;
-    while (first < line.length() && (line[first] == ' ' || line[first] == '\t')) ++first;
+    while (first < line.size() && (line[first] == ' ' || line[first] == '\t')) ++first;
     // Only a line that begins with "[" is a header, so a name or comment holding
     // "[Light" does not start a bogus entry.
-    header = first < line.length() && line[first] == '[';
+    header = first < line.size() && line[first] == '[';
 
     const size_t eq = line.find('=');
-    if (eq == wxString::npos) return;
+    if (eq == std::string_view::npos) return;
+    fromEquals = line.substr(eq);
     size_t end = eq;
     while (end > first && (line[end - 1] == ' ' || line[end - 1] == '\t')) --end;
-    key.reserve(end - first);
-    for (size_t i = first; i < end; ++i) {
-      const wxUniChar c = line[i];
-      // Keys are ASCII; anything else matches no key.
-      if (!c.IsAscii()) {
-        key.clear();
-        return;
-      }
-      key.push_back(static_cast<char>(c.GetValue()));
-    }
+    key = line.substr(first, end - first);
   }
 
-  bool HasHeader(const wchar_t* name) const { return header && text.find(name) != wxString::npos; }
+  bool HasHeader(std::string_view name) const {
+    return header && text.find(name) != std::string_view::npos;
+  }
 
-  const wxString& text;
-  std::string key;  // empty when the line has no "="
+  std::string_view text;
+  // The line from its first "=" on: the number parsers find their "=" at once.
+  std::string_view fromEquals;
+  std::string_view key;  // empty when the line has no "="; keys are ASCII, so bytes compare
   bool header = false;
 };
 
 namespace {
 
-void ReadText(const SetFileLine& line, wxString& field) { field = ParseStringValue(line.text); }
+wxString Text(std::string_view utf8) { return wxString::FromUTF8(utf8.data(), utf8.size()); }
+
+void ReadText(const SetFileLine& line, wxString& field) { field = Text(ParseStringValue(line.text)); }
 
 void ReadReal(const SetFileLine& line, double& field) {
   double value;
-  if (ParseNumberValue(line.text, value)) field = value;
+  if (ParseNumberValue(line.fromEquals, value)) field = value;
 }
 
 void ReadSingle(const SetFileLine& line, double& field) {
   double value;
-  if (ParseNumberValue(line.text, value)) field = RoundToSingle(value);
+  if (ParseNumberValue(line.fromEquals, value)) field = RoundToSingle(value);
 }
 
 void ReadInteger(const SetFileLine& line, int& field) {
   double value;
-  if (ParseNumberValue(line.text, value)) field = SaturateToInt(value);
+  if (ParseNumberValue(line.fromEquals, value)) field = SaturateToInt(value);
 }
 
 void ReadIntegerViaSingle(const SetFileLine& line, int& field) {
   double value;
-  if (ParseNumberValue(line.text, value)) field = SaturateToInt(RoundToSingle(value));
+  if (ParseNumberValue(line.fromEquals, value)) field = SaturateToInt(RoundToSingle(value));
 }
 
 void ReadColour(const SetFileLine& line, double (&colour)[3], double divisor) {
   double parts[3];
-  const unsigned found = ParseTripleValue(line.text, parts[0], parts[1], parts[2]);
+  const unsigned found = ParseTripleValue(line.fromEquals, parts[0], parts[1], parts[2]);
   for (int i = 0; i < 3; ++i)
     if (found & (1u << i)) colour[i] = parts[i] / divisor;
 }
 
 void ReadPair(const SetFileLine& line, double& first, double& second) {
-  ParsePairValue(line.text, first, second);
+  ParsePairValue(line.fromEquals, first, second);
 }
 
-void ReadLeadingInt(const wxString& text, int& field) {
+void ReadLeadingInt(std::string_view text, int& field) {
   double value;
   if (ParseLeadingNumber(text, value)) field = SaturateToInt(value);
 }
@@ -88,26 +82,38 @@ void ReadLeadingInt(const wxString& text, int& field) {
 // without a first colon after at least one character; the second and third need
 // another colon after at least one more.
 void ReadColonTriple(const SetFileLine& line, int& first, int& second, int& third) {
-  const wxString text = ParseStringValue(line.text);
+  const std::string_view text = ParseStringValue(line.text);
   const size_t colon1 = text.find(':');
-  if (colon1 == wxString::npos || colon1 == 0) return;
-  ReadLeadingInt(text.Left(colon1), first);
-  const wxString rest = text.Mid(colon1 + 1);
+  if (colon1 == std::string_view::npos || colon1 == 0) return;
+  ReadLeadingInt(text.substr(0, colon1), first);
+  const std::string_view rest = text.substr(colon1 + 1);
   const size_t colon2 = rest.find(':');
-  if (colon2 == wxString::npos || colon2 == 0) return;
-  ReadLeadingInt(rest.Left(colon2), second);
-  ReadLeadingInt(rest.Mid(colon2 + 1), third);
+  if (colon2 == std::string_view::npos || colon2 == 0) return;
+  ReadLeadingInt(rest.substr(0, colon2), second);
+  ReadLeadingInt(rest.substr(colon2 + 1), third);
 }
 
 // Key tests run a dozen times per line: compare lengths before bytes.
 template <size_t N>
-bool Is(const std::string& key, const char (&name)[N]) {
+bool Is(std::string_view key, const char (&name)[N]) {
   return key.size() == N - 1 && std::memcmp(key.data(), name, N - 1) == 0;
 }
 
 template <size_t N>
-bool StartsWith(const std::string& key, const char (&prefix)[N]) {
+bool StartsWith(std::string_view key, const char (&prefix)[N]) {
   return key.size() >= N - 1 && std::memcmp(key.data(), prefix, N - 1) == 0;
+}
+
+// "square" in any case, anywhere but at the very first character. Letters outside ASCII
+// never lower-case to these, so a byte compare finds what a lower-cased text would.
+bool ContainsSquareAfterStart(std::string_view text) {
+  static const char kWord[] = "square";
+  for (size_t i = 1; i + 6 <= text.size(); ++i) {
+    size_t k = 0;
+    while (k < 6 && (text[i + k] | 0x20) == kWord[k]) ++k;
+    if (k == 6) return true;
+  }
+  return false;
 }
 
 wxString FolderOf(const wxString& path) {
@@ -132,37 +138,15 @@ bool sIBLClass::ReadFile(const wxString& filePath) {
   path = filePath;
   folder = FolderOf(filePath);
 
-  // Only a regular file: the text file class would try to read a folder whole.
-  if (!wxFileExists(filePath)) return false;
-  wxTextFile file;
-  {
-    // No message from here: the callers decide what a failed read means.
-    wxLogNull quiet;
-    // A byte-order mark followed by bytes that do not fit it decodes to nothing.
-    const bool decoded = file.Open(filePath, wxConvAuto(wxFONTENCODING_ISO8859_1)) &&
-                         (file.GetLineCount() > 0 || wxFileName::GetSize(filePath) == 0);
-    if (!decoded) {
-      // Take the bytes after the mark as Latin-1, which accepts any byte, rather
-      // than refuse a readable file.
-      if (file.IsOpened()) file.Close();
-      if (!file.Open(filePath, wxConvISO8859_1)) return false;
-      if (file.GetLineCount() > 0) {
-        wxString& first = file.GetLine(0);
-        if (first.StartsWith(wxString::FromUTF8("\xC3\xAF\xC2\xBB\xC2\xBF"))) first.erase(0, 3);
-        else if (first.StartsWith(wxString::FromUTF8("\xC3\xBF\xC3\xBE")) ||
-                 first.StartsWith(wxString::FromUTF8("\xC3\xBE\xC3\xBF")))
-          first.erase(0, 2);
-      }
-    }
-  }
+  TextLines file;
+  if (!file.Open(filePath)) return false;
 
   Clear();
   int state = 0;
   currentImage = -1;
   currentLight = -1;
-  const size_t count = file.GetLineCount();
-  for (size_t i = 0; i < count; ++i) {
-    const wxString& text = file.GetLine(i);
+  std::string_view text;
+  while (file.Next(text)) {
     if (text.empty()) continue;
     const SetFileLine line(text);
     ReadSectionHeader(line, state);
@@ -179,7 +163,6 @@ bool sIBLClass::ReadFile(const wxString& filePath) {
     ReadPlateKeys(line);
     ReadImageKeys(line);
   }
-  file.Close();
   return true;
 }
 
@@ -202,23 +185,29 @@ void sIBLClass::ReadSectionHeader(const SetFileLine& line, int& state) {
     return lights.back().get();
   };
 
-  if (line.HasHeader(L"[Header]")) state = 1;
-  if (line.HasHeader(L"[Background]")) newImage(1, 0, 0);
-  if (line.HasHeader(L"[Enviroment]")) newImage(0, 0, 1);
-  if (line.HasHeader(L"[Reflection]")) newImage(0, 1, 0);
-  if (line.HasHeader(L"[Plate")) newImage(1, 0, 0)->map = 4;
-  if (line.HasHeader(L"[Image")) newImage(0, 0, 0);
-  if (line.HasHeader(L"[Light") || line.HasHeader(L"[Beamwright]")) newLight();
-  if (line.HasHeader(L"[Sun")) newLight()->name = "Sun";
+  if (line.HasHeader("[Header]")) state = 1;
+  if (line.HasHeader("[Background]")) newImage(1, 0, 0);
+  if (line.HasHeader("[Enviroment]")) newImage(0, 0, 1);
+  if (line.HasHeader("[Reflection]")) newImage(0, 1, 0);
+  if (line.HasHeader("[Plate")) newImage(1, 0, 0)->map = 4;
+  if (line.HasHeader("[Image")) newImage(0, 0, 0);
+  if (line.HasHeader("[Light") || line.HasHeader("[Beamwright]")) newLight();
+  if (line.HasHeader("[Sun")) newLight()->name = "Sun";
 }
 
 void sIBLClass::ReadComment(const SetFileLine& line, int state) {
-  const wxString& text = line.text;
-  const wxUniChar first = text[0];  // the reader skips empty lines
+  const std::string_view text = line.text;
+  const char first = text[0];  // the reader skips empty lines
   const bool isComment =
-      first == '#' || first == ';' || (first == '-' && text.length() > 1 && text[1] == '-');
+      first == '#' || first == ';' || (first == '-' && text.size() > 1 && text[1] == '-');
   if (!isComment) return;
-  const wxString comment = text.length() > 2 ? text.Mid(2) : wxString();
+  // Without its first two characters; the second may take more than one byte.
+  size_t cut = 1;
+  if (cut < text.size()) {
+    ++cut;
+    while (cut < text.size() && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) ++cut;
+  }
+  const wxString comment = Text(text.substr(cut));
   if (state == 1) {
     this->comment = comment;
   } else if (state == 2) {
@@ -229,7 +218,7 @@ void sIBLClass::ReadComment(const SetFileLine& line, int state) {
 }
 
 void sIBLClass::ReadHeaderKeys(const SetFileLine& line) {
-  const std::string& k = line.key;
+  const std::string_view k = line.key;
   if (k.empty()) return;
   if (Is(k, "PREVIEWfile")) ReadText(line, previewFile);
   else if (Is(k, "ICOfile")) ReadText(line, iconFile);
@@ -252,7 +241,7 @@ void sIBLClass::ReadHeaderKeys(const SetFileLine& line) {
 }
 
 void sIBLClass::ReadBackgroundKeys(const SetFileLine& line) {
-  const std::string& k = line.key;
+  const std::string_view k = line.key;
   if (!StartsWith(k, "BG")) return;
   sIBLImage* image = CurrentImageEntry();
   if (!image) return;
@@ -268,7 +257,7 @@ void sIBLClass::ReadBackgroundKeys(const SetFileLine& line) {
 }
 
 void sIBLClass::ReadEnvironmentKeys(const SetFileLine& line) {
-  const std::string& k = line.key;
+  const std::string_view k = line.key;
   if (!StartsWith(k, "EV")) return;
   sIBLImage* image = CurrentImageEntry();
   if (!image) return;
@@ -287,7 +276,7 @@ void sIBLClass::ReadEnvironmentKeys(const SetFileLine& line) {
 }
 
 void sIBLClass::ReadReflectionKeys(const SetFileLine& line) {
-  const std::string& k = line.key;
+  const std::string_view k = line.key;
   if (!StartsWith(k, "REF")) return;
   sIBLImage* image = CurrentImageEntry();
   if (!image) return;
@@ -306,7 +295,7 @@ void sIBLClass::ReadReflectionKeys(const SetFileLine& line) {
 }
 
 void sIBLClass::ReadSunKeys(const SetFileLine& line) {
-  const std::string& k = line.key;
+  const std::string_view k = line.key;
   if (!StartsWith(k, "SUN")) return;
   sIBLLamp* light = CurrentLightEntry();
   if (!light) return;
@@ -318,7 +307,7 @@ void sIBLClass::ReadSunKeys(const SetFileLine& line) {
 }
 
 void sIBLClass::ReadLightKeys(const SetFileLine& line) {
-  const std::string& k = line.key;
+  const std::string_view k = line.key;
   if (!StartsWith(k, "LIGHT")) return;
   sIBLLamp* light = CurrentLightEntry();
   if (!light) return;
@@ -334,7 +323,7 @@ void sIBLClass::ReadLightKeys(const SetFileLine& line) {
 }
 
 void sIBLClass::ReadFixtureKeys(const SetFileLine& line) {
-  const std::string& k = line.key;
+  const std::string_view k = line.key;
   if (!StartsWith(k, "BW")) return;
   sIBLLamp* light = CurrentLightEntry();
   if (!light) return;
@@ -365,7 +354,7 @@ void sIBLClass::ReadFixtureKeys(const SetFileLine& line) {
   else if (Is(k, "BWwpselect")) ReadIntegerViaSingle(line, light->wpSelect);
   else if (Is(k, "BWshape")) {
     // "Square" anywhere in the line but at its very start; anything else is circular.
-    light->shape = line.text.Lower().find("square", 1) != wxString::npos ? 0 : 1;
+    light->shape = ContainsSquareAfterStart(line.text) ? 0 : 1;
   } else if (Is(k, "BWu")) ReadReal(line, light->u);
   else if (Is(k, "BWv")) ReadReal(line, light->v);
   else if (Is(k, "BWw")) ReadReal(line, light->w);
@@ -376,12 +365,12 @@ void sIBLClass::ReadFixtureKeys(const SetFileLine& line) {
 void sIBLClass::ReadMeasurementKeys(const SetFileLine& line) {
   sIBLLamp* light = CurrentLightEntry();
   if (!light) return;
-  if (line.HasHeader(L"[Measurement]")) {
+  if (line.HasHeader("[Measurement]")) {
     auto channel = std::make_unique<ChannellArray>();
     channel->distance = 1.0;
     light->channels.push_back(std::move(channel));
   }
-  const std::string& k = line.key;
+  const std::string_view k = line.key;
   if (!StartsWith(k, "MS") || light->channels.empty()) return;
   ChannellArray& channel = *light->channels.back();
   if (Is(k, "MSname")) ReadText(line, channel.name);
@@ -396,7 +385,7 @@ void sIBLClass::ReadMeasurementKeys(const SetFileLine& line) {
   else if (Is(k, "MSspectrum")) {
     // A sample without both numbers has no place in the spectrum: skip it.
     double wavelength = 0, value = 0;
-    if (ParsePairValue(line.text, wavelength, value) == (kFirstPart | kSecondPart)) {
+    if (ParsePairValue(line.fromEquals, wavelength, value) == (kFirstPart | kSecondPart)) {
       channel.spectrumWavelengths.push_back(wavelength);
       channel.spectrumValues.push_back(value);
     }
@@ -406,12 +395,12 @@ void sIBLClass::ReadMeasurementKeys(const SetFileLine& line) {
 void sIBLClass::ReadWhitepointKeys(const SetFileLine& line) {
   sIBLLamp* light = CurrentLightEntry();
   if (!light) return;
-  if (line.HasHeader(L"[WP]")) {
+  if (line.HasHeader("[WP]")) {
     auto whitepoint = std::make_unique<WPArray>();
     whitepoint->kelvin = 5400;
     light->whitepoints.push_back(std::move(whitepoint));
   }
-  const std::string& k = line.key;
+  const std::string_view k = line.key;
   if (!StartsWith(k, "WP") || light->whitepoints.empty()) return;
   WPArray& whitepoint = *light->whitepoints.back();
   if (Is(k, "WPKelvin")) ReadReal(line, whitepoint.kelvin);
@@ -421,14 +410,14 @@ void sIBLClass::ReadWhitepointKeys(const SetFileLine& line) {
   else if (Is(k, "WPChannel")) {
     // Position k belongs to channel k, so a malformed pair still takes its place (as 0).
     double index = 0, level = 0;
-    ParsePairValue(line.text, index, level);
+    ParsePairValue(line.fromEquals, index, level);
     whitepoint.channelIndices.push_back(SaturateToInt(index));
     whitepoint.levels.push_back(level);
   }
 }
 
 void sIBLClass::ReadPlateKeys(const SetFileLine& line) {
-  const std::string& k = line.key;
+  const std::string_view k = line.key;
   if (!StartsWith(k, "PLATE")) return;
   sIBLImage* image = CurrentImageEntry();
   if (!image) return;
@@ -450,7 +439,7 @@ void sIBLClass::ReadPlateKeys(const SetFileLine& line) {
 }
 
 void sIBLClass::ReadImageKeys(const SetFileLine& line) {
-  const std::string& k = line.key;
+  const std::string_view k = line.key;
   if (!StartsWith(k, "IMG")) return;
   sIBLImage* image = CurrentImageEntry();
   if (!image) return;

@@ -8,11 +8,24 @@
 class sIBLLamp {
  public:
   sIBLLamp() = default;
-  sIBLLamp(const sIBLLamp&) = delete;
-  sIBLLamp& operator=(const sIBLLamp&) = delete;
+  // Copied field by field by the compiler, so a new field is copied too; the two lists
+  // copy every record, so a copy shares nothing with its source.
+  sIBLLamp(const sIBLLamp&) = default;
+  sIBLLamp& operator=(const sIBLLamp&) = default;
+  sIBLLamp(sIBLLamp&&) = default;
+  sIBLLamp& operator=(sIBLLamp&&) = default;
 
   /// Deletes every channel and whitepoint and empties both lists.
   void ClearLists();
+
+  /// Appends channel and gives every whitepoint the pair (the channel's index, level 0).
+  /// Returns the appended channel.
+  ChannellArray& AppendChannel(std::unique_ptr<ChannellArray> channel);
+  /// Deletes channel index and removes the pair at that position from every whitepoint;
+  /// a whitepoint with fewer pairs (as a file may give it) loses only what it has there,
+  /// and the channel indices of the pairs that stay are kept as stored. False, nothing
+  /// changed, when there is no such channel.
+  bool RemoveChannel(int index);
 
   wxString name;
   wxString comment;

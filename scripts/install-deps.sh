@@ -3,7 +3,7 @@
 set -e
 PACKAGES="build-essential cmake git pkg-config libwxgtk3.2-dev libfreeimage-dev libopencv-dev
 libftdi1-dev libgtk-3-dev libgl1-mesa-dev libglu1-mesa-dev libgl1-mesa-dri xvfb xauth x11-apps imagemagick
-libgtest-dev googletest libbenchmark-dev locales iproute2 tshark clang libclang-rt-dev libimage-exiftool-perl"
+libgtest-dev googletest libbenchmark-dev locales iproute2 tshark clang libclang-rt-dev assimp-utils openbox libimage-exiftool-perl"
 missing=""
 for p in $PACKAGES; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"

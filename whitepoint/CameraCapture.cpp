@@ -2,9 +2,11 @@
 
 #include <utility>
 
+#include "whitepoint/OpenCvCapture.h"
+
 namespace {
 
-std::unique_ptr<CameraCapture> DefaultCapture() { return nullptr; }
+std::unique_ptr<CameraCapture> DefaultCapture() { return std::make_unique<OpenCvCapture>(); }
 
 CameraCaptureFactory& Factory() {
   static CameraCaptureFactory factory;

@@ -3,6 +3,9 @@
 #include <wx/wx.h>
 
 #include <dlfcn.h>
+#include <time.h>
+
+#include <cerrno>
 
 #include <cstring>
 
@@ -22,6 +25,22 @@ F Lookup(void* module, const char* name) {
   if (module == nullptr) return nullptr;
   return reinterpret_cast<F>(dlsym(module, name));
 }
+
+// Sleeps until at least the given time has passed on the monotonic clock, signals or not.
+void SleepAtLeast(long microseconds) {
+  timespec until;
+  clock_gettime(CLOCK_MONOTONIC, &until);
+  until.tv_nsec += microseconds * 1000;
+  until.tv_sec += until.tv_nsec / 1000000000;
+  until.tv_nsec %= 1000000000;
+  while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR) {
+  }
+}
+
+// DMX512 asks for a break of at least 88 us and a mark after it of at least 8 us; many
+// receivers want more.
+constexpr long kBreakMicroseconds = 110;
+constexpr long kMarkAfterBreakMicroseconds = 16;
 
 }  // namespace
 
@@ -70,14 +89,17 @@ bool DmxDevice::Setup() {
   FT_STATUS status = purge(m_handle, m_purgeReceiveMask);
   if (status != FT_OK) m_status = status;
 
-  // The break that starts the packet lasts as long as these two calls take.
+  // The break that starts the packet, and the mark after it, held for their minimum
+  // times whatever a USB round trip takes.
   auto breakOn = Lookup<FT_SetBreakOn_Fn>(m_module, "FT_SetBreakOn");
   if (breakOn == nullptr) return true;
   breakOn(m_handle);
+  SleepAtLeast(kBreakMicroseconds);
 
   auto breakOff = Lookup<FT_SetBreakOff_Fn>(m_module, "FT_SetBreakOff");
   if (breakOff == nullptr) return true;
   breakOff(m_handle);
+  SleepAtLeast(kMarkAfterBreakMicroseconds);
   return false;
 }
 

@@ -30,7 +30,8 @@ struct DmxDevice {
   /// status is kept in m_status whatever it is.
   bool Open();
   /// Resets the device, sets the line to 250 000 baud 8N2 without flow control, clears
-  /// RTS, purges both buffers and sends a break. True (failure) at the first function
+  /// RTS, purges both buffers and sends a break of at least 110 us followed by a mark of
+  /// at least 16 us (monotonic clock). True (failure) at the first function
   /// the driver lacks; the driver's statuses are not acted on.
   bool Setup();
   /// Zeroes the frame, start code included.

@@ -1,6 +1,8 @@
 #include <wx/wx.h>
 #include "widgets/MyPopupDialog.h"
 
+#include <gtk/gtk.h>
+
 #include <wx/dcmemory.h>
 #include <wx/weakref.h>
 
@@ -18,6 +20,18 @@ int PopupRowFromY(int y, int fontSize) {
   return row;
 }
 
+namespace {
+
+// While the list is open it holds GTK's grab, so the keys come to its own GTK window,
+// which has no focused child to report them through: Escape is caught here.
+gboolean OnListKeyPress(GtkWidget*, GdkEventKey* key, gpointer list) {
+  if (key->keyval != GDK_KEY_Escape) return FALSE;
+  static_cast<MyPopupDialog*>(list)->Close();
+  return TRUE;
+}
+
+}  // namespace
+
 wxBEGIN_EVENT_TABLE(MyPopupDialog, wxPopupWindow)
   EVT_PAINT(MyPopupDialog::OnPaint)
   EVT_MOUSE_EVENTS(MyPopupDialog::OnMouse)
@@ -26,21 +40,35 @@ wxEND_EVENT_TABLE()
 
 MyPopupDialog::MyPopupDialog(wxWindow* field) : wxPopupWindow(field, wxBORDER_NONE) {
   SetBackgroundStyle(wxBG_STYLE_PAINT);
+  g_signal_connect(GetHandle(), "key-press-event", G_CALLBACK(OnListKeyPress), this);
 }
 
 MyPopupDialog::~MyPopupDialog() {
-  if (HasCapture()) ReleaseMouse();
+  g_signal_handlers_disconnect_by_data(GetHandle(), this);
+  ReleasePointer();
 }
 
 void MyPopupDialog::Open() {
   Show();
   Raise();
+  // A modal dialog holds GTK's grab, which hands every event of another window of the
+  // program to the dialog: the list would never see the release that chooses a row,
+  // and the pointer it holds would never be given back. So the list takes the grab
+  // over while it is open, as well as the pointer.
+  GtkWidget* widget = GetHandle();
+  if (!gtk_widget_has_grab(widget)) gtk_grab_add(widget);
   if (!HasCapture()) CaptureMouse();
   Refresh();
 }
 
-void MyPopupDialog::Close() {
+void MyPopupDialog::ReleasePointer() {
   if (HasCapture()) ReleaseMouse();
+  GtkWidget* widget = GetHandle();
+  if (widget && gtk_widget_has_grab(widget)) gtk_grab_remove(widget);
+}
+
+void MyPopupDialog::Close() {
+  ReleasePointer();
   Hide();
 }
 
@@ -128,6 +156,7 @@ void MyPopupDialog::OnMouse(wxMouseEvent& event) {
 }
 
 void MyPopupDialog::OnCaptureLost(wxMouseCaptureLostEvent&) {
-  // Another window took the pointer: a list that cannot see the pointer closes.
-  Hide();
+  // Another window took the pointer: a list that cannot see the pointer closes, and
+  // gives back GTK's grab too, or the window below would stay deaf.
+  Close();
 }

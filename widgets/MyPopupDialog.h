@@ -20,7 +20,8 @@ int PopupRowFromY(int y, int fontSize);
 /// While open it holds the pointer (a press on the field gives the field an
 /// implicit grab, so without this the release would never reach the list):
 /// a release on a row chooses it, a release on the header does nothing, a
-/// release on the field outside the list and a press outside both close it.
+/// release on the field outside the list, a press outside both and Escape close it.
+/// It works the same inside a modal dialog.
 class MyPopupDialog : public wxPopupWindow {
  public:
   explicit MyPopupDialog(wxWindow* field);
@@ -46,6 +47,7 @@ class MyPopupDialog : public wxPopupWindow {
   void OnMouse(wxMouseEvent& event);
   void OnCaptureLost(wxMouseCaptureLostEvent& event);
   void ChooseRow(int row);
+  void ReleasePointer();
 
   wxDECLARE_EVENT_TABLE();
 };

@@ -5,7 +5,7 @@
 #include <wx/dcclient.h>
 
 #include "model/Number.h"
-#include "widgets/SliderGeometry.h"
+#include "widgets/SliderPainting.h"
 
 wxBEGIN_EVENT_TABLE(MySlider, wxWindow)
   EVT_MOUSE_EVENTS(MySlider::OnMouse)
@@ -17,24 +17,11 @@ MySlider::~MySlider() = default;
 void MySlider::Draw(wxDC& dc) { DrawShape(dc, m_altDrag == 1); }
 
 void MySlider::DrawShape(wxDC& dc, bool brightened) {
-  dc.SetBackground(wxBrush(GetBackgroundColour()));
-  dc.Clear();
   if (m_range == 0.0) m_range = 1.0;
-
-  wxSize size = GetClientSize();
-  SliderShape shape = PlainSliderShape(m_style, ValueFraction(m_value, m_min, m_range),
-                                       PlainSliderTrack(size.x), size.y);
-  if (shape.width <= 0 || shape.height <= 0) return;
-
-  wxColour fill(static_cast<unsigned char>(m_barRed), static_cast<unsigned char>(m_barGreen),
-                static_cast<unsigned char>(m_barBlue));
-  if (brightened) {
-    fill = wxColour(BrightenedChannel(m_barRed), BrightenedChannel(m_barGreen),
-                    BrightenedChannel(m_barBlue));
-  }
-  dc.SetPen(wxPen(*wxBLACK, 1));
-  dc.SetBrush(wxBrush(fill));
-  dc.DrawRectangle(shape.x, shape.y, shape.width, shape.height);
+  const wxSize size = GetClientSize();
+  const SliderShape shape = PlainSliderShape(m_style, ValueFraction(m_value, m_min, m_range),
+                                             PlainSliderTrack(size.x), size.y);
+  PaintSliderBar(dc, GetBackgroundColour(), shape, m_barRed, m_barGreen, m_barBlue, brightened);
 }
 
 void MySlider::OnPaint(wxPaintEvent&) {

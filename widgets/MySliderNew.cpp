@@ -7,7 +7,7 @@
 
 #include "app/settings/Settings.h"
 #include "model/Number.h"
-#include "widgets/SliderGeometry.h"
+#include "widgets/SliderPainting.h"
 #include "widgets/ProgramFont.h"
 
 wxDEFINE_EVENT(EVT_SLIDER_CHANGED, wxCommandEvent);
@@ -43,25 +43,13 @@ void MySliderNew::SetValue(double value) {
 }
 
 void MySliderNew::Draw(wxDC& dc) {
-  dc.SetBackground(wxBrush(GetBackgroundColour()));
-  dc.Clear();
   if (m_range == 0.0) m_range = 1.0;
-
-  wxSize size = GetClientSize();
-  SliderTrack track = BoxedSliderTrack(size.x, m_text->GetSize().x);
-  SliderShape shape =
+  const wxSize size = GetClientSize();
+  const SliderTrack track = BoxedSliderTrack(size.x, m_text->GetSize().x);
+  const SliderShape shape =
       BoxedSliderShape(m_style, ValueFraction(m_value, m_min, m_range), track, size.y);
-  if (shape.width <= 0 || shape.height <= 0) return;
-
-  wxColour fill(static_cast<unsigned char>(m_barRed), static_cast<unsigned char>(m_barGreen),
-                static_cast<unsigned char>(m_barBlue));
-  if (m_altDrag == 1) {
-    fill = wxColour(BrightenedChannel(m_barRed), BrightenedChannel(m_barGreen),
-                    BrightenedChannel(m_barBlue));
-  }
-  dc.SetPen(wxPen(*wxBLACK, 1));
-  dc.SetBrush(wxBrush(fill));
-  dc.DrawRectangle(shape.x, shape.y, shape.width, shape.height);
+  PaintSliderBar(dc, GetBackgroundColour(), shape, m_barRed, m_barGreen, m_barBlue,
+                 m_altDrag == 1);
 }
 
 void MySliderNew::OnPaint(wxPaintEvent&) {

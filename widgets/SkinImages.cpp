@@ -127,9 +127,9 @@ void LoadSkinImages(const wxString& dataFolder) {
     *skin.global = bitmap;
   }
 
-  if (FIBITMAP* map = LoadImageThroughIO(skinFolder + "earthmap.jpg", 0)) {
+  if (FreeImagePtr map = LoadImageThroughIO(skinFolder + "earthmap.jpg", 0)) {
     if (g_earthMap) FreeImage_Unload(g_earthMap);
-    g_earthMap = map;
+    g_earthMap = map.release();
   }
 }
 
@@ -141,6 +141,8 @@ void FreeSkinImages() {
   if (g_earthMap) FreeImage_Unload(g_earthMap);
   g_earthMap = nullptr;
 }
+
+const wxBitmap& Skin(const wxBitmap* skin) { return skin ? *skin : wxNullBitmap; }
 
 wxSize SkinImageSize(const wxBitmap* bitmap) {
   if (!bitmap || !bitmap->IsOk()) return wxSize(0, 0);

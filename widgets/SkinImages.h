@@ -56,6 +56,10 @@ extern FIBITMAP* g_earthMap;
 /// The world map is kept when earthmap.jpg does not load.
 void LoadSkinImages(const wxString& dataFolder);
 
+/// A skin to hand to a control: the skin itself, or an empty bitmap while skins are not
+/// loaded (a test that loads none must not dereference null).
+const wxBitmap& Skin(const wxBitmap* skin);
+
 /// The size of a skin, 0 x 0 for an empty or missing one (wxBitmap::GetSize would
 /// assert and answer -1, which a window takes for "default size").
 wxSize SkinImageSize(const wxBitmap* bitmap);

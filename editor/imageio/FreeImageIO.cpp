@@ -24,13 +24,14 @@ void InitFreeImageIO() {
   g_freeImageIO.tell_proc = FreeImageTellProc;
 }
 
-FIBITMAP* LoadImageThroughIO(const wxString& path, int flags) {
+FreeImagePtr LoadImageThroughIO(const wxString& path, int flags) {
   if (!g_freeImageIO.read_proc) InitFreeImageIO();
   FILE* file = fopen(path.utf8_str(), "rb");
   if (!file) return nullptr;
-  FIBITMAP* bitmap = nullptr;
+  FreeImagePtr bitmap;
   FREE_IMAGE_FORMAT format = FreeImage_GetFileTypeFromHandle(&g_freeImageIO, file, 0);
-  if (format != FIF_UNKNOWN) bitmap = FreeImage_LoadFromHandle(format, &g_freeImageIO, file, flags);
+  if (format != FIF_UNKNOWN)
+    bitmap.reset(FreeImage_LoadFromHandle(format, &g_freeImageIO, file, flags));
   fclose(file);
   return bitmap;
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include "editor/imageio/FreeImageHeader.h"
+#include "editor/imageio/FreeImagePtr.h"
 #include <wx/string.h>
 
 /// The one FreeImage I/O record: read, write, seek and tell over a C FILE*.
@@ -11,4 +12,4 @@ void InitFreeImageIO();
 /// The loader idiom every image reader uses: open the file "rb" (the name as UTF-8),
 /// let FreeImage detect the type from the handle, load it with the given flags, close.
 /// Returns null when the file does not open, the type is unknown or the load fails.
-FIBITMAP* LoadImageThroughIO(const wxString& path, int flags = 0);
+FreeImagePtr LoadImageThroughIO(const wxString& path, int flags = 0);

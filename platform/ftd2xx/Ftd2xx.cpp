@@ -4,6 +4,7 @@
 #include "platform/ftd2xx/Ftd2xx.h"
 
 #include <ftdi.h>
+#include <libusb.h>
 
 #include <climits>
 #include <mutex>
@@ -18,6 +19,9 @@ struct Device {
   ftdi_bits_type bits = BITS_8;
   ftdi_stopbits_type stopBits = STOP_BIT_1;
   ftdi_parity_type parity = NONE;
+  // Where the device sits on USB, so a second FT_Open of it gives back this handle.
+  int bus = -1;
+  int address = -1;
 };
 
 std::mutex g_devicesMutex;
@@ -51,11 +55,26 @@ FT_STATUS FT_Open(int deviceNumber, FT_HANDLE* handle) {
   ftdi_device_list* entry = list;
   for (int i = 0; entry != nullptr && i < deviceNumber; ++i) entry = entry->next;
   FT_STATUS status = FT_OK;
+  int bus = -1, address = -1;
   if (count <= deviceNumber || entry == nullptr) {
     status = FT_DEVICE_NOT_FOUND;
-  } else if (ftdi_usb_open_dev(ftdi, entry->dev) < 0) {  // detaches ftdi_sio itself
-    status = FT_DEVICE_NOT_OPENED;
+  } else {
+    bus = libusb_get_bus_number(entry->dev);
+    address = libusb_get_device_address(entry->dev);
+    // A device this process has open already: USB lets only one handle claim it, and the
+    // program and its whitepoint dialog drive the same light, so they share the handle.
+    std::lock_guard<std::mutex> lock(g_devicesMutex);
+    for (Device* open : g_devices) {
+      if (open->bus == bus && open->address == address) {
+        ftdi_list_free(&list);
+        ftdi_free(ftdi);
+        *handle = open;
+        return FT_OK;
+      }
+    }
   }
+  if (status == FT_OK && ftdi_usb_open_dev(ftdi, entry->dev) < 0)  // detaches ftdi_sio itself
+    status = FT_DEVICE_NOT_OPENED;
   ftdi_list_free(&list);
   if (status != FT_OK) {
     ftdi_free(ftdi);
@@ -64,6 +83,8 @@ FT_STATUS FT_Open(int deviceNumber, FT_HANDLE* handle) {
 
   auto* device = new Device;
   device->ftdi = ftdi;
+  device->bus = bus;
+  device->address = address;
   {
     std::lock_guard<std::mutex> lock(g_devicesMutex);
     g_devices.insert(device);

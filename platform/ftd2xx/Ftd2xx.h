@@ -33,6 +33,7 @@ enum { FT_PURGE_RX = 1, FT_PURGE_TX = 2 };
 
 // Exported with C linkage (the libraries build with hidden visibility). Every call on a handle FT_Open did not give returns
 // FT_INVALID_HANDLE.
+// A device this process has open already is not opened again: its handle comes back.
 FTD2XX_API FT_STATUS FT_Open(int deviceNumber, FT_HANDLE* handle);
 FTD2XX_API FT_STATUS FT_Close(FT_HANDLE handle);
 FTD2XX_API FT_STATUS FT_ResetDevice(FT_HANDLE handle);

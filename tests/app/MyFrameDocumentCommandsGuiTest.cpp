@@ -26,10 +26,7 @@ namespace fs = std::filesystem;
 
 wxString W(const std::string& s) { return wxString::FromUTF8(s.c_str()); }
 
-struct Unloader {
-  void operator()(FIBITMAP* b) const { FreeImage_Unload(b); }
-};
-using Bitmap = std::unique_ptr<FIBITMAP, Unloader>;
+using Bitmap = FreeImagePtr;
 
 // Saves a w x h 24-bit picture of one colour in the given format.
 void SavePicture(const std::string& path, FREE_IMAGE_FORMAT format, int w, int h, BYTE red) {
@@ -151,12 +148,12 @@ TEST_F(DocumentCommandsTest, OpenLoadsThePreparedSetAndTwiceGivesTheSameState) {
     EXPECT_EQ(Light().frameSourceFolder, "");  // "f.o" is too short to count
 
     BWGLCanvas* view = m_frame->m_glView;
-    ASSERT_NE(view->m_icon, nullptr);
-    EXPECT_EQ(FreeImage_GetWidth(view->m_icon), 128u);
-    EXPECT_EQ(FreeImage_GetHeight(view->m_icon), 64u);
-    ASSERT_NE(view->m_image, nullptr);
-    EXPECT_EQ(FreeImage_GetWidth(view->m_image), 8u);
-    EXPECT_NE(view->m_mask, nullptr);
+    ASSERT_NE(view->Icon(), nullptr);
+    EXPECT_EQ(FreeImage_GetWidth(view->Icon()), 128u);
+    EXPECT_EQ(FreeImage_GetHeight(view->Icon()), 64u);
+    ASSERT_NE(view->Image(), nullptr);
+    EXPECT_EQ(FreeImage_GetWidth(view->Image()), 8u);
+    EXPECT_NE(view->Mask(), nullptr);
     EXPECT_EQ(view->m_objectMesh.VertexCount(), 3u);
     EXPECT_EQ(view->m_frameMesh.VertexCount(), 0u);
     // The icon preview shows the icon's red, not black.
@@ -188,9 +185,9 @@ TEST_F(DocumentCommandsTest, AMissingTypedNameGivesTheEmptyDocumentBoundToIt) {
   EXPECT_EQ(Light().width, 1.0);  // reset after the default fixture was added
   EXPECT_EQ(m_frame->m_measurePage->m_rows.size(), 0u);
   BWGLCanvas* view = m_frame->m_glView;
-  EXPECT_EQ(view->m_image, nullptr);
-  ASSERT_NE(view->m_icon, nullptr);
-  EXPECT_EQ(FreeImage_GetWidth(view->m_icon), 128u);
+  EXPECT_EQ(view->Image(), nullptr);
+  ASSERT_NE(view->Icon(), nullptr);
+  EXPECT_EQ(FreeImage_GetWidth(view->Icon()), 128u);
   EXPECT_EQ(view->m_objectMesh.VertexCount(), 0u);
   EXPECT_EQ(m_frame->m_iconBitmap.ConvertToImage().GetRed(10, 10), 0);
 }
@@ -203,8 +200,8 @@ TEST_F(DocumentCommandsTest, NewForgetsThePathAndGivesABlackIcon) {
   EXPECT_EQ(g_currentSet.name, "");
   EXPECT_EQ(m_frame->m_measurePage->m_rows.size(), 0u);
   EXPECT_EQ(m_frame->m_glView->m_objectMesh.VertexCount(), 0u);
-  ASSERT_NE(m_frame->m_glView->m_icon, nullptr);
-  EXPECT_EQ(FreeImage_GetHeight(m_frame->m_glView->m_icon), 128u);
+  ASSERT_NE(m_frame->m_glView->Icon(), nullptr);
+  EXPECT_EQ(FreeImage_GetHeight(m_frame->m_glView->Icon()), 128u);
   EXPECT_EQ(m_frame->m_iconBitmap.ConvertToImage().GetRed(10, 10), 0);
   // The next Save As asks for a folder.
   g_currentSet.name = "Fresh";
@@ -238,8 +235,8 @@ TEST_F(DocumentCommandsTest, FirstSaveAsksForAFolderAndWritesGeneratedSideFiles)
   Light().imageFile = "lamp.exr";
   Light().objectFile = "lamp.obj";
   BWGLCanvas* view = m_frame->m_glView;
-  view->m_image = FreeImage_Allocate(16, 8, 24);
-  view->m_mask = FreeImage_Allocate(16, 8, 24);
+  view->SetImage(FreeImagePtr(FreeImage_Allocate(16, 8, 24)));
+  view->SetMask(FreeImagePtr(FreeImage_Allocate(16, 8, 24)));
   view->m_objectMesh.x = {0, 1, 0};
   view->m_objectMesh.y = {0, 0, 1};
   view->m_objectMesh.z = {0, 0, 0};
@@ -335,7 +332,7 @@ TEST_F(DocumentCommandsTest, RoundTripKeepsTheChangeAndEverythingElse) {
   EXPECT_EQ(m_frame->m_authorText->GetValue(), "Someone Else");
   EXPECT_EQ(Light().kelvin, 3200);
   EXPECT_EQ(m_frame->m_measurePage->m_rows.size(), 2u);
-  EXPECT_EQ(FreeImage_GetWidth(m_frame->m_glView->m_icon), 128u);
+  EXPECT_EQ(FreeImage_GetWidth(m_frame->m_glView->Icon()), 128u);
   EXPECT_EQ(m_frame->m_glView->m_objectMesh.VertexCount(), 3u);
   const std::string again = m_sets.File("again.ibl");
   ASSERT_TRUE(g_currentSet.WriteFile(W(again)));

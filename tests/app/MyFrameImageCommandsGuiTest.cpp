@@ -108,7 +108,7 @@ TEST_F(FrameImageCommands, ButtonsAskOnceAndCancelChangesNothing) {
   g_currentSet.previewFile = "keep_preview.jpg";
   g_currentSet.previewSourceFolder = "/old";
   m_frame->RefreshFromDocument();
-  FIBITMAP* const icon = view().m_icon;
+  FIBITMAP* const icon = view().Icon();
 
   const struct {
     wxWindow* button;
@@ -138,9 +138,9 @@ TEST_F(FrameImageCommands, ButtonsAskOnceAndCancelChangesNothing) {
   EXPECT_EQ(page().m_maskFileText->GetValue(), "keep_mask.jpg");
   EXPECT_EQ(m_frame->m_iconFileText->GetValue(), "keep_thumb.jpg");
   EXPECT_EQ(m_frame->m_previewFileText->GetValue(), "keep_preview.jpg");
-  EXPECT_EQ(view().m_image, nullptr);
-  EXPECT_EQ(view().m_mask, nullptr);
-  EXPECT_EQ(view().m_icon, icon);
+  EXPECT_EQ(view().Image(), nullptr);
+  EXPECT_EQ(view().Mask(), nullptr);
+  EXPECT_EQ(view().Icon(), icon);
   EXPECT_TRUE(m_dialogs.messages.empty());
 }
 
@@ -155,10 +155,10 @@ TEST_F(FrameImageCommands, ChosenImageAndMaskAreNamedShownAndLoadedIntoTheView) 
   EXPECT_EQ(light().maskSourceFolder, Folder());
   EXPECT_EQ(page().m_imageFileText->GetValue(), "lamp.png");
   EXPECT_EQ(page().m_maskFileText->GetValue(), "lamp_mask.png");
-  ASSERT_NE(view().m_image, nullptr);
-  EXPECT_EQ(FreeImage_GetWidth(view().m_image), 40u);
-  ASSERT_NE(view().m_mask, nullptr);
-  EXPECT_EQ(FreeImage_GetWidth(view().m_mask), 30u);
+  ASSERT_NE(view().Image(), nullptr);
+  EXPECT_EQ(FreeImage_GetWidth(view().Image()), 40u);
+  ASSERT_NE(view().Mask(), nullptr);
+  EXPECT_EQ(FreeImage_GetWidth(view().Mask()), 30u);
   EXPECT_NE(view().m_textures[1], 0u);  // the preview's textures were uploaded
   EXPECT_NE(view().m_textures[0], 0u);
 
@@ -166,7 +166,7 @@ TEST_F(FrameImageCommands, ChosenImageAndMaskAreNamedShownAndLoadedIntoTheView) 
   m_dialogs.fileAnswers = {SavePng("other.png", 8, 4, kWhite)};
   Click(page().m_imageFileButton);
   EXPECT_EQ(light().imageFile, "other.png");
-  EXPECT_EQ(FreeImage_GetWidth(view().m_image), 8u);
+  EXPECT_EQ(FreeImage_GetWidth(view().Image()), 8u);
   EXPECT_TRUE(m_dialogs.messages.empty());
 }
 
@@ -178,22 +178,22 @@ TEST_F(FrameImageCommands, ChosenIconShowsOnThePreviewButtonAndPreviewIsOnlyName
   EXPECT_EQ(g_currentSet.iconFile, "icon.png");
   EXPECT_EQ(g_currentSet.iconSourceFolder, Folder());
   EXPECT_EQ(m_frame->m_iconFileText->GetValue(), "icon.png");
-  ASSERT_NE(view().m_icon, nullptr);
-  EXPECT_EQ(FreeImage_GetWidth(view().m_icon), 128u);
-  EXPECT_EQ(FreeImage_GetHeight(view().m_icon), 64u);
+  ASSERT_NE(view().Icon(), nullptr);
+  EXPECT_EQ(FreeImage_GetWidth(view().Icon()), 128u);
+  EXPECT_EQ(FreeImage_GetHeight(view().Icon()), 64u);
   // Upper half of the button white, lower half black.
   const wxImage shown = m_frame->m_iconBitmap.ConvertToImage();
   EXPECT_EQ(shown.GetRed(64, 10), 255);
   EXPECT_EQ(shown.GetRed(64, 100), 0);
 
-  FIBITMAP* const icon = view().m_icon;
+  FIBITMAP* const icon = view().Icon();
   Click(m_frame->m_previewFileButton);
   EXPECT_EQ(g_currentSet.previewFile, "preview.png");
   EXPECT_EQ(g_currentSet.previewSourceFolder, Folder());
   EXPECT_EQ(m_frame->m_previewFileText->GetValue(), "preview.png");
-  EXPECT_EQ(view().m_icon, icon);
-  EXPECT_EQ(view().m_image, nullptr);
-  EXPECT_EQ(view().m_mask, nullptr);
+  EXPECT_EQ(view().Icon(), icon);
+  EXPECT_EQ(view().Image(), nullptr);
+  EXPECT_EQ(view().Mask(), nullptr);
 }
 
 TEST_F(FrameImageCommands, UnreadableFileIsNamedReportedAndKeepsTheOldBitmap) {
@@ -207,11 +207,11 @@ TEST_F(FrameImageCommands, UnreadableFileIsNamedReportedAndKeepsTheOldBitmap) {
     std::function<wxString()> name;
   } cases[] = {
       {"image", [&](const wxString& p) { m_frame->ApplyImageFile(p); },
-       [&] { return view().m_image; }, [&] { return light().imageFile; }},
+       [&] { return view().Image(); }, [&] { return light().imageFile; }},
       {"mask", [&](const wxString& p) { m_frame->ApplyMaskFile(p); },
-       [&] { return view().m_mask; }, [&] { return light().maskFile; }},
+       [&] { return view().Mask(); }, [&] { return light().maskFile; }},
       {"icon", [&](const wxString& p) { m_frame->ApplyIconFile(p); },
-       [&] { return view().m_icon; }, [&] { return g_currentSet.iconFile; }},
+       [&] { return view().Icon(); }, [&] { return g_currentSet.iconFile; }},
   };
   for (const auto& c : cases) {
     c.apply(good);
@@ -237,9 +237,9 @@ TEST_F(FrameImageCommands, GenerateIconAndMaskAreNamedAfterTheImage) {
   EXPECT_EQ(g_currentSet.iconFile, "lamp_thumb.jpg");
   EXPECT_TRUE(g_currentSet.iconSourceFolder.empty());
   EXPECT_EQ(m_frame->m_iconFileText->GetValue(), "lamp_thumb.jpg");
-  ASSERT_NE(view().m_icon, nullptr);
-  EXPECT_EQ(FreeImage_GetWidth(view().m_icon), 128u);
-  EXPECT_EQ(FreeImage_GetHeight(view().m_icon), 128u);
+  ASSERT_NE(view().Icon(), nullptr);
+  EXPECT_EQ(FreeImage_GetWidth(view().Icon()), 128u);
+  EXPECT_EQ(FreeImage_GetHeight(view().Icon()), 128u);
   // 64 x 32 scales to 128 x 64, centred on black: row 10 black, the middle lit.
   const wxImage shown = m_frame->m_iconBitmap.ConvertToImage();
   EXPECT_EQ(shown.GetRed(64, 10), 0);
@@ -249,23 +249,23 @@ TEST_F(FrameImageCommands, GenerateIconAndMaskAreNamedAfterTheImage) {
   EXPECT_EQ(light().maskFile, "lamp_mask.jpg");
   EXPECT_TRUE(light().maskSourceFolder.empty());
   EXPECT_EQ(page().m_maskFileText->GetValue(), "lamp_mask.jpg");
-  ASSERT_NE(view().m_mask, nullptr);
-  EXPECT_EQ(FreeImage_GetWidth(view().m_mask), 64u);
-  EXPECT_EQ(FreeImage_GetHeight(view().m_mask), 32u);
+  ASSERT_NE(view().Mask(), nullptr);
+  EXPECT_EQ(FreeImage_GetWidth(view().Mask()), 64u);
+  EXPECT_EQ(FreeImage_GetHeight(view().Mask()), 32u);
   RGBQUAD pixel;
-  ASSERT_TRUE(FreeImage_GetPixelColor(view().m_mask, 3, 3, &pixel));
+  ASSERT_TRUE(FreeImage_GetPixelColor(view().Mask(), 3, 3, &pixel));
   EXPECT_EQ(pixel.rgbRed, 255);
   EXPECT_TRUE(m_dialogs.messages.empty());
 }
 
 TEST_F(FrameImageCommands, GenerateWithoutAnImageOnlyRenames) {
-  FIBITMAP* const icon = view().m_icon;
+  FIBITMAP* const icon = view().Icon();
   Click(m_frame->m_generateIconButton);
   Click(page().m_generateMaskButton);
   EXPECT_EQ(g_currentSet.iconFile, "_thumb.jpg");
   EXPECT_EQ(light().maskFile, "_mask.jpg");
-  EXPECT_EQ(view().m_icon, icon);
-  EXPECT_EQ(view().m_mask, nullptr);
+  EXPECT_EQ(view().Icon(), icon);
+  EXPECT_EQ(view().Mask(), nullptr);
   EXPECT_TRUE(m_dialogs.messages.empty());
 }
 

@@ -20,10 +20,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Unloader {
-  void operator()(FIBITMAP* b) const { FreeImage_Unload(b); }
-};
-using Bitmap = std::unique_ptr<FIBITMAP, Unloader>;
+using Bitmap = FreeImagePtr;
 
 wxString W(const std::string& s) { return wxString::FromUTF8(s.c_str()); }
 

@@ -159,14 +159,32 @@ TEST_F(MeasurePageTest, RefreshHeaderShowsTheFixture) {
   EXPECT_EQ(m_page->m_commentText->GetValue(), "typed");
 }
 
-TEST_F(MeasurePageTest, HandlersWithoutAFixtureDoNothing) {
+TEST_F(MeasurePageTest, HandlersOnASetWithoutAFixtureWriteIntoTheDefaultOne) {
+  // The document always has its fixture: one that lost it gets the one AddLight makes.
   g_currentSet.lights.clear();
-  EXPECT_EQ(MyMeasureCanvas::CurrentLight(), nullptr);
-  m_page->m_lightTypePopup->m_text->SetValue("x");
+  sIBLClass defaults;
+  defaults.AddLight();
+  const sIBLLamp& fresh = *defaults.lights[0];
+
+  MyPopup* popup = m_page->m_lightTypePopup;
+  popup->m_selection = 2;
+  wxCommandEvent choice(wxEVT_BUTTON, popup->m_text->GetId());
+  popup->GetEventHandler()->ProcessEvent(choice);
   m_page->m_burnTimeSlider->m_pointerOutside = 0;
   m_page->m_burnTimeSlider->m_text->SetValue("3");
   PumpEvents();
-  SUCCEED();
+
+  ASSERT_EQ(g_currentSet.lights.size(), 1u);
+  const sIBLLamp& made = Light();
+  EXPECT_EQ(made.type, 2);
+  EXPECT_EQ(made.burnTime, 3);
+  // Nothing else was written: the rest is the default fixture's.
+  EXPECT_EQ(made.measureDistance, fresh.measureDistance);
+  EXPECT_EQ(made.name, fresh.name);
+  EXPECT_EQ(made.areaWidth, fresh.areaWidth);
+  EXPECT_EQ(made.wpSelect, fresh.wpSelect);
+  EXPECT_TRUE(made.channels.empty());
+  EXPECT_TRUE(made.whitepoints.empty());
 }
 
 }  // namespace

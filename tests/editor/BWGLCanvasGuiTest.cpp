@@ -83,8 +83,8 @@ int CountColour(const wxImage& image, const wxColour& colour) {
 }
 
 // A 24-bit bitmap whose pixel (col, row from the bottom) is fn(col, row).
-FIBITMAP* ByteImage(int w, int h, const std::function<wxColour(int, int)>& fn) {
-  FIBITMAP* b = FreeImage_Allocate(w, h, 24);
+FreeImagePtr ByteImage(int w, int h, const std::function<wxColour(int, int)>& fn) {
+  FreeImagePtr b(FreeImage_Allocate(w, h, 24));
   for (int row = 0; row < h; ++row)
     for (int col = 0; col < w; ++col) {
       const wxColour c = fn(col, row);
@@ -92,12 +92,12 @@ FIBITMAP* ByteImage(int w, int h, const std::function<wxColour(int, int)>& fn) {
       q.rgbRed = c.Red();
       q.rgbGreen = c.Green();
       q.rgbBlue = c.Blue();
-      FreeImage_SetPixelColor(b, col, row, &q);
+      FreeImage_SetPixelColor(b.get(), col, row, &q);
     }
   return b;
 }
 
-FIBITMAP* Uniform(const wxColour& c) {
+FreeImagePtr Uniform(const wxColour& c) {
   return ByteImage(16, 16, [&](int, int) { return c; });
 }
 
@@ -237,11 +237,9 @@ TEST_F(BWGLCanvasTest, ImageIsAddedWhereTheMaskCutsTheObjectOut) {
     SCOPED_TRACE(c.what);
     BWGLCanvas* view = MakeView();
     BuildAreaMesh(0, 1, 1, view->m_objectMesh);
-    view->m_image = Uniform(kImageColour);
-    view->UploadTexture(1, view->m_image, 0);
+    view->SetImage(Uniform(kImageColour));
     if (c.whiteMask) {
-      view->m_mask = Uniform(*wxWHITE);
-      view->UploadTexture(0, view->m_mask, 1);
+      view->SetMask(Uniform(*wxWHITE));
     }
     const wxImage shot = Grab(view);
     for (wxPoint p : {Project(0.2, 0.2), Project(-0.3, -0.1), Project(0, -0.4)})
@@ -257,10 +255,8 @@ TEST_F(BWGLCanvasTest, ImageAndMaskShareOneOrientation) {
   BWGLCanvas* view = MakeView();
   BuildAreaMesh(0, 1, 1, view->m_objectMesh);
   // Image: left half red, right half blue. Mask: upper half white.
-  view->m_image = ByteImage(64, 64, [](int col, int) { return col < 32 ? *wxRED : *wxBLUE; });
-  view->m_mask = ByteImage(64, 64, [](int, int row) { return row >= 32 ? *wxWHITE : *wxBLACK; });
-  view->UploadTexture(1, view->m_image, 0);
-  view->UploadTexture(0, view->m_mask, 1);
+  view->SetImage(ByteImage(64, 64, [](int col, int) { return col < 32 ? *wxRED : *wxBLUE; }));
+  view->SetMask(ByteImage(64, 64, [](int, int row) { return row >= 32 ? *wxWHITE : *wxBLACK; }));
   const wxImage shot = Grab(view);
   // Seen from the start position the picture stands upright and is mirrored left to
   // right: the texture rows are mirrored, and both u and the object's x are negated.
@@ -302,8 +298,7 @@ TEST_F(BWGLCanvasTest, MeshesWithUnusableIndicesDrawWithoutReadingOutside) {
     m.faceTex[k].push_back(k);
   }
   view->m_frameMesh = m;
-  view->m_image = Uniform(kImageColour);
-  view->UploadTexture(1, view->m_image, 0);
+  view->SetImage(Uniform(kImageColour));
   const wxImage shot = Grab(view);
   EXPECT_NE(PixelAt(shot, Project(0.2, 0.2)), kBackground);
 }
@@ -372,8 +367,7 @@ TEST_F(BWGLCanvasTest, NothingIsDrawnOrUploadedBeforeTheWindowIsRealised) {
 
   BWGLCanvas* view = MakeView(false);
   BuildAreaMesh(0, 1, 1, view->m_objectMesh);
-  view->m_image = Uniform(kImageColour);
-  view->UploadTexture(1, view->m_image, 0);
+  view->SetImage(Uniform(kImageColour));
   view->Render();
   EXPECT_FALSE(view->m_initialised);
   EXPECT_EQ(view->m_textures[1], 0u);
@@ -396,8 +390,7 @@ TEST_F(BWGLCanvasTest, UploadGoesIntoTheViewsOwnContext) {
   BuildAreaMesh(0, 1, 1, first->m_objectMesh);
   BuildAreaMesh(0, 1, 1, second->m_objectMesh);
   ASSERT_TRUE(second->m_context->SetCurrent(*second));  // as another view leaves it
-  first->m_image = Uniform(kImageColour);
-  first->UploadTexture(1, first->m_image, 0);
+  first->SetImage(Uniform(kImageColour));
 
   const wxImage a = Grab(first);
   const wxImage b = Grab(second);
@@ -406,33 +399,33 @@ TEST_F(BWGLCanvasTest, UploadGoesIntoTheViewsOwnContext) {
   EXPECT_EQ(PixelAt(b, Project(0.2, 0.2)), *wxWHITE);
 }
 
-TEST_F(BWGLCanvasTest, ReleasingImageOrMaskDropsItsTexture) {
+TEST_F(BWGLCanvasTest, PicturesReplaceTheirPredecessorsAndRemovingOneDropsItsTexture) {
   BWGLCanvas* view = MakeView();
   BuildAreaMesh(0, 1, 1, view->m_objectMesh);
-  view->m_image = Uniform(kImageColour);
-  view->m_mask = Uniform(*wxWHITE);
-  view->m_icon = NewBlackIcon();
-  view->UploadTexture(1, view->m_image, 0);
-  view->UploadTexture(0, view->m_mask, 1);
+  view->SetImage(Uniform(*wxRED));
+  view->SetImage(Uniform(kImageColour));  // the red one is released (ASan)
+  view->SetMask(Uniform(*wxWHITE));
+  view->SetIcon(NewBlackIcon());
+  view->SetIcon(NewBlackIcon());
+  EXPECT_NE(view->Icon(), nullptr);
   EXPECT_TRUE(Close(PixelAt(Grab(view), Project(0.2, 0.2)), kImageColour, 2));
 
-  view->ReleaseMask();
-  EXPECT_EQ(view->m_mask, nullptr);
+  view->SetMask(nullptr);
+  EXPECT_EQ(view->Mask(), nullptr);
   EXPECT_EQ(view->m_textures[0], 0u);
   EXPECT_TRUE(Close(PixelAt(Grab(view), Project(0.2, 0.2)),
                     OverDarkenedBackground(kImageColour), 2));
 
-  view->ReleaseImage();
-  EXPECT_EQ(view->m_image, nullptr);
+  view->SetImage(nullptr);
+  EXPECT_EQ(view->Image(), nullptr);
   EXPECT_EQ(view->m_textures[1], 0u);
   EXPECT_EQ(PixelAt(Grab(view), Project(0.2, 0.2)), *wxWHITE);
 
-  view->ReleaseIcon();
-  EXPECT_EQ(view->m_icon, nullptr);
-  // Releasing again is harmless; a null upload drops the slot as well.
-  view->ReleaseImage();
-  view->m_image = Uniform(kImageColour);
-  view->UploadTexture(1, view->m_image, 0);
+  view->SetIcon(nullptr);
+  EXPECT_EQ(view->Icon(), nullptr);
+  // Removing again is harmless; a null upload drops the slot as well.
+  view->SetImage(nullptr);
+  view->SetImage(Uniform(kImageColour));
   ASSERT_NE(view->m_textures[1], 0u);
   view->UploadTexture(1, nullptr, 0);
   EXPECT_EQ(view->m_textures[1], 0u);

@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
+#include <cstdlib>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -81,8 +85,13 @@ TEST(ObjReader, LinesAndWhatTheyAppend) {
       {"faces may come before their vertices", std::string("f 1 2 3\n") + kThreeVertices, 3, 0,
        {{0, 1, 2, -2}}, {{-1, -1, -1, -1}}},
       {"statements that add nothing",
-       "# comment\n\nvn 0 1 0\ns off\nusemtl x\no name\ng group\nmtllib a.mtl\nv\t1 2 3\nf\n",
+       "# comment\n\nvn 0 1 0\ns off\nusemtl x\no name\ng group\nmtllib a.mtl\nvx 1 2 3\nf\n",
        0, 0, {}, {}},
+      {"tabs and runs of blanks separate fields", "v\t0\t0\t0\nv  1 0 0\nv 0 1\t 0\nvt\t0 0\nf\t1/1  2/1\t3/1\t \n",
+       3, 1, {{0, 1, 2, -2}}, {{0, 0, 0, -1}}},
+      {"negative indices count back from the last entry read",
+       std::string(kThreeVertices) + kThreeTex + "f -3/-1 -2/-2 -1/-3\nv 5 5 5\nf -1 -2 -3\n", 4, 3,
+       {{0, 1, 2, -2}, {3, 2, 1, -2}}, {{2, 1, 0, -1}, {-1, 2, 1, -1}}},
       {"any line ending", "v 1 2 3\rv 4 5 6\r\nv 7 8 9\nf 1 2 3\r", 3, 0, {{0, 1, 2, -2}},
        {{-1, -1, -1, -1}}},
   };
@@ -101,11 +110,11 @@ TEST(ObjReader, LinesAndWhatTheyAppend) {
 }
 
 TEST(ObjReader, VertexAndTextureNumbers) {
-  MeshArray mesh = ReadText("v 1 2 3\nv 1.5 -2 3e2 7\nv  1 2 3\nv 4 5\nvt 0.25 0.75\nvt 0.5\n");
-  // The file's y and z are swapped; two blanks make an empty field; missing fields read 0.
-  EXPECT_EQ(mesh.x, (std::vector<double>{1, 1.5, 0, 4}));
-  EXPECT_EQ(mesh.y, (std::vector<double>{3, 300, 2, 0}));
-  EXPECT_EQ(mesh.z, (std::vector<double>{2, -2, 1, 5}));
+  MeshArray mesh = ReadText("v 1 2 3\nv 1.5 -2 3e2 7\nv  1 2  3\nv 4 5\nvt 0.25 0.75\nvt 0.5\n");
+  // The file's y and z are swapped; missing fields read 0.
+  EXPECT_EQ(mesh.x, (std::vector<double>{1, 1.5, 1, 4}));
+  EXPECT_EQ(mesh.y, (std::vector<double>{3, 300, 3, 0}));
+  EXPECT_EQ(mesh.z, (std::vector<double>{2, -2, 2, 5}));
   EXPECT_EQ(mesh.u, (std::vector<double>{0.25, 0.5}));
   EXPECT_EQ(mesh.v, (std::vector<double>{0.75, 0}));
 }
@@ -117,7 +126,8 @@ TEST(ObjReader, ParseVertexLineReadsFirstThreeFields) {
   } cases[] = {
       {"v 1 2 3", 1, 2, 3},
       {"v -0.5 1e3 2.25 9", -0.5, 1000, 2.25},
-      {"v 1\t2 3", 1, 3, 0},  // a tab does not separate: "1\t2" reads as 1
+      {"v 1\t2 3", 1, 2, 3},
+      {"v\t 1 \t2   3 ", 1, 2, 3},
       {"v a b c", 0, 0, 0},
       {"v", 0, 0, 0},
       {"v 1e999 nan inf", 0, 0, 0},  // nothing non-finite gets in
@@ -136,8 +146,8 @@ TEST(ObjReader, MalformedFacesAreDropped) {
   const std::string good = "f 1 2 3\n";
   const char* bad[] = {
       "f 1 2",        "f 1",          "f ",          "f 0 1 2",     "f 1 2 4",
-      "f -1 -2 -3",   "f 1 2 -1",     "f 1 2 3 9",   "f 1 2 3 0",   "f a b c",
-      "f 1  2 3",     "f /1 2 3",     "f 1 2 99999999999999999999", "f 1 2 -2147483649",
+      "f -1 -2 -4",   "f 1 2 -5",     "f 1 2 3 9",   "f 1 2 3 0",   "f a b c",
+      "f 1 2 3 -9",   "f /1 2 3",     "f 1 2 99999999999999999999", "f 1 2 -2147483649",
   };
   for (const char* line : bad) {
     SCOPED_TRACE(line);
@@ -224,4 +234,110 @@ TEST(ObjReader, ReadsBackWhatTheWriterWrote) {
     }
   }
 #endif
+}
+
+namespace {
+
+// Each corner as the file's x, y, z and its texture coordinate u, v (NaN without one).
+using Corner5 = std::array<double, 5>;
+using Faces = std::vector<std::vector<Corner5>>;
+
+// What assimp's command-line tool reads from an OBJ file: every face as the file's
+// (x, y, z) of its corners. Empty when the tool is not installed or fails.
+bool AssimpInstalled() { return std::system("command -v assimp >/dev/null 2>&1") == 0; }
+
+Faces AssimpFaces(const std::string& obj, const TempDir& dir) {
+  const std::string xml = dir.File("dump.xml");
+  const std::string command = "assimp dump '" + obj + "' '" + xml + "' >/dev/null 2>&1";
+  Faces faces;
+  if (std::system(command.c_str()) != 0) return faces;
+  const std::string text = TempDir::Read(xml);
+  auto block = [&](const char* open, const char* close) {
+    const size_t at = text.find(open);
+    if (at == std::string::npos) return std::string();
+    const size_t start = text.find('>', at) + 1;
+    return text.substr(start, text.find(close, at) - start);
+  };
+  std::vector<Corner5> positions;
+  {
+    std::istringstream in(block("<Positions", "</Positions>"));
+    Corner5 p{0, 0, 0, NAN, NAN};
+    while (in >> p[0] >> p[1] >> p[2]) positions.push_back(p);
+  }
+  const size_t tex = text.find("<TextureCoords");
+  if (tex != std::string::npos) {
+    const int components = std::atoi(text.c_str() + text.find("num_components=\"", tex) + 16);
+    std::istringstream in(block("<TextureCoords", "</TextureCoords>"));
+    double value[3] = {0, 0, 0};
+    for (Corner5& p : positions) {
+      for (int i = 0; i < components && i < 3; ++i) in >> value[i];
+      p[3] = value[0];
+      p[4] = value[1];
+    }
+  }
+  for (size_t at = text.find("<Face num="); at != std::string::npos; at = text.find("<Face num=", at + 1)) {
+    std::istringstream in(text.substr(text.find('>', at) + 1, text.find("</Face>", at) - text.find('>', at) - 1));
+    std::vector<Corner5> corners;
+    size_t index;
+    while (in >> index) corners.push_back(index < positions.size() ? positions[index] : Corner5{});
+    faces.push_back(corners);
+  }
+  return faces;
+}
+
+Faces OurFaces(const MeshArray& mesh) {
+  Faces faces;
+  for (size_t f = 0; f < mesh.FaceCount(); ++f) {
+    std::vector<Corner5> corners;
+    for (int k = 0; k < 4; ++k) {
+      const int i = mesh.faceVertex[k][f], t = mesh.faceTex[k][f];
+      if (i < 0) continue;
+      corners.push_back({mesh.x[i], mesh.z[i], mesh.y[i],  // back to the file's axes
+                         t < 0 ? NAN : mesh.u[t], t < 0 ? NAN : mesh.v[t]});
+    }
+    faces.push_back(corners);
+  }
+  return faces;
+}
+
+}  // namespace
+
+// Files that other readers take differently from a reader that cuts at single blanks.
+TEST(ObjReader, ReadsWhatAssimpReads) {
+  if (!AssimpInstalled()) GTEST_SKIP() << "assimp (Debian's assimp-utils) is not installed";
+  const char* quad = "v 0 0 0\nv 2 0 0\nv 2 3 0\nv 0 3 0\n";
+  const struct {
+    const char* name;
+    std::string text;
+  } cases[] = {
+      {"two blanks between numbers", std::string("v 1  2 3\nv 4 5  6\nv  7 8 9\nf 1 2 3\n")},
+      {"tabs between numbers", std::string("v\t0\t0\t0\nv\t1\t0\t0\nv\t0\t1\t0\nf\t1\t2\t3\n")},
+      {"blanks and tabs mixed, trailing ones too", std::string("v 1 \t2\t 3 \nv 4 5 6\t\nv 7 8 9\nf 1  2\t3 \n")},
+      {"negative indices", std::string(quad) + "f -4 -3 -2\nf -1 -4 -2\n"},
+      {"negative indices count from the line", std::string("v 0 0 0\nv 1 0 0\nv 1 1 0\nf -3 -2 -1\nv 5 5 5\nf -1 -2 -3\n")},
+      {"negative texture indices", std::string(quad) + "vt 0 0\nvt 1 0\nvt 1 1\nf -4/-3 -3/-2 -2/-1\n"},
+      {"quadrilateral with CR LF", "v 0 0 0\r\nv 2 0 0\r\nv 2 3 0\r\nv 0 3 0\r\nf 1 2 3 4\r\n"},
+      {"a quad of relative corners", std::string(quad) + "f -4//-1 -3//-1 -2//-1 -1//-1\n"},
+  };
+  TempDir dir;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = dir.Write("case.obj", c.text);
+    MeshArray mesh;
+    ReadObjFile(wxString::FromUTF8(path), mesh);
+    const auto expected = AssimpFaces(path, dir);
+    ASSERT_FALSE(expected.empty());
+    const auto ours = OurFaces(mesh);
+    ASSERT_EQ(ours.size(), expected.size());
+    for (size_t f = 0; f < ours.size(); ++f) {
+      ASSERT_EQ(ours[f].size(), expected[f].size()) << "face " << f;
+      for (size_t k = 0; k < ours[f].size(); ++k) {
+        for (int axis = 0; axis < 5; ++axis) {
+          if (axis < 3 || !std::isnan(ours[f][k][axis])) {
+            EXPECT_NEAR(ours[f][k][axis], expected[f][k][axis], 1e-6) << "face " << f << " corner " << k;
+          }
+        }
+      }
+    }
+  }
 }

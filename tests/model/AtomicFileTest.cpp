@@ -2,7 +2,15 @@
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <signal.h>
+#include <sstream>
+#include <string>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
 
 #include "model/AtomicFile.h"
 #include "support/FileSizeLimit.h"
@@ -100,6 +108,94 @@ TEST(AtomicFile, FullDiskKeepsOldFile) {
   EXPECT_FALSE(written);
   ExpectBytes(path, "old content");
   EXPECT_EQ(EntryCount(dir.path()), 1u) << "temporary file left behind";
+}
+
+std::vector<std::string> TempsOf(const fs::path& folder, const std::string& target) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind("." + target + ".tmp-", 0) == 0) names.push_back(name);
+  }
+  return names;
+}
+
+// A child saving big files over and over, killed with SIGKILL while its temporary file
+// is there: the target stays whole, and the next save removes the leftover.
+TEST(AtomicFile, NextSaveRemovesWhatAKilledSaveLeft) {
+  TempDir dir;
+  const std::string path = dir.Write("set.ibl", "old content");
+  std::vector<std::string> left;
+  for (int attempt = 0; attempt < 20 && left.empty(); ++attempt) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      const std::string big(32u << 20, 'n');
+      for (;;) WriteFileAtomically(Wx(path), big);
+    }
+    // Stop it the moment a temporary file shows, and kill it only if the file is still there.
+    for (int spin = 0; spin < 200000 && left.empty(); ++spin) {
+      if (TempsOf(dir.path(), "set.ibl").empty()) continue;
+      kill(child, SIGSTOP);
+      int status;
+      waitpid(child, &status, WUNTRACED);
+      left = TempsOf(dir.path(), "set.ibl");
+      if (left.empty()) kill(child, SIGCONT);
+    }
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+  }
+  ASSERT_EQ(left.size(), 1u) << "no save was caught half-way";
+  const std::string target = TempDir::Read(path);
+  EXPECT_TRUE(target == "old content" || target == std::string(32u << 20, 'n'));
+
+  ASSERT_TRUE(WriteFileAtomically(Wx(path), "new"));
+  ExpectBytes(path, "new");
+  EXPECT_TRUE(TempsOf(dir.path(), "set.ibl").empty());
+  EXPECT_EQ(EntryCount(dir.path()), 1u);
+}
+
+// Leftovers are told apart by the process that wrote them: a live writer's stays, and so
+// does anything that only looks like one or belongs to another target.
+TEST(AtomicFile, TemporaryFilesOfRunningSavesStay) {
+  TempDir dir;
+  const std::string path = dir.Write("set.ibl", "old");
+  auto startOf = [](pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string all((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    std::istringstream fields(all.substr(all.rfind(')') + 2));
+    std::string field;
+    for (int i = 3; i <= 22; ++i) fields >> field;
+    return field;
+  };
+  const pid_t sleeper = fork();
+  ASSERT_GE(sleeper, 0);
+  if (sleeper == 0) {
+    pause();
+    _exit(0);
+  }
+  const std::string self = std::to_string(getpid()) + "-" + startOf(getpid());
+  const std::string other = std::to_string(sleeper) + "-" + startOf(sleeper);
+  const std::vector<std::string> kept = {
+      ".set.ibl.tmp-" + self + "-aB3dE9",      // this process, perhaps another thread's save
+      ".set.ibl.tmp-" + other + "-Zz0000",     // a process that is still running
+      ".other.ibl.tmp-999999999-1-aaaaaa",     // another target's
+      ".set.ibl.tmp-999999999-1-toolong0",     // not a name we make
+  };
+  // Ids that a process now running was given after the writer had ended.
+  const std::vector<std::string> gone = {".set.ibl.tmp-" + std::to_string(sleeper) + "-1-qqqqqq",
+                                         ".set.ibl.tmp-" + std::to_string(getpid()) + "-1-xxxxxx"};
+  for (const std::string& name : kept) dir.Write(name, "x");
+  for (const std::string& name : gone) dir.Write(name, "x");
+  ASSERT_TRUE(WriteFileAtomically(Wx(path), "new"));
+  for (const std::string& name : kept) EXPECT_TRUE(fs::exists(dir.path() / name)) << name;
+  for (const std::string& name : gone) EXPECT_FALSE(fs::exists(dir.path() / name)) << name;
+
+  kill(sleeper, SIGKILL);
+  waitpid(sleeper, nullptr, 0);
+  ASSERT_TRUE(WriteFileAtomically(Wx(path), "newer"));
+  EXPECT_FALSE(fs::exists(dir.path() / kept[1])) << "its writer has ended";
+  EXPECT_TRUE(fs::exists(dir.path() / kept[0]));
+  ExpectBytes(path, "newer");
 }
 
 }  // namespace

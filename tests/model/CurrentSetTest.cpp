@@ -184,4 +184,21 @@ TEST_F(WorkingLight, WorksFromTheCurrentSet) {
   EXPECT_EQ(g_currentLightIndex, 0);
 }
 
+TEST(CurrentLightTest, IsTheSetsFixtureAndGivesASetWithoutOneTheDefault) {
+  g_currentSet.Clear();
+  sIBLLamp& made = CurrentLight();
+  ASSERT_EQ(g_currentSet.lights.size(), 1u);
+  EXPECT_EQ(&made, g_currentSet.lights[0].get());
+  EXPECT_EQ(made.wpSelect, -1);  // as AddLight makes it
+  EXPECT_EQ(made.kelvin, 5400);
+
+  // An existing fixture is returned as it is, and no other is added.
+  made.name = "kept";
+  g_currentSet.AddLight();
+  EXPECT_EQ(&CurrentLight(), &made);
+  EXPECT_EQ(CurrentLight().name, "kept");
+  EXPECT_EQ(g_currentSet.lights.size(), 2u);
+  g_currentSet.Clear();
+}
+
 }  // namespace

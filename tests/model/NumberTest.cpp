@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <random>
 
 #include <gtest/gtest.h>
 
@@ -102,6 +104,29 @@ TEST(Number, ParsesTheLongestLeadingDecimal) {
   EXPECT_FALSE(ParseLeadingNumber(static_cast<const char*>(nullptr), v));
   EXPECT_TRUE(ParseLeadingNumber(wxString::FromUTF8("4.5 \xc3\xa9"), v));
   EXPECT_EQ(v, 4.5);
+}
+
+// Plain decimals take a shortcut of their own; every one must still be the double
+// strtod gives, to the last bit, and so must the text just beyond the shortcut's reach.
+TEST(ParseLeadingNumber, DecimalsReadExactlyAsStrtod) {
+  std::mt19937_64 random(7);
+  char text[64];
+  for (int round = 0; round < 20000; ++round) {
+    const int decimals = static_cast<int>(random() % 24);
+    const double magnitude = std::ldexp(static_cast<double>(random() >> 11), -static_cast<int>(random() % 80));
+    std::snprintf(text, sizeof text, "%.*f", decimals, round % 2 ? -magnitude : magnitude);
+    double ours = 0;
+    ASSERT_TRUE(ParseLeadingNumber(text, ours)) << text;
+    const double reference = std::strtod(text, nullptr);
+    ASSERT_EQ(std::memcmp(&ours, &reference, sizeof ours), 0) << text;
+  }
+  for (const char* edge : {"999999999999999", "9999999999999999", "0.0000000000000000000001",
+                           "123456789012345.5", "-0.000000", "9007199254740993.0", "1.7976931348623157"}) {
+    double ours = 0;
+    ASSERT_TRUE(ParseLeadingNumber(edge, ours)) << edge;
+    const double reference = std::strtod(edge, nullptr);
+    EXPECT_EQ(std::memcmp(&ours, &reference, sizeof ours), 0) << edge;
+  }
 }
 
 TEST(Number, SaturatesToInt) {

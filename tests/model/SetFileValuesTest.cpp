@@ -25,6 +25,12 @@ TEST(ParseStringValue, QuotesEqualsAndBlanks) {
       {"no equals sign", "no equals sign"},
       {"Name=\tTab", "\tTab"},              // only spaces are dropped
       {"Name =", ""},
+      // A value that opens with a quote runs to the line's last quote.
+      {"Author = \"Ann \"Q\" Lee\"", "Ann \"Q\" Lee"},
+      {"Name =  \"say \"hi\"\"", "say \"hi\""},
+      {"Name = \"\"\"", "\""},
+      {"Name = \"a\" tail", "a"},
+      {"Name = \"open \"inner", "open "},
   };
   for (const Case& c : cases)
     EXPECT_EQ(ParseStringValue(wxString::FromUTF8(c.line)), wxString::FromUTF8(c.expected)) << c.line;

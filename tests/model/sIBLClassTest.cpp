@@ -156,13 +156,36 @@ TEST(sIBLClass, DeleteAllSets) {
   EXPECT_TRUE(sets.empty());
 }
 
-TEST(sIBLClass, RecordsCannotBeCopied) {
+TEST(sIBLClass, SetsAndImagesCannotBeCopied) {
   EXPECT_FALSE(std::is_copy_constructible_v<sIBLClass>);
-  EXPECT_FALSE(std::is_copy_constructible_v<sIBLLamp>);
   EXPECT_FALSE(std::is_copy_constructible_v<sIBLImage>);
-  EXPECT_FALSE(std::is_copy_constructible_v<ChannellArray>);
-  EXPECT_FALSE(std::is_copy_constructible_v<WPArray>);
-  EXPECT_FALSE(std::is_copy_assignable_v<sIBLLamp>);
+}
+
+TEST(sIBLClass, AFixtureCopiesItselfDeeply) {
+  sIBLLamp source;
+  source.name = "lamp";
+  source.dmxBase = 100;
+  FillLight(source, 3, 2);
+  sIBLLamp copy(source);
+  EXPECT_EQ(copy.name, "lamp");
+  EXPECT_EQ(copy.dmxBase, 100);
+  ASSERT_EQ(copy.channels.size(), 3u);
+  ASSERT_EQ(copy.whitepoints.size(), 2u);
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_NE(copy.channels[i].get(), source.channels[i].get());
+    EXPECT_EQ(copy.channels[i]->name, source.channels[i]->name);
+    EXPECT_EQ(copy.channels[i]->spectrumValues, source.channels[i]->spectrumValues);
+  }
+  EXPECT_NE(copy.whitepoints[0].get(), source.whitepoints[0].get());
+  EXPECT_EQ(copy.whitepoints[1]->levels, source.whitepoints[1]->levels);
+
+  // Assigning over a fixture replaces its lists.
+  sIBLLamp small;
+  FillLight(small, 1, 0);
+  copy = small;
+  EXPECT_EQ(copy.channels.size(), 1u);
+  EXPECT_TRUE(copy.whitepoints.empty());
+  EXPECT_EQ(source.channels.size(), 3u);
 }
 
 }  // namespace

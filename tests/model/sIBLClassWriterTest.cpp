@@ -554,11 +554,79 @@ TEST(sIBLClassWriter, RoundTripSettlesAfterOneTrip) {
   EXPECT_EQ(b.dmxOffset, 0);
   EXPECT_EQ(b.dmxMultiply, 1.0);
   EXPECT_EQ(b.wpSelect, -1);
-  EXPECT_EQ(back.name, "Studio ");  // strings are not escaped: an inner quote ends the value
+  EXPECT_EQ(back.name, "Studio \"A\"");  // an inner quote is read back as part of the text
 
   sIBLClass again;
   ASSERT_TRUE(again.ReadFile(Wx(dir.File("second.ibl"))));
   ExpectSameBytes(WriteAndRead(again, dir, "third.ibl"), second);
+}
+
+}  // namespace
+
+namespace {
+
+// Every text the writer puts between quotes comes back whole, whatever quotes it holds.
+TEST(sIBLClassWriter, TextsWithDoubleQuotesComeBackWhole) {
+  const char* texts[] = {"Ann \"Q\" Lee", "\"", "say \"hi\"", "\"lead", "a\"\"b", "x = \"y\"", "end\""};
+  size_t next = 0;
+  auto text = [&]() { return wxString::FromUTF8(std::string(texts[next++ % 7]) + " " + std::to_string(next)); };
+  sIBLClass set;
+  set.iconFile = text();
+  set.previewFile = text();
+  set.name = text();
+  set.author = text();
+  set.location = text();
+  set.comment = text();
+  auto image = std::make_unique<sIBLImage>();
+  image->file = text();
+  image->thumbFile = text();
+  image->previewFile = text();
+  image->comment = text();
+  set.images.push_back(std::move(image));
+  set.AddLight();
+  sIBLLamp& light = *set.lights[0];
+  light.name = text();
+  light.comment = text();
+  light.imageFile = text();
+  light.maskFile = text();
+  light.objectFile = text();
+  light.frameFile = text();
+  light.channels.push_back(std::make_unique<ChannellArray>());
+  light.channels[0]->name = text();
+  light.whitepoints.push_back(std::make_unique<WPArray>());
+  light.whitepoints[0]->name = text();
+  light.whitepoints[0]->camera = text();
+  light.whitepoints[0]->lut = text();
+
+  TempDir dir;
+  WriteAndRead(set, dir);
+  sIBLClass back;
+  ASSERT_TRUE(back.ReadFile(Wx(dir.File("set.ibl"))));
+  EXPECT_EQ(back.iconFile, set.iconFile);
+  EXPECT_EQ(back.previewFile, set.previewFile);
+  EXPECT_EQ(back.name, set.name);
+  EXPECT_EQ(back.author, set.author);
+  EXPECT_EQ(back.location, set.location);
+  EXPECT_EQ(back.comment, set.comment);
+  ASSERT_EQ(back.images.size(), 1u);
+  EXPECT_EQ(back.images[0]->file, set.images[0]->file);
+  EXPECT_EQ(back.images[0]->thumbFile, set.images[0]->thumbFile);
+  EXPECT_EQ(back.images[0]->previewFile, set.images[0]->previewFile);
+  EXPECT_EQ(back.images[0]->comment, set.images[0]->comment);
+  ASSERT_EQ(back.lights.size(), 1u);
+  const sIBLLamp& l = *back.lights[0];
+  EXPECT_EQ(l.name, light.name);
+  EXPECT_EQ(l.comment, light.comment);
+  EXPECT_EQ(l.imageFile, light.imageFile);
+  EXPECT_EQ(l.maskFile, light.maskFile);
+  EXPECT_EQ(l.objectFile, light.objectFile);
+  EXPECT_EQ(l.frameFile, light.frameFile);
+  ASSERT_EQ(l.channels.size(), 1u);
+  EXPECT_EQ(l.channels[0]->name, light.channels[0]->name);
+  ASSERT_EQ(l.whitepoints.size(), 1u);
+  EXPECT_EQ(l.whitepoints[0]->name, light.whitepoints[0]->name);
+  EXPECT_EQ(l.whitepoints[0]->camera, light.whitepoints[0]->camera);
+  EXPECT_EQ(l.whitepoints[0]->lut, light.whitepoints[0]->lut);
 }
 
 }  // namespace

@@ -3,15 +3,12 @@
 #include <functional>
 #include <memory>
 
-#include "editor/imageio/FreeImageHeader.h"
+#include "editor/imageio/FreeImagePtr.h"
 
 namespace testimages {
 
-struct Unloader {
-  void operator()(FIBITMAP* b) const { FreeImage_Unload(b); }
-};
 /// A FreeImage bitmap released at the end of its scope.
-using Bitmap = std::unique_ptr<FIBITMAP, Unloader>;
+using Bitmap = FreeImagePtr;
 
 /// A float RGB image filled by fn(col, row), rows counted from the bottom as FreeImage does.
 inline Bitmap FloatImage(int w, int h, const std::function<FIRGBF(int, int)>& fn) {

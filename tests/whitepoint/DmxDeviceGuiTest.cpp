@@ -2,78 +2,21 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "app/settings/ExecutableFolder.h"
 #include "support/TempDir.h"
+#include "whitepoint/FakeDriver.h"
 #include "whitepoint/DmxDevice.h"
 
 namespace {
 
 using guitest::ScriptedDialogs;
-
-// Where the test build put the fake drivers (set by ctest).
-std::string FakeDriverRoot() {
-  const char* root = std::getenv("LUMAVAR_FAKE_FTD2XX_DIR");
-  EXPECT_NE(root, nullptr) << "run through ctest: LUMAVAR_FAKE_FTD2XX_DIR is not set";
-  return root ? root : "/nonexistent";
-}
-
-// One fake driver build (see fakeftd2xx/), loaded the way start-up loads the real one.
-class FakeDriver {
- public:
-  explicit FakeDriver(const std::string& variant) : m_folder(FakeDriverRoot() + "/" + variant) {
-    ScopedExecutableFolder folder(wxString::FromUTF8(m_folder));
-    loaded = LoadFtdiDriver(module);
-    if (module != nullptr) {
-      Fn<void (*)()>("FakeFtd2xx_Reset")();
-    }
-  }
-
-  std::vector<std::string> Calls() const {
-    std::vector<std::string> lines;
-    std::string all = Fn<const char* (*)()>("FakeFtd2xx_Calls")();
-    for (size_t start = 0, end; (end = all.find('\n', start)) != std::string::npos; start = end + 1)
-      lines.push_back(all.substr(start, end - start));
-    return lines;
-  }
-  void FailOpen(FT_STATUS status) const { Fn<void (*)(FT_STATUS)>("FakeFtd2xx_SetOpenStatus")(status); }
-  std::vector<unsigned char> LastWrite() const {
-    uint32_t n = 0;
-    const unsigned char* p = Fn<const unsigned char* (*)(uint32_t*)>("FakeFtd2xx_LastWrite")(&n);
-    return std::vector<unsigned char>(p, p + n);
-  }
-
-  /// A device as start-up leaves it: the module stored, then Open, then Setup unless Open failed.
-  DmxDevice StartUp(bool* openFailed = nullptr, bool* setupFailed = nullptr) const {
-    DmxDevice device;
-    device.m_module = module;
-    bool failed = device.Open();
-    if (openFailed) *openFailed = failed;
-    bool setup = failed ? true : device.Setup();
-    if (setupFailed) *setupFailed = setup;
-    return device;
-  }
-
-  bool loaded = false;
-  void* module = nullptr;
-
- private:
-  template <class F>
-  F Fn(const char* name) const {
-    auto f = reinterpret_cast<F>(dlsym(module, name));
-    EXPECT_NE(f, nullptr) << name;
-    return f;
-  }
-  std::string m_folder;
-};
-
-const std::vector<std::string> kSetupCalls = {
-    "FT_ResetDevice(dev)",  "FT_SetDivisor(dev, 12)",        "FT_SetDataCharacteristics(dev, 8, 2, 0)",
-    "FT_SetFlowControl(dev, 0, 0, 0)", "FT_ClrRts(dev)", "FT_Purge(dev, 2)",
-    "FT_Purge(dev, 1)",     "FT_SetBreakOn(dev)",            "FT_SetBreakOff(dev)"};
 
 TEST(DmxDevice, StartUpOpensDeviceZeroAndSetsUpTheLine) {
   ScriptedDialogs dialogs;
@@ -165,6 +108,41 @@ TEST(DmxDevice, DriverLackingAFunction) {
       EXPECT_EQ(driver.Calls().size(), expected.size() + (c.variant == std::string("no-FT_Write") ? 0 : 1));
     }
   }
+}
+
+// Each frame as the output tick sends it; the driver's arrival times show how long the
+// break and the mark after it were held, frame after frame.
+TEST(DmxDevice, BreakAndMarkAfterBreakLastTheirMinimumEveryFrame) {
+  ScriptedDialogs dialogs;
+  FakeDriver driver("full");
+  DmxDevice device = driver.StartUp();
+  constexpr int kFrames = 300;
+  for (int frame = 0; frame < kFrames; ++frame) {
+    ASSERT_FALSE(device.Setup());
+    device.Clear();
+    device.SetChannel(1, static_cast<uint8_t>(frame));
+    device.Write();
+  }
+  const std::vector<std::string> calls = driver.Calls();
+  const std::vector<int64_t> times = driver.CallTimes();
+  ASSERT_EQ(times.size(), calls.size());
+  std::vector<int64_t> breaks, marks;
+  for (size_t i = 0; i + 2 < calls.size(); ++i) {
+    if (calls[i] != "FT_SetBreakOn(dev)") continue;
+    ASSERT_EQ(calls[i + 1], "FT_SetBreakOff(dev)");
+    breaks.push_back(times[i + 1] - times[i]);
+    // Start-up's own Setup has a break but no frame after it.
+    if (calls[i + 2] == "FT_Write(dev, 513)") marks.push_back(times[i + 2] - times[i + 1]);
+  }
+  ASSERT_EQ(marks.size(), static_cast<size_t>(kFrames));
+  ASSERT_EQ(breaks.size(), static_cast<size_t>(kFrames) + 1);
+  std::sort(breaks.begin(), breaks.end());
+  std::sort(marks.begin(), marks.end());
+  EXPECT_GE(breaks.front(), 110000) << "break in ns";
+  EXPECT_GE(marks.front(), 16000) << "mark after break in ns";
+  std::printf("over %d frames: break %.1f / %.1f / %.1f us, mark after break %.1f / %.1f / %.1f us (min / median / max)\n",
+              kFrames, breaks.front() / 1e3, breaks[breaks.size() / 2] / 1e3, breaks.back() / 1e3,
+              marks.front() / 1e3, marks[marks.size() / 2] / 1e3, marks.back() / 1e3);
 }
 
 TEST(DmxDevice, WithoutTheDriverLibraryNothingReachesADevice) {

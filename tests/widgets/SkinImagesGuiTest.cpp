@@ -109,6 +109,10 @@ TEST_F(SkinImages, EveryFileLoadsIntoItsOwnGlobal) {
     ASSERT_TRUE((*kSkins[i].global)->IsOk());
     EXPECT_EQ((*kSkins[i].global)->GetWidth(), static_cast<int>(i) + 1);
   }
+  // What a control is given: the loaded skin itself.
+  EXPECT_EQ(&::Skin(g_skinPlus), g_skinPlus);
+  FreeSkinImages();
+  EXPECT_FALSE(::Skin(g_skinPlus).IsOk());  // not loaded: an empty bitmap, not null
 }
 
 TEST_F(SkinImages, ShippedSkinsHaveTheirSizesAndAreDrawn) {

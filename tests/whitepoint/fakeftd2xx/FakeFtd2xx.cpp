@@ -2,6 +2,9 @@
 // order, and nothing touches USB. Built once per function it may lack (FAKE_OMIT_<name>).
 #include "platform/ftd2xx/Ftd2xx.h"
 
+#include <time.h>
+
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -11,13 +14,22 @@ int g_device;  // the one handle FT_Open gives out
 std::string g_calls;
 FT_STATUS g_openStatus = FT_OK;
 std::vector<unsigned char> g_lastWrite;
+void (*g_callHook)(const char* call) = nullptr;
 
 std::string Handle(FT_HANDLE h) {
   if (h == nullptr) return "null";
   return h == &g_device ? "dev" : "other";
 }
 
-void Log(const std::string& line) { g_calls += line + "\n"; }
+std::vector<int64_t> g_times;  // when each logged call came in, monotonic nanoseconds
+
+void Log(const std::string& line) {
+  timespec now;
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  g_times.push_back(static_cast<int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec);
+  g_calls += line + "\n";
+  if (g_callHook) g_callHook(line.c_str());
+}
 
 }  // namespace
 
@@ -27,9 +39,19 @@ extern "C" {
 FTD2XX_API const char* FakeFtd2xx_Calls() { return g_calls.c_str(); }
 FTD2XX_API void FakeFtd2xx_Reset() {
   g_calls.clear();
+  g_times.clear();
   g_openStatus = FT_OK;
   g_lastWrite.clear();
+  g_callHook = nullptr;
 }
+// The arrival time of every call in FakeFtd2xx_Calls, in the same order.
+FTD2XX_API const int64_t* FakeFtd2xx_CallTimes(size_t* count) {
+  *count = g_times.size();
+  return g_times.data();
+}
+/// Called with every logged call as it is made (null: none), so a test can see what else
+/// has happened by then.
+FTD2XX_API void FakeFtd2xx_SetCallHook(void (*hook)(const char* call)) { g_callHook = hook; }
 FTD2XX_API void FakeFtd2xx_SetOpenStatus(FT_STATUS status) { g_openStatus = status; }
 FTD2XX_API const unsigned char* FakeFtd2xx_LastWrite(uint32_t* length) {
   *length = static_cast<uint32_t>(g_lastWrite.size());

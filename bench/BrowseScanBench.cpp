@@ -1,0 +1,165 @@
+// Scanning a folder of 200 sets, each a small set file with a JPEG icon, against the
+// bare FreeImage decodes of the same icons: full size, and at the size the 50-pixel
+// thumbnail needs (the JPEG size hint). The scan makes a window, so it runs on a display:
+//   xvfb-run -a build-bench/bin/BrowseScanBench
+#include <wx/wx.h>
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "browser/BrowseBitmaps.h"
+#include "browser/MyBrowseCanvas.h"
+#include "browser/SetFolderScan.h"
+#include "editor/imageio/FreeImageIO.h"
+#include "editor/imageio/FreeImagePtr.h"
+#include "support/TempDir.h"
+
+namespace {
+
+constexpr int kSets = 200;
+constexpr int kThumb = 50;
+
+struct Tree {
+  TempDir dir;
+  std::vector<std::string> icons;
+};
+
+// A photo-like icon: smooth colour waves with some fine detail, different per set.
+void SaveIcon(const std::string& path, int side, int seed) {
+  FreeImagePtr b(FreeImage_Allocate(side, side, 24));
+  for (int y = 0; y < side; ++y) {
+    BYTE* p = FreeImage_GetScanLine(b.get(), y);
+    for (int x = 0; x < side; ++x) {
+      const double u = x / double(side), v = y / double(side);
+      p[FI_RGBA_RED] = BYTE(127 + 120 * std::sin(6 * u + seed));
+      p[FI_RGBA_GREEN] = BYTE(127 + 120 * std::cos(9 * v - seed * 0.3));
+      p[FI_RGBA_BLUE] = BYTE(127 + 60 * std::sin(40 * u * v) + 60 * std::sin(x * 0.9 + y * 0.7));
+      p += 3;
+    }
+  }
+  FreeImage_Save(FIF_JPEG, b.get(), path.c_str(), JPEG_QUALITYGOOD);
+}
+
+Tree& TreeOf(int side) {
+  static std::map<int, Tree> trees;
+  auto found = trees.find(side);
+  if (found != trees.end()) return found->second;
+  Tree& tree = trees[side];
+  for (int i = 0; i < kSets; ++i) {
+    const std::string sub = "set" + std::to_string(i);
+    std::filesystem::create_directory(tree.dir.path() / sub);
+    tree.dir.Write(sub + "/" + sub + ".ibl",
+                   "[Header]\r\nName = \"Set " + std::to_string(i) +
+                       "\"\r\nAuthor = \"Bench\"\r\nLocation = \"Here\"\r\n"
+                       "Comment = \"A set for timing\"\r\nICOfile = \"icon.jpg\"\r\n"
+                       "[Background]\r\nBGfile = \"bg.jpg\"\r\nBGmap = 1\r\n");
+    tree.icons.push_back(tree.dir.File(sub + "/icon.jpg"));
+    SaveIcon(tree.icons.back(), side, i);
+  }
+  return tree;
+}
+
+void Scan(benchmark::State& state) {
+  Tree& tree = TreeOf(static_cast<int>(state.range(0)));
+  wxFrame* frame = new wxFrame(nullptr, wxID_ANY, "bench");
+  auto* list = new MyBrowseCanvas(frame, 303, wxPoint(0, 0), wxSize(500, 600), wxBORDER_NONE);
+  list->m_rootFolder = wxString::FromUTF8(tree.dir.str());
+  for (auto _ : state) {
+    list->ScanFolder();
+    benchmark::DoNotOptimize(list->m_thumbnails.data());
+  }
+  if (list->m_sets.size() != kSets) state.SkipWithError("scan did not find every set");
+  frame->Destroy();
+}
+
+// The two halves of the scan: finding and reading the set files, and the thumbnails.
+void ReadSetsOnly(benchmark::State& state) {
+  Tree& tree = TreeOf(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    wxArrayString folders, paths;
+    FindSetFiles(wxString::FromUTF8(tree.dir.str()), folders, paths);
+    for (const wxString& path : paths) {
+      sIBLClass set;
+      set.ReadFile(path);
+      benchmark::DoNotOptimize(set.name.wx_str());
+    }
+  }
+}
+
+void ThumbnailsOnly(benchmark::State& state) {
+  Tree& tree = TreeOf(static_cast<int>(state.range(0)));
+  for (auto _ : state)
+    for (const std::string& path : tree.icons)
+      benchmark::DoNotOptimize(MakeThumbnailBitmap(wxString::FromUTF8(path), kThumb).GetWidth());
+}
+
+void Decode(benchmark::State& state, int flags) {
+  Tree& tree = TreeOf(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    for (const std::string& path : tree.icons) {
+      FreeImagePtr image(LoadImageThroughIO(wxString::FromUTF8(path), flags));
+      benchmark::DoNotOptimize(image.get());
+    }
+  }
+}
+
+void DecodeFullSize(benchmark::State& state) { Decode(state, 0); }
+void DecodeAtThumbnailSize(benchmark::State& state) { Decode(state, kThumb << 16); }
+
+// How far the thumbnail the scan makes lies from the one of a full-size decode:
+// mean and largest channel difference over all icons, as counters.
+void ThumbnailDifference(benchmark::State& state) {
+  Tree& tree = TreeOf(static_cast<int>(state.range(0)));
+  double sum = 0, largest = 0, count = 0;
+  for (auto _ : state) {
+    sum = largest = count = 0;
+    for (const std::string& path : tree.icons) {
+      const wxImage fast = MakeThumbnailImage(wxString::FromUTF8(path), kThumb);
+      FreeImagePtr full(LoadImageThroughIO(wxString::FromUTF8(path)));
+      FreeImagePtr thumb(FreeImage_MakeThumbnail(full.get(), kThumb, TRUE));
+      const int h = static_cast<int>(FreeImage_GetHeight(thumb.get()));
+      for (int y = 0; y < h; ++y)
+        for (int x = 0; x < static_cast<int>(FreeImage_GetWidth(thumb.get())); ++x) {
+          RGBQUAD c;
+          FreeImage_GetPixelColor(thumb.get(), x, h - 1 - y, &c);
+          const int d[3] = {std::abs(c.rgbRed - fast.GetRed(x, y)),
+                            std::abs(c.rgbGreen - fast.GetGreen(x, y)),
+                            std::abs(c.rgbBlue - fast.GetBlue(x, y))};
+          for (int v : d) {
+            sum += v;
+            largest = std::max(largest, double(v));
+            ++count;
+          }
+        }
+    }
+  }
+  state.counters["mean_diff"] = count ? sum / count : 0;
+  state.counters["max_diff"] = largest;
+}
+
+BENCHMARK(Scan)->Arg(128)->Arg(1024)->Unit(benchmark::kMillisecond);
+BENCHMARK(ReadSetsOnly)->Arg(128)->Unit(benchmark::kMillisecond);
+BENCHMARK(ThumbnailsOnly)->Arg(128)->Arg(1024)->Unit(benchmark::kMillisecond);
+BENCHMARK(DecodeFullSize)->Arg(128)->Arg(1024)->Unit(benchmark::kMillisecond);
+BENCHMARK(DecodeAtThumbnailSize)->Arg(128)->Arg(1024)->Unit(benchmark::kMillisecond);
+BENCHMARK(ThumbnailDifference)->Arg(128)->Arg(1024)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+wxIMPLEMENT_APP_NO_MAIN(wxApp);
+
+int main(int argc, char** argv) {
+  wxEntryStart(argc, argv);
+  InitFreeImageIO();
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  wxEntryCleanup();
+  return 0;
+}

@@ -1,0 +1,73 @@
+#include "browser/ViewImage.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "editor/imageio/FreeImageIO.h"
+
+FreeImagePtr g_viewImage;
+
+int ViewTextureSide(int width, int height) {
+  const int s = width > height ? width : height;
+  if (s >= 1025) return 1024;
+  if (s >= 513) return 512;
+  if (s >= 257) return 256;
+  return 128;
+}
+
+bool LoadViewImage(const wxString& path, bool spherical) {
+  g_viewImage.reset();
+  if (!g_freeImageIO.read_proc) InitFreeImageIO();
+  FILE* file = fopen(path.utf8_str(), "rb");
+  if (!file) return false;
+  const FREE_IMAGE_FORMAT format = FreeImage_GetFileTypeFromHandle(&g_freeImageIO, file, 0);
+  if (format == FIF_UNKNOWN) {
+    fclose(file);
+    return false;
+  }
+  FreeImagePtr loaded(FreeImage_LoadFromHandle(format, &g_freeImageIO, file, 0));
+  fclose(file);
+  if (!loaded) return true;
+  if (!spherical) {
+    g_viewImage.reset(FreeImage_ConvertToRGBF(loaded.get()));
+    return true;
+  }
+  const int side = ViewTextureSide(static_cast<int>(FreeImage_GetWidth(loaded.get())),
+                                   static_cast<int>(FreeImage_GetHeight(loaded.get())));
+  FreeImagePtr square(FreeImage_Rescale(loaded.get(), side, side, FILTER_BOX));
+  if (square) g_viewImage.reset(FreeImage_ConvertToRGBF(square.get()));
+  return true;
+}
+
+unsigned char ViewPixelByte(float c, float gamma, float multiply) {
+  const double value = std::pow(static_cast<double>(c), 1.0 / gamma) * 255.0 * multiply;
+  if (!(value > 0)) return 0;  // also NaN
+  if (value >= 255) return 255;
+  return static_cast<unsigned char>(value);
+}
+
+std::vector<unsigned char> SphereTexturePixels(FIBITMAP* image, float gamma, float multiply) {
+  std::vector<unsigned char> pixels;
+  if (!image || FreeImage_GetImageType(image) != FIT_RGBF) return pixels;
+  const unsigned w = FreeImage_GetWidth(image), h = FreeImage_GetHeight(image);
+  pixels.resize(size_t(w) * h * 3);
+  unsigned char* out = pixels.data();
+  for (unsigned y = 0; y < h; ++y) {
+    const FIRGBF* row = reinterpret_cast<const FIRGBF*>(FreeImage_GetScanLine(image, y));
+    for (unsigned x = w; x-- > 0;) {
+      *out++ = ViewPixelByte(row[x].red, gamma, multiply);
+      *out++ = ViewPixelByte(row[x].green, gamma, multiply);
+      *out++ = ViewPixelByte(row[x].blue, gamma, multiply);
+    }
+  }
+  return pixels;
+}
+
+void FlatPictureSize(int imageWidth, int imageHeight, int& targetWidth, int& targetHeight) {
+  if (imageWidth <= 0) return;
+  const double e = double(imageHeight) / imageWidth;
+  if (e <= 0.5)
+    targetHeight = static_cast<int>(targetWidth * e);
+  else
+    targetWidth = static_cast<int>(targetHeight / e);
+}

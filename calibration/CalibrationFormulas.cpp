@@ -1,0 +1,197 @@
+#include "calibration/CalibrationFormulas.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "channels/colour/SpectrumColour.h"
+#include "channels/colour/ColorSystem.h"
+#include "channels/colour/HsvConversion.h"
+#include "channels/colour/KelvinToRgb.h"
+#include "channels/colour/NearestKelvin.h"
+#include "channels/colour/WavelengthToXyz.h"
+#include "model/ChannellArray.h"
+#include "model/Number.h"
+
+namespace {
+
+// 1 / red of the neutral 5 reference patch; the factor 4000 below was tuned with it.
+constexpr double kNeutral5Scale = 2.113079327111019;
+constexpr double kDisplayGamma = 2.2;
+
+struct Hsv {
+  float hue = 0, saturation = 0, value = 0;
+};
+
+Hsv HsvOf(double red, double green, double blue) {
+  Hsv c;
+  RgbToHsv(static_cast<float>(red), static_cast<float>(green), static_cast<float>(blue), c.hue,
+           c.saturation, c.value);
+  return c;
+}
+
+void ScaleToUnitMax(double& red, double& green, double& blue) {
+  const double m = std::max({red, green, blue});
+  if (m != 0) {
+    red /= m;
+    green /= m;
+    blue /= m;
+  }
+}
+
+ColourSourceOutputs KelvinOutputs(const KelvinMatch& k) {
+  ColourSourceOutputs out;
+  out.colorValue = k.kelvin;
+  out.saturation = k.value;  // the V of the temperature's colour, as the slider takes it
+  float r = 0, g = 0, b = 0;
+  HsvToRgb(k.hue, k.saturation, k.value, r, g, b);
+  out.red = r;
+  out.green = g;
+  out.blue = b;
+  return out;
+}
+
+ColourSourceOutputs HueOutputs(double red, double green, double blue) {
+  const Hsv c = HsvOf(red, green, blue);
+  ColourSourceOutputs out;
+  out.colorValue = c.hue;
+  out.saturation = c.saturation;
+  out.red = red;
+  out.green = green;
+  out.blue = blue;
+  out.valueText = FormatFixed(c.hue);
+  return out;
+}
+
+}  // namespace
+
+bool MeterIntensity(double lux, double distance, double width, double height, double& intensity) {
+  const double area = width * height;
+  if (area == 0) return false;
+  // 179 lm/W converts lux to W/m^2 for white light; the result is in kW/(m^2 sr).
+  intensity = distance * distance * lux / (area * 179) / 1000;
+  return true;
+}
+
+bool IsHighDepthPhoto(int bitsPerPixel) { return bitsPerPixel > 32; }
+
+PatchIntensityResult PatchIntensity(const PatchIntensityInput& in) {
+  const double dc = in.checkerDistance == 0 ? 0.0001 : in.checkerDistance;
+  const double dk = in.cameraDistance == 0 ? 0.0001 : in.cameraDistance;
+  // The stops add to the f-number: stored intensities of existing sets embody this.
+  const double F = in.ndStops + in.fNumber;
+  float r = static_cast<float>(in.red), g = static_cast<float>(in.green),
+        b = static_cast<float>(in.blue);
+  const bool highDepth = IsHighDepthPhoto(in.bitsPerPixel);
+  if (!highDepth) {
+    // The patch is already 0..1; the extra division by 255 is what 4000 was tuned with.
+    r = std::pow(r / 255.0f, 2.2f);
+    g = std::pow(g / 255.0f, 2.2f);
+    b = std::pow(b / 255.0f, 2.2f);
+  }
+  const double Y =
+      static_cast<double>(static_cast<float>(0.2126 * r + 0.7152 * g + 0.0722 * b)) * kNeutral5Scale;
+  const double reach = (dk + dc) * (dk + dc);
+
+  PatchIntensityResult result;
+  if (highDepth) {
+    result.computed = true;
+    result.intensity = Y * reach;
+    result.figure = FormatFixed(result.intensity, 2);
+    return result;
+  }
+  const double t = in.exposureTime * in.iso;
+  if (t == 0) {
+    result.figure = "0.0";
+    return result;
+  }
+  result.computed = true;
+  result.intensity = F * F * Y / t * 4000 * reach;
+  result.figure = FormatFixed(result.intensity, 3);
+  return result;
+}
+
+bool NdStopsOfEntry(int entry, double& stops) {
+  if (entry < 0 || entry > 14) return false;
+  stops = entry <= 12 ? entry : (entry == 13 ? 15 : 20);
+  return true;
+}
+
+bool NdStopsFromPopup(const std::string& text, int selection, double& stops) {
+  if (text.compare(0, 2, "ND") == 0) return NdStopsOfEntry(selection, stops);
+  return ParseLeadingNumber(text.c_str(), stops);
+}
+
+KelvinMatch KelvinOfLinearColour(double red, double green, double blue) {
+  const Hsv c = HsvOf(red, green, blue);
+  KelvinMatch k;
+  k.kelvin = NearestKelvin(c.hue, c.saturation, c.value, k.hue, k.value, k.saturation);
+  return k;
+}
+
+KelvinMatch KelvinOfEncodedColour(double red, double green, double blue) {
+  double r = std::pow(std::max(red, 0.0), kDisplayGamma);
+  double g = std::pow(std::max(green, 0.0), kDisplayGamma);
+  double b = std::pow(std::max(blue, 0.0), kDisplayGamma);
+  ScaleToUnitMax(r, g, b);
+  return KelvinOfLinearColour(r, g, b);
+}
+
+void SpectrumColourIn(const ColorSystem& cs, const ChannellArray& channel, double& red,
+                      double& green, double& blue) {
+  SpectrumColour(cs, channel.spectrumWavelengths, channel.spectrumValues, red, green, blue);
+}
+
+KelvinMatch KelvinOfSpectrum(const ChannellArray& channel) {
+  // The temperature colours are D65-based, so the search needs the D65 colour of
+  // the spectrum, not the equal-energy one the dialog shows.
+  double r, g, b;
+  SpectrumColourIn(g_rec709ColorSystem, channel, r, g, b);
+  return KelvinOfLinearColour(r, g, b);
+}
+
+ColourSourceOutputs ColourFromSpectrum(const ChannellArray& channel, int channelType) {
+  if (channelType == 0) {
+    ColourSourceOutputs out = KelvinOutputs(KelvinOfSpectrum(channel));
+    out.valueText = FormatInt(static_cast<long long>(out.colorValue));
+    return out;
+  }
+  double r, g, b;
+  channel.SpectrumToColor(r, g, b);
+  return HueOutputs(r, g, b);
+}
+
+ColourSourceOutputs ColourFromPatch(double red, double green, double blue, int channelType) {
+  ScaleToUnitMax(red, green, blue);
+  if (channelType == 0) {
+    ColourSourceOutputs out = KelvinOutputs(KelvinOfEncodedColour(red, green, blue));
+    out.valueText = FormatFixed(out.colorValue);
+    return out;
+  }
+  return HueOutputs(red, green, blue);
+}
+
+ColourSourceOutputs ColourFromPicked(double red, double green, double blue, int channelType) {
+  if (channelType == 0) {
+    const KelvinMatch k = KelvinOfEncodedColour(red, green, blue);
+    ColourSourceOutputs out;
+    out.colorValue = k.kelvin;
+    out.saturation = k.value;
+    KelvinToRgb(k.kelvin, out.red, out.green, out.blue);
+    out.valueText = FormatFixed(out.colorValue);
+    return out;
+  }
+  return HueOutputs(red, green, blue);
+}
+
+bool ConvertedColourValue(int from, int to, double red, double green, double blue,
+                          std::string& text) {
+  if (from == 0 && to == 1) {
+    text = FormatFixed(HsvOf(red, green, blue).hue);
+    return true;
+  }
+  if (from == 1 && to == 0) {
+    text = FormatFixed(KelvinOfLinearColour(red, green, blue).kelvin);
+    return true;
+  }
+  return false;
+}

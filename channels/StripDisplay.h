@@ -1,0 +1,25 @@
+#pragma once
+#include <wx/wx.h>
+
+/// What the channel row's strip displays share: a plain window (GTK's bitmap buttons
+/// ignore our painting) that consumes the mouse without reacting and paints itself
+/// completely, through a bitmap of its client size cleared to black.
+class StripDisplay : public wxWindow {
+ public:
+  StripDisplay(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size,
+               long style, const wxValidator& validator, const wxString& name);
+  ~StripDisplay() override;
+
+  /// What a paint draws, over the DC's whole size.
+  virtual void Draw(wxDC& dc) = 0;
+
+ protected:
+  /// False when a paint leaves the erased background alone.
+  virtual bool HasPicture() const { return true; }
+
+ private:
+  void OnMouse(wxMouseEvent& event);
+  void OnPaint(wxPaintEvent& event);
+
+  wxDECLARE_EVENT_TABLE();
+};

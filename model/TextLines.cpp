@@ -1,0 +1,255 @@
+#include "model/TextLines.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
+namespace {
+
+void AppendUtf8(std::string& out, uint32_t code) {
+  if (code < 0x80) {
+    out.push_back(static_cast<char>(code));
+  } else if (code < 0x800) {
+    out.push_back(static_cast<char>(0xC0 | (code >> 6)));
+    out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+  } else if (code < 0x10000) {
+    out.push_back(static_cast<char>(0xE0 | (code >> 12)));
+    out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+  } else {
+    out.push_back(static_cast<char>(0xF0 | (code >> 18)));
+    out.push_back(static_cast<char>(0x80 | ((code >> 12) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+  }
+}
+
+void AppendLatin1(std::string& out, const char* p, size_t n) {
+  for (size_t i = 0; i < n; ++i) AppendUtf8(out, static_cast<unsigned char>(p[i]));
+}
+
+// Well-formed UTF-8 only: no overlong forms, no surrogates, nothing above U+10FFFF.
+bool IsValidUtf8(const char* text, size_t size) {
+  const auto* p = reinterpret_cast<const unsigned char*>(text);
+  const unsigned char* end = p + size;
+  while (p < end) {
+    // Most of a set file is ASCII: many bytes at a time.
+#ifdef __SSE2__
+    while (end - p >= 16 &&
+           _mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p))) == 0)
+      p += 16;
+#endif
+    while (end - p >= 8) {
+      uint64_t word;
+      std::memcpy(&word, p, 8);
+      if (word & 0x8080808080808080ull) break;
+      p += 8;
+    }
+    if (p == end) break;
+    const unsigned char c = *p;
+    if (c < 0x80) {
+      ++p;
+      continue;
+    }
+    size_t more;
+    unsigned char low = 0x80, high = 0xBF;  // allowed range of the second byte
+    if (c >= 0xC2 && c <= 0xDF) {
+      more = 1;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+      more = 2;
+      if (c == 0xE0) low = 0xA0;
+      if (c == 0xED) high = 0x9F;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+      more = 3;
+      if (c == 0xF0) low = 0x90;
+      if (c == 0xF4) high = 0x8F;
+    } else {
+      return false;
+    }
+    if (static_cast<size_t>(end - p) <= more) return false;
+    if (p[1] < low || p[1] > high) return false;
+    for (size_t k = 2; k <= more; ++k)
+      if ((p[k] & 0xC0) != 0x80) return false;
+    p += more + 1;
+  }
+  return true;
+}
+
+uint32_t Unit16(const unsigned char* p, bool bigEndian) {
+  return bigEndian ? (uint32_t{p[0]} << 8 | p[1]) : (uint32_t{p[1]} << 8 | p[0]);
+}
+
+bool DecodeUtf16(const char* text, size_t size, bool bigEndian, std::string& out) {
+  if (size % 2) return false;
+  const auto* p = reinterpret_cast<const unsigned char*>(text);
+  for (size_t i = 0; i < size; i += 2) {
+    uint32_t unit = Unit16(p + i, bigEndian);
+    if (unit >= 0xD800 && unit <= 0xDBFF) {
+      if (i + 4 > size) return false;
+      const uint32_t low = Unit16(p + i + 2, bigEndian);
+      if (low < 0xDC00 || low > 0xDFFF) return false;
+      unit = 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00);
+      i += 2;
+    } else if (unit >= 0xDC00 && unit <= 0xDFFF) {
+      return false;
+    }
+    AppendUtf8(out, unit);
+  }
+  return true;
+}
+
+bool DecodeUtf32(const char* text, size_t size, bool bigEndian, std::string& out) {
+  if (size % 4) return false;
+  const auto* p = reinterpret_cast<const unsigned char*>(text);
+  for (size_t i = 0; i < size; i += 4) {
+    const uint32_t code = bigEndian ? (uint32_t{p[i]} << 24 | uint32_t{p[i + 1]} << 16 |
+                                       uint32_t{p[i + 2]} << 8 | p[i + 3])
+                                    : (uint32_t{p[i + 3]} << 24 | uint32_t{p[i + 2]} << 16 |
+                                       uint32_t{p[i + 1]} << 8 | p[i]);
+    if (code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return false;
+    AppendUtf8(out, code);
+  }
+  return true;
+}
+
+// The first CR or LF from p on, or end.
+const char* FindLineEnd(const char* p, const char* end) {
+#ifdef __SSE2__
+  const __m128i lf = _mm_set1_epi8('\n');
+  const __m128i cr = _mm_set1_epi8('\r');
+  while (end - p >= 16) {
+    const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const int hits = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(chunk, lf), _mm_cmpeq_epi8(chunk, cr)));
+    if (hits) return p + __builtin_ctz(static_cast<unsigned>(hits));
+    p += 16;
+  }
+#endif
+  while (p < end && *p != '\n' && *p != '\r') ++p;
+  return p;
+}
+
+}  // namespace
+
+bool TextLines::Open(const wxString& path) {
+  const wxScopedCharBuffer name = path.utf8_str();
+  const int fd = ::open(name.data(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return false;
+  }
+  // One byte more than the file holds, so its end is seen without growing the buffer;
+  // left uninitialised, as read() fills what counts.
+  size_t capacity = static_cast<size_t>(st.st_size) + 1;
+  std::unique_ptr<char[]> bytes(new char[capacity]);
+  size_t got = 0;
+  bool ok = true;
+  for (;;) {
+    if (got == capacity) {  // the file grew while we read it
+      std::unique_ptr<char[]> bigger(new char[capacity * 2]);
+      std::memcpy(bigger.get(), bytes.get(), got);
+      bytes.swap(bigger);
+      capacity *= 2;
+    }
+    const ssize_t n = ::read(fd, bytes.get() + got, capacity - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) ok = false;
+    if (n <= 0) break;
+    got += static_cast<size_t>(n);
+  }
+  ::close(fd);
+  if (!ok) return false;
+  m_bytes = std::move(bytes);
+  Use(m_bytes.get(), got);
+  Decode();
+  return true;
+}
+
+void TextLines::Assign(std::string bytes) {
+  m_bytes.reset(new char[bytes.size() + 1]);
+  std::memcpy(m_bytes.get(), bytes.data(), bytes.size());
+  Use(m_bytes.get(), bytes.size());
+  Decode();
+}
+
+void TextLines::Decode() {
+  m_pos = 0;
+  m_latin1 = false;
+  m_emptyFirstLine = false;
+  std::string().swap(m_converted);
+  struct Mark {
+    const char* bytes;
+    size_t length;
+    int unit;  // 1 UTF-8, 2 UTF-16, 4 UTF-32
+    bool bigEndian;
+  };
+  // UTF-32 LE before UTF-16 LE: its mark begins with the other's.
+  static const Mark kMarks[] = {{"\x00\x00\xFE\xFF", 4, 4, true},
+                                {"\xFF\xFE\x00\x00", 4, 4, false},
+                                {"\xFE\xFF", 2, 2, true},
+                                {"\xFF\xFE", 2, 2, false},
+                                {"\xEF\xBB\xBF", 3, 1, false}};
+  for (const Mark& mark : kMarks) {
+    if (m_size < mark.length || std::memcmp(m_data, mark.bytes, mark.length) != 0) continue;
+    const char* body = m_data + mark.length;
+    const size_t size = m_size - mark.length;
+    // A mark with nothing after it decodes to no text, which counts as not fitting.
+    bool decoded = size > 0;
+    if (decoded && mark.unit == 1) {
+      decoded = IsValidUtf8(body, size);
+      if (decoded) Use(body, size);
+    } else if (decoded) {
+      m_converted.reserve(size);
+      decoded = mark.unit == 2 ? DecodeUtf16(body, size, mark.bigEndian, m_converted)
+                               : DecodeUtf32(body, size, mark.bigEndian, m_converted);
+      if (decoded) {
+        m_bytes.reset();
+        Use(m_converted.data(), m_converted.size());
+      }
+    }
+    if (decoded) return;
+    std::string().swap(m_converted);
+    // The mark does not fit: the bytes as Latin-1 without the mark's one or two
+    // characters (the big-endian UTF-32 mark begins with NULs and stays).
+    const size_t cut = mark.unit == 1 ? 3 : (mark.bigEndian && mark.unit == 4 ? 0 : 2);
+    Use(m_data + cut, m_size - cut);
+    m_latin1 = true;
+    // What stood on the mark's line is still a line when nothing is left of it.
+    m_emptyFirstLine = m_size == 0;
+    return;
+  }
+  m_latin1 = !IsValidUtf8(m_data, m_size);
+}
+
+bool TextLines::Next(std::string_view& line) {
+  if (m_emptyFirstLine) {
+    m_emptyFirstLine = false;
+    line = std::string_view();
+    return true;
+  }
+  if (m_pos >= m_size) return false;
+  const char* start = m_data + m_pos;
+  const char* const end = m_data + m_size;
+  const char* stop = FindLineEnd(start, end);
+  const size_t length = static_cast<size_t>(stop - start);
+  if (stop == end) m_pos = m_size;
+  else if (*stop == '\r' && stop + 1 < end && stop[1] == '\n') m_pos += length + 2;
+  else m_pos += length + 1;
+  if (!m_latin1) {
+    line = std::string_view(start, length);
+    return true;
+  }
+  m_line.clear();
+  AppendLatin1(m_line, start, length);
+  line = m_line;
+  return true;
+}

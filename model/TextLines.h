@@ -1,0 +1,43 @@
+#pragma once
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include <wx/string.h>
+
+/// The lines of a whole text file as UTF-8, decoded as the framework's text file does
+/// with automatic detection: a byte-order mark names UTF-8, UTF-16 or UTF-32; without
+/// one the file is UTF-8 when it is valid UTF-8 throughout, otherwise Latin-1. A file
+/// whose mark does not fit the bytes after it is read as Latin-1 without the mark.
+/// Lines end at CR LF, LF or CR; a last line without a line end is a line too.
+///
+/// The file is held once in memory and UTF-8 lines are views into it, so reading a
+/// large file costs about its own size.
+class TextLines {
+ public:
+  /// Reads the file. False when it is not a regular file or cannot be read.
+  bool Open(const wxString& path);
+  /// Takes bytes as the file's content.
+  void Assign(std::string bytes);
+
+  /// The next line without its line end; false once every line has been given. The
+  /// view is valid until the next call.
+  bool Next(std::string_view& line);
+
+ private:
+  void Decode();
+  void Use(const char* data, size_t size) {
+    m_data = data;
+    m_size = size;
+  }
+
+  std::unique_ptr<char[]> m_bytes;  // the file as read
+  std::string m_converted;          // its UTF-8 form when it was UTF-16 or UTF-32
+  const char* m_data = nullptr;     // the text the lines come from
+  size_t m_size = 0;
+  bool m_latin1 = false;            // then each line is translated into m_line
+  bool m_emptyFirstLine = false;
+  size_t m_pos = 0;
+  std::string m_line;
+};

@@ -1,0 +1,230 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <limits>
+#include <string>
+
+#include <wx/image.h>
+
+#include "browser/BrowseBitmaps.h"
+#include "browser/BrowseTestFiles.h"
+
+namespace {
+
+using namespace browsetest;
+
+wxColour At(const wxImage& image, int x, int y) {
+  return wxColour(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y));
+}
+
+class BrowseBitmapsTest : public testing::Test {
+ protected:
+  TempDir dir;
+};
+
+TEST_F(BrowseBitmapsTest, PreviewKeepsTheImageShapeInsideTheBoxAndReportsTheFileSize) {
+  struct Case {
+    int w, h, wantW, wantH;
+  };
+  for (const Case& c : {Case{1000, 500, 256, 128}, Case{1000, 400, 256, 102},
+                        Case{400, 400, 128, 128}, Case{200, 800, 32, 128}}) {
+    const std::string path = dir.File("p" + std::to_string(c.w) + "x" + std::to_string(c.h) + ".png");
+    SaveSolid(path, FIF_PNG, c.w, c.h, 10, 20, 30);
+    int w = -1, h = -1, bits = -1;
+    const wxImage image = MakePreviewImage(W(path), 256, 128, 1.0f, 1.0f, w, h, bits, 1);
+    ASSERT_TRUE(image.IsOk()) << c.w << "x" << c.h;
+    EXPECT_EQ(wxSize(c.wantW, c.wantH), image.GetSize()) << c.w << "x" << c.h;
+    EXPECT_EQ(c.w, w);
+    EXPECT_EQ(c.h, h);
+    EXPECT_EQ(24, bits);
+  }
+  // Without keep aspect the box is filled whatever the image's shape.
+  int w, h, bits;
+  const wxImage stretched =
+      MakePreviewImage(W(dir.File("p400x400.png")), 100, 20, 1.0f, 1.0f, w, h, bits, 0);
+  EXPECT_EQ(wxSize(100, 20), stretched.GetSize());
+}
+
+TEST_F(BrowseBitmapsTest, PreviewAppliesGammaAndMultiplyToEveryChannel) {
+  SaveFloat(dir.File("quarter.exr"), 40, 20, 0.25f);
+  SaveFloat(dir.File("negative.exr"), 40, 20, -0.25f);
+  SaveFloat(dir.File("huge.exr"), 40, 20, 1e10f);
+  SaveFloat(dir.File("bright.exr"), 40, 20, 100.0f);
+  SaveSolid(dir.File("byte.png"), FIF_PNG, 40, 20, 100, 100, 100);
+  struct Case {
+    const char* file;
+    float multiply, gamma;
+    int want;
+  };
+  const Case cases[] = {
+      {"quarter.exr", 1.0f, 0.0f, 135},  // float images default to gamma 2.2
+      {"quarter.exr", 1.0f, 2.2f, 135},
+      {"quarter.exr", 1.0f, 1.0f, 63},
+      {"quarter.exr", 0.0f, 1.0f, 63},   // multiply 0 and below act as 1
+      {"quarter.exr", -3.0f, 1.0f, 63},
+      {"quarter.exr", 2.0f, 1.0f, 127},
+      {"quarter.exr", 8.0f, 1.0f, 255},  // clamped
+      {"byte.png", 1.234f, 0.0f, 123},   // 8-bit images default to gamma 1
+      {"byte.png", 1.0f, 2.0f, 159},
+      {"negative.exr", 1.0f, 2.2f, 0},   // not a number
+      {"negative.exr", 1.0f, 1.0f, 0},   // below 0
+      {"huge.exr", 1.0f, 1.0f, 0},       // beyond the int range
+      {"bright.exr", 1.0f, 1.0f, 255},
+  };
+  for (const Case& c : cases) {
+    int w, h, bits;
+    const wxImage image =
+        MakePreviewImage(W(dir.File(c.file)), 256, 128, c.multiply, c.gamma, w, h, bits, 1);
+    ASSERT_TRUE(image.IsOk()) << c.file;
+    const wxColour want(c.want, c.want, c.want);
+    EXPECT_EQ(want, At(image, 0, 0)) << c.file << " m " << c.multiply << " g " << c.gamma;
+    EXPECT_EQ(want, At(image, image.GetWidth() / 2, image.GetHeight() - 1)) << c.file;
+  }
+  int w, h, bits;
+  MakePreviewImage(W(dir.File("quarter.exr")), 256, 128, 1, 0, w, h, bits, 1);
+  EXPECT_EQ(96, bits);
+}
+
+TEST_F(BrowseBitmapsTest, PreviewRowsRunFromTheTopOfTheImage) {
+  // Top half red, bottom half blue, left quarter green over both.
+  SavePicture(dir.File("halves.png"), FIF_PNG, 256, 128, [](int x, int y) {
+    if (x < 64) return Rgb(0, 255, 0);
+    return y < 64 ? Rgb(255, 0, 0) : Rgb(0, 0, 255);
+  });
+  int w, h, bits;
+  const wxImage image = MakePreviewImage(W(dir.File("halves.png")), 256, 128, 1, 1, w, h, bits, 1);
+  ASSERT_EQ(wxSize(256, 128), image.GetSize());
+  EXPECT_EQ(wxColour(255, 0, 0), At(image, 200, 10));
+  EXPECT_EQ(wxColour(0, 0, 255), At(image, 200, 120));
+  EXPECT_EQ(wxColour(0, 255, 0), At(image, 10, 60));
+}
+
+TEST_F(BrowseBitmapsTest, PreviewOfNothingLoadableIsEmptyWithZeroSizes) {
+  dir.Write("text.png", "not a picture");
+  for (const std::string& path : {dir.File("missing.png"), dir.File("text.png"), dir.str()}) {
+    int w = 7, h = 7, bits = 7;
+    EXPECT_FALSE(MakePreviewImage(W(path), 256, 128, 1, 1, w, h, bits, 1).IsOk()) << path;
+    EXPECT_EQ(0, w);
+    EXPECT_EQ(0, h);
+    EXPECT_EQ(0, bits);
+  }
+}
+
+TEST_F(BrowseBitmapsTest, ThumbnailSitsTopLeftOnABlackSquare) {
+  // Rows 0-24 of the 50-pixel thumbnail come from the top red and bottom blue halves.
+  SavePicture(dir.File("wide.png"), FIF_PNG, 100, 50,
+              [](int, int y) { return y < 25 ? Rgb(255, 0, 0) : Rgb(0, 0, 255); });
+  const wxImage wide = MakeThumbnailImage(W(dir.File("wide.png")), 50);
+  ASSERT_EQ(wxSize(50, 50), wide.GetSize());
+  EXPECT_EQ(wxColour(255, 0, 0), At(wide, 25, 2));
+  EXPECT_EQ(wxColour(0, 0, 255), At(wide, 25, 22));
+  EXPECT_EQ(wxColour(0, 0, 255), At(wide, 49, 24));
+  EXPECT_EQ(*wxBLACK, At(wide, 0, 25));
+  EXPECT_EQ(*wxBLACK, At(wide, 49, 49));
+
+  SaveSolid(dir.File("tall.jpg"), FIF_JPEG, 500, 1000, 0, 200, 0);
+  const wxImage tall = MakeThumbnailImage(W(dir.File("tall.jpg")), 50);
+  ASSERT_EQ(wxSize(50, 50), tall.GetSize());
+  EXPECT_NEAR(200, At(tall, 12, 49).Green(), 3);
+  EXPECT_EQ(*wxBLACK, At(tall, 25, 0));
+
+  // An icon smaller than the square keeps its size.
+  SaveSolid(dir.File("small.png"), FIF_PNG, 20, 10, 250, 250, 0);
+  const wxImage small = MakeThumbnailImage(W(dir.File("small.png")), 50);
+  EXPECT_EQ(wxColour(250, 250, 0), At(small, 19, 9));
+  EXPECT_EQ(*wxBLACK, At(small, 20, 9));
+  EXPECT_EQ(*wxBLACK, At(small, 19, 10));
+}
+
+TEST_F(BrowseBitmapsTest, ThumbnailsOfPaletteGreyAndFloatImagesShowTheirColours) {
+  FreeImagePtr grey(FreeImage_Allocate(80, 40, 8));
+  RGBQUAD* palette = FreeImage_GetPalette(grey.get());
+  for (int i = 0; i < 256; ++i) palette[i] = Rgb(i, i, i);
+  for (int y = 0; y < 40; ++y) memset(FreeImage_GetScanLine(grey.get(), y), 200, 80);
+  ASSERT_TRUE(FreeImage_Save(FIF_PNG, grey.get(), dir.File("grey.png").c_str(), 0));
+
+  FreeImagePtr mono(FreeImage_Allocate(80, 40, 1));
+  RGBQUAD* two = FreeImage_GetPalette(mono.get());
+  two[0] = Rgb(0, 0, 0);
+  two[1] = Rgb(255, 128, 0);
+  for (int y = 0; y < 40; ++y) memset(FreeImage_GetScanLine(mono.get(), y), 0xFF, 10);
+  ASSERT_TRUE(FreeImage_Save(FIF_BMP, mono.get(), dir.File("mono.bmp").c_str(), 0));
+  SaveFloat(dir.File("small.exr"), 20, 20, 0.5f);
+
+  EXPECT_EQ(wxColour(200, 200, 200), At(MakeThumbnailImage(W(dir.File("grey.png")), 50), 10, 10));
+  EXPECT_EQ(wxColour(255, 128, 0), At(MakeThumbnailImage(W(dir.File("mono.bmp")), 50), 10, 10));
+  const wxColour fromFloat = At(MakeThumbnailImage(W(dir.File("small.exr")), 50), 10, 10);
+  EXPECT_GT(fromFloat.Red(), 20);
+  EXPECT_EQ(fromFloat.Red(), fromFloat.Blue());
+}
+
+TEST_F(BrowseBitmapsTest, ThumbnailOfNothingLoadableIsEmpty) {
+  dir.Write("text.jpg", "not a picture");
+  EXPECT_FALSE(MakeThumbnailImage(W(dir.File("missing.jpg")), 50).IsOk());
+  EXPECT_FALSE(MakeThumbnailImage(W(dir.File("text.jpg")), 50).IsOk());
+  EXPECT_FALSE(MakeThumbnailImage(W(dir.str()), 50).IsOk());
+}
+
+// A 2048 x 1024 map whose every pixel has its own colour, so a pixel tells where it came
+// from: column and row (from the top) packed into 21 bits.
+class LocationMapTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    map.reset(FreeImage_Allocate(kW, kH, 24));
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x) {
+        RGBQUAD c = Encode(x, y);
+        FreeImage_SetPixelColor(map.get(), x, kH - 1 - y, &c);
+      }
+  }
+  static RGBQUAD Encode(int x, int y) { return Rgb(x & 0xFF, (x >> 8) | ((y & 0x1F) << 3), y >> 5); }
+  static wxColour Colour(int x, int y) {
+    const RGBQUAD c = Encode(x, y);
+    return wxColour(c.rgbRed, c.rgbGreen, c.rgbBlue);
+  }
+  static constexpr int kW = 2048;
+  static constexpr int kH = 1024;
+  FreeImagePtr map;
+};
+
+TEST_F(LocationMapTest, WindowIsCentredOnTheLocationWithARedMarker) {
+  const wxImage image = MakeLocationImage(map.get(), 0.0f, 0.0f);
+  ASSERT_EQ(wxSize(256, 128), image.GetSize());
+  EXPECT_EQ(Colour(896, 448), At(image, 0, 0));
+  EXPECT_EQ(Colour(1151, 575), At(image, 255, 127));
+  EXPECT_EQ(Colour(1021, 510), At(image, 125, 62));
+  EXPECT_EQ(Colour(1025, 513), At(image, 129, 65));
+  for (int d = 62; d <= 64; ++d)
+    for (int f = 126; f <= 128; ++f) EXPECT_EQ(*wxRED, At(image, f, d)) << f << "," << d;
+
+  // Paris-like: 48.85 N, 2.35 E.
+  const wxImage paris = MakeLocationImage(map.get(), 48.85f, 2.35f);
+  const int y0 = static_cast<int>((90.0 - static_cast<double>(48.85f)) / 180.0 * kH - 64);
+  const int x0 = static_cast<int>((static_cast<double>(2.35f) + 180.0) / 360.0 * kW - 128);
+  EXPECT_EQ(Colour(x0, y0), At(paris, 0, 0));
+  EXPECT_EQ(Colour(x0 + 200, y0 + 100), At(paris, 200, 100));
+}
+
+TEST_F(LocationMapTest, WindowOutsideTheMapIsBlack) {
+  // 80 N 170 E: the window starts 7 rows above the map and ends 71 columns past its edge.
+  const wxImage image = MakeLocationImage(map.get(), 80.0f, 170.0f);
+  ASSERT_EQ(wxSize(256, 128), image.GetSize());
+  EXPECT_EQ(*wxBLACK, At(image, 10, 6));
+  EXPECT_EQ(Colour(1873, 0), At(image, 10, 7));
+  EXPECT_EQ(Colour(2047, 20), At(image, 184, 27));
+  EXPECT_EQ(*wxBLACK, At(image, 185, 27));
+  EXPECT_EQ(*wxRED, At(image, 127, 63));
+  // Far away from every map pixel, and not a number: black, the marker still drawn.
+  for (float lat : {-1e30f, std::numeric_limits<float>::quiet_NaN()}) {
+    const wxImage off = MakeLocationImage(map.get(), lat, 0.0f);
+    ASSERT_TRUE(off.IsOk());
+    EXPECT_EQ(*wxBLACK, At(off, 0, 0));
+    EXPECT_EQ(*wxRED, At(off, 127, 63));
+  }
+}
+
+TEST_F(LocationMapTest, NoMapGivesAnEmptyImage) {
+  EXPECT_FALSE(MakeLocationImage(nullptr, 10.0f, 10.0f).IsOk());
+}
+
+}  // namespace

@@ -1,0 +1,138 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "browser/ViewImage.h"
+#include "support/TempDir.h"
+#include "support/TestImages.h"
+
+namespace {
+
+TEST(ViewImage, TextureSideFollowsTheLargerSide) {
+  const struct {
+    int w, h, side;
+  } cases[] = {{4000, 2000, 1024}, {1025, 10, 1024}, {1024, 512, 512}, {513, 513, 512},
+               {512, 256, 256}, {300, 150, 256}, {257, 1, 256}, {256, 128, 128},
+               {10, 300, 256}, {1, 1, 128}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.w << " x " << c.h);
+    EXPECT_EQ(ViewTextureSide(c.w, c.h), c.side);
+  }
+}
+
+TEST(ViewImage, PixelByteAppliesGammaAndMultiplyAndSaturates) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  const struct {
+    float c, gamma, multiply;
+    int byte;
+  } cases[] = {
+      {0.0f, 1, 1, 0},      {1.0f, 1, 1, 255},    {0.5f, 1, 1, 127},   {0.25f, 2, 1, 127},
+      {0.25f, 2, 2, 255},   {0.5f, 1, 0.5f, 63},  {3.0f, 1, 1, 255},   {-0.5f, 1, 1, 0},
+      {-0.25f, 2, 1, 0},    {nan, 1, 1, 0},       {inf, 1, 1, 255},    {-inf, 1, 1, 0},
+      {0.5f, 1, -1, 0},     {0.001f, 1, 1, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.c << " gamma " << c.gamma << " x" << c.multiply);
+    EXPECT_EQ(ViewPixelByte(c.c, c.gamma, c.multiply), c.byte);
+  }
+}
+
+TEST(ViewImage, SphereTextureMirrorsEveryRowAndKeepsRowOrder) {
+  // Red grows with the column, green with the row (rows counted from the bottom).
+  auto image = testimages::FloatImage(4, 2, [](int col, int row) {
+    return FIRGBF{col / 4.0f, row / 2.0f, 1.0f};
+  });
+  const auto pixels = SphereTexturePixels(image.get(), 1, 1);
+  ASSERT_EQ(pixels.size(), 4u * 2 * 3);
+  for (int row = 0; row < 2; ++row)
+    for (int x = 0; x < 4; ++x) {
+      const size_t at = (size_t(row) * 4 + x) * 3;
+      EXPECT_EQ(pixels[at], int((3 - x) / 4.0 * 255)) << row << "," << x;
+      EXPECT_EQ(pixels[at + 1], int(row / 2.0 * 255)) << row << "," << x;
+      EXPECT_EQ(pixels[at + 2], 255);
+    }
+}
+
+TEST(ViewImage, SphereTextureOfNoFloatImageIsEmpty) {
+  EXPECT_TRUE(SphereTexturePixels(nullptr, 1, 1).empty());
+  testimages::Bitmap bytes(FreeImage_Allocate(4, 4, 24));
+  EXPECT_TRUE(SphereTexturePixels(bytes.get(), 1, 1).empty());
+}
+
+TEST(ViewImage, FlatPictureFitsTheWidthForWideImagesAndTheHeightOtherwise) {
+  const struct {
+    int imageW, imageH, targetW, targetH, w, h;
+  } cases[] = {
+      {2000, 1000, 1200, 760, 1200, 600},  // e = 0.5 fits the width
+      {1000, 1000, 1200, 760, 760, 760},
+      {3000, 1000, 1200, 760, 1200, 400},
+      {1000, 2000, 1200, 760, 380, 760},
+      {1000, 501, 1200, 760, 1516, 760},   // just taller than half: fits the height
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.imageW << " x " << c.imageH);
+    int w = c.targetW, h = c.targetH;
+    FlatPictureSize(c.imageW, c.imageH, w, h);
+    EXPECT_EQ(w, c.w);
+    EXPECT_EQ(h, c.h);
+  }
+}
+
+class ViewImageLoad : public testing::Test {
+ protected:
+  void TearDown() override { g_viewImage.reset(); }
+  std::string Save(const std::string& name, int w, int h, FREE_IMAGE_FORMAT format) {
+    auto image = testimages::FloatImage(w, h, 0.5f, 0.25f, 1.0f);
+    const std::string path = dir.File(name);
+    if (format == FIF_EXR) {
+      EXPECT_TRUE(FreeImage_Save(FIF_EXR, image.get(), path.c_str(), 0));
+    } else {
+      testimages::Bitmap bytes(FreeImage_Allocate(w, h, 24));
+      EXPECT_TRUE(FreeImage_Save(format, bytes.get(), path.c_str(), 0));
+    }
+    return path;
+  }
+  TempDir dir;
+};
+
+TEST_F(ViewImageLoad, FlatKeepsTheWholeImageAsFloats) {
+  ASSERT_TRUE(LoadViewImage(Save("a.png", 40, 20, FIF_PNG), false));
+  ASSERT_TRUE(g_viewImage);
+  EXPECT_EQ(FreeImage_GetImageType(g_viewImage.get()), FIT_RGBF);
+  EXPECT_EQ(FreeImage_GetWidth(g_viewImage.get()), 40u);
+  EXPECT_EQ(FreeImage_GetHeight(g_viewImage.get()), 20u);
+}
+
+TEST_F(ViewImageLoad, SphericalMakesThePowerOfTwoSquare) {
+  const struct {
+    int w, h;
+    unsigned side;
+  } cases[] = {{1100, 550, 1024}, {600, 300, 512}, {300, 150, 256}, {256, 128, 128}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.w << " x " << c.h);
+    ASSERT_TRUE(LoadViewImage(Save("s.exr", c.w, c.h, FIF_EXR), true));
+    ASSERT_TRUE(g_viewImage);
+    EXPECT_EQ(FreeImage_GetImageType(g_viewImage.get()), FIT_RGBF);
+    EXPECT_EQ(FreeImage_GetWidth(g_viewImage.get()), c.side);
+    EXPECT_EQ(FreeImage_GetHeight(g_viewImage.get()), c.side);
+    const FIRGBF* p = reinterpret_cast<const FIRGBF*>(FreeImage_GetScanLine(g_viewImage.get(), 3));
+    EXPECT_NEAR(p[5].red, 0.5f, 1e-3);  // the box filter keeps a flat colour
+  }
+}
+
+TEST_F(ViewImageLoad, MissingOrUnknownFilesOpenNothing) {
+  EXPECT_FALSE(LoadViewImage(dir.File("none.png"), false));
+  EXPECT_FALSE(LoadViewImage(dir.Write("text.png", "just some text, no picture"), true));
+  EXPECT_FALSE(g_viewImage);
+}
+
+TEST_F(ViewImageLoad, AKnownTypeThatDoesNotLoadOpensBlank) {
+  // A PNG signature with nothing after it: the type is known, the picture is not there.
+  const std::string png("\x89PNG\r\n\x1a\n", 8);
+  EXPECT_TRUE(LoadViewImage(dir.Write("cut.png", png), false));
+  EXPECT_FALSE(g_viewImage);
+}
+
+}  // namespace

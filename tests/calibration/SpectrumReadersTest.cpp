@@ -1,0 +1,217 @@
+#include "calibration/SpectrumReaders.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "support/TempDir.h"
+#include "editor/imageio/FreeImageHeader.h"
+#include "editor/imageio/FreeImageIO.h"
+#include "model/ChannellArray.h"
+
+namespace {
+
+struct Sample {
+  double nm, value;
+};
+
+std::vector<Sample> SamplesOf(const ChannellArray& c) {
+  std::vector<Sample> s;
+  for (size_t i = 0; i < c.spectrumWavelengths.size(); ++i)
+    s.push_back({c.spectrumWavelengths[i], c.spectrumValues[i]});
+  return s;
+}
+
+double Encoded(double y) { return std::pow(y, 1 / 2.2); }
+
+void ExpectSamples(const ChannellArray& c, const std::vector<Sample>& expected,
+                   const std::string& what) {
+  ASSERT_EQ(c.spectrumWavelengths.size(), c.spectrumValues.size()) << what;
+  const std::vector<Sample> got = SamplesOf(c);
+  ASSERT_EQ(got.size(), expected.size()) << what;
+  for (size_t i = 0; i < got.size(); ++i) {
+    EXPECT_EQ(got[i].nm, expected[i].nm) << what << " sample " << i;
+    EXPECT_NEAR(got[i].value, expected[i].value, 1e-12) << what << " sample " << i;
+  }
+}
+
+// Every successful import: sorted by wavelength, largest value exactly 1.
+void ExpectNormalised(const ChannellArray& c, const std::string& what) {
+  for (size_t i = 1; i < c.spectrumWavelengths.size(); ++i)
+    EXPECT_LE(c.spectrumWavelengths[i - 1], c.spectrumWavelengths[i]) << what;
+  EXPECT_EQ(c.GetSpectrumMax(), 1.0) << what;
+}
+
+class SpectrumFiles : public ::testing::Test {
+ protected:
+  void SetUp() override { InitFreeImageIO(); }
+
+  // Writes a 24-bit picture; pixel(col, rowFromTop) gives its colour.
+  std::string WritePicture(const std::string& name, int w, int h,
+                           const std::function<RGBQUAD(int, int)>& pixel) {
+    FIBITMAP* b = FreeImage_Allocate(w, h, 24);
+    for (int row = 0; row < h; ++row) {
+      BYTE* line = FreeImage_GetScanLine(b, h - 1 - row);
+      for (int col = 0; col < w; ++col) {
+        const RGBQUAD q = pixel(col, row);
+        line[col * 3 + FI_RGBA_RED] = q.rgbRed;
+        line[col * 3 + FI_RGBA_GREEN] = q.rgbGreen;
+        line[col * 3 + FI_RGBA_BLUE] = q.rgbBlue;
+      }
+    }
+    const std::string path = dir.File(name);
+    EXPECT_TRUE(FreeImage_Save(FIF_BMP, b, path.c_str(), 0));
+    FreeImage_Unload(b);
+    return path;
+  }
+
+  TempDir dir;
+};
+
+RGBQUAD Rgb(BYTE r, BYTE g, BYTE b) { return RGBQUAD{b, g, r, 0}; }
+
+}  // namespace
+
+TEST(ParseCsvPair, ReadsTheWholeValue) {
+  struct Case {
+    const char* line;
+    bool ok;
+    double x, y;
+  } const cases[] = {
+      {"380;0.0123", true, 380, 0.0123},  // the last digit counts
+      {"380;0.0123;", true, 380, 0.0123},
+      {"500;1", true, 500, 1},
+      {" 450 ; 0.5 nm", true, 450, 0.5},
+      {"600;-0.25", true, 600, -0.25},
+      {"600", false, -1, -1},
+      {"600;", false, -1, -1},
+      {";0.5", false, -1, -1},
+      {"nm;value", false, -1, -1},
+      {"", false, -1, -1},
+  };
+  for (const Case& c : cases) {
+    double x = -1, y = -1;
+    EXPECT_EQ(ParseCsvPair(c.line, x, y), c.ok) << c.line;
+    EXPECT_EQ(x, c.x) << c.line;
+    EXPECT_EQ(y, c.y) << c.line;
+  }
+}
+
+TEST_F(SpectrumFiles, SemicolonList) {
+  const std::string path = dir.Write("lamp.csv",
+                                     "Wavelength;Value\n"
+                                     "380;5\n"  // the second line is a header too
+                                     "500;1\n"
+                                     "380;0.0123\n"
+                                     "450;0.5;\n"
+                                     "no pair here\n"
+                                     "700;-0.5\n"
+                                     "abc;1\n");
+  ChannellArray c;
+  ASSERT_TRUE(ReadSpectrumFile(path, c));
+  ExpectSamples(c, {{380, Encoded(0.0123)}, {450, Encoded(0.5)}, {500, 1}, {700, 0}}, "csv");
+  ExpectNormalised(c, "csv");
+}
+
+TEST_F(SpectrumFiles, KeyLinesAndCaseSensitiveSuffixes) {
+  const std::string body =
+      "[Light]\n"
+      "MSspectrum = 999,1\n"
+      "MSspectrum = 450,0.8\n"
+      "MSspectrum = 400,0.2\n"
+      "MSspectrum = 500\n"  // no pair
+      "MSspectrum = 600,0.4,7\n"
+      "550;0.9\n";  // a semicolon pair means nothing here
+  const std::vector<Sample> expected = {{400, Encoded(0.2) / Encoded(0.8)},
+                                        {450, 1},
+                                        {600, Encoded(0.4) / Encoded(0.8)}};
+  for (const char* name : {"lamp.txt", "lamp.CSV", "lamp.BMP", "lamp"}) {
+    ChannellArray c;
+    ASSERT_TRUE(ReadSpectrumFile(dir.Write(name, body), c)) << name;
+    ExpectSamples(c, expected, name);
+    ExpectNormalised(c, name);
+  }
+}
+
+TEST_F(SpectrumFiles, SpectrometerExport) {
+  const std::string path = dir.Write("export.txt",
+                                     "Date: 2024-05-01\n"
+                                     "Spectral Data 380[nm],0.25\n"
+                                     "Spectral Data 390[nm],0.5\n"
+                                     "Integration [nm],1\n"   // " [nm]": skipped
+                                     "nm[nm],3\n"             // marker before position 3
+                                     "Spectral Data 400[nm],\n"  // nothing after the comma
+                                     "Spectral Data 410[nm]\n"   // the whole line holds no number
+                                     "Spectral Data abc[nm],2\n"
+                                     "Spectral Data 380[nm],0.75\n");  // replaces 380
+  ChannellArray c;
+  ASSERT_TRUE(ReadSpectrumFile(path, c));
+  ExpectSamples(c, {{380, 1}, {390, 0.5 / 0.75}}, "spectrometer");  // linear, not encoded
+  ExpectNormalised(c, "spectrometer");
+
+  // A "Date" first line wins over a "csv" name.
+  ChannellArray d;
+  ASSERT_TRUE(ReadSpectrumFile(dir.Write("export.csv", "Date\nX 500[nm],2\n"), d));
+  ExpectSamples(d, {{500, 1}}, "dated csv");
+}
+
+TEST_F(SpectrumFiles, FilesWithoutSamples) {
+  const std::string missing = dir.File("missing.txt");
+  const std::string cases[] = {
+      dir.Write("short.csv", "Wavelength;Value\n380;1\n"),  // fewer than three lines
+      dir.Write("short.txt", "a\nMSspectrum = 450,0.8\n"),
+      dir.Write("empty.txt", ""),
+      dir.Write("dated.txt", "Date\n"),
+      dir.Write("zeros.csv", "a\nb\n380;0\n390;-1\n"),  // no value above 0
+      dir.Write("junk.bmp", "this is no picture"),
+      missing,
+  };
+  for (const std::string& path : cases) {
+    ChannellArray c;
+    EXPECT_FALSE(ReadSpectrumFile(path, c)) << path;
+  }
+}
+
+TEST_F(SpectrumFiles, PictureBandInBlackFrame) {
+  // 800 x 9: black border, a 798-pixel band between columns 1 and 798. Saturated
+  // red at band offsets 0 and 1 (both 380 nm), green at 399 (580 nm); a white and a
+  // dark pixel count for nothing.
+  const std::string path = WritePicture("band.bmp", 800, 9, [](int col, int row) {
+    if (col == 0 || col == 799 || row == 0 || row == 8) return Rgb(0, 0, 0);
+    const int offset = col - 1;
+    if (offset == 0 || offset == 1) return Rgb(255, 0, 0);
+    if (offset == 399) return Rgb(0, 200, 0);
+    if (offset == 500) return Rgb(255, 255, 255);  // not saturated
+    if (offset == 600) return Rgb(20, 0, 0);       // too dark
+    return Rgb(40, 40, 40);
+  });
+  ChannellArray c;
+  ASSERT_TRUE(ReadSpectrumFile(path, c));
+  // Two columns at 380 nm against one at 580 nm, over the same band rows.
+  ExpectSamples(c, {{380, 1}, {580, 0.5}}, "band");
+  ExpectNormalised(c, "band");
+}
+
+TEST_F(SpectrumFiles, PictureWithoutFrameUsesTheEdges) {
+  // Ten saturated columns, no black anywhere: the band is the whole image.
+  const std::string path = WritePicture("edge.bmp", 10, 4, [](int col, int) {
+    return col == 9 ? Rgb(0, 0, 255) : Rgb(255, 0, 0);
+  });
+  ChannellArray c;
+  ASSERT_TRUE(ReadSpectrumFile(path, c));
+  std::vector<Sample> expected;
+  for (int i = 0; i < 10; ++i) expected.push_back({380.0 + 40 * i, 1});
+  ExpectSamples(c, expected, "edges");
+}
+
+TEST_F(SpectrumFiles, PictureAllBlackGivesNothing) {
+  ChannellArray c;
+  EXPECT_FALSE(ReadSpectrumFile(WritePicture("black.bmp", 20, 20, [](int, int) {
+                                  return Rgb(0, 0, 0);
+                                }),
+                                c));
+  EXPECT_TRUE(c.spectrumWavelengths.empty());
+}

@@ -1,0 +1,121 @@
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "model/TextLines.h"
+#include "support/FrameworkTextLines.h"
+#include "support/TempDir.h"
+
+namespace {
+
+std::vector<std::string> OurLines(const std::string& path) {
+  std::vector<std::string> lines;
+  TextLines file;
+  if (!file.Open(wxString::FromUTF8(path))) return lines;
+  std::string_view line;
+  while (file.Next(line)) lines.emplace_back(line);
+  return lines;
+}
+
+std::string Printable(const std::string& bytes) {
+  static const char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  for (unsigned char c : bytes) {
+    if (c >= 0x20 && c < 0x7F && c != '\\') {
+      out += static_cast<char>(c);
+    } else {
+      out += "\\x";
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+    }
+  }
+  return out;
+}
+
+// Byte sequences where decoding or line splitting can go wrong, each checked against
+// what the framework's text file reads from the same file.
+TEST(TextLines, ReadsWhatTheFrameworkTextFileReads) {
+  const std::string cases[] = {
+      "", "a", "a\n", "a\r\nb", "a\rb\r", "\r\r\n\n", "a\n\n\nb\r\n\r\n", "\n\r",
+      std::string("a\0b\nc", 5),
+      "\xEF\xBB\xBF", "\xEF\xBB\xBFName = x\r\n", "\xEF\xBB\xBF\xE9t\xE9\n", "\xEF\xBB",
+      "Caf\xC3\xA9\n", "Caf\xE9\n", "\xC3", "a\xC3\nb", "\xC0\xAF", "\xE0\xA0\x80",
+      "\xED\x9F\xBF", "\xF4\x8F\xBF\xBF", "\xF0\x9F\x98\x80\r\n", "\xFF", "\xF5\x80\x80\x80",
+      std::string("\xFF\xFEN\0a\0\n\0b\0", 10), std::string("\xFF\xFEN\0\r\0\n\0", 8),
+      "\xFF\xFE", "\xFF\xFEx", std::string("\xFF\xFE\x00\xD8\x00\xDC", 6),
+      std::string("\xFF\xFE\x00\xDC", 4), std::string("\xFE\xFF\0N\0\n", 6), "\xFE\xFF\x41",
+      std::string("\xFF\xFE\0\0N\0\0\0\n\0\0\0", 12), std::string("\0\0\xFE\xFF\0\0\0N", 8),
+      std::string("\0\0\xFE\xFF\0\0\0", 7),
+  };
+  TempDir dir;
+  for (const std::string& bytes : cases) {
+    SCOPED_TRACE(Printable(bytes));
+    const std::string path = dir.Write("f.txt", bytes);
+    EXPECT_EQ(OurLines(path), FrameworkTextLines(path));
+  }
+}
+
+// Sequences the framework decodes although they are not UTF-8 (overlong forms, surrogates,
+// numbers beyond U+10FFFF) make the file Latin-1 here, like any other invalid byte: the
+// framework would turn them into a NUL, a character no file can hold, or lose the line.
+TEST(TextLines, OnlyWellFormedUtf8IsUtf8) {
+  const struct {
+    std::string bytes;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"a\xE0\x80\x80", {"a\xC3\xA0\xC2\x80\xC2\x80"}},
+      {"\xED\xA0\x80\nb", {"\xC3\xAD\xC2\xA0\xC2\x80", "b"}},
+      {"\xF0\x80\x80\x80", {"\xC3\xB0\xC2\x80\xC2\x80\xC2\x80"}},
+      {"\xF4\x90\x80\x80", {"\xC3\xB4\xC2\x90\xC2\x80\xC2\x80"}},
+      {std::string("\xFF\xFE\0\0\0\0\x11\0", 8), {std::string("\0\0\0\0\x11\0", 6)}},
+      {std::string("\xFF\xFE\0\0\0\xD8\0\0", 8), {std::string("\0\0\0\xC3\x98\0\0", 7)}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(Printable(c.bytes));
+    TextLines file;
+    file.Assign(c.bytes);
+    std::vector<std::string> lines;
+    std::string_view line;
+    while (file.Next(line)) lines.emplace_back(line);
+    EXPECT_EQ(lines, c.lines);
+  }
+}
+
+// Short random files over the bytes that matter, against the same reference.
+TEST(TextLines, RandomFilesReadLikeTheFrameworkTextFile) {
+  // Lead bytes only with continuations the framework checks as strictly as we do.
+  const std::string alphabet("a=\r\n\0\xC3\xA9\xE2\xF0\x9F\xBF\xFF\xFE\xEF\xBB\x00", 16);
+  std::mt19937 random(25);
+  TempDir dir;
+  for (int round = 0; round < 3000; ++round) {
+    std::string bytes;
+    const int length = static_cast<int>(random() % 12);
+    for (int i = 0; i < length; ++i) bytes += alphabet[random() % alphabet.size()];
+    SCOPED_TRACE(Printable(bytes));
+    const std::string path = dir.Write("f.txt", bytes);
+    ASSERT_EQ(OurLines(path), FrameworkTextLines(path));
+  }
+}
+
+TEST(TextLines, FilesThatCannotBeRead) {
+  TempDir dir;
+  TextLines file;
+  EXPECT_FALSE(file.Open(wxString::FromUTF8(dir.File("missing.txt"))));
+  EXPECT_FALSE(file.Open(wxString::FromUTF8(dir.str())));  // a folder
+}
+
+// A file of CR line ends is a line per CR, and is not searched again for every line.
+TEST(TextLines, ManyCarriageReturnLines) {
+  TextLines file;
+  std::string bytes;
+  for (int i = 0; i < 200000; ++i) bytes += "x\r";
+  file.Assign(bytes);
+  std::string_view line;
+  size_t count = 0;
+  while (file.Next(line)) count += line == "x";
+  EXPECT_EQ(count, 200000u);
+}
+
+}  // namespace

@@ -1,0 +1,80 @@
+#include "support/WindowManager.h"
+// Before Xlib, whose macros (None, Status) clash with the test framework.
+#include "support/GuiTest.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gdk/gdk.h>
+#include <gdk/gdkx.h>
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+namespace guitest {
+
+namespace {
+
+// A window manager announces itself with this property on the root window.
+bool ScreenIsManaged() {
+  GdkDisplay* display = gdk_display_get_default();
+  if (!display || !GDK_IS_X11_DISPLAY(display)) return false;
+  Display* x = GDK_DISPLAY_XDISPLAY(display);
+  const Atom check = XInternAtom(x, "_NET_SUPPORTING_WM_CHECK", False);
+  Atom type = None;
+  int format = 0;
+  unsigned long items = 0, after = 0;
+  unsigned char* data = nullptr;
+  const int status = XGetWindowProperty(x, DefaultRootWindow(x), check, 0, 1, False, XA_WINDOW,
+                                        &type, &format, &items, &after, &data);
+  const bool managed = status == Success && type == XA_WINDOW && items == 1;
+  if (data) XFree(data);
+  return managed;
+}
+
+}  // namespace
+
+ScopedWindowManager::ScopedWindowManager() {
+  m_pid = fork();
+  if (m_pid == 0) {
+    const int quiet = open("/dev/null", O_WRONLY);
+    if (quiet >= 0) {
+      dup2(quiet, 1);
+      dup2(quiet, 2);
+    }
+    execlp("openbox", "openbox", "--sm-disable", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  if (m_pid < 0) return;
+  m_running = WaitUntil(
+      [this] {
+        int status = 0;
+        if (waitpid(m_pid, &status, WNOHANG) == m_pid) {
+          m_pid = -1;  // it ended (not installed, or another one runs)
+          return true;
+        }
+        return ScreenIsManaged();
+      },
+      10000) &&
+              m_pid > 0;
+  // Let it take over the windows that are already there.
+  if (m_running) WaitUntil([] { return false; }, 300);
+}
+
+ScopedWindowManager::~ScopedWindowManager() {
+  if (m_pid <= 0) return;
+  kill(m_pid, SIGTERM);
+  int status = 0;
+  waitpid(m_pid, &status, 0);
+  PumpEvents();
+}
+
+bool PointerGrabbed() {
+  GdkDisplay* display = gdk_display_get_default();
+  if (!display) return false;
+  GdkDevice* pointer = gdk_seat_get_pointer(gdk_display_get_default_seat(display));
+  return pointer && gdk_display_device_is_grabbed(display, pointer);
+}
+
+}  // namespace guitest

@@ -1,0 +1,204 @@
+#include "whitepoint/WhitepointFixture.h"
+
+#include "whitepoint/LevelDrawing.h"
+#include "widgets/MySlider.h"
+
+namespace {
+
+using namespace guitest;
+
+class MyWChanCanvasTest : public WhitepointTest {
+ protected:
+  void SetUp() override {
+    WhitepointTest::SetUp();
+    for (int i = 0; i < 4; ++i) AddChannel(g_workingLight, "ch", 10 + i);
+    AddWhitepoint(g_workingLight, "full", 5400, {0.1, 0.2, 0.3, 0.4});
+    AddWhitepoint(g_workingLight, "short", 5400, {0.7, 0.8, 0.9});  // one level short
+    m_list = new MyWChanCanvas(Owner(), 305, wxPoint(0, 0), wxSize(300, 200));
+    m_list->SetScrollRate(1, 1);
+    m_list->m_whitepointIndex = 0;
+    WaitUntil([this] { return m_list->IsShownOnScreen(); });
+  }
+  void TearDown() override {
+    m_list->Destroy();
+    WhitepointTest::TearDown();
+  }
+  void Hover(wxPoint at) { SendMouse(m_list, wxEVT_MOTION, at); }
+  bool EditorsShown() const {
+    return m_list->m_levelText->IsShown() && m_list->m_levelSlider->IsShown() &&
+           m_list->m_dmxText->IsShown();
+  }
+  bool EditorsHidden() const {
+    return !m_list->m_levelText->IsShown() && !m_list->m_levelSlider->IsShown() &&
+           !m_list->m_dmxText->IsShown();
+  }
+
+  MyWChanCanvas* m_list = nullptr;
+};
+
+TEST_F(MyWChanCanvasTest, EditorsStartOutOfSightAndFollowThePointer) {
+  EXPECT_EQ(m_list->m_levelText->GetPosition(), wxPoint(-220, 2));
+  EXPECT_EQ(m_list->m_levelSlider->GetPosition(), wxPoint(-270, 2));
+  EXPECT_EQ(m_list->m_dmxText->GetPosition(), wxPoint(-220, 2));
+  EXPECT_EQ(m_list->m_levelText->GetId(), 12034);
+  EXPECT_EQ(m_list->m_levelSlider->GetId(), 12035);
+  EXPECT_EQ(m_list->m_dmxText->GetId(), 12036);
+  EXPECT_EQ(m_list->m_levelSlider->m_buddyText, m_list->m_levelText);
+  EXPECT_EQ(m_list->GetVirtualSize().y, 4 * 53 + 20);
+
+  // Through the X server: the pointer over the second row.
+  wxUIActionSimulator sim;
+  sim.MouseMove(m_list->ClientToScreen(wxPoint(20, 53 + 20)));
+  ASSERT_TRUE(WaitUntil([this] { return m_list->m_currentRow == 1; }));
+  EXPECT_TRUE(EditorsShown());
+  EXPECT_EQ(m_list->m_levelText->GetPosition(), wxPoint(50, 70));
+  EXPECT_EQ(m_list->m_levelSlider->GetPosition(), wxPoint(100, 70));
+  EXPECT_EQ(m_list->m_dmxText->GetPosition(), wxPoint(50, 87));
+  EXPECT_EQ(m_list->m_levelText->GetValue(), "0.200000");
+  EXPECT_EQ(m_list->m_levelSlider->m_value, 0.2);
+  EXPECT_EQ(m_list->m_dmxText->GetValue(), "11");
+
+  struct Case {
+    const char* what;
+    wxPoint at;
+    int row;  // -1: editors hidden
+  } cases[] = {
+      {"fourth row", {20, 3 * 53 + 30}, 3},
+      {"line between rows", {20, 53}, -1},
+      {"below the rows", {20, 4 * 53 + 10}, -1},
+      {"first row", {20, 10}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Hover(c.at);
+    EXPECT_EQ(m_list->m_currentRow, c.row);
+    EXPECT_EQ(c.row >= 0 ? EditorsShown() : EditorsHidden(), true);
+  }
+  // The level shown went back unchanged, as its text says it.
+  EXPECT_EQ(g_workingLight.whitepoints[0]->levels, (std::vector<double>{0.1, 0.2, 0.3, 0.4}));
+}
+
+TEST_F(MyWChanCanvasTest, TypedValuesGoToTheCurrentRowOfTheShownWhitepoint) {
+  Hover(wxPoint(20, 53 + 20));
+  ASSERT_EQ(m_list->m_currentRow, 1);
+  struct Case {
+    const char* text;
+    double level;
+  } levels[] = {{"0.5", 0.5}, {"2", 2.0}, {"-0.25x", -0.25}, {"abc", -0.25}};
+  for (const Case& c : levels) {
+    SCOPED_TRACE(c.text);
+    m_list->m_levelText->SetValue(c.text);
+    EXPECT_EQ(g_workingLight.whitepoints[0]->levels[1], c.level);
+    EXPECT_EQ(m_list->m_levelSlider->m_value, c.level);
+  }
+  struct Dmx {
+    const char* text;
+    int channel;
+  } numbers[] = {{"12.9", 12}, {"-3", -3}, {"x", -3}, {"1e20", -3}, {"400", 400}};
+  for (const Dmx& c : numbers) {
+    SCOPED_TRACE(c.text);
+    m_list->m_dmxText->SetValue(c.text);
+    EXPECT_EQ(g_workingLight.channels[1]->dmxChannel, c.channel);
+  }
+  EXPECT_EQ(g_workingLight.whitepoints[1]->levels[1], 0.8) << "other whitepoints untouched";
+  EXPECT_EQ(g_workingLight.channels[0]->dmxChannel, 10);
+}
+
+TEST_F(MyWChanCanvasTest, AWhitepointShortOfLevelsOffersNoEditorForTheRest) {
+  m_list->m_whitepointIndex = 1;
+  Hover(wxPoint(20, 2 * 53 + 20));
+  EXPECT_EQ(m_list->m_currentRow, 2);
+  Hover(wxPoint(20, 3 * 53 + 20));
+  EXPECT_EQ(m_list->m_currentRow, -1);
+  EXPECT_TRUE(EditorsHidden());
+  m_list->m_levelText->SetValue("0.3");  // typed at no row
+  m_list->m_dmxText->SetValue("99");
+  EXPECT_EQ(g_workingLight.whitepoints[1]->levels, (std::vector<double>{0.7, 0.8, 0.9}));
+  EXPECT_EQ(g_workingLight.channels[3]->dmxChannel, 13);
+
+  // No whitepoint at all: nothing to edit.
+  m_list->m_whitepointIndex = 5;
+  Hover(wxPoint(20, 20));
+  EXPECT_TRUE(EditorsHidden());
+
+  // Drawing: level bars on the first three rows only.
+  m_list->m_whitepointIndex = 1;
+  m_list->Refresh();
+  wxImage shot = GrabWindow(m_list);
+  const wxColour bar(60, 110, 60);
+  for (int row = 0; row < 4; ++row) {
+    SCOPED_TRACE(row);
+    EXPECT_EQ(PixelAt(shot, 114, 53 * row + 24) == bar, row < 3);
+  }
+}
+
+TEST_F(MyWChanCanvasTest, APressKeepsTheRowExceptOnTheIconCorner) {
+  struct Case {
+    const char* what;
+    wxPoint at;
+    int row;
+  } cases[] = {
+      {"row body", {20, 53 + 30}, 1},
+      {"icon corner", {267, 53 + 5}, -1},
+      {"below the corner", {267, 53 + 15}, 1},
+      {"line between rows", {20, 106}, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SendMouse(m_list, wxEVT_LEFT_DOWN, c.at);
+    EXPECT_EQ(m_list->m_currentRow, c.row);
+  }
+}
+
+TEST(LevelDrawing, BarAndMarkerLengthsAndTheDcComesBackAsItWas) {
+  const wxColour box(20, 20, 20), barColour(200, 0, 0);
+  struct Case {
+    int mode;
+    double value;
+    int filledTo;  // last bar pixel column, -1 none
+  } cases[] = {
+      {0, 0.5, 12 + 63 - 1}, {0, 1.0, 12 + 126 - 1}, {0, 7.0, 12 + 126 - 1},
+      {0, -1.0, -1},         {0, std::nan(""), -1},  {1, 0.5, 63 + 11 + 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.mode << " " << c.value);
+    wxBitmap bitmap(150, 15, 24);
+    wxMemoryDC dc(bitmap);
+    const wxPen pen(*wxGREEN, 3);
+    dc.SetPen(pen);
+    dc.SetBrush(*wxBLUE_BRUSH);
+    dc.SetTextForeground(*wxCYAN);
+    DrawLevelBar(dc, c.mode, c.value, 0, 1, wxPoint(0, 0), wxSize(150, 15), *wxWHITE, box,
+                 barColour);
+    EXPECT_EQ(dc.GetPen().GetColour(), *wxGREEN);
+    EXPECT_EQ(dc.GetBrush().GetColour(), *wxBLUE);
+    EXPECT_EQ(dc.GetTextForeground(), *wxCYAN);
+    dc.SelectObject(wxNullBitmap);
+    wxImage image = bitmap.ConvertToImage();
+    EXPECT_EQ(PixelAt(image, 5, 1), box);
+    int last = -1;
+    for (int x = 0; x < 150; ++x)
+      if (PixelAt(image, x, 7) == barColour) last = x;
+    EXPECT_EQ(last, c.filledTo);
+  }
+}
+
+TEST(LevelDrawing, ValueBoxTextStaysInsideTheBox) {
+  wxBitmap bitmap(60, 20, 24);
+  wxMemoryDC dc(bitmap);
+  dc.SetBackground(*wxBLACK_BRUSH);
+  dc.Clear();
+  dc.SetFont(*wxNORMAL_FONT);
+  DrawValueBox(dc, "888888888888888", wxPoint(5, 2), wxSize(30, 15), *wxWHITE, wxColour(0, 0, 90));
+  dc.SelectObject(wxNullBitmap);
+  wxImage image = bitmap.ConvertToImage();
+  EXPECT_EQ(PixelAt(image, 6, 3), wxColour(0, 0, 90));
+  bool text = false;
+  for (int x = 8; x < 35; ++x)
+    for (int y = 2; y < 17; ++y) text = text || PixelAt(image, x, y) != wxColour(0, 0, 90);
+  EXPECT_TRUE(text);
+  for (int x = 36; x < 60; ++x)
+    for (int y = 0; y < 20; ++y) ASSERT_EQ(PixelAt(image, x, y), *wxBLACK) << x << "," << y;
+}
+
+}  // namespace

@@ -1,0 +1,43 @@
+#pragma once
+#include <wx/wx.h>
+#include <wx/scrolwin.h>
+
+class MySlider;
+
+/// One row per channel of g_workingLight with the level of the shown whitepoint and the
+/// channel's DMX number. Three editors follow the pointer from row to row.
+class MyWChanCanvas : public wxScrolledWindow {
+ public:
+  enum { kLevelTextId = 12034, kLevelSliderId = 12035, kDmxTextId = 12036 };
+
+  MyWChanCanvas();
+  MyWChanCanvas(wxWindow* parent, wxWindowID id, const wxPoint& pos = wxDefaultPosition,
+                const wxSize& size = wxDefaultSize, long style = wxBORDER_NONE);
+  ~MyWChanCanvas() override;
+
+  /// Draws the rows in list coordinates.
+  void Render(wxDC& dc);
+  /// Virtual size from the window width and the number of channels.
+  void FitVirtualSize();
+
+  int m_rowWidth = 280;
+  int m_rowHeight = 53;
+  int m_currentRow = -1;
+  int m_whitepointIndex = -1;
+  wxTextCtrl* m_dmxText = nullptr;
+  MySlider* m_levelSlider = nullptr;
+  wxTextCtrl* m_levelText = nullptr;
+
+ private:
+  wxSize m_fittedSize{-1, -1};  // the virtual size last set
+  /// The level of channel row of the shown whitepoint, or null when it has none.
+  double* Level(int row) const;
+  void HideEditors();
+  void OnPaint(wxPaintEvent& event);
+  void OnMouse(wxMouseEvent& event);
+  void OnLevelText(wxCommandEvent& event);
+  void OnDmxChannelText(wxCommandEvent& event);
+
+  wxDECLARE_DYNAMIC_CLASS(MyWChanCanvas);
+  wxDECLARE_EVENT_TABLE();
+};
