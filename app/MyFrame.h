@@ -77,6 +77,9 @@ class MyFrame : public wxFrame {
   /// is reported and leaves the document as it was; false then. Remembers nothing and
   /// adds no channel rows.
   bool OpenSet(const wxString& path, const wxString& folder);
+  /// What Open and Browse do with the set file the user chose: OpenSet, and when it
+  /// opened, remember its path and folder and build the Measurement rows.
+  void OpenChosenSet(const wxString& path);
 
   /// The inactive tab's background: the mean of the window and input backgrounds.
   static wxColour InactiveTabColour();

@@ -1,7 +1,5 @@
 #include "app/MyFrame.h"
 
-#include <wx/filename.h>
-
 #include "app/settings/Settings.h"
 #include "browser/MyBrowseCanvas.h"
 #include "browser/MyBrowseDialog.h"
@@ -37,10 +35,5 @@ void MyFrame::OnBrowse(wxCommandEvent&) {
       return;
     path = list.m_sets[selection]->path;
   }  // the browser goes here, with its sets and thumbnails
-  const wxString folder = wxFileName(path).GetPath();
-  OpenSet(path, folder);
-  m_currentPath = path;
-  m_currentDir = folder;
-  AddMeasurementRows();
-  Refresh();
+  OpenChosenSet(path);
 }

@@ -54,6 +54,10 @@ void MyFrame::OnOpen(wxCommandEvent&) {
   request.windowName = "filedlg";
   wxString path;
   if (!GetModalDialogs().ChooseFile(this, request, path)) return;
+  OpenChosenSet(path);
+}
+
+void MyFrame::OpenChosenSet(const wxString& path) {
   const wxString folder = wxFileName(path).GetPath();
   // A file that is no set is not remembered: Save As would write over it.
   if (!OpenSet(path, folder)) return;

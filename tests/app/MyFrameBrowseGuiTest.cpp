@@ -39,6 +39,7 @@ class BrowseCommandTest : public testing::Test {
     WriteFile(tree.second, "panel", "panel.ibl", kPanelSet);
     SaveSolid(tree.second.File("panel/icon.png"), FIF_PNG, 256, 128, 240, 20, 20);
     SaveSolid(tree.second.File("panel/lamp.png"), FIF_PNG, 8, 4, 120, 60, 200);
+    WriteFile(tree.second, "notes", "notes.ibl", "just some words\r\n");
     frame = new MyFrame("Lumavar");
     frame->Show();
     PumpEvents();
@@ -72,7 +73,7 @@ class BrowseCommandTest : public testing::Test {
     RealClick(field, wxPoint(230, 7));
     ASSERT_TRUE(WaitUntil([&] { return field->m_list->IsShown(); }));
     RealClick(field->m_list, wxPoint(40, kPopupHeaderHeight + 16 + 8));
-    ASSERT_TRUE(WaitUntil([&] { return browser.m_setList->m_sets.size() == 2; }));
+    ASSERT_TRUE(WaitUntil([&] { return browser.m_setList->m_sets.size() == 3; }));
   }
   static void ClickSet(MyBrowseDialog& browser, const wxString& name) {
     const int index = SetIndex(*browser.m_setList, name);
@@ -176,6 +177,18 @@ TEST_F(BrowseCommandTest, CancelCloseAndOkWithoutASetChangeNothing) {
     EXPECT_EQ(2u, frame->m_measurePage->m_rows.size());
   }
   EXPECT_EQ(5u, dialogs.modalDialogs.size());
+  EXPECT_TRUE(dialogs.messages.empty());
+
+  // A listed file that holds no set is refused as Open refuses it, and not remembered.
+  Browse([](MyBrowseDialog& b) {
+    ChooseSecondFolder(b);
+    ClickSet(b, "");
+    Press(b.m_okButton);
+  });
+  ASSERT_EQ(1u, dialogs.messages.size());
+  EXPECT_EQ(W(tree.second.File("notes/notes.ibl")) + "\nholds no sIBL set.", dialogs.messages[0].text);
+  EXPECT_EQ("Panel Set", g_currentSet.name);
+  EXPECT_EQ(path, frame->m_currentPath);
 }
 
 TEST_F(BrowseCommandTest, NoConfiguredFolderAsksForOne) {
