@@ -73,9 +73,10 @@ class MyFrame : public wxFrame {
   void ApplyIconFile(const wxString& path);
   void ApplyPreviewFile(const wxString& path);
   /// Replaces the document by the set file at path (folder: its folder) and loads the
-  /// side files it names into the 3D view. An unreadable file leaves an empty document
-  /// with one default fixture. Remembers nothing and adds no channel rows.
-  void OpenSet(const wxString& path, const wxString& folder);
+  /// side files it names into the 3D view. A file that cannot be read or holds no set
+  /// is reported and leaves the document as it was; false then. Remembers nothing and
+  /// adds no channel rows.
+  bool OpenSet(const wxString& path, const wxString& folder);
 
   /// The inactive tab's background: the mean of the window and input backgrounds.
   static wxColour InactiveTabColour();

@@ -1,5 +1,7 @@
 #include "app/MyFrame.h"
 
+#include <algorithm>
+
 #include <wx/dirdlg.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
@@ -53,15 +55,21 @@ void MyFrame::OnOpen(wxCommandEvent&) {
   wxString path;
   if (!GetModalDialogs().ChooseFile(this, request, path)) return;
   const wxString folder = wxFileName(path).GetPath();
-  OpenSet(path, folder);
-  // Remembered also when the read failed: Save As then writes a new set there.
+  // A file that is no set is not remembered: Save As would write over it.
+  if (!OpenSet(path, folder)) return;
   m_currentPath = path;
   m_currentDir = folder;
   AddMeasurementRows();
   Refresh();
 }
 
-void MyFrame::OpenSet(const wxString& path, const wxString& folder) {
+bool MyFrame::OpenSet(const wxString& path, const wxString& folder) {
+  // Looked at in a set of its own first, so a file that is no set costs no work.
+  const SetFileCheck check = CheckSetFile(path);
+  if (check != SetFileCheck::kSet) {
+    ShowMessageBox(OpenFailureText(path, check), "Warning", wxOK | wxCENTRE | wxICON_WARNING);
+    return false;
+  }
   m_iconBitmap = BlankIconBitmap();
   ResetDocument();
   SideFilesToLoad load;
@@ -79,10 +87,13 @@ void MyFrame::OpenSet(const wxString& path, const wxString& folder) {
       m_glView->ReadObjFile(load.frameMesh, m_glView->m_frameMesh);
     }
     RefreshFromDocument();
-    return;
+    return true;
   }
-  // Not readable: an empty document with one default fixture, bound to the path.
+  // Gone between the look and the read: an empty document with one default fixture.
   ShowEmptyDocument(*this);
+  ShowMessageBox(OpenFailureText(path, SetFileCheck::kUnreadable), "Warning",
+                 wxOK | wxCENTRE | wxICON_WARNING);
+  return false;
 }
 
 void MyFrame::OnAbout(wxCommandEvent&) {
@@ -97,6 +108,8 @@ void MyFrame::OnSaveAs(wxCommandEvent&) {
     ShowMessageBox(message.text, message.caption, wxOK | wxCENTRE);
   if (check.stop) return;
 
+  wxString path = m_currentPath;
+  wxString dir = m_currentDir;
   if (askForFolder) {
     FolderRequest request;
     request.title = "Select a directory";
@@ -104,8 +117,8 @@ void MyFrame::OnSaveAs(wxCommandEvent&) {
     request.style = wxDD_DEFAULT_STYLE;
     wxString folder;
     if (!GetModalDialogs().ChooseFolder(this, request, folder)) return;
-    m_currentDir = folder;
-    m_currentPath = folder + g_pathSeparator + g_currentSet.name + ".ibl";
+    dir = folder;
+    path = folder + g_pathSeparator + g_currentSet.name + ".ibl";
   }
 
   SideFileSources sources;
@@ -114,8 +127,12 @@ void MyFrame::OnSaveAs(wxCommandEvent&) {
   sources.mask = m_glView->Mask();
   sources.objectMesh = &m_glView->m_objectMesh;
   sources.frameMesh = &m_glView->m_frameMesh;
-  const std::vector<wxString> failed =
-      SaveSetWithSideFiles(g_currentSet, m_currentPath, m_currentDir, sources);
+  const std::vector<wxString> failed = SaveSetWithSideFiles(g_currentSet, path, dir, sources);
+  // Only a set file that is on disk is remembered; otherwise the next Save As asks again.
+  if (std::find(failed.begin(), failed.end(), path) == failed.end()) {
+    m_currentPath = path;
+    m_currentDir = dir;
+  }
   if (!failed.empty())
     ShowMessageBox(SaveFailureText(failed), kSaveFailureCaption, wxOK | wxCENTRE | wxICON_WARNING);
 }

@@ -1,5 +1,9 @@
 #include "app/OpenSetDocument.h"
 
+#include <fstream>
+#include <iterator>
+#include <string>
+
 #include "app/SideFilePlan.h"
 #include "model/sIBLClass.h"
 
@@ -12,7 +16,34 @@ void Bind(const wxString& name, wxString& sourceFolder, const wxString& folder, 
   if (load) *load = JoinSidePath(folder, name);
 }
 
+// "[Header]" starts no entry, so a set of a header alone shows only in the text: a line
+// that begins with it, after blanks.
+bool HasHeaderSection(const wxString& path) {
+  std::ifstream in(std::string(path.utf8_str()), std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string header = "[Header]";
+  for (size_t at = bytes.find(header); at != std::string::npos;
+       at = bytes.find(header, at + 1)) {
+    size_t start = at;
+    while (start > 0 && (bytes[start - 1] == ' ' || bytes[start - 1] == '\t')) --start;
+    if (start == 0 || bytes[start - 1] == '\n' || bytes[start - 1] == '\r') return true;
+  }
+  return false;
+}
+
 }  // namespace
+
+SetFileCheck CheckSetFile(const wxString& path) {
+  sIBLClass scratch;
+  if (!scratch.ReadFile(path)) return SetFileCheck::kUnreadable;
+  if (!scratch.images.empty() || !scratch.lights.empty() || HasHeaderSection(path))
+    return SetFileCheck::kSet;
+  return SetFileCheck::kNoSet;
+}
+
+wxString OpenFailureText(const wxString& path, SetFileCheck check) {
+  return path + (check == SetFileCheck::kUnreadable ? "\ncould not be read." : "\nholds no sIBL set.");
+}
 
 bool OpenSetDocument(sIBLClass& set, const wxString& path, const wxString& folder,
                      SideFilesToLoad& load) {

@@ -12,6 +12,19 @@ struct SideFilesToLoad {
   wxString frameMesh;
 };
 
+/// What a file chosen for opening turned out to be.
+enum class SetFileCheck {
+  kSet,         ///< readable, and holds at least one section of the set format
+  kUnreadable,  ///< missing, a folder, not permitted or not decodable
+  kNoSet,       ///< readable, but holds none of the set format's sections
+};
+
+/// Reads path into a set of its own, so no open document is touched, and says what it is.
+SetFileCheck CheckSetFile(const wxString& path);
+
+/// The message for a file Open would not take: it names the file and says why.
+wxString OpenFailureText(const wxString& path, SetFileCheck check);
+
 /// The document part of opening a set file: empties set and reads path into it. After
 /// a successful read the set has at least one fixture, every present side-file name
 /// (more than 3 characters) of the header and the first fixture gets folder as its

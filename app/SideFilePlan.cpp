@@ -9,6 +9,13 @@
 
 bool IsPresentName(const wxString& name) { return name.length() > 3; }
 
+const wxString kOutsideSetFolder = "outside the set's folder";
+
+bool StaysInFolder(const wxString& name) {
+  // A backslash is the separator of the systems sets are also made on.
+  return name.find_first_of("/\\") == wxString::npos && name != "." && name != "..";
+}
+
 wxString JoinSidePath(const wxString& folder, const wxString& name) {
   return folder + g_pathSeparator + name;
 }
@@ -52,7 +59,9 @@ std::vector<SideFileStep> PlanSideFiles(const sIBLClass& set, const wxString& fo
   for (const Entry& e : entries) {
     if (!IsPresentName(*e.name)) continue;
     SideFileStep step{e.data, SideFileAction::kWrite, JoinSidePath(folder, *e.name), wxString()};
-    if (IsPresentName(*e.sourceFolder)) {
+    if (!StaysInFolder(*e.name)) {
+      step.action = SideFileAction::kRefuse;
+    } else if (!e.sourceFolder->empty()) {
       step.source = JoinSidePath(*e.sourceFolder, *e.name);
       step.action =
           IsSameFile(step.source, step.destination) ? SideFileAction::kKeep : SideFileAction::kCopy;

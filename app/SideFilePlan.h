@@ -20,6 +20,7 @@ enum class SideFileAction {
   kWrite,  ///< write the in-memory data to the destination
   kCopy,   ///< copy the source file over the destination
   kKeep,   ///< source and destination are the same file: nothing to do
+  kRefuse, ///< the name leads out of the set's folder: nothing is written, it is reported
 };
 
 struct SideFileStep {
@@ -29,8 +30,15 @@ struct SideFileStep {
   wxString source;       ///< source folder, separator, name; empty for kWrite
 };
 
-/// A file name or source folder counts only with more than 3 characters.
+/// A file name counts only with more than 3 characters.
 bool IsPresentName(const wxString& name);
+
+/// Whether folder + separator + name stays in folder: the name holds no "/" or backslash
+/// and is not "." or "..".
+bool StaysInFolder(const wxString& name);
+
+/// How a refused step is listed in the save's warning.
+extern const wxString kOutsideSetFolder;
 
 /// folder + g_pathSeparator + name.
 wxString JoinSidePath(const wxString& folder, const wxString& name);
@@ -41,5 +49,6 @@ bool IsSameFile(const wxString& a, const wxString& b);
 
 /// The steps for the set's icon, preview and the first fixture's image, mask, object
 /// and frame mesh, in that order, each only when its name is present; destinations
-/// are in folder.
+/// are in folder. A source folder counts when it is not empty. A name that would lead
+/// out of folder gets kRefuse.
 std::vector<SideFileStep> PlanSideFiles(const sIBLClass& set, const wxString& folder);

@@ -90,6 +90,10 @@ std::vector<wxString> RunSideFilePlan(const std::vector<SideFileStep>& steps,
   for (const SideFileStep& step : steps) {
     bool ok = true;
     if (step.action == SideFileAction::kKeep) continue;
+    if (step.action == SideFileAction::kRefuse) {
+      failed.push_back(step.destination + " (" + kOutsideSetFolder + ")");
+      continue;
+    }
     if (step.action == SideFileAction::kCopy) {
       ok = CopySideFile(step.source, step.destination);
     } else {

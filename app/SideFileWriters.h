@@ -35,7 +35,8 @@ struct SideFileSources {
 };
 
 /// Runs the steps in order and goes on after a failure. Data that is not held is not
-/// written and creates no file. Returns the destinations that failed, in order.
+/// written and creates no file. Returns the destinations that failed, in order; a
+/// refused one with the reason after it.
 std::vector<wxString> RunSideFilePlan(const std::vector<SideFileStep>& steps,
                                       const SideFileSources& sources);
 

@@ -1,5 +1,6 @@
 #!/bin/sh
-# Installs what is missing, builds the program and starts it.
+# Installs what building and running needs, builds the program and starts it.
+# The program opens windows: it needs a graphical session (an X display).
 set -e
 cd "$(dirname "$0")/.."
 sh scripts/install-deps.sh

@@ -1,6 +1,8 @@
 #include "support/GuiTest.h"
 
 #include <cstdlib>
+#include <wx/timer.h>
+#include <wx/uiaction.h>
 
 #include "app/settings/ExecutableFolder.h"
 #include "app/MyColorButCanvas.h"
@@ -11,6 +13,7 @@
 #include "support/TempDir.h"
 #include "widgets/ApplyButton.h"
 #include "widgets/MyPopup.h"
+#include "widgets/MyPopupDialog.h"
 #include "widgets/SkinImages.h"
 
 namespace {
@@ -32,10 +35,6 @@ wxArrayString Lines(std::initializer_list<const char*> lines) {
   wxArrayString result;
   for (const char* line : lines) result.Add(line);
   return result;
-}
-
-wxColour PixelAt(const wxImage& image, int x, int y) {
-  return wxColour(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y));
 }
 
 class MyConfigDialogTest : public testing::Test {
@@ -438,3 +437,55 @@ TEST_F(MyConfigDialogTest, ShowsOnScreen) {
 }
 
 }  // namespace
+
+// The theme field in a real modal run, as on the first start: the list opens over the
+// dialog, a click on "Ordevo bright" chooses it, and OK still ends the dialog.
+// LUMAVAR_THEME_SCREENSHOTS=<folder> keeps both pictures.
+TEST_F(MyConfigDialogTest, ThemeListChoosesInARealModalRun) {
+  MyPopup* themes = m_dialog->m_colourEditor->m_themePopup;
+  const char* folder = std::getenv("LUMAVAR_THEME_SCREENSHOTS");
+  wxUIActionSimulator sim;
+  auto clickAt = [&](wxPoint screen) {
+    sim.MouseMove(screen);
+    WaitUntil([&] { return wxGetMousePosition() == screen; });
+    sim.MouseClick();
+    PumpEvents();
+  };
+  bool stuck = false;
+  wxTimer start, guard;
+  guard.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+    if (!m_dialog->IsModal()) return;
+    stuck = true;
+    themes->m_list->Close();
+    m_dialog->EndModal(wxID_ABORT);
+  });
+  start.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+    WaitUntil([&] { return m_dialog->IsShownOnScreen(); });
+    GrabWindow(m_dialog);
+    clickAt(themes->ClientToScreen(wxPoint(92, 7)));  // the arrow
+    if (WaitUntil([&] { return themes->m_list->IsShown(); })) {
+      wxImage open = GrabWindow(m_dialog);
+      if (folder) open.SaveFile(wxString(folder) + "/theme-list-open.png", wxBITMAP_TYPE_PNG);
+      const wxPoint row3 = m_dialog->ScreenToClient(
+          themes->m_list->ClientToScreen(wxPoint(50, kPopupHeaderHeight + 3 * 16 + 8)));
+      EXPECT_EQ(guitest::PixelAt(open, row3.x, row3.y), g_colourInputBg) << "the list is over the dialog";
+      clickAt(themes->m_list->ClientToScreen(wxPoint(50, kPopupHeaderHeight + 3 * 16 + 8)));
+      WaitUntil([&] { return !themes->m_list->IsShown(); });
+      wxImage chosen = GrabWindow(m_dialog);
+      if (folder) chosen.SaveFile(wxString(folder) + "/theme-chosen.png", wxBITMAP_TYPE_PNG);
+    }
+    clickAt(m_dialog->m_okButton->ClientToScreen(wxPoint(5, 5)));
+    guard.StartOnce(5000);
+  });
+  start.StartOnce(50);
+  const int result = m_dialog->ShowModal();
+
+  EXPECT_FALSE(stuck) << "OK did not end the dialog";
+  EXPECT_EQ(result, wxID_OK);
+  EXPECT_EQ(themes->m_selection, 3);
+  EXPECT_EQ(themes->m_text->GetValue(), "Ordevo bright");
+  EXPECT_EQ(m_dialog->m_accepted, 1);
+  for (int i = 0; i < MyColorButCanvas::kSwatchCount; ++i)
+    EXPECT_EQ(*kColours[i], MyColorButCanvas::ThemeColour(2, i)) << "colour " << i;
+  EXPECT_EQ(wxWindow::GetCapture(), nullptr);
+}

@@ -172,24 +172,88 @@ TEST_F(DocumentCommandsTest, OpenCancelledChangesNothing) {
   EXPECT_EQ(m_frame->m_measurePage->m_rows.size(), 2u);
 }
 
-TEST_F(DocumentCommandsTest, AMissingTypedNameGivesTheEmptyDocumentBoundToIt) {
+// A file that is no set is reported by name and reason; the open document, its rows,
+// its pictures and the remembered path stay, so the next Save As cannot overwrite it.
+TEST_F(DocumentCommandsTest, AFileThatIsNoSetLeavesTheDocumentAndThePath) {
   const std::string folder = PrepareSet();
   Open(folder + "/set.ibl");
-  const std::string typed = m_sets.File("new/typed.ibl");
-  Open(typed);
-  EXPECT_EQ(m_frame->m_currentPath, W(typed));
-  EXPECT_EQ(m_frame->m_currentDir, W(m_sets.File("new")));
-  EXPECT_EQ(g_currentSet.name, "");
+  const std::string junk = m_sets.File("junk");
+  fs::create_directories(junk + "/folder.ibl");
+  std::string binary(3000, '\0');
+  for (size_t i = 0; i < binary.size(); ++i) binary[i] = static_cast<char>((i * 7919) % 251);
+  std::ofstream(junk + "/binary.ibl", std::ios::binary) << binary;
+  std::ofstream(junk + "/empty.ibl", std::ios::binary);
+  std::ofstream(junk + "/prose.ibl", std::ios::binary) << "Name = \"just a line\"\n";
+  struct Case {
+    std::string path;
+    const char* why;
+  } cases[] = {
+      {junk + "/typed.ibl", "could not be read"},  // a typed name that does not exist
+      {junk + "/folder.ibl", "could not be read"},
+      {junk + "/binary.ibl", "holds no sIBL set"},
+      {junk + "/empty.ibl", "holds no sIBL set"},
+      {junk + "/prose.ibl", "holds no sIBL set"},
+  };
+  const size_t vertices = m_frame->m_glView->m_objectMesh.VertexCount();
+  ASSERT_GT(vertices, 0u);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    m_dialogs.messages.clear();
+    Open(c.path);
+    ASSERT_EQ(m_dialogs.messages.size(), 1u);
+    EXPECT_NE(m_dialogs.messages[0].text.find(W(c.path)), wxString::npos);
+    EXPECT_NE(m_dialogs.messages[0].text.find(c.why), wxString::npos);
+    EXPECT_EQ(m_frame->m_currentPath, W(folder + "/set.ibl"));
+    EXPECT_EQ(m_frame->m_currentDir, W(folder));
+    EXPECT_EQ(g_currentSet.name, "Panel Set");
+    EXPECT_EQ(m_frame->m_nameText->GetValue(), "Panel Set");
+    EXPECT_EQ(Light().channels.size(), 2u);
+    EXPECT_EQ(m_frame->m_measurePage->m_rows.size(), 2u);
+    EXPECT_NE(m_frame->m_glView->Image(), nullptr);
+    EXPECT_EQ(m_frame->m_glView->m_objectMesh.VertexCount(), vertices);
+  }
+  // Saving now writes the opened set, not the file that was refused.
+  m_dialogs.messages.clear();
+  Menu(kIdSaveAs);
+  EXPECT_TRUE(m_dialogs.messages.empty());
+  EXPECT_EQ(TempDir::Read(junk + "/binary.ibl"), binary);
+  EXPECT_EQ(TempDir::Read(junk + "/empty.ibl"), "");
+  EXPECT_FALSE(fs::exists(junk + "/typed.ibl"));
+  sIBLClass back;
+  ASSERT_TRUE(back.ReadFile(W(folder + "/set.ibl")));
+  EXPECT_EQ(back.name, "Panel Set");
+}
+
+// A set of a header alone is still a set.
+TEST_F(DocumentCommandsTest, ASetOfAHeaderAloneOpens) {
+  const std::string path = m_sets.File("header.ibl");
+  std::ofstream(path, std::ios::binary) << "  [Header]\r\n";
+  Open(path);
+  EXPECT_TRUE(m_dialogs.messages.empty());
+  EXPECT_EQ(m_frame->m_currentPath, W(path));
   ASSERT_EQ(g_currentSet.lights.size(), 1u);
-  EXPECT_TRUE(Light().channels.empty());
-  EXPECT_EQ(Light().width, 1.0);  // reset after the default fixture was added
-  EXPECT_EQ(m_frame->m_measurePage->m_rows.size(), 0u);
-  BWGLCanvas* view = m_frame->m_glView;
-  EXPECT_EQ(view->Image(), nullptr);
-  ASSERT_NE(view->Icon(), nullptr);
-  EXPECT_EQ(FreeImage_GetWidth(view->Icon()), 128u);
-  EXPECT_EQ(view->m_objectMesh.VertexCount(), 0u);
-  EXPECT_EQ(m_frame->m_iconBitmap.ConvertToImage().GetRed(10, 10), 0);
+}
+
+// A Save As whose set file cannot be written remembers nothing: the next one asks for
+// a folder again instead of failing at the same place for ever.
+TEST_F(DocumentCommandsTest, AFailedFirstSaveRemembersNoPath) {
+  Menu(kIdNew);
+  g_currentSet.name = "Stuck Lamp";
+  m_dialogs.folderAnswers.push_back(W(m_sets.File("no/such/folder")));
+  Menu(kIdSaveAs);
+  ASSERT_EQ(m_dialogs.messages.size(), 1u);
+  EXPECT_NE(m_dialogs.messages[0].text.find(W(m_sets.File("no/such/folder/Stuck Lamp.ibl"))),
+            wxString::npos);
+  EXPECT_EQ(m_frame->m_currentPath, "");
+  EXPECT_EQ(m_frame->m_currentDir, "");
+
+  const std::string good = m_sets.File("good");
+  fs::create_directory(good);
+  m_dialogs.folderAnswers.push_back(W(good));
+  Menu(kIdSaveAs);
+  EXPECT_EQ(m_dialogs.folders.size(), 2u);
+  EXPECT_EQ(m_frame->m_currentPath, W(good + "/Stuck Lamp.ibl"));
+  EXPECT_TRUE(fs::exists(good + "/Stuck Lamp.ibl"));
 }
 
 TEST_F(DocumentCommandsTest, NewForgetsThePathAndGivesABlackIcon) {

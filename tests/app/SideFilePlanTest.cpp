@@ -62,8 +62,7 @@ TEST(SideFilePlan, StepsInTableOrderForPresentNames) {
   light.imageFile = "lamp.exr";     // loaded from the set folder itself: kept
   light.imageSourceFolder = set;
   light.maskFile = "m.j";           // 3 characters: absent
-  light.objectFile = "body.obj";
-  light.objectSourceFolder = "abc";  // a 3-character folder is not recorded
+  light.objectFile = "body.obj";    // no source folder: written
   light.frameFile = "";
 
   const auto steps = PlanSideFiles(doc, set);
@@ -112,6 +111,47 @@ TEST(SideFilePlan, FrameMeshAndASetWithoutFixture) {
   ASSERT_EQ(steps.size(), 2u);
   EXPECT_EQ(steps[1].data, SideFileData::kFrameMesh);
   EXPECT_EQ(steps[1].destination, "/tmp/x/frame.obj");
+}
+
+// Names from a set file that would lead out of the set's folder are refused, whatever
+// the folders; a source folder of any length counts once it is not empty.
+TEST(SideFilePlan, NamesLeadingOutOfTheFolderAreRefusedInShortAndLongFolders) {
+  struct Name {
+    const char* name;
+    bool stays;
+  } names[] = {
+      {"x_thumb.jpg", true}, {"../x.jpg", false},  {"a/../../x.jpg", false},
+      {"/abs/x.jpg", false}, {"a\\x.jpg", false}, {"x..y.jpg", true},
+      {"sub/x.jpg", false},
+  };
+  for (const char* folder : {"/s", "/mnt", "/home/user/sets/panel"}) {
+    for (const Name& n : names) {
+      SCOPED_TRACE(std::string(folder) + " + " + n.name);
+      EXPECT_EQ(StaysInFolder(n.name), n.stays);
+      sIBLClass doc;
+      doc.AddLight();
+      doc.iconFile = n.name;
+      doc.iconSourceFolder = folder;  // loaded from the set's own folder
+      doc.lights[0]->maskFile = n.name;  // generated: no source folder
+      const auto steps = PlanSideFiles(doc, folder);
+      ASSERT_EQ(steps.size(), 2u);
+      if (n.stays) {
+        EXPECT_EQ(steps[0].action, SideFileAction::kKeep);
+        EXPECT_EQ(steps[1].action, SideFileAction::kWrite);
+      } else {
+        EXPECT_EQ(steps[0].action, SideFileAction::kRefuse);
+        EXPECT_EQ(steps[1].action, SideFileAction::kRefuse);
+      }
+    }
+  }
+  // From another short folder: a copy, not a write from memory.
+  sIBLClass doc;
+  doc.previewFile = "pre.jpg";
+  doc.previewSourceFolder = "/t";
+  const auto steps = PlanSideFiles(doc, "/s");
+  ASSERT_EQ(steps.size(), 1u);
+  EXPECT_EQ(steps[0].action, SideFileAction::kCopy);
+  EXPECT_EQ(steps[0].source, "/t/pre.jpg");
 }
 
 }  // namespace

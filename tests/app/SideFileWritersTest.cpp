@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <memory>
@@ -15,6 +16,8 @@
 #include "model/sIBLClass.h"
 #include "support/FileSizeLimit.h"
 #include "support/TempDir.h"
+
+#include <unistd.h>
 
 namespace {
 
@@ -237,6 +240,79 @@ TEST(SideFileWriters, SaveListsTheSetFileWhenItCannotBeWritten) {
   EXPECT_EQ(failed[0], bad);
   EXPECT_EQ(SaveFailureText(failed), "This file could not be saved:\n" + bad);
   EXPECT_EQ(SaveFailureText({"/a", "/b"}), "These files could not be saved:\n/a\n/b");
+}
+
+// Every kind of side file named so that it would land outside the folder saved to:
+// nothing is written or copied there, each is listed with the reason, and the rest
+// of the save goes on.
+TEST(SideFileWriters, NothingLandsOutsideTheFolderSavedTo) {
+  TempDir dir;
+  const std::string set = dir.File("deep/set");
+  fs::create_directories(set);
+  fs::create_directories(dir.File("abs"));
+  dir.Write("foreign.jpg", "foreign bytes");
+  Bitmap icon = Pattern(16, 16);
+  MeshArray mesh;
+  mesh.x = {0};
+  mesh.y = {0};
+  mesh.z = {0};
+  SideFileSources sources;
+  sources.icon = icon.get();
+  sources.image = icon.get();
+  sources.mask = icon.get();
+  sources.objectMesh = &mesh;
+  sources.frameMesh = &mesh;
+
+  sIBLClass doc;
+  doc.AddLight();
+  doc.name = "Lamp";
+  sIBLLamp& light = *doc.lights[0];
+  doc.iconFile = "../x_thumb.jpg";
+  doc.previewFile = "../../foreign.jpg";  // copied from a folder of its own
+  doc.previewSourceFolder = W(dir.File("deep/set/a/b"));
+  light.imageFile = W(dir.File("abs/x.exr"));
+  light.maskFile = "a/../../x_mask.jpg";
+  light.objectFile = "..\\x.obj";
+  light.frameFile = "frame.obj";  // the one that stays
+  const auto failed =
+      SaveSetWithSideFiles(doc, W(set + "/Lamp.ibl"), W(set), sources);
+
+  ASSERT_EQ(failed.size(), 5u);
+  for (const wxString& line : failed)
+    EXPECT_TRUE(line.EndsWith(" (outside the set's folder)")) << line;
+  EXPECT_EQ(failed[0], W(set + "/../x_thumb.jpg (outside the set's folder)"));
+  EXPECT_NE(SaveFailureText(failed).find("outside the set's folder"), wxString::npos);
+  std::vector<std::string> found;
+  for (const auto& entry : fs::recursive_directory_iterator(dir.path()))
+    if (entry.is_regular_file()) found.push_back(fs::relative(entry.path(), dir.path()).string());
+  std::sort(found.begin(), found.end());
+  EXPECT_EQ(found, (std::vector<std::string>{"deep/set/Lamp.ibl", "deep/set/frame.obj",
+                                             "foreign.jpg"}));
+  EXPECT_EQ(TempDir::Read(dir.File("foreign.jpg")), "foreign bytes");
+}
+
+// A set kept in a folder of few characters: its picture loaded from there is kept as
+// it is, not encoded again over itself.
+TEST(SideFileWriters, ASetInAShortFolderKeepsItsImageByteForByte) {
+  TempDir dir;
+  fs::create_directory(dir.path() / "s");
+  const std::string original = "\xFF\xD8\xFF not really a JPEG, but the user's bytes";
+  dir.Write("s/lamp.jpg", original);
+  const std::string cwd = fs::current_path().string();
+  ASSERT_EQ(chdir(dir.str().c_str()), 0);  // "s" is the folder, as "/s" would be
+  Bitmap icon = Pattern(16, 16);
+  SideFileSources sources;
+  sources.image = icon.get();
+  sIBLClass doc;
+  doc.AddLight();
+  doc.name = "Lamp";
+  doc.lights[0]->imageFile = "lamp.jpg";
+  doc.lights[0]->imageSourceFolder = "s";
+  const auto failed = SaveSetWithSideFiles(doc, "s/Lamp.ibl", "s", sources);
+  ASSERT_EQ(chdir(cwd.c_str()), 0);
+  EXPECT_TRUE(failed.empty());
+  EXPECT_EQ(TempDir::Read(dir.File("s/lamp.jpg")), original);
+  EXPECT_TRUE(fs::exists(dir.path() / "s" / "Lamp.ibl"));
 }
 
 }  // namespace

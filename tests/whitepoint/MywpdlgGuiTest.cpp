@@ -59,9 +59,13 @@ TEST_F(MywpdlgTest, ControlsSitAtTheirPlacesAndStartWithNoWhitepointShown) {
     SCOPED_TRACE(r.what);
     ASSERT_NE(r.window, nullptr);
     EXPECT_EQ(r.window->GetParent(), &d);
-    if (r.id) EXPECT_EQ(r.window->GetId(), r.id);
+    if (r.id) {
+      EXPECT_EQ(r.window->GetId(), r.id);
+    }
     EXPECT_EQ(r.window->GetPosition(), r.pos);
-    if (r.size.x >= 0) EXPECT_EQ(r.window->GetSize(), r.size);
+    if (r.size.x >= 0) {
+      EXPECT_EQ(r.window->GetSize(), r.size);
+    }
     EXPECT_EQ(r.window->IsShown(), r.shown);
   }
 
@@ -273,6 +277,26 @@ TEST_F(MywpdlgTest, PaintsTheBackgroundAndTheCornerBehindOkAndCancel) {
   EXPECT_EQ(PixelAt(shot, client.x - 105, client.y - 10), g_colourWindowBg);
   EXPECT_EQ(PixelAt(shot, client.x - 99, client.y - 29), g_colourWindowBg) << "rounded corner";
   EXPECT_EQ(PixelAt(shot, client.x - 95, client.y - 5), g_colourTitleBar);
+}
+
+}  // namespace
+
+namespace {
+
+// A picture of the dialog for a person to look at, with three whitepoints and four
+// channels, the second whitepoint selected and the pointer on the second channel row.
+// LUMAVAR_WHITEPOINT_SCREENSHOT names the file.
+TEST_F(MywpdlgTest, Screenshot) {
+  const char* path = std::getenv("LUMAVAR_WHITEPOINT_SCREENSHOT");
+  if (!path) GTEST_SKIP() << "LUMAVAR_WHITEPOINT_SCREENSHOT not set";
+  AddWhitepoint(g_workingLight, "Cool white", 6500, {0.3, 0.6, 1.0, 0.8}, "Cam C", "lut3");
+  g_workingLight.channels[0]->name = "Red";
+  Mywpdlg& d = OpenDialog();
+  ASSERT_TRUE(RealClick(d.m_wpList, Block(1), [&] { return d.m_wpNameText->IsShown(); }));
+  wxUIActionSimulator sim;
+  sim.MouseMove(d.m_channelList->ClientToScreen(wxPoint(20, 53 + 10)));
+  ASSERT_TRUE(WaitUntil([&] { return d.m_channelList->m_currentRow == 1; }));
+  GrabWindow(&d).SaveFile(path, wxBITMAP_TYPE_PNG);
 }
 
 }  // namespace

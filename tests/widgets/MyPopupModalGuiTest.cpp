@@ -215,6 +215,9 @@ class PopupInModalDialog : public testing::Test {
     start.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
       WaitUntil([&] { return s.dialog->IsShownOnScreen(); });
       GrabWindow(s.dialog);  // drawn and placed (a window manager may move it)
+      // A press soon after the last case's press on the same spot would make a double
+      // click, which opens nothing.
+      WaitUntil([] { return false; }, 600);
       c.drive(s);
       guard.StartOnce(5000);
     });
