@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 #include "editor/imageio/FreeImagePtr.h"
 
@@ -80,31 +82,78 @@ double SampleCheckerPatches(FIBITMAP* photo, const wxPoint corners[4], double ga
   return largest;
 }
 
-wxImage MakeCalibviewImage(FIBITMAP* photo, double zoom, double gamma) {
-  if (!IsFloatRgb(photo)) return wxImage();
-  const double scaledW = std::trunc(FreeImage_GetWidth(photo) * zoom);
-  const double scaledH = std::trunc(FreeImage_GetHeight(photo) * zoom);
-  // FreeImage cannot make a bitmap without pixels; the caller keeps what it shows.
-  if (!(scaledW >= 1 && scaledH >= 1) || scaledW > 1e5 || scaledH > 1e5) return wxImage();
-  FreeImagePtr scaled(
-      FreeImage_Rescale(photo, int(scaledW), int(scaledH), FILTER_BOX));
-  if (!scaled) return wxImage();
-  const int W = int(FreeImage_GetWidth(scaled.get()));
-  const int H = int(FreeImage_GetHeight(scaled.get()));
-  if (gamma == 0) gamma = 1.0;
-  const float inverseGamma = static_cast<float>(1.0 / gamma);
-
-  wxImage image(W, H, false);
-  unsigned char* out = image.GetData();
+namespace {
+// The photo shrunk to W x H by averaging each output pixel's box of photo pixels, rows
+// top-down, three floats a pixel. One pass over the photo.
+std::vector<float> ShrinkByBoxes(FIBITMAP* photo, int W, int H) {
+  const int w = int(FreeImage_GetWidth(photo)), h = int(FreeImage_GetHeight(photo));
+  std::vector<int> firstColumn(W + 1);
+  for (int j = 0; j <= W; ++j) firstColumn[j] = int(int64_t(j) * w / W);
+  std::vector<float> out(size_t(W) * H * 3);
+  std::vector<double> sums(size_t(W) * 3);
   for (int i = 0; i < H; ++i) {
-    const auto* line = reinterpret_cast<const FIRGBF*>(FreeImage_GetScanLine(scaled.get(), H - 1 - i));
-    for (int j = 0; j < W; ++j) {
-      const float rgb[3] = {line[j].red, line[j].green, line[j].blue};
-      for (int c = 0; c < 3; ++c) {
-        const float byte = std::pow(rgb[c], inverseGamma) * 255.0f;
-        *out++ = byte >= 255.0f ? 255 : byte > 0.0f ? static_cast<unsigned char>(byte) : 0;
+    const int top = int(int64_t(i) * h / H), bottom = int(int64_t(i + 1) * h / H);
+    std::fill(sums.begin(), sums.end(), 0.0);
+    for (int y = top; y < bottom; ++y) {
+      const auto* line = reinterpret_cast<const FIRGBF*>(FreeImage_GetScanLine(photo, h - 1 - y));
+      for (int j = 0; j < W; ++j) {
+        float r = 0, g = 0, b = 0;
+        for (int x = firstColumn[j]; x < firstColumn[j + 1]; ++x) {
+          r += line[x].red;
+          g += line[x].green;
+          b += line[x].blue;
+        }
+        sums[3 * j] += r;
+        sums[3 * j + 1] += g;
+        sums[3 * j + 2] += b;
       }
     }
+    for (int j = 0; j < W; ++j) {
+      const double count = double(bottom - top) * (firstColumn[j + 1] - firstColumn[j]);
+      for (int c = 0; c < 3; ++c) out[(size_t(i) * W + j) * 3 + c] = float(sums[3 * j + c] / count);
+    }
+  }
+  return out;
+}
+}  // namespace
+
+wxImage MakeCalibviewImage(FIBITMAP* photo, double zoom, double gamma) {
+  if (!IsFloatRgb(photo)) return wxImage();
+  const int w = int(FreeImage_GetWidth(photo)), h = int(FreeImage_GetHeight(photo));
+  const double scaledW = std::trunc(w * zoom);
+  const double scaledH = std::trunc(h * zoom);
+  // FreeImage cannot make a bitmap without pixels; the caller keeps what it shows.
+  if (!(scaledW >= 1 && scaledH >= 1) || scaledW > 1e5 || scaledH > 1e5) return wxImage();
+  const int W = int(scaledW), H = int(scaledH);
+
+  // Shrinking averages boxes of photo pixels in one pass of our own; FreeImage's
+  // filtered rescale costs several times as much on a large photo. It still enlarges.
+  std::vector<float> pixels;
+  if (W <= w && H <= h) {
+    pixels = ShrinkByBoxes(photo, W, H);
+  } else {
+    FreeImagePtr scaled(FreeImage_Rescale(photo, W, H, FILTER_BOX));
+    if (!scaled) return wxImage();
+    pixels.resize(size_t(W) * H * 3);
+    for (int i = 0; i < H; ++i) {
+      const auto* line =
+          reinterpret_cast<const FIRGBF*>(FreeImage_GetScanLine(scaled.get(), H - 1 - i));
+      for (int j = 0; j < W; ++j) {
+        float* p = &pixels[(size_t(i) * W + j) * 3];
+        p[0] = line[j].red;
+        p[1] = line[j].green;
+        p[2] = line[j].blue;
+      }
+    }
+  }
+
+  if (gamma == 0) gamma = 1.0;
+  const float inverseGamma = static_cast<float>(1.0 / gamma);
+  wxImage image(W, H, false);
+  unsigned char* out = image.GetData();
+  for (const float c : pixels) {
+    const float byte = std::pow(c, inverseGamma) * 255.0f;
+    *out++ = byte >= 255.0f ? 255 : byte > 0.0f ? static_cast<unsigned char>(byte) : 0;
   }
   return image;
 }

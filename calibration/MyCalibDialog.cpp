@@ -126,9 +126,10 @@ MyCalibDialog::MyCalibDialog(wxWindow* parent, wxWindowID id, const wxString& ti
   // Intensity by lux meter.
   AddCaption(kMeterCaptionId, "Intensity by Luxmeter", wxPoint(10, 670));
   m_meterIntensityLabel = AddCaption(wxID_ANY, "0.0", wxPoint(10, 687), 16);
-  AddCaption(wxID_ANY, "Lux", wxPoint(120, 687));
-  AddCaption(wxID_ANY, "Meter Distance", wxPoint(120, 704));
-  AddCaption(wxID_ANY, "Light Size", wxPoint(120, 721));
+  for (wxStaticText* caption : {AddCaption(wxID_ANY, "Lux", wxPoint(120, 687)),
+                                AddCaption(wxID_ANY, "Meter Distance", wxPoint(120, 704)),
+                                AddCaption(wxID_ANY, "Light Size", wxPoint(120, 721))})
+    FitCaptionWidth(caption, 88);
   m_luxText = AddBox(kLuxId, "1.0", wxPoint(210, 687), wxSize(90, 15));
   m_meterDistanceText = AddBox(kMeterDistanceId, "1.0", wxPoint(210, 704), wxSize(90, 15));
   m_lightWidthText = AddBox(kLightWidthId, "1.0", wxPoint(210, 721), wxSize(40, 15));
@@ -145,9 +146,11 @@ MyCalibDialog::MyCalibDialog(wxWindow* parent, wxWindowID id, const wxString& ti
   // Intensity by patch.
   AddCaption(wxID_ANY, "Intensity by Patch", wxPoint(10, 740));
   m_patchIntensityLabel = AddCaption(wxID_ANY, "0.0", wxPoint(10, 757), 16);
-  AddCaption(kCheckerDistanceCaptionId, "Checker Distance", wxPoint(120, 757));
-  AddCaption(kCameraDistanceCaptionId, "Camera Distance", wxPoint(120, 774));
-  AddCaption(kCheckerSizeCaptionId, "Checker Size", wxPoint(120, 791));
+  for (wxStaticText* caption :
+       {AddCaption(kCheckerDistanceCaptionId, "Checker Distance", wxPoint(120, 757)),
+        AddCaption(kCameraDistanceCaptionId, "Camera Distance", wxPoint(120, 774)),
+        AddCaption(kCheckerSizeCaptionId, "Checker Size", wxPoint(120, 791))})
+    FitCaptionWidth(caption, 88);
   m_checkerDistanceText = AddBox(wxID_ANY, "1.0", wxPoint(210, 757), wxSize(90, 15));
   m_cameraDistanceText = AddBox(wxID_ANY, "1.0", wxPoint(210, 774), wxSize(90, 15));
   m_checkerSizeText = AddBox(wxID_ANY, "1.0", wxPoint(210, 791), wxSize(90, 15));
@@ -215,6 +218,17 @@ wxStaticText* MyCalibDialog::AddCaption(wxWindowID id, const wxString& text, wxP
   caption->SetForegroundColour(g_colourInputFg);
   caption->SetBackgroundColour(g_colourElement1Bg);
   return caption;
+}
+
+void MyCalibDialog::FitCaptionWidth(wxStaticText* caption, int width) {
+  // The boxes beside these captions start 90 pixels to the right; a theme font wider
+  // than the layout expects would run the text under them.
+  wxFont font = caption->GetFont();
+  while (caption->GetTextExtent(caption->GetLabel()).x > width && font.GetFractionalPointSize() > 6) {
+    font.SetFractionalPointSize(font.GetFractionalPointSize() - 0.25);
+    caption->SetFont(font);
+  }
+  FitLabelToText(caption);
 }
 
 wxTextCtrl* MyCalibDialog::AddBox(wxWindowID id, const wxString& text, wxPoint pos, wxSize size) {

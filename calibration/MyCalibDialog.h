@@ -181,6 +181,8 @@ class MyCalibDialog : public wxDialog {
  private:
   wxStaticText* AddCaption(wxWindowID id, const wxString& text, wxPoint pos, int points = 8,
                            wxFontFamily family = wxFONTFAMILY_SWISS);
+  /// Narrows a caption's font until its text fits width pixels.
+  static void FitCaptionWidth(wxStaticText* caption, int width);
   wxTextCtrl* AddBox(wxWindowID id, const wxString& text, wxPoint pos, wxSize size);
   MyXIcns* AddIconButton(wxWindowID id, const wxBitmap* icon, const wxString& label,
                          wxPoint pos, wxSize size);

@@ -7,27 +7,11 @@
 #include "app/settings/Settings.h"
 #include "calibration/MyCalibview.h"
 #include "calibration/MyChecker.h"
-#include "calibration/PhotoExposure.h"
-#include "editor/imageio/FreeImageIO.h"
-#include "editor/imageio/FreeImagePtr.h"
+#include "calibration/ReferencePhoto.h"
 #include "model/Number.h"
 #include "widgets/ModalDialogs.h"
 #include "widgets/MyPopup.h"
 
-namespace {
-void TakeTags(FIBITMAP* photo, FREE_IMAGE_MDMODEL model, TagSource source,
-              PhotoExposure& exposure) {
-  FITAG* tag = nullptr;
-  FIMETADATA* search = FreeImage_FindFirstMetadata(model, photo, &tag);
-  if (!search) return;
-  do {
-    const char* key = FreeImage_GetTagKey(tag);
-    const char* text = FreeImage_TagToString(FIMD_EXIF_EXIF, tag, nullptr);
-    if (key && text) TakeExposureTag(source, key, text, exposure);
-  } while (FreeImage_FindNextMetadata(search, &tag));
-  FreeImage_FindCloseMetadata(search);
-}
-}  // namespace
 
 void MyCalibDialog::OnCheckerChanged(wxCommandEvent&) {
   // A zero grey patch means no chart has been sampled since the dialog opened.
@@ -70,24 +54,18 @@ void MyCalibDialog::OnLoadReference(wxCommandEvent&) {
   ShowPhotoValues();
 
   // A file FreeImage does not read leaves these values and the previous photo.
-  FreeImagePtr loaded(LoadImageThroughIO(path, 0));
-  if (!loaded) return;
-
-  PhotoExposure exposure;
-  TakeTags(loaded.get(), FIMD_EXIF_EXIF, TagSource::Exif, exposure);
-  TakeTags(loaded.get(), FIMD_EXIF_MAKERNOTE, TagSource::MakerNote, exposure);
-  ApplyExposureDefaults(exposure);
-  m_exposureTime = exposure.exposureTime;
-  m_fNumber = exposure.fNumber;
-  m_iso = exposure.iso;
+  ReferencePhoto loaded;
+  if (!LoadReferencePhoto(path, loaded)) return;
+  m_exposureTime = loaded.exposure.exposureTime;
+  m_fNumber = loaded.exposure.fNumber;
+  m_iso = loaded.exposure.iso;
   if (m_ndStops < 0) m_ndStops = 0.0;
-  m_bitsPerPixel = static_cast<int>(FreeImage_GetBPP(loaded.get()));
+  m_bitsPerPixel = loaded.bitsPerPixel;
   ShowPhotoValues();
 
   // 16-bit-per-channel and float photos are linear; they are shown and sampled with 2.2.
   m_view->m_gamma = m_bitsPerPixel <= 32 ? 1.0 : 2.2;
-  m_view->m_photo.reset(FreeImage_ConvertToRGBF(loaded.get()));
-  loaded.reset();
+  m_view->m_photo = std::move(loaded.photo);
 
   // Fit the photo into the view. The display bitmap is built once, at the fitted zoom:
   // one at the old zoom would be replaced at once.

@@ -1,15 +1,7 @@
 #include <wx/wx.h>
 #include "channels/MYSpectrumDisplay.h"
 
-
 #include "channels/SpectrumPainter.h"
-
-MYSpectrumDisplay::MYSpectrumDisplay(wxWindow* parent, wxWindowID id, const wxBitmap& /*bitmap*/,
-                                     const wxPoint& pos, const wxSize& size, long style,
-                                     const wxValidator& validator, const wxString& name)
-    : StripDisplay(parent, id, pos, size, style, validator, name) {}
-
-MYSpectrumDisplay::~MYSpectrumDisplay() = default;
 
 void MYSpectrumDisplay::DrawSpectrum(wxDC& dc, wxPoint pos, wxSize size,
                                      const wxColour& /*foreground*/, const wxColour& background) {

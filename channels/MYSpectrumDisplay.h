@@ -9,11 +9,7 @@
 /// own copy of the spectrum, paints itself completely and ignores the mouse.
 class MYSpectrumDisplay : public StripDisplay {
  public:
-  MYSpectrumDisplay(wxWindow* parent, wxWindowID id, const wxBitmap& bitmap,
-                    const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxDefaultSize,
-                    long style = wxBORDER_NONE, const wxValidator& validator = wxDefaultValidator,
-                    const wxString& name = "button");
-  ~MYSpectrumDisplay() override;
+  using StripDisplay::StripDisplay;
 
   /// Plots the display's own lists at pos, size, with the painter every spectrum plot
   /// shares; the band shows without samples too.

@@ -16,13 +16,6 @@ const wxColour kGreyMarker(128, 128, 128);
 
 }  // namespace
 
-MyChannelDisplay::MyChannelDisplay(wxWindow* parent, wxWindowID id, const wxBitmap& /*bitmap*/,
-                                   const wxPoint& pos, const wxSize& size, long style,
-                                   const wxValidator& validator, const wxString& name)
-    : StripDisplay(parent, id, pos, size, style, validator, name) {}
-
-MyChannelDisplay::~MyChannelDisplay() = default;
-
 double MyChannelDisplay::WrapUnit(double value) {
   if (!std::isfinite(value)) return value;
   double wrapped = value - std::floor(value);

@@ -8,11 +8,7 @@
 /// itself completely and ignores the mouse.
 class MyChannelDisplay : public StripDisplay {
  public:
-  MyChannelDisplay(wxWindow* parent, wxWindowID id, const wxBitmap& bitmap,
-                   const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxDefaultSize,
-                   long style = wxBORDER_NONE, const wxValidator& validator = wxDefaultValidator,
-                   const wxString& name = "button");
-  ~MyChannelDisplay() override;
+  using StripDisplay::StripDisplay;
 
   /// Paints the strip of the current mode over the DC's whole size; other modes draw nothing.
   void Draw(wxDC& dc) override;

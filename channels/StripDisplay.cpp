@@ -8,9 +8,9 @@ wxBEGIN_EVENT_TABLE(StripDisplay, wxWindow)
   EVT_PAINT(StripDisplay::OnPaint)
 wxEND_EVENT_TABLE()
 
-StripDisplay::StripDisplay(wxWindow* parent, wxWindowID id, const wxPoint& pos,
-                           const wxSize& size, long style, const wxValidator& validator,
-                           const wxString& name)
+StripDisplay::StripDisplay(wxWindow* parent, wxWindowID id, const wxBitmap& /*bitmap*/,
+                           const wxPoint& pos, const wxSize& size, long style,
+                           const wxValidator& validator, const wxString& name)
     : wxWindow(parent, id, pos, size, style, name) {
   SetValidator(validator);
 }

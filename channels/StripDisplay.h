@@ -6,8 +6,11 @@
 /// completely, through a bitmap of its client size cleared to black.
 class StripDisplay : public wxWindow {
  public:
-  StripDisplay(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size,
-               long style, const wxValidator& validator, const wxString& name);
+  /// The bitmap is not used: the display paints everything itself.
+  StripDisplay(wxWindow* parent, wxWindowID id, const wxBitmap& bitmap,
+               const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxDefaultSize,
+               long style = wxBORDER_NONE, const wxValidator& validator = wxDefaultValidator,
+               const wxString& name = "button");
   ~StripDisplay() override;
 
   /// What a paint draws, over the DC's whole size.

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <new>
 
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -150,12 +151,21 @@ bool TextLines::Open(const wxString& path) {
   // One byte more than the file holds, so its end is seen without growing the buffer;
   // left uninitialised, as read() fills what counts.
   size_t capacity = static_cast<size_t>(st.st_size) + 1;
-  std::unique_ptr<char[]> bytes(new char[capacity]);
+  // A file too big for memory is one that cannot be read, not the end of the program.
+  std::unique_ptr<char[]> bytes(new (std::nothrow) char[capacity]);
+  if (!bytes) {
+    ::close(fd);
+    return false;
+  }
   size_t got = 0;
   bool ok = true;
   for (;;) {
     if (got == capacity) {  // the file grew while we read it
-      std::unique_ptr<char[]> bigger(new char[capacity * 2]);
+      std::unique_ptr<char[]> bigger(new (std::nothrow) char[capacity * 2]);
+      if (!bigger) {
+        ok = false;
+        break;
+      }
       std::memcpy(bigger.get(), bytes.get(), got);
       bytes.swap(bigger);
       capacity *= 2;

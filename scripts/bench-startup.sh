@@ -1,15 +1,17 @@
 #!/bin/sh
-# Time from launch to the shown main window, over several runs, with a real settings
-# file and the program's own driver beside the executable (no DMX interface attached).
+# Time from launch to the main window's map event, over several runs, with a real settings
+# file and the program's own driver beside the executable (no DMX interface attached),
+# next to a bare wxWidgets frame timed the same way; the ratio is what the program adds.
+# The runs alternate between the two, so a busy machine slows both alike.
 # Usage: scripts/bench-startup.sh [runs] [build folder]
 # Builds the program (RelWithDebInfo, no tests) into the build folder unless it is there.
 set -e
 cd "$(dirname "$0")/.."
 RUNS=${1:-10}
 BUILD=${2:-build-bench}
-if [ ! -x "$BUILD/bin/lumavar" ]; then
+if [ ! -x "$BUILD/bin/lumavar" ] || [ ! -f "$BUILD/bin/libftd2xx.so" ]; then
   cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMAVAR_TESTS=OFF >/dev/null
-  cmake --build "$BUILD" -j8 >/dev/null
+  cmake --build "$BUILD" -j8 --target lumavar skins ftd2xx >/dev/null
 fi
 
 # A folder of its own: the program reads bwE.ini and img/ from its executable's folder.
@@ -20,26 +22,26 @@ cp -r "$BUILD/bin/img" "$DIR/img"
 [ -f "$BUILD/bin/libftd2xx.so" ] && cp "$BUILD/bin/libftd2xx.so" "$DIR/"
 printf 'sIBLDir = /tmp\r\nplugDir = \r\nArtnetIP = \r\nArtnetUni = 0\r\nArtnetSub = 0\r\nCinputfg = 230,230,230\r\nCinputbg = 79,79,79\r\nCinputsel = 240,170,30\r\nCbg = 62,62,62\r\nCfg = 180,180,180\r\nCE1bg = 72,72,72\r\nCE1fg = 200,200,200\r\nCE2bg = 90,90,90\r\nCE2fg = 200,200,200\r\nCbut = 30,30,30\r\nCOk = 23,23,23\r\n\r\n' >"$DIR/bwE.ini"
 
+# The map-event timer and the bare frame, built with the same compiler and options.
+cc -O2 -o "$DIR/mapwait" scripts/startup/MapWait.c -lX11
+# shellcheck disable=SC2046
+c++ -O2 -o "$DIR/bareframe" scripts/startup/BareFrame.cpp $(wx-config --cxxflags --libs core,base)
+
 cat >"$DIR/runs.sh" <<'INNER'
 #!/bin/sh
-# Inside the X session: launch, wait until the window named "Lumavar" is viewable.
+# Inside the X session: each run prints "program <ms>" or "bare <ms>".
 DIR=$1; RUNS=$2
 i=0
 while [ "$i" -lt "$RUNS" ]; do
-  start=$(date +%s%N)
-  "$DIR/lumavar" >/dev/null 2>"$DIR/err" &
-  pid=$!
-  until xwininfo -name Lumavar 2>/dev/null | grep -q IsViewable; do
-    kill -0 "$pid" 2>/dev/null || { echo "the program ended before its window showed:" >&2; cat "$DIR/err" >&2; exit 1; }
-  done
-  end=$(date +%s%N)
-  kill "$pid"; wait "$pid" 2>/dev/null || true
-  echo $(( (end - start) / 1000000 ))
+  t=$("$DIR/mapwait" Lumavar "$DIR/lumavar" 2>"$DIR/err") || { echo "the program's window did not show:" >&2; cat "$DIR/err" >&2; exit 1; }
+  echo "program $t"
+  t=$("$DIR/mapwait" Bare "$DIR/bareframe" Bare 2>"$DIR/err") || { echo "the bare frame did not show:" >&2; cat "$DIR/err" >&2; exit 1; }
+  echo "bare $t"
   i=$((i + 1))
 done
 INNER
 chmod +x "$DIR/runs.sh"
-# The first run warms the file cache and is not counted. Another X server starting at
+# The first round warms the file cache and is not counted. Another X server starting at
 # the same moment can take the display number; then the session is tried again.
 for attempt in 1 2 3; do
   if xvfb-run -a -s "-screen 0 1600x1200x24 -nolisten tcp" "$DIR/runs.sh" "$DIR" $((RUNS + 1)) >"$DIR/times"; then
@@ -48,9 +50,17 @@ for attempt in 1 2 3; do
   [ "$attempt" = 3 ] && exit 1
   sleep 1
 done
-tail -n +2 "$DIR/times" | sort -n | awk '
-  { t[NR] = $1; sum += $1 }
+tail -n +3 "$DIR/times" | awk '
+  function median(a, n,    i, j, t) {
+    for (i = 2; i <= n; i++) for (j = i; j > 1 && a[j - 1] > a[j]; j--) { t = a[j]; a[j] = a[j - 1]; a[j - 1] = t }
+    return n % 2 ? a[(n + 1) / 2] : (a[n / 2] + a[n / 2 + 1]) / 2
+  }
+  $1 == "program" { p[++np] = $2; ps += $2 }
+  $1 == "bare" { b[++nb] = $2; bs += $2 }
   END {
-    printf "start-up to shown window over %d runs: median %d ms, mean %.1f ms, min %d ms, max %d ms\n",
-           NR, (NR % 2 ? t[(NR + 1) / 2] : (t[NR / 2] + t[NR / 2 + 1]) / 2), sum / NR, t[1], t[NR]
+    mp = median(p, np); mb = median(b, nb)
+    printf "start-up to mapped window over %d runs each (median, mean, min, max):\n", np
+    printf "  program     %7.1f ms %7.1f ms %7.1f ms %7.1f ms\n", mp, ps / np, p[1], p[np]
+    printf "  bare frame  %7.1f ms %7.1f ms %7.1f ms %7.1f ms\n", mb, bs / nb, b[1], b[nb]
+    printf "  ratio of medians: %.2f\n", mp / mb
   }'

@@ -20,6 +20,7 @@ clang
 libclang-rt-dev
 assimp-utils
 openbox
+libimage-exiftool-perl
 "
 PACKAGES="$RUN_PACKAGES"
 [ "$1" = "--tests" ] && PACKAGES="$RUN_PACKAGES $TEST_PACKAGES"

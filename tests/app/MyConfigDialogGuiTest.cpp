@@ -37,10 +37,6 @@ wxArrayString Lines(std::initializer_list<const char*> lines) {
   return result;
 }
 
-wxColour PixelAt(const wxImage& image, int x, int y) {
-  return wxColour(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y));
-}
-
 class MyConfigDialogTest : public testing::Test {
  protected:
   static void SetUpTestSuite() { LoadSkinImages(GetExecutableFolder()); }

@@ -9,10 +9,6 @@ namespace {
 
 using namespace guitest;
 
-wxColour PixelAt(const wxImage& image, int x, int y) {
-  return wxColour(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y));
-}
-
 wxArrayString Lines(std::initializer_list<const char*> lines) {
   wxArrayString result;
   for (const char* line : lines) result.Add(line);

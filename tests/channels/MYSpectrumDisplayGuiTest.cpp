@@ -12,10 +12,6 @@ using namespace guitest;
 
 const wxSize kSize(400, 45);  // one nm per column, 350 nm at column 0
 
-wxColour PixelAt(const wxImage& image, int x, int y) {
-  return wxColour(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y));
-}
-
 class SpectrumDisplayTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { SetDefaultInterfaceColours(); }

@@ -13,10 +13,6 @@ using namespace guitest;
 const wxColour kBack(20, 30, 40);
 const wxColour kGrey(128, 128, 128);
 
-wxColour PixelAt(const wxImage& image, int x, int y) {
-  return wxColour(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y));
-}
-
 wxImage PaintHue(double a, double b, wxSize size = wxSize(100, 18)) {
   wxBitmap bitmap(size.x, size.y, 24);
   {

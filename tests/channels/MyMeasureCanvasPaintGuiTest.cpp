@@ -1,17 +1,11 @@
 #include "MeasurePageFixture.h"
 
-#include <cmath>
-#include <cstdlib>
 
 #include "channels/MeasurePageLayout.h"
 
 namespace {
 
 using namespace guitest;
-
-wxColour PixelAt(const wxImage& image, int x, int y) {
-  return wxColour(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y));
-}
 
 class PaintTest : public MeasurePageTest {
  protected:
@@ -97,46 +91,6 @@ TEST_F(PaintTest, PaintsTheScrolledPartOfAPageTallerThanAnySurface) {
   EXPECT_EQ(PixelAt(shot, 460, bar), g_colourElement1Bg);
   EXPECT_EQ(PixelAt(shot, 460, bar - 11), g_colourWindowBg);
   EXPECT_EQ(PixelAt(shot, 460, bar - 20), g_colourElement1Bg);
-}
-
-// A picture of the page for a person to look at: LUMAVAR_MEASURE_SCREENSHOT names the file,
-// LUMAVAR_MEASURE_SCREENSHOT_KIND is "empty", "four" or "scrolled". One picture per run:
-// the screen is read only once reliably per process.
-TEST_F(PaintTest, Screenshot) {
-  const char* path = std::getenv("LUMAVAR_MEASURE_SCREENSHOT");
-  const char* kindText = std::getenv("LUMAVAR_MEASURE_SCREENSHOT_KIND");
-  if (!path || !kindText) GTEST_SKIP() << "LUMAVAR_MEASURE_SCREENSHOT not set";
-  const wxString kind = kindText;
-  if (kind != "empty") {
-    const ChannelSetup setups[] = {{"warm white", 0, 3200, 5600, 0, 1},
-                 {"amber", 1, 0.1, 0.1, 1, 2},
-                 {"master", 4, 0.8, 0, 0, 3},
-                 {"fan", 5, 0, 0, 0, 4}};
-    for (const ChannelSetup& s : setups) {
-      ChannellArray& channel = AddTestChannel(s);
-      channel.saturationValue = s.saturation;
-      channel.intensity = 1;
-      channel.radiance = 12.5;
-      channel.dmxCorrection = 20;
-      channel.lux = 850;
-      for (int nm = 380; nm <= 740; nm += 10) {
-        channel.spectrumWavelengths.push_back(nm);
-        channel.spectrumValues.push_back(
-            std::exp(-std::pow((nm - 450.0 - 60 * s.type) / 40, 2)));
-      }
-    }
-    Light().type = 3;
-    Light().measureDistance = 2;
-    Light().burnTime = 30;
-    for (int i = 0; i < 4; ++i) m_page->AddChannelRow();
-    m_page->LayoutRows();
-  }
-  m_page->RefreshHeader(Light());
-  RenderPage(10);
-  if (kind == "scrolled") m_page->Scroll(0, 40);
-  m_page->Refresh();
-  PumpEvents();
-  GrabWindow(m_page).SaveFile(path, wxBITMAP_TYPE_PNG);
 }
 
 }  // namespace

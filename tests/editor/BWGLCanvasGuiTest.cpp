@@ -22,6 +22,8 @@
 
 namespace {
 
+using guitest::PixelAt;
+
 constexpr int kSide = 700;  // the main window's view size
 const wxColour kBackground(72, 72, 72);  // the default Element1 background
 
@@ -32,10 +34,6 @@ wxPoint Project(double x, double z) {
   const double half = kSide / 2.0;
   return wxPoint(int(std::lround(half + half * focal * x / 2)),
                  int(std::lround(half - half * focal * z / 2)));
-}
-
-wxColour PixelAt(const wxImage& image, wxPoint p) {
-  return wxColour(image.GetRed(p.x, p.y), image.GetGreen(p.x, p.y), image.GetBlue(p.x, p.y));
 }
 
 bool Close(const wxColour& a, const wxColour& b, int tolerance) {

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "model/Number.h"
+#include "support/ScopedCommaLocale.h"
 
 namespace {
 
@@ -161,23 +162,20 @@ TEST(RoundToSingle, RoundsAndStaysFinite) {
 
 // A comma locale must not leak into reading or writing.
 TEST(Number, IgnoresACommaLocale) {
-  const char* names[] = {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "de_DE"};
-  const char* chosen = nullptr;
-  for (const char* n : names)
-    if (setlocale(LC_NUMERIC, n)) {
-      chosen = n;
-      break;
-    }
-  if (!chosen) GTEST_SKIP() << "no comma locale installed";
-  char buf[32];
-  snprintf(buf, sizeof buf, "%.1f", 1.5);
-  EXPECT_STREQ(buf, "1,5");  // the locale is really in force
-  EXPECT_EQ(FormatFixed(1.5, 1), "1.5");
-  double v = 0;
-  ASSERT_TRUE(ParseLeadingNumber("2.75", v));
-  EXPECT_EQ(v, 2.75);
-  EXPECT_EQ(strtod("2.75", nullptr), 2.0);  // while the C call stops at the point
-  setlocale(LC_NUMERIC, "C");
+  const std::string before = setlocale(LC_NUMERIC, nullptr);
+  {
+    ScopedCommaLocale comma;
+    if (!comma.Active()) GTEST_SKIP() << "no comma locale installed";
+    char buf[32];
+    snprintf(buf, sizeof buf, "%.1f", 1.5);
+    EXPECT_STREQ(buf, "1,5");  // the locale is really in force
+    EXPECT_EQ(FormatFixed(1.5, 1), "1.5");
+    double v = 0;
+    ASSERT_TRUE(ParseLeadingNumber("2.75", v));
+    EXPECT_EQ(v, 2.75);
+    EXPECT_EQ(strtod("2.75", nullptr), 2.0);  // while the C call stops at the point
+  }
+  EXPECT_EQ(setlocale(LC_NUMERIC, nullptr), before);  // put back at the end of the scope
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "model/SetFileValues.h"
+#include "support/ScopedCommaLocale.h"
 
 namespace {
 
@@ -71,14 +72,11 @@ TEST(ParseNumberValue, LongestLeadingDecimalAfterEquals) {
 }
 
 TEST(ParseNumberValue, IgnoresACommaLocale) {
-  const char* old = setlocale(LC_NUMERIC, nullptr);
-  std::string saved = old ? old : "C";
-  if (!setlocale(LC_NUMERIC, "de_DE.utf8") && !setlocale(LC_NUMERIC, "de_DE.UTF-8"))
-    GTEST_SKIP() << "no comma locale installed";
+  ScopedCommaLocale comma;
+  if (!comma.Active()) GTEST_SKIP() << "no comma locale installed";
   double value = 0, a = 0, b = 0;
   EXPECT_TRUE(ParseNumberValue("X = 1.25", value));
   ParsePairValue("X = 2.5,3.75", a, b);
-  setlocale(LC_NUMERIC, saved.c_str());
   EXPECT_EQ(value, 1.25);
   EXPECT_EQ(a, 2.5);
   EXPECT_EQ(b, 3.75);

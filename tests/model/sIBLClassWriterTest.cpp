@@ -6,6 +6,7 @@
 
 #include "model/sIBLClass.h"
 #include "support/FileSizeLimit.h"
+#include "support/ScopedCommaLocale.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -441,12 +442,15 @@ TEST(sIBLClassWriter, UnevenPairListsWriteOnlyWholePairs) {
 }
 
 TEST(sIBLClassWriter, NumbersUseAPointWhateverTheLocale) {
-  if (!std::setlocale(LC_ALL, "de_DE.utf8")) GTEST_SKIP() << "no German locale";
-  TempDir dir;
-  sIBLClass set;
-  MakeStartup(set);
-  std::string text = WriteAndRead(set, dir);
-  std::setlocale(LC_ALL, "C");
+  std::string text;
+  {
+    ScopedCommaLocale comma(LC_ALL);
+    if (!comma.Active()) GTEST_SKIP() << "no comma locale installed";
+    TempDir dir;
+    sIBLClass set;
+    MakeStartup(set);
+    text = WriteAndRead(set, dir);
+  }
   ExpectSameBytes(text, StartupGolden());
 }
 

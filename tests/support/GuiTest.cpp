@@ -11,6 +11,7 @@
 #include <wx/dialog.h>
 #include <wx/evtloop.h>
 #include <wx/stopwatch.h>
+#include <wx/uiaction.h>
 #include <wx/utils.h>
 
 namespace guitest {
@@ -60,6 +61,25 @@ bool SendMouse(wxWindow* window, wxEventType type, wxPoint pos, int modifiers, b
 void Click(wxWindow* window, wxPoint pos) {
   SendMouse(window, wxEVT_LEFT_DOWN, pos);
   SendMouse(window, wxEVT_LEFT_UP, pos);
+}
+
+bool MovePointer(wxPoint screen) {
+  wxUIActionSimulator sim;
+  if (!sim.MouseMove(screen)) return false;
+  // The position query is a round trip: what the move made the server send comes first.
+  const bool there = WaitUntil([&] { return wxGetMousePosition() == screen; });
+  PumpEvents();
+  return there;
+}
+
+ScopedSingleClicks::ScopedSingleClicks() : m_savedTime(400) {
+  if (GtkSettings* settings = gtk_settings_get_default())
+    g_object_get(settings, "gtk-double-click-time", &m_savedTime, nullptr);
+  gdk_display_set_double_click_time(gdk_display_get_default(), 0);
+}
+
+ScopedSingleClicks::~ScopedSingleClicks() {
+  gdk_display_set_double_click_time(gdk_display_get_default(), m_savedTime);
 }
 
 EventRecorder::EventRecorder(wxWindow* window, wxEventType type) : m_window(window), m_type(type) {

@@ -40,6 +40,23 @@ bool SendMouse(wxWindow* window, wxEventType type, wxPoint pos, int modifiers = 
 /// A left press and release at pos.
 void Click(wxWindow* window, wxPoint pos);
 
+/// Moves the real pointer to a screen point and waits until the X server reports it
+/// there; the events the move caused have then been handled. False when it never did.
+bool MovePointer(wxPoint screen);
+
+/// Real clicks in quick succession stay single clicks while in scope: GTK would merge a
+/// second press within its double-click time into a double click. Restores the time.
+class ScopedSingleClicks {
+ public:
+  ScopedSingleClicks();
+  ~ScopedSingleClicks();
+  ScopedSingleClicks(const ScopedSingleClicks&) = delete;
+  ScopedSingleClicks& operator=(const ScopedSingleClicks&) = delete;
+
+ private:
+  int m_savedTime;
+};
+
 /// Records the command events of one type that reach a window (usually an owner).
 class EventRecorder {
  public:
@@ -110,6 +127,7 @@ wxImage RenderDraw(W& window, wxSize size) {
 inline wxColour PixelAt(const wxImage& image, int x, int y) {
   return wxColour(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y));
 }
+inline wxColour PixelAt(const wxImage& image, wxPoint at) { return PixelAt(image, at.x, at.y); }
 
 /// A bitmap of one colour, for skins and pictures in tests.
 inline wxBitmap SolidBitmap(int width, int height, const wxColour& colour) {

@@ -276,3 +276,23 @@ TEST_F(MywpdlgTest, PaintsTheBackgroundAndTheCornerBehindOkAndCancel) {
 }
 
 }  // namespace
+
+namespace {
+
+// A picture of the dialog for a person to look at, with three whitepoints and four
+// channels, the second whitepoint selected and the pointer on the second channel row.
+// LUMAVAR_WHITEPOINT_SCREENSHOT names the file.
+TEST_F(MywpdlgTest, Screenshot) {
+  const char* path = std::getenv("LUMAVAR_WHITEPOINT_SCREENSHOT");
+  if (!path) GTEST_SKIP() << "LUMAVAR_WHITEPOINT_SCREENSHOT not set";
+  AddWhitepoint(g_workingLight, "Cool white", 6500, {0.3, 0.6, 1.0, 0.8}, "Cam C", "lut3");
+  g_workingLight.channels[0]->name = "Red";
+  Mywpdlg& d = OpenDialog();
+  ASSERT_TRUE(RealClick(d.m_wpList, Block(1), [&] { return d.m_wpNameText->IsShown(); }));
+  wxUIActionSimulator sim;
+  sim.MouseMove(d.m_channelList->ClientToScreen(wxPoint(20, 53 + 10)));
+  ASSERT_TRUE(WaitUntil([&] { return d.m_channelList->m_currentRow == 1; }));
+  GrabWindow(&d).SaveFile(path, wxBITMAP_TYPE_PNG);
+}
+
+}  // namespace

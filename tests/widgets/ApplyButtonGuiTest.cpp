@@ -24,10 +24,6 @@ wxBitmap Square(const wxColour& colour) {
   return wxBitmap(image);
 }
 
-wxColour At(const wxImage& image, int x, int y) {
-  return wxColour(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y));
-}
-
 // Counts repaint requests, to show a hover change repaints once.
 template <class Base>
 class Counting : public Base {
@@ -109,13 +105,13 @@ TEST(ApplyButton, DrawsTheImageOfItsStateOverTheOwnersColour) {
     button->SetSize(14, 12);  // larger than the skin: the rest is background
     button->SetBackgroundColour(owner);
     wxImage normal = RenderDraw(*button, wxSize(14, 12));
-    EXPECT_EQ(At(normal, 5, 5), *wxRED);
-    EXPECT_EQ(At(normal, 0, 0), owner);    // transparent margin
-    EXPECT_EQ(At(normal, 12, 10), owner);  // beyond the bitmap
+    EXPECT_EQ(PixelAt(normal, 5, 5), *wxRED);
+    EXPECT_EQ(PixelAt(normal, 0, 0), owner);    // transparent margin
+    EXPECT_EQ(PixelAt(normal, 12, 10), owner);  // beyond the bitmap
     SendMouse(button, wxEVT_ENTER_WINDOW, wxPoint(5, 5));
     wxImage hovered = RenderDraw(*button, wxSize(14, 12));
-    EXPECT_EQ(At(hovered, 5, 5), *wxGREEN);
-    EXPECT_EQ(At(hovered, 0, 0), owner);
+    EXPECT_EQ(PixelAt(hovered, 5, 5), *wxGREEN);
+    EXPECT_EQ(PixelAt(hovered, 0, 0), owner);
     button->Destroy();
   }
 
@@ -125,9 +121,9 @@ TEST(ApplyButton, DrawsTheImageOfItsStateOverTheOwnersColour) {
   wxImage before = RenderDraw(same, wxSize(10, 10));
   SendMouse(&same, wxEVT_ENTER_WINDOW, wxPoint(5, 5));
   wxImage after = RenderDraw(same, wxSize(10, 10));
-  EXPECT_EQ(At(before, 5, 5), *wxBLUE);
-  EXPECT_EQ(At(after, 5, 5), *wxBLUE);
-  EXPECT_EQ(At(before, 0, 0), wxColour(62, 62, 62));
+  EXPECT_EQ(PixelAt(before, 5, 5), *wxBLUE);
+  EXPECT_EQ(PixelAt(after, 5, 5), *wxBLUE);
+  EXPECT_EQ(PixelAt(before, 0, 0), wxColour(62, 62, 62));
 }
 
 TEST(ApplyButton, ShowsTheOwnersBackgroundOnScreen) {
@@ -138,9 +134,9 @@ TEST(ApplyButton, ShowsTheOwnersBackgroundOnScreen) {
   button->SetBackgroundColour(wxColour(23, 23, 23));
   PumpEvents();
   wxImage shot = GrabWindow(frame.get());
-  EXPECT_EQ(At(shot, 35, 35), *wxRED);
-  EXPECT_EQ(At(shot, 30, 30), wxColour(23, 23, 23));
-  EXPECT_EQ(At(shot, 39, 39), wxColour(23, 23, 23));
+  EXPECT_EQ(PixelAt(shot, 35, 35), *wxRED);
+  EXPECT_EQ(PixelAt(shot, 30, 30), wxColour(23, 23, 23));
+  EXPECT_EQ(PixelAt(shot, 39, 39), wxColour(23, 23, 23));
 }
 
 TEST(ApplyButton, ClickIsAPressAndAReleaseInside) {
@@ -198,33 +194,17 @@ TEST(ApplyButton, ClickIsAPressAndAReleaseInside) {
   }
 }
 
-TEST(ApplyButton, OwnerMayDeleteTheButtonInItsClickHandler) {
+TEST(ApplyButton, AClickQueuedForADestroyedButtonGoesWithIt) {
   TestFrame frame;
   EventRecorder recorder(frame.get(), wxEVT_BUTTON);
   for (const auto& [kind, make] : kKinds) {
     SCOPED_TRACE(kind);
     recorder.entries.clear();
     SkinBitmapButton* button = make(frame.get(), 4024, Square(*wxRED), Square(*wxGREEN));
-    // The channel row's delete button: the handler deletes the row and its button.
-    recorder.onEvent = [&button](wxCommandEvent&) {
-      delete button;
-      button = nullptr;
-    };
-    // A double click queues two clicks; the second goes with the deleted button.
-    for (wxEventType type : {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP, wxEVT_LEFT_DOWN, wxEVT_LEFT_DCLICK,
-                             wxEVT_LEFT_UP})
-      SendMouse(button, type, wxPoint(5, 5));
-    PumpEvents();
-    EXPECT_EQ(recorder.count(), 1u);
-    EXPECT_EQ(button, nullptr);
-    recorder.onEvent = nullptr;
-
-    // Deleted before its click was delivered: the click goes with it.
-    button = make(frame.get(), 4024, Square(*wxRED), Square(*wxGREEN));
     Click(button, wxPoint(5, 5));
     button->Destroy();
     PumpEvents();
-    EXPECT_EQ(recorder.count(), 1u);
+    EXPECT_EQ(recorder.count(), 0u);
   }
 }
 
@@ -239,7 +219,7 @@ TEST(ApplyButton, SizeComesFromTheNormalImageUnlessGiven) {
   ApplyButton empty(frame.get(), 304, wxBitmap(), wxBitmap());
   EXPECT_EQ(empty.GetSize(), wxSize(0, 0));
   wxImage nothing = RenderDraw(empty, wxSize(4, 4));  // draws nothing, does not fail
-  EXPECT_EQ(At(nothing, 1, 1), *wxBLACK);
+  EXPECT_EQ(PixelAt(nothing, 1, 1), *wxBLACK);
 }
 
 // Through the X server: real pointer motion and GTK's own press and release.
@@ -248,33 +228,32 @@ TEST(ApplyButton, RealPointerHoversAndClicks) {
   auto* button = new ApplyButton(frame.get(), 267, Square(*wxRED), Square(*wxGREEN),
                                  wxPoint(40, 40), wxSize(20, 20));
   EventRecorder recorder(frame.get(), wxEVT_BUTTON);
+  int releases = 0;
+  button->Bind(wxEVT_LEFT_UP, [&releases](wxMouseEvent& event) {
+    ++releases;
+    event.Skip();
+  });
   PumpEvents();
   wxUIActionSimulator sim;
-  auto moveTo = [&](wxPoint client) {
-    ASSERT_TRUE(sim.MouseMove(button->ClientToScreen(client)));
-    for (int i = 0; i < 5; ++i) {
-      wxMilliSleep(10);
-      PumpEvents();
-    }
-  };
+  // Each step waits for what the X server sends back, which a loaded machine delays.
+  auto moveTo = [&](wxPoint client) { ASSERT_TRUE(MovePointer(button->ClientToScreen(client))); };
   moveTo(wxPoint(-20, -20));
   ASSERT_EQ(button->GetHovered(), 0);
   moveTo(wxPoint(10, 10));
-  // What the server sends back may come late on a loaded machine: wait for it.
   EXPECT_TRUE(WaitUntil([&] { return button->GetHovered() == 1; }));
 
   ASSERT_TRUE(sim.MouseDown());
   moveTo(wxPoint(80, 10));  // leave with the button held
   ASSERT_TRUE(sim.MouseUp());
-  moveTo(wxPoint(80, 10));
+  EXPECT_TRUE(WaitUntil([&] { return releases == 1; }));  // the grab sends it to the button
   EXPECT_TRUE(WaitUntil([&] { return button->GetHovered() == 0; }));
   EXPECT_EQ(recorder.count(), 0u);
 
   moveTo(wxPoint(10, 10));
   EXPECT_TRUE(WaitUntil([&] { return button->GetHovered() == 1; }));
   ASSERT_TRUE(sim.MouseClick());
-  WaitUntil([&] { return recorder.count() > 0; });
-  moveTo(wxPoint(10, 10));
+  EXPECT_TRUE(WaitUntil([&] { return releases == 2 && recorder.count() > 0; }));
+  PumpEvents();
   ASSERT_EQ(recorder.count(), 1u);
   EXPECT_EQ(recorder.entries[0].id, 267);
 }

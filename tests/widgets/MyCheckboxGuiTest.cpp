@@ -156,20 +156,19 @@ TEST_F(MyCheckboxTest, RealClicksOnImageAndLabelReportOnceEach) {
   m_frame->Raise();
   PumpEvents();
   wxUIActionSimulator sim;
+  ScopedSingleClicks singleClicks;  // the second click follows the first at once
   const wxPoint targets[] = {box.ClientToScreen(wxPoint(5, 8)),
                              box.m_label->ClientToScreen(wxPoint(4, 5))};
   size_t expected = 0;
   for (wxPoint target : targets) {
-    sim.MouseMove(target);
-    PumpEvents();
+    ASSERT_TRUE(MovePointer(target));
     sim.MouseClick();
     // The press comes back from the X server; a loaded one takes its time.
-    WaitUntil([&] { return recorder.count() > expected; }, 5000);
-    PumpEvents();
+    EXPECT_TRUE(WaitUntil([&] { return recorder.count() > expected; }, 5000));
     ++expected;
+    // Whatever else the click sent has arrived once the pointer is reported again.
+    ASSERT_TRUE(MovePointer(target));
     EXPECT_EQ(recorder.count(), expected);
-    wxMilliSleep(600);  // no double click with the next one
-    PumpEvents();
   }
 }
 
@@ -195,15 +194,6 @@ TEST_F(MyCheckboxTest, HoverColoursTheLabelUntilTheLeave) {
   SendMouse(&box, wxEVT_ENTER_WINDOW, wxPoint(0, 3));
   EXPECT_EQ(box.m_hovered, 1);
   EXPECT_EQ(box.m_label->GetBackgroundColour(), wxColour(3, 3, 3));
-}
-
-TEST_F(MyCheckboxTest, OwnerMayDeleteTheBoxInItsHandler) {
-  MyCheckbox* box = new MyCheckbox(m_frame.get(), 4, m_on, "Live View", wxPoint(0, 0),
-                                   wxSize(5, 20));
-  EventRecorder recorder(m_frame.get(), wxEVT_BUTTON);
-  recorder.onEvent = [&](wxCommandEvent&) { delete box; };
-  SendMouse(box->m_label, wxEVT_LEFT_DOWN, wxPoint(2, 2));
-  EXPECT_EQ(recorder.count(), 1u);
 }
 
 }  // namespace

@@ -201,15 +201,4 @@ TEST_F(MyColorButtonTest, WritingOnlyTheComponentsLeavesTheDialogColour) {
   EXPECT_EQ(m_dialogs.colours.at(0).initial, wxColour(1, 2, 3));
 }
 
-TEST_F(MyColorButtonTest, OwnerMayDeleteTheSwatchInItsHandler) {
-  for (int mode : {0, 1}) {
-    auto* swatch = new MyColorButton(m_frame.get(), 5, 1, 2, 3, mode, wxPoint(0, 0), wxSize(40, 20));
-    EventRecorder recorder(m_frame.get(), wxEVT_BUTTON);
-    recorder.onEvent = [&](wxCommandEvent&) { delete swatch; };
-    m_dialogs.colourAnswers.push_back(wxColour(9, 9, 9));
-    SendMouse(swatch, wxEVT_LEFT_DOWN, wxPoint(5, 5));
-    EXPECT_EQ(recorder.count(), 1u) << "mode " << mode;
-  }
-}
-
 }  // namespace

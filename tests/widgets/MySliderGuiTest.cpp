@@ -12,6 +12,7 @@
 #include "app/settings/Settings.h"
 #include "widgets/MySlider.h"
 #include "widgets/MySliderNew.h"
+#include "support/ScopedCommaLocale.h"
 
 namespace {
 
@@ -67,10 +68,6 @@ std::pair<int, int> ShapeColumns(const wxImage& image) {
     }
   }
   return {first, last};
-}
-
-wxColour Pixel(const wxImage& image, int x, int y) {
-  return wxColour(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y));
 }
 
 TEST_F(SliderTest, NewSliderShowsItsInitialValueWithoutReporting) {
@@ -194,7 +191,7 @@ TEST_F(SliderTest, TypedTextSetsTheValue) {
 
   wxImage image = RenderDraw(*slider, slider->GetClientSize());
   EXPECT_EQ(ShapeColumns(image), std::make_pair(52, 52 + 34 - 1));  // a quarter of 136
-  EXPECT_EQ(Pixel(image, 60, 7), kBar);
+  EXPECT_EQ(PixelAt(image, 60, 7), kBar);
 
   struct Case {
     const char* text;
@@ -214,14 +211,13 @@ TEST_F(SliderTest, TypedTextSetsTheValue) {
 }
 
 TEST_F(SliderTest, ACommaLocaleKeepsFractions) {
-  if (!setlocale(LC_NUMERIC, "de_DE.UTF-8") && !setlocale(LC_NUMERIC, "de_DE.utf8"))
-    GTEST_SKIP() << "no comma locale installed";
+  ScopedCommaLocale comma;
+  if (!comma.Active()) GTEST_SKIP() << "no comma locale installed";
   MySliderNew* slider = MakeSlider(0, 10);
   slider->SetValue(0.5);
   EXPECT_EQ(slider->m_text->GetValue(), "0.500000");
   slider->m_text->SetValue("2.75");
   EXPECT_EQ(slider->m_value, 2.75);
-  setlocale(LC_NUMERIC, "C");
 }
 
 TEST_F(SliderTest, RangeZeroIsRepairedAtPaint) {
@@ -248,8 +244,8 @@ TEST_F(SliderTest, MarkerPositions) {
     slider->m_value = c.value;
     wxImage image = RenderDraw(*slider, slider->GetClientSize());
     EXPECT_EQ(ShapeColumns(image), std::make_pair(c.first, c.first + 2)) << c.value;
-    EXPECT_EQ(Pixel(image, c.first + 1, 7), kBar) << c.value;
-    EXPECT_EQ(Pixel(image, c.first, 7), *wxBLACK) << c.value;  // outline
+    EXPECT_EQ(PixelAt(image, c.first + 1, 7), kBar) << c.value;
+    EXPECT_EQ(PixelAt(image, c.first, 7), *wxBLACK) << c.value;  // outline
   }
   slider->m_style = 2;  // unknown styles draw nothing
   EXPECT_EQ(ShapeColumns(RenderDraw(*slider, slider->GetClientSize())).first, -1);
@@ -265,14 +261,14 @@ TEST_F(SliderTest, AltDragBrightensTheBarUntilTheRelease) {
 
   SendMouse(slider, wxEVT_LEFT_DOWN, wxPoint(188, 7), wxMOD_ALT);
   EXPECT_EQ(altInHandler, 1);
-  EXPECT_EQ(Pixel(RenderDraw(*slider, slider->GetClientSize()), 100, 7), wxColour(14, 130, 80));
+  EXPECT_EQ(PixelAt(RenderDraw(*slider, slider->GetClientSize()), 100, 7), wxColour(14, 130, 80));
   SendMouse(slider, wxEVT_MOTION, wxPoint(150, 7), 0, true);  // Alt let go mid-drag
   EXPECT_EQ(altInHandler, 0);
   SendMouse(slider, wxEVT_MOTION, wxPoint(160, 7), wxMOD_ALT, true);
   EXPECT_EQ(slider->m_altDrag, 1);
   SendMouse(slider, wxEVT_LEFT_UP, wxPoint(160, 7), wxMOD_ALT);
   EXPECT_EQ(slider->m_altDrag, 0);
-  EXPECT_EQ(Pixel(RenderDraw(*slider, slider->GetClientSize()), 100, 7), wxColour(250, 110, 60));
+  EXPECT_EQ(PixelAt(RenderDraw(*slider, slider->GetClientSize()), 100, 7), wxColour(250, 110, 60));
 }
 
 // GTK keeps sending a drag's motion to the pressed window after the pointer
@@ -388,7 +384,7 @@ TEST_F(OldSliderTest, BarMarkerAndRangeRepair) {
     slider->m_value = c.value;
     wxImage image = RenderDraw(*slider, slider->GetClientSize());
     EXPECT_EQ(ShapeColumns(image), std::make_pair(c.first, c.first + 3)) << c.value;
-    EXPECT_EQ(Pixel(image, c.first + 1, 7), kBar) << c.value;
+    EXPECT_EQ(PixelAt(image, c.first + 1, 7), kBar) << c.value;
   }
 }
 

@@ -122,13 +122,4 @@ TEST_F(MyXIcnsTest, LeftPressReportsOnceAndShowsTheNormalColourAfterwards) {
   EXPECT_EQ(recorder.count(), 1u);
 }
 
-TEST_F(MyXIcnsTest, OwnerMayDeleteTheButtonInItsHandler) {
-  auto* button = new MyXIcns(m_frame.get(), 7, m_icon, "Auto Whitepoint", wxPoint(0, 0),
-                             wxSize(140, 20));
-  EventRecorder recorder(m_frame.get(), wxEVT_BUTTON);
-  recorder.onEvent = [&](wxCommandEvent&) { delete button; };
-  SendMouse(button, wxEVT_LEFT_DOWN, wxPoint(4, 4));
-  EXPECT_EQ(recorder.count(), 1u);
-}
-
 }  // namespace

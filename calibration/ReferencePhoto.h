@@ -1,0 +1,16 @@
+#pragma once
+#include <wx/string.h>
+
+#include "calibration/PhotoExposure.h"
+#include "editor/imageio/FreeImagePtr.h"
+
+/// A calibration photograph as the calibration view takes it.
+struct ReferencePhoto {
+  FreeImagePtr photo;    ///< 96-bit float RGB; none when the conversion failed
+  PhotoExposure exposure;  ///< from the EXIF block, then the maker notes; defaults applied
+  int bitsPerPixel = 0;  ///< of the file as loaded
+};
+
+/// Loads a photograph through the fixture image loader and reads its exposure tags.
+/// False, with result untouched, when FreeImage does not read the file.
+bool LoadReferencePhoto(const wxString& path, ReferencePhoto& result);

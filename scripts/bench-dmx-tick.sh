@@ -1,0 +1,12 @@
+#!/bin/sh
+# Mean period and jitter of the whitepoint dialog's DMX output tick: the real dialog and
+# its timer for 30 s (or the given seconds) with the fake FTDI driver, on a private X server.
+# Usage: scripts/bench-dmx-tick.sh [seconds] [build folder]
+set -e
+cd "$(dirname "$0")/.."
+SECONDS_TO_RUN=${1:-30}
+BUILD=${2:-build-bench}
+cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=Release -DLUMAVAR_BENCH=ON -DLUMAVAR_TESTS=OFF >/dev/null
+cmake --build "$BUILD" -j4 --target DmxTickBench >/dev/null
+LUMAVAR_FAKE_FTD2XX_DIR="$PWD/$BUILD/fakeftd2xx" LUMAVAR_TICK_SECONDS="$SECONDS_TO_RUN" \
+  xvfb-run -a -s "-screen 0 1600x1200x24 -nolisten tcp" "$BUILD/bin/DmxTickBench"

@@ -1,0 +1,151 @@
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+#include "CalibDialogFixture.h"
+#include "CheckerPhotos.h"
+#include "support/TempDir.h"
+#include "widgets/MyPopup.h"
+#include "widgets/MyXIcns.h"
+
+namespace {
+using guitest::PumpEvents;
+using guitest::ScriptedDialogs;
+using guitest::SendMouse;
+
+class LoadReferenceTest : public CalibDialogTest {
+ protected:
+  void SetUp() override {
+    CalibDialogTest::SetUp();
+    ShowDialog();
+    g_fileDialogDir = m_dir.str();
+  }
+
+  /// Presses "Load Reference" and answers the file dialog with path (Cancel when empty).
+  void Load(const std::string& path) {
+    if (!path.empty()) m_dialogs.fileAnswers.push_back(path);
+    guitest::Click(m_dialog->m_loadReferenceButton, wxPoint(20, 7));
+    PumpEvents();
+  }
+
+  /// A 24-bit JPEG of the chart; with exiftool arguments, tags are written into it.
+  std::string Jpeg(const std::string& name, int w, int h, const std::string& tags = "") {
+    const std::string path = m_dir.File(name);
+    FreeImagePtr photo = checkerphotos::ByteChart(w, h, {w / 10, h / 10, w * 9 / 10, h * 9 / 10},
+                                                  checkerphotos::ReferenceBytes);
+    EXPECT_TRUE(FreeImage_Save(FIF_JPEG, photo.get(), path.c_str(), JPEG_QUALITYSUPERB));
+    if (!tags.empty()) {
+      const std::string command = "exiftool -q -overwrite_original " + tags + " '" + path + "'";
+      EXPECT_EQ(std::system(command.c_str()), 0) << "needs exiftool (libimage-exiftool-perl)";
+    }
+    return path;
+  }
+
+  std::string Texts() const {
+    const MyCalibDialog& d = *m_dialog;
+    return std::string((d.m_exposureText->GetValue() + " " + d.m_fNumberText->GetValue() + " " +
+                        d.m_isoText->GetValue() + " " + d.m_ndFilterPopup->m_text->GetValue() +
+                        " " + d.m_bitsPerPixelLabel->GetLabel())
+                           .utf8_str());
+  }
+
+  ScriptedDialogs m_dialogs;
+  TempDir m_dir;
+};
+
+TEST_F(LoadReferenceTest, JpegWithExposureTags) {
+  const std::string path =
+      Jpeg("chart.jpg", 256, 170,
+           "-ExposureTime=1/125 -FNumber=5.6 -ApertureValue=5.6 -MaxApertureValue=2.8 -ISO=400");
+  Load(path);
+  ASSERT_EQ(m_dialogs.files.size(), 1u);
+  EXPECT_EQ(m_dialogs.files[0].title, "Load Calibration Image");
+  EXPECT_EQ(m_dialogs.files[0].defaultDir, m_dir.str());
+  EXPECT_EQ(m_dialogs.files[0].defaultFile, "");
+  EXPECT_EQ(m_dialogs.files[0].wildcard, "all files (*.*)|*.*");
+  EXPECT_EQ(g_fileDialogDir, m_dir.str());
+
+  MyCalibDialog& d = *m_dialog;
+  EXPECT_DOUBLE_EQ(d.m_exposureTime, 0.008);
+  EXPECT_DOUBLE_EQ(d.m_fNumber, 5.6);  // not the lens's largest aperture
+  EXPECT_DOUBLE_EQ(d.m_iso, 400);
+  EXPECT_EQ(d.m_bitsPerPixel, 24);
+  EXPECT_EQ(Texts(), "0.008000 5.600000 400.000000 0.000000 24");
+  // Shown and sampled as stored, fitted to the 512 x 350 view.
+  EXPECT_EQ(d.m_view->m_gamma, 1.0);
+  EXPECT_EQ(d.m_view->GetClientSize(), wxSize(512, 350));
+  EXPECT_DOUBLE_EQ(d.m_view->m_zoom, 2.0);
+  EXPECT_EQ(d.m_view->m_bitmap.GetSize(), wxSize(512, 340));
+  ASSERT_TRUE(d.m_view->m_photo);
+  EXPECT_EQ(FreeImage_GetImageType(d.m_view->m_photo.get()), FIT_RGBF);
+  EXPECT_GT(d.m_view->m_patchMax, 0.0);
+  // The checker display waits for the next release in the view.
+  EXPECT_EQ(d.m_checker->m_measuredColors[21][0], 0.0);
+}
+
+TEST_F(LoadReferenceTest, NoTagsGiveTheDefaults) {
+  m_dialog->m_ndFilterPopup->m_text->SetValue("ND 0.9 (    8) F  3.0");
+  Load(Jpeg("plain.jpg", 64, 48));
+  EXPECT_EQ(Texts(), "1.000000 1.000000 100.000000 0.000000 24");
+  EXPECT_EQ(m_dialog->m_ndStops, 0.0);
+  EXPECT_DOUBLE_EQ(m_dialog->m_view->m_zoom, double(std::min(512.0f / 64, 350.0f / 48)));
+}
+
+// A float photo: bit depth 96, shown and sampled with gamma 2.2; the outline stays where
+// the user left it for the next photo.
+TEST_F(LoadReferenceTest, FloatPhotoAndASecondLoad) {
+  const std::string exr = m_dir.File("chart.exr");
+  FreeImagePtr photo = checkerphotos::FloatChart(1024, 700, {200, 40, 800, 600},
+                                                 checkerphotos::ReferenceFloat);
+  ASSERT_TRUE(FreeImage_Save(FIF_EXR, photo.get(), exr.c_str(), EXR_FLOAT));
+  MyCalibDialog& d = *m_dialog;
+  const wxPoint moved[4] = {{200, 40}, {800, 40}, {800, 600}, {200, 600}};
+  std::copy(moved, moved + 4, d.m_view->m_corners);
+  Load(exr);
+  EXPECT_EQ(d.m_bitsPerPixel, 96);
+  EXPECT_EQ(d.m_view->m_gamma, 2.2);
+  EXPECT_DOUBLE_EQ(d.m_view->m_zoom, 0.5);
+  EXPECT_EQ(d.m_view->m_bitmap.GetSize(), wxSize(512, 350));
+  const double top = std::pow(float(g_checkerReferenceRgb[18][1]), float(1 / 2.2));
+  for (int k : {0, 14, 21})
+    for (int c = 0; c < 3; ++c)
+      EXPECT_NEAR(d.m_view->m_patchColors[k][c],
+                  std::pow(float(g_checkerReferenceRgb[k][c]), float(1 / 2.2)) / top, 1e-6)
+          << k << " " << c;
+
+  // A release in the view hands the sampled patches to the checker display.
+  SendMouse(d.m_view, wxEVT_LEFT_UP, wxPoint(5, 5));
+  EXPECT_DOUBLE_EQ(d.m_checker->m_measuredColors[21][0], d.m_view->m_patchColors[21][0]);
+  EXPECT_DOUBLE_EQ(d.m_checker->m_measuredColors[3][2], d.m_view->m_patchColors[3][2]);
+
+  d.m_ndFilterPopup->m_text->SetValue("3");
+  Load(Jpeg("second.jpg", 128, 100, "-ExposureTime=2 -ISO=200"));
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(d.m_view->m_corners[i], moved[i]);
+  EXPECT_EQ(Texts(), "2.000000 1.000000 200.000000 0.000000 24");
+  EXPECT_EQ(d.m_view->m_gamma, 1.0);
+  // The outline now lies off this smaller photo: nothing to sample.
+  EXPECT_EQ(d.m_view->m_patchMax, 0.0);
+}
+
+TEST_F(LoadReferenceTest, FailuresKeepThePhoto) {
+  MyCalibDialog& d = *m_dialog;
+  Load(Jpeg("first.jpg", 256, 170, "-ISO=800"));
+  FIBITMAP* first = d.m_view->m_photo.get();
+  ASSERT_NE(first, nullptr);
+  const std::string before = Texts();
+
+  // Cancel, and a file that is not there: nothing changes.
+  Load("");
+  Load(m_dir.File("missing.jpg"));
+  EXPECT_EQ(Texts(), before);
+  EXPECT_EQ(d.m_view->m_photo.get(), first);
+
+  // A file FreeImage does not read: the defaults are shown, the photo stays.
+  Load(m_dir.Write("notes.jpg", "not a picture\n"));
+  EXPECT_EQ(Texts(), "1.000000 1.000000 100.000000 0.000000 0");
+  EXPECT_EQ(d.m_view->m_photo.get(), first);
+  EXPECT_DOUBLE_EQ(d.m_view->m_zoom, 2.0);
+  EXPECT_EQ(m_dialogs.files.size(), 4u);
+}
+
+}  // namespace
