@@ -59,9 +59,13 @@ TEST_F(MywpdlgTest, ControlsSitAtTheirPlacesAndStartWithNoWhitepointShown) {
     SCOPED_TRACE(r.what);
     ASSERT_NE(r.window, nullptr);
     EXPECT_EQ(r.window->GetParent(), &d);
-    if (r.id) EXPECT_EQ(r.window->GetId(), r.id);
+    if (r.id) {
+      EXPECT_EQ(r.window->GetId(), r.id);
+    }
     EXPECT_EQ(r.window->GetPosition(), r.pos);
-    if (r.size.x >= 0) EXPECT_EQ(r.window->GetSize(), r.size);
+    if (r.size.x >= 0) {
+      EXPECT_EQ(r.window->GetSize(), r.size);
+    }
     EXPECT_EQ(r.window->IsShown(), r.shown);
   }
 
