@@ -251,7 +251,9 @@ TEST_F(LauncherTest, OkWritesBackIntoChannelAndRow) {
     }
     // The other channels are untouched.
     for (size_t i = 0; i < Light().channels.size(); ++i)
-      if (int(i) != c.index) EXPECT_NE(Light().channels[i]->lux, 250.5) << i;
+      if (int(i) != c.index) {
+        EXPECT_NE(Light().channels[i]->lux, 250.5) << i;
+      }
     for (auto& other : Light().channels) other->lux = 1200;
   }
 }

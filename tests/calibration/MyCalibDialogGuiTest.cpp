@@ -95,7 +95,9 @@ TEST_F(CalibDialogTest, ConstructionShowsItsStartValues) {
   for (const Placed& p : placed) {
     EXPECT_EQ(p.window->GetPosition(), p.pos) << p.id;
     EXPECT_EQ(p.window->GetSize(), p.size) << p.id;
-    if (p.id > 0) EXPECT_EQ(p.window->GetId(), p.id);
+    if (p.id > 0) {
+      EXPECT_EQ(p.window->GetId(), p.id);
+    }
   }
   EXPECT_EQ(d.m_meterIntensityLabel->GetFont().GetPointSize(), 16);
   EXPECT_EQ(d.m_meterIntensityLabel->GetPosition(), wxPoint(10, 687));

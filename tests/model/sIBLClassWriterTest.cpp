@@ -573,7 +573,10 @@ namespace {
 TEST(sIBLClassWriter, TextsWithDoubleQuotesComeBackWhole) {
   const char* texts[] = {"Ann \"Q\" Lee", "\"", "say \"hi\"", "\"lead", "a\"\"b", "x = \"y\"", "end\""};
   size_t next = 0;
-  auto text = [&]() { return wxString::FromUTF8(std::string(texts[next++ % 7]) + " " + std::to_string(next)); };
+  auto text = [&]() {
+    const size_t n = next++;
+    return wxString::FromUTF8(std::string(texts[n % 7]) + " " + std::to_string(n));
+  };
   sIBLClass set;
   set.iconFile = text();
   set.previewFile = text();

@@ -81,7 +81,9 @@ TEST_F(CamviewTest, LeftDragMovesAndResizesTheSquareAndReportsEveryStep) {
     before = reports.count();
     sim.MouseMove(at(348 - d, 268 - d));
     ASSERT_TRUE(WaitUntil([&] { return reports.count() > before; }, 5000)) << d;
-    if (d == 4) EXPECT_EQ(m_view->m_pickHalfSize, 24.0f);
+    if (d == 4) {
+      EXPECT_EQ(m_view->m_pickHalfSize, 24.0f);
+    }
   }
   EXPECT_EQ(m_view->m_pickHalfSize, 1.0f);
   EXPECT_EQ(m_view->m_pickX, 0.5f);

@@ -97,8 +97,9 @@ class AutoWhitepoint : public ::testing::Test {
     ASSERT_EQ(dialog->m_dmxOutputOn, 1);
     // With a whitepoint selected the regular output does reach the receiver, so its
     // silence during the search means something.
-    if (dialog->m_wpList->m_selection >= 0)
+    if (dialog->m_wpList->m_selection >= 0) {
       ASSERT_TRUE(WaitUntil([&] { return Take(receiver) > 0; }, 5000));
+    }
   }
   /// A real click on "Auto Whitepoint"; the search runs inside the press.
   void ClickAuto() {
