@@ -179,6 +179,13 @@ TEST_F(BrowseDialogTest, ElementsShowTheirPreviewAndTheImageSizes) {
   ASSERT_EQ(1, dialog->m_elementIndex);
   ASSERT_EQ(wxSize(256, 128), PreviewSize());
   EXPECT_EQ(*wxRED, PixelAt(dialog->m_previewButton->GetBitmapLabel().ConvertToImage(), 127, 63));
+  // Without a world map the location shows nothing.
+  FIBITMAP* map = g_earthMap;
+  g_earthMap = nullptr;
+  ClickElement(1);
+  g_earthMap = map;
+  ASSERT_EQ(1, dialog->m_elementIndex);
+  EXPECT_EQ(wxSize(0, 0), PreviewSize());
 
   // A click to the right of the last cell does nothing.
   RealClick(dialog->m_elementStrip, wxPoint(4 * 28 + 10, 20));
