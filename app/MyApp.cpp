@@ -12,6 +12,7 @@
 #include "editor/imageio/FreeImageIO.h"
 #include "model/CurrentSet.h"
 #include "editor/imageio/FreeImageHeader.h"
+#include "widgets/ModalDialogs.h"
 #include "widgets/SkinImages.h"
 #include "whitepoint/DmxDevice.h"
 #include "whitepoint/WhitepointLauncher.h"
@@ -51,6 +52,9 @@ MyFrame* MyApp::StartUp() {
 
   SetDefaultInterfaceColours();
   LoadSkinImages(GetExecutableFolder());
+  // Without its skins every picker button and drop-down arrow is invisible: say why.
+  const wxString missingSkins = MissingSkinsText(GetExecutableFolder());
+  if (!missingSkins.empty()) ShowMessageBox(missingSkins, "Message", wxOK | wxCENTRE);
 
   // The Measurement page opens the two calibration dialogs through these.
   MeasureLaunchers launchers;

@@ -187,6 +187,8 @@ void MyFrame::CreateMenus() {
   bar->Append(options, "&Options");
   bar->Append(help, "&Help");
   bar->SetOwnBackgroundColour(g_colourInputBg);
+  // The labels in the input text colour: the theme's own dark grey hardly shows on it.
+  bar->SetOwnForegroundColour(g_colourInputFg);
   SetMenuBar(bar);
 }
 

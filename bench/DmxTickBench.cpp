@@ -46,9 +46,15 @@ void BM_DmxTickPeriod(benchmark::State& state) {
     state.SkipWithError("LUMAVAR_FAKE_FTD2XX_DIR is not set");
     return;
   }
+  // A driver that does not load would stop the run on a message box nobody answers.
+  const std::string driverFolder = std::string(root) + "/full";
+  if (!wxFileExists(wxString::FromUTF8(driverFolder + "/" + g_ftdiDriverFileName))) {
+    state.SkipWithError("no fake driver in LUMAVAR_FAKE_FTD2XX_DIR");
+    return;
+  }
   void* module = nullptr;
   {
-    ScopedExecutableFolder folder(wxString::FromUTF8(std::string(root) + "/full"));
+    ScopedExecutableFolder folder(wxString::FromUTF8(driverFolder));
     if (!LoadFtdiDriver(module)) {
       state.SkipWithError("cannot load the fake driver");
       return;

@@ -18,6 +18,31 @@ void TakeTags(FIBITMAP* photo, FREE_IMAGE_MDMODEL model, TagSource source,
 }
 }  // namespace
 
+FIBITMAP* ConvertToFloatRgb(FIBITMAP* image) {
+  if (!image) return nullptr;
+  const unsigned bpp = FreeImage_GetBPP(image);
+  if (FreeImage_GetImageType(image) != FIT_BITMAP || (bpp != 24 && bpp != 32))
+    return FreeImage_ConvertToRGBF(image);
+  // The common 8-bit photo, through a table: FreeImage's own conversion divides
+  // every component and costs several times as much on a large photo.
+  const unsigned w = FreeImage_GetWidth(image), h = FreeImage_GetHeight(image);
+  FIBITMAP* result = FreeImage_AllocateT(FIT_RGBF, int(w), int(h));
+  if (!result) return nullptr;
+  float unit[256];
+  for (int k = 0; k < 256; ++k) unit[k] = float(k) / 255.0f;
+  const unsigned step = bpp / 8;
+  for (unsigned y = 0; y < h; ++y) {
+    const BYTE* in = FreeImage_GetScanLine(image, int(y));
+    auto* out = reinterpret_cast<FIRGBF*>(FreeImage_GetScanLine(result, int(y)));
+    for (unsigned x = 0; x < w; ++x, in += step) {
+      out[x].red = unit[in[FI_RGBA_RED]];
+      out[x].green = unit[in[FI_RGBA_GREEN]];
+      out[x].blue = unit[in[FI_RGBA_BLUE]];
+    }
+  }
+  return result;
+}
+
 bool LoadReferencePhoto(const wxString& path, ReferencePhoto& result) {
   FreeImagePtr loaded(LoadImageThroughIO(path, 0));
   if (!loaded) return false;
@@ -31,6 +56,6 @@ bool LoadReferencePhoto(const wxString& path, ReferencePhoto& result) {
   if (FreeImage_GetImageType(loaded.get()) == FIT_RGBF)
     result.photo = std::move(loaded);
   else
-    result.photo.reset(FreeImage_ConvertToRGBF(loaded.get()));
+    result.photo.reset(ConvertToFloatRgb(loaded.get()));
   return true;
 }

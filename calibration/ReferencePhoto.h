@@ -11,6 +11,10 @@ struct ReferencePhoto {
   int bitsPerPixel = 0;  ///< of the file as loaded
 };
 
+/// A new 96-bit float RGB copy of an image, components 0..1 for 8-bit images, as
+/// FreeImage_ConvertToRGBF makes it; null when it cannot be made.
+FIBITMAP* ConvertToFloatRgb(FIBITMAP* image);
+
 /// Loads a photograph through the fixture image loader and reads its exposure tags.
 /// False, with result untouched, when FreeImage does not read the file.
 bool LoadReferencePhoto(const wxString& path, ReferencePhoto& result);

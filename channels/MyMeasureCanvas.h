@@ -62,6 +62,9 @@ class MyMeasureCanvas : public wxScrolledWindow {
   void UpdateRows();
   /// Places the header buttons, every row's widgets and the Add Channel button.
   void LayoutRows();
+  /// Scrolls the page: every child moves by dx, dy and the page repaints. The
+  /// framework's own scroll also resizes hidden children, which GTK refuses loudly.
+  void ScrollWindow(int dx, int dy, const wxRect* rect = nullptr) override;
   /// Shows row index's value slider for Intensity and Control channels, hides it otherwise.
   void ShowValueSlider(int type, int index);
   /// Copies row index's name and type fields into channel index.

@@ -263,6 +263,15 @@ void MyMeasureCanvas::LayoutRows() {
   m_addChannelButton->Show();
 }
 
+void MyMeasureCanvas::ScrollWindow(int dx, int dy, const wxRect*) {
+  // Rows hide the value sliders of most channel types; moving a hidden child is fine,
+  // giving it a new allocation as GTK's scroll would is not.
+  for (wxWindow* child : GetChildren()) {
+    if (!child->IsTopLevel()) child->Move(child->GetPosition() + wxPoint(dx, dy));
+  }
+  Refresh();
+}
+
 void MyMeasureCanvas::ShowValueSlider(int type, int index) {
   if (IsRow(index)) m_rows[index]->m_valueSlider->Show(HasValueSlider(type));
 }

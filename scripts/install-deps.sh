@@ -21,6 +21,7 @@ libclang-rt-dev
 assimp-utils
 openbox
 libimage-exiftool-perl
+libxtst-dev
 "
 PACKAGES="$RUN_PACKAGES"
 [ "$1" = "--tests" ] && PACKAGES="$RUN_PACKAGES $TEST_PACKAGES"

@@ -133,6 +133,22 @@ void LoadSkinImages(const wxString& dataFolder) {
   }
 }
 
+int MissingSkinCount() {
+  int missing = 0;
+  for (const SkinFile& skin : kSkinFiles)
+    if (!*skin.global || !(*skin.global)->IsOk()) ++missing;
+  return missing;
+}
+
+wxString MissingSkinsText(const wxString& dataFolder) {
+  const int missing = MissingSkinCount();
+  if (missing == 0) return wxString();
+  const int all = static_cast<int>(sizeof(kSkinFiles) / sizeof(kSkinFiles[0]));
+  return wxString::Format("%d of %d skin images could not be loaded from\n", missing, all) +
+         dataFolder + g_pathSeparator + "img" + g_pathSeparator +
+         "\nControls without their skin are invisible, but still work.";
+}
+
 void FreeSkinImages() {
   for (const SkinFile& skin : kSkinFiles) {
     delete *skin.global;

@@ -56,6 +56,13 @@ extern FIBITMAP* g_earthMap;
 /// The world map is kept when earthmap.jpg does not load.
 void LoadSkinImages(const wxString& dataFolder);
 
+/// How many skins hold no picture (none loaded yet counts as all).
+int MissingSkinCount();
+
+/// The start-up message for skins that did not load from "<dataFolder>/img/": it names
+/// the folder. Empty when every skin loaded.
+wxString MissingSkinsText(const wxString& dataFolder);
+
 /// A skin to hand to a control: the skin itself, or an empty bitmap while skins are not
 /// loaded (a test that loads none must not dereference null).
 const wxBitmap& Skin(const wxBitmap* skin);

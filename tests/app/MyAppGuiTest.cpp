@@ -11,6 +11,7 @@
 #include "app/MyApp.h"
 #include "app/MyFrame.h"
 #include "whitepoint/DmxDevice.h"
+#include "widgets/SkinImages.h"
 
 namespace {
 
@@ -155,6 +156,38 @@ TEST_F(StartUpTest, WithoutTheDriverOneMessageThenTheWindow) {
   EXPECT_EQ(g_dmxDevice.m_handle, nullptr);
   EXPECT_TRUE(m_frame->IsShown());
   EXPECT_EQ(g_currentSet.lights.size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+// Without the skins beside the executable the controls would be invisible: one message
+// names the folder that was searched, and start-up goes on.
+TEST_F(StartUpTest, MissingSkinsGiveOneMessageNamingTheFolder) {
+  std::filesystem::remove(m_exe.dir().File("img"));
+  m_frame = MyApp::StartUp();
+  PumpEvents();
+  const wxString folder = wxString::FromUTF8(m_exe.dir().File("img/"));
+  int skinMessages = 0;
+  for (const auto& message : m_dialogs.messages)
+    if (message.text.find(folder) != wxString::npos) {
+      ++skinMessages;
+      EXPECT_NE(message.text.find("43 of 43 skin images could not be loaded"), wxString::npos)
+          << message.text;
+    }
+  EXPECT_EQ(skinMessages, 1);
+  EXPECT_TRUE(m_frame->IsShown());
+  LoadSkinImages(wxString::FromUTF8(SourceDir()));  // for the tests that follow
+}
+
+TEST(MissingSkinsText, EmptyOnlyWhenEverySkinLoaded) {
+  LoadSkinImages(wxString::FromUTF8(SourceDir()));
+  EXPECT_EQ(MissingSkinCount(), 0);
+  EXPECT_EQ(MissingSkinsText("/x"), "");
+  FreeSkinImages();
+  EXPECT_EQ(MissingSkinCount(), 43);
+  LoadSkinImages(wxString::FromUTF8(SourceDir()));
 }
 
 }  // namespace

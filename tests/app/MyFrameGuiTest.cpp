@@ -1,10 +1,19 @@
 #include "support/GuiTest.h"
 
+#include <gtk/gtk.h>
 #include <wx/menu.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
 
 #include <memory>
 
 #include "app/FrameFixture.h"
+#include "app/MyColorButCanvas.h"
 #include "app/MyConfigDialog.h"
 #include "app/MyFrame.h"
 #include "channels/MyMeasureCanvas.h"
@@ -12,6 +21,7 @@
 #include "widgets/MyPopup.h"
 #include "widgets/MySliderNew.h"
 #include "widgets/MyXIcns.h"
+#include "support/ScreenPixels.h"
 
 namespace {
 
@@ -609,6 +619,66 @@ TEST_F(ConfigurationCommandTest, AFileThatCannotBeWrittenIsReported) {
   EXPECT_NE(m_dialogs.messages[0].text.Find("bwE.ini"), wxNOT_FOUND);
   EXPECT_EQ(m_dialogs.messages[0].caption, "Message");
   EXPECT_TRUE(std::filesystem::is_directory(m_exe.SettingsPath()));
+}
+
+}  // namespace
+
+namespace {
+
+double Luminance(unsigned char r, unsigned char g, unsigned char b) {
+  auto linear = [](unsigned char c) {
+    const double v = c / 255.0;
+    return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * linear(r) + 0.7152 * linear(g) + 0.0722 * linear(b);
+}
+
+// The menu bar as the screen shows it: its labels against its background, in both
+// themes; LUMAVAR_MENU_SCREENSHOT=<folder> keeps menu-bar-0.png and menu-bar-1.png.
+TEST(MyFrameMenuBar, LabelsReadOnTheBarInBothThemes) {
+  struct Theme {
+    const char* name;
+    const char* inputFg;
+    const char* inputBg;
+  } themes[] = {{"Ordevo new", "230,230,230", "79,79,79"}, {"Ordevo bright", "0,0,0", "192,192,192"}};
+  int shots = 0;
+  for (const Theme& theme : themes) {
+    SCOPED_TRACE(theme.name);
+    ScriptedDialogs dialogs;
+    ExeFolder exe(false);
+    std::string settings = SettingsText();
+    settings.replace(settings.find("250,240,230"), 11, theme.inputFg);
+    settings.replace(settings.find("81,91,101"), 9, theme.inputBg);
+    std::ofstream(exe.SettingsPath(), std::ios::binary) << settings;
+    ResetProgramState();
+    auto* frame = new MyFrame("Lumavar");
+    frame->Show();
+    guitest::WaitUntil([&] { return frame->IsShownOnScreen(); });
+    guitest::GrabWindow(frame);
+    GtkWidget* bar = GTK_WIDGET(frame->GetMenuBar()->GetHandle());
+    GtkAllocation a;
+    gtk_widget_get_allocation(bar, &a);
+    int x = 0, y = 0;
+    gdk_window_get_origin(gtk_widget_get_window(bar), &x, &y);
+    std::vector<unsigned char> rgb;
+    ASSERT_TRUE(guitest::ReadScreenPixels(x + a.x, y + a.y, 200, a.height, rgb));
+    if (const char* folder = std::getenv("LUMAVAR_MENU_SCREENSHOT")) {
+      wxImage shot(200, a.height, false);
+      std::copy(rgb.begin(), rgb.end(), shot.GetData());
+      shot.SaveFile(wxString::Format("%s/menu-bar-%d.png", folder, shots++), wxBITMAP_TYPE_PNG);
+    }
+    const double background = Luminance(g_colourInputBg.Red(), g_colourInputBg.Green(),
+                                        g_colourInputBg.Blue());
+    double best = 1.0;
+    for (size_t i = 0; i + 2 < rgb.size(); i += 3) {
+      const double l = Luminance(rgb[i], rgb[i + 1], rgb[i + 2]);
+      best = std::max(best, (std::max(l, background) + 0.05) / (std::min(l, background) + 0.05));
+    }
+    EXPECT_GE(best, 4.5) << "the labels' contrast against the bar";
+    frame->Destroy();
+    PumpEvents();
+  }
+  SetDefaultInterfaceColours();
 }
 
 }  // namespace

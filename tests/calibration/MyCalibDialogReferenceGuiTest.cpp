@@ -13,6 +13,8 @@ using guitest::PumpEvents;
 using guitest::ScriptedDialogs;
 using guitest::SendMouse;
 
+int MyColorButtonByte(double c) { return int(c * 255); }
+
 class LoadReferenceTest : public CalibDialogTest {
  protected:
   void SetUp() override {
@@ -125,6 +127,31 @@ TEST_F(LoadReferenceTest, FloatPhotoAndASecondLoad) {
   EXPECT_EQ(d.m_view->m_gamma, 1.0);
   // The outline now lies off this smaller photo: nothing to sample.
   EXPECT_EQ(d.m_view->m_patchMax, 0.0);
+}
+
+// The loaded chart in the view, and after a release its patches in the checker display.
+TEST_F(LoadReferenceTest, ShowsTheLoadedChartAndItsPatches) {
+  const std::string exr = m_dir.File("chart.exr");
+  FreeImagePtr photo = checkerphotos::FloatChart(
+      1024, 700, {200, 40, 800, 600}, checkerphotos::ReferenceFloat, FIRGBF{0.01f, 0.01f, 0.01f});
+  ASSERT_TRUE(FreeImage_Save(FIF_EXR, photo.get(), exr.c_str(), EXR_FLOAT));
+  MyCalibDialog& d = *m_dialog;
+  const wxPoint onChart[4] = {{200, 40}, {800, 40}, {800, 600}, {200, 600}};
+  std::copy(onChart, onChart + 4, d.m_view->m_corners);
+  Load(exr);
+  SendMouse(d.m_view, wxEVT_LEFT_UP, wxPoint(5, 5));
+  const wxImage shot = guitest::GrabWindow(m_dialog);
+  shot.SaveFile("/tmp/calview-dialog-loaded.png", wxBITMAP_TYPE_PNG);
+  // Patch 14 (red) at the middle of its box in the view, and its measured box in the
+  // checker display, both as the 2.2 gamma shows them.
+  const wxPoint inView = d.m_view->GetPosition() + wxPoint(int((200 + 600 * 0.41) * 0.5),
+                                                           int((40 + 560 * 0.605) * 0.5));
+  const wxColour red = guitest::PixelAt(shot, inView.x, inView.y);
+  EXPECT_GT(red.Red(), 200);
+  EXPECT_LT(red.Green(), 140);
+  const wxPoint inChecker = d.m_checker->GetPosition() + wxPoint(2 * 50 + 5 + 30, 2 * 25 + 12);
+  const wxColour measured = guitest::PixelAt(shot, inChecker.x, inChecker.y);
+  EXPECT_EQ(measured.Red(), MyColorButtonByte(d.m_checker->m_measuredColors[14][0]));
 }
 
 TEST_F(LoadReferenceTest, FailuresKeepThePhoto) {

@@ -1,10 +1,16 @@
 #include "calibration/MyCalibview.h"
 #include "calibration/MyChecker.h"
 
+#include <cmath>
+
 #include <wx/uiaction.h>
 
 #include "CheckerPhotos.h"
 #include "support/GuiTest.h"
+
+/// Presses and releases a pointer button through XTest (4 wheel up, 5 wheel down);
+/// false without an X display. Defined at the end: Xlib's macros clash with gtest's names.
+bool TurnWheel(unsigned button);
 
 namespace {
 using guitest::EventRecorder;
@@ -176,6 +182,25 @@ TEST_F(CalibviewTest, WheelZoomStaysWithinItsLimits) {
   EXPECT_NEAR(m_view->m_zoom, 0.5, 1e-12);
 }
 
+// Through the X server: wheel buttons 4 (up) and 5 (down) over the view.
+TEST_F(CalibviewTest, RealWheelZooms) {
+  m_view->m_photo = checkerphotos::FloatChart(400, 300, {100, 20, 380, 280},
+                                              checkerphotos::ReferenceFloat);
+  m_view->m_zoom = 0.5;
+  wxUIActionSimulator sim;
+  ASSERT_TRUE(sim.MouseMove(m_view->ClientToScreen(wxPoint(200, 150))));
+  PumpEvents();
+  const auto turn = [](unsigned button) { ASSERT_TRUE(TurnWheel(button)); };
+  turn(5);
+  ASSERT_TRUE(WaitUntil([&] { return std::fabs(m_view->m_zoom - 0.4) < 1e-9; }));
+  EXPECT_EQ(m_view->m_bitmap.GetSize(), wxSize(160, 120));
+  for (int i = 0; i < 8; ++i) turn(4);
+  ASSERT_TRUE(WaitUntil([&] { return m_view->m_zoom == 1.0; }));
+  PumpEvents();
+  EXPECT_EQ(m_view->m_zoom, 1.0);
+  EXPECT_EQ(m_view->m_bitmap.GetSize(), wxSize(400, 300));
+}
+
 TEST_F(CalibviewTest, ShowsThePhotoTheOutlineAndTheBoxes) {
   m_view->m_photo = checkerphotos::FloatChart(480, 330, {100, 20, 400, 300},
                                               checkerphotos::ReferenceFloat,
@@ -232,3 +257,15 @@ TEST(Checker, DrawsReferenceAndMeasuredBoxes) {
 }
 
 }  // namespace
+
+#include <gdk/gdkx.h>
+#include <X11/extensions/XTest.h>
+
+bool TurnWheel(unsigned button) {
+  Display* display = GDK_DISPLAY_XDISPLAY(gdk_display_get_default());
+  if (!display) return false;
+  XTestFakeButtonEvent(display, button, True, CurrentTime);
+  XTestFakeButtonEvent(display, button, False, CurrentTime);
+  XFlush(display);
+  return true;
+}

@@ -1,5 +1,10 @@
 #include "MeasurePageFixture.h"
 
+#include <glib.h>
+
+#include <string>
+#include <utility>
+#include <vector>
 #include <wx/weakref.h>
 
 #include "channels/MYSpectrumDisplay.h"
@@ -438,6 +443,63 @@ TEST_F(RowsTest, HandlersIgnoreIndicesOutsideTheLists) {
   click.SetEventObject(m_page->m_addChannelButton);
   m_page->GetEventHandler()->ProcessEvent(click);
   EXPECT_EQ(Light().channels.size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+// Counts GTK's criticals and warnings while in scope, and keeps their texts.
+class GtkComplaints {
+ public:
+  GtkComplaints() {
+    for (const char* domain : {"Gtk", "Gdk", "GLib-GObject", "GLib"})
+      m_handlers.emplace_back(
+          domain, g_log_set_handler(domain,
+                                    static_cast<GLogLevelFlags>(G_LOG_LEVEL_CRITICAL |
+                                                                G_LOG_LEVEL_WARNING),
+                                    &GtkComplaints::OnLog, this));
+  }
+  ~GtkComplaints() {
+    for (const auto& h : m_handlers) g_log_remove_handler(h.first, h.second);
+  }
+  std::vector<std::string> messages;
+
+ private:
+  static void OnLog(const gchar*, GLogLevelFlags, const gchar* message, gpointer self) {
+    static_cast<GtkComplaints*>(self)->messages.push_back(message);
+  }
+  std::vector<std::pair<const char*, guint>> m_handlers;
+};
+
+// Rows whose value sliders are hidden, added, scrolled and deleted: GTK must not be
+// asked to place a hidden widget.
+TEST_F(RowsTest, ScrollingRowsWithHiddenSlidersRaisesNoGtkComplaint) {
+  GtkComplaints complaints;
+  Build({{"a", 1, 0, 0, 0, 1}, {"b", 2, 0, 0, 0, 2}, {"c", 1, 0, 0, 0, 3},
+         {"d", 3, 0, 0, 0, 4}, {"e", 1, 0, 0, 0, 5}, {"f", 4, 0, 0, 0, 6}});
+  m_page->SetSize(520, 300);
+  WaitUntil([&] { return m_page->GetClientSize().y == 300; });
+  m_page->SetVirtualSize(500, MeasureVirtualHeight(6));
+  for (int scroll : {0, 20, 45, 70, 5}) {
+    m_page->Scroll(0, scroll);
+    WaitUntil([&] { return m_page->CalcScrolledPosition(wxPoint(0, 0)).y == -10 * scroll; });
+    m_page->LayoutRows();
+    m_page->Refresh();
+    GrabWindow(m_page);  // drawn, so GTK has laid out what was moved
+    // The header's controls, which the rows' layout does not place, scroll too.
+    EXPECT_EQ(m_page->m_commentText->GetPosition(), wxPoint(120, 2 - 10 * scroll));
+    EXPECT_EQ(m_page->m_lightTypePopup->GetPosition(), wxPoint(120, 53 - 10 * scroll));
+    EXPECT_EQ(Row(2).m_valueSlider->GetPosition(),
+              MeasureRowPositions(wxPoint(0, -10 * scroll), 2).valueSlider);
+  }
+  while (!m_page->m_rows.empty()) {
+    m_page->RemoveRow(0);
+    PumpEvents();
+  }
+  GrabWindow(m_page);
+  EXPECT_TRUE(complaints.messages.empty()) << complaints.messages.size() << " complaints, first: "
+                                           << complaints.messages.front();
 }
 
 }  // namespace

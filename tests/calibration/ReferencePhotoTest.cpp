@@ -1,0 +1,42 @@
+#include "calibration/ReferencePhoto.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace {
+
+// The fast path for 8-bit photos gives exactly what FreeImage's conversion gives.
+TEST(ConvertToFloatRgb, MatchesFreeImageForEveryKindOfPhoto) {
+  for (unsigned bpp : {8u, 24u, 32u}) {
+    FreeImagePtr image(FreeImage_Allocate(37, 5, int(bpp)));
+    if (bpp == 8) {
+      RGBQUAD* palette = FreeImage_GetPalette(image.get());
+      for (int k = 0; k < 256; ++k) palette[k] = RGBQUAD{BYTE(k), BYTE(255 - k), BYTE(k / 2), 0};
+    }
+    for (unsigned y = 0; y < 5; ++y) {
+      BYTE* line = FreeImage_GetScanLine(image.get(), int(y));
+      for (unsigned i = 0; i < FreeImage_GetLine(image.get()); ++i) line[i] = BYTE(i * 7 + y * 31);
+    }
+    FreeImagePtr ours(ConvertToFloatRgb(image.get()));
+    FreeImagePtr theirs(FreeImage_ConvertToRGBF(image.get()));
+    ASSERT_TRUE(ours && theirs) << bpp;
+    ASSERT_EQ(FreeImage_GetImageType(ours.get()), FIT_RGBF);
+    for (unsigned y = 0; y < 5; ++y)
+      EXPECT_EQ(std::memcmp(FreeImage_GetScanLine(ours.get(), int(y)),
+                            FreeImage_GetScanLine(theirs.get(), int(y)), 37 * sizeof(FIRGBF)),
+                0)
+          << bpp << " bits, row " << y;
+  }
+  EXPECT_EQ(ConvertToFloatRgb(nullptr), nullptr);
+}
+
+TEST(LoadReferencePhoto, AFileFreeImageDoesNotReadLeavesTheResult) {
+  ReferencePhoto result;
+  result.bitsPerPixel = 7;
+  EXPECT_FALSE(LoadReferencePhoto("/nonexistent/photo.jpg", result));
+  EXPECT_EQ(result.bitsPerPixel, 7);
+  EXPECT_FALSE(result.photo);
+}
+
+}  // namespace
