@@ -38,7 +38,8 @@ void MyFrame::OnBrowse(wxCommandEvent&) {
     path = list.m_sets[selection]->path;
   }  // the browser goes here, with its sets and thumbnails
   const wxString folder = wxFileName(path).GetPath();
-  OpenSet(path, folder);
+  // As Open: a file that is no set (gone since the scan) is reported and not remembered.
+  if (!OpenSet(path, folder)) return;
   m_currentPath = path;
   m_currentDir = folder;
   AddMeasurementRows();
