@@ -1,5 +1,6 @@
 #include "support/GuiTest.h"
 
+#include <fstream>
 #include <functional>
 #include <string>
 
@@ -145,6 +146,25 @@ TEST_F(BrowseCommandTest, OkOpensTheChosenSetAsOpenDoes) {
   BrowsePanel();
   EXPECT_EQ(2u, frame->m_measurePage->m_rows.size());
   EXPECT_EQ(2u, dialogs.modalDialogs.size());
+}
+
+// A set emptied between the scan and OK is refused as Open refuses it: one message,
+// the open document and its rows stay.
+TEST_F(BrowseCommandTest, ASetThatIsNoLongerOneKeepsTheOpenDocument) {
+  BrowsePanel();
+  ASSERT_EQ("Panel Set", g_currentSet.name);
+  const std::string path = tree.second.File("panel/panel.ibl");
+  Browse([&](MyBrowseDialog& browser) {
+    ChooseSecondFolder(browser);
+    ClickSet(browser, "Panel Set");
+    std::ofstream(path, std::ios::binary | std::ios::trunc);
+    Press(browser.m_okButton);
+  });
+  ASSERT_EQ(1u, dialogs.messages.size());
+  EXPECT_NE(wxString::npos, dialogs.messages[0].text.find("holds no sIBL set"));
+  EXPECT_EQ("Panel Set", g_currentSet.name);
+  EXPECT_EQ(2u, frame->m_measurePage->m_rows.size());
+  EXPECT_NE(nullptr, frame->m_glView->Image());
 }
 
 TEST_F(BrowseCommandTest, CancelCloseAndOkWithoutASetChangeNothing) {
