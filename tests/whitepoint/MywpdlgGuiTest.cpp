@@ -283,12 +283,11 @@ TEST_F(MywpdlgTest, PaintsTheBackgroundAndTheCornerBehindOkAndCancel) {
 
 namespace {
 
-// A picture of the dialog for a person to look at, with three whitepoints and four
-// channels, the second whitepoint selected and the pointer on the second channel row.
-// LUMAVAR_WHITEPOINT_SCREENSHOT names the file.
-TEST_F(MywpdlgTest, Screenshot) {
+// Three whitepoints and four channels, the second whitepoint chosen with a real click and
+// the pointer on the second channel row. LUMAVAR_WHITEPOINT_SCREENSHOT=<file> keeps a
+// picture of it for a person to look at.
+TEST_F(MywpdlgTest, ChosenWhitepointAndHoveredChannelOnScreen) {
   const char* path = std::getenv("LUMAVAR_WHITEPOINT_SCREENSHOT");
-  if (!path) GTEST_SKIP() << "LUMAVAR_WHITEPOINT_SCREENSHOT not set";
   AddWhitepoint(g_workingLight, "Cool white", 6500, {0.3, 0.6, 1.0, 0.8}, "Cam C", "lut3");
   g_workingLight.channels[0]->name = "Red";
   Mywpdlg& d = OpenDialog();
@@ -296,7 +295,10 @@ TEST_F(MywpdlgTest, Screenshot) {
   wxUIActionSimulator sim;
   sim.MouseMove(d.m_channelList->ClientToScreen(wxPoint(20, 53 + 10)));
   ASSERT_TRUE(WaitUntil([&] { return d.m_channelList->m_currentRow == 1; }));
-  GrabWindow(&d).SaveFile(path, wxBITMAP_TYPE_PNG);
+  EXPECT_EQ(d.m_wpList->m_selection, 1);
+  const wxImage shown = GrabWindow(&d);
+  EXPECT_TRUE(shown.IsOk());
+  if (path) shown.SaveFile(path, wxBITMAP_TYPE_PNG);
 }
 
 }  // namespace
