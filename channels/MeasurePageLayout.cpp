@@ -35,6 +35,11 @@ RowWidgetPositions MeasureRowPositions(wxPoint origin, int row) {
 
 wxPoint EditWhitepointButtonPosition(wxPoint origin) { return origin + wxPoint(465, 76); }
 
+HeaderWidgetPositions MeasureHeaderPositions(wxPoint origin) {
+  return {origin + wxPoint(120, 2), origin + wxPoint(120, 19), origin + wxPoint(120, 36),
+          origin + wxPoint(120, 53)};
+}
+
 wxPoint AddChannelButtonPosition(wxPoint origin, int rowCount) {
   return wxPoint(origin.x + 465, origin.y + ChannelBlockTop(rowCount) + 1);
 }

@@ -43,6 +43,14 @@ struct RowWidgetPositions {
 };
 RowWidgetPositions MeasureRowPositions(wxPoint origin, int row);
 wxPoint EditWhitepointButtonPosition(wxPoint origin);
+/// The header's four fields, one under the other beside their labels.
+struct HeaderWidgetPositions {
+  wxPoint commentText;
+  wxPoint measureDistanceSlider;
+  wxPoint burnTimeSlider;
+  wxPoint lightTypePopup;
+};
+HeaderWidgetPositions MeasureHeaderPositions(wxPoint origin);
 /// The Add Channel button follows the last row.
 wxPoint AddChannelButtonPosition(wxPoint origin, int rowCount);
 

@@ -2,6 +2,7 @@
 #include "channels/MyMeasureCanvas.h"
 
 #include "app/settings/Settings.h"
+#include "channels/MeasurePageLayout.h"
 #include "model/CurrentSet.h"
 #include "widgets/ApplyButton.h"
 #include "widgets/MyPopup.h"
@@ -15,8 +16,8 @@ namespace {
 const wxString kLightTypes[] = {"None", "Mono", "BiColor", "RGB", "HSV"};
 const wxColour kHoverText(240, 150, 20);
 
-MySliderNew* MakeHeaderSlider(wxWindow* page, wxWindowID id, int y) {
-  auto* slider = new MySliderNew(page, id, wxNullBitmap, 1.0, 50, wxPoint(120, y),
+MySliderNew* MakeHeaderSlider(wxWindow* page, wxWindowID id, wxPoint at) {
+  auto* slider = new MySliderNew(page, id, wxNullBitmap, 1.0, 50, at,
                                  wxSize(320, 15), wxBORDER_NONE, wxDefaultValidator, "button");
   slider->SetBackgroundColour(g_colourInputBg);
   slider->m_value = 1.0;
@@ -59,18 +60,20 @@ MyMeasureCanvas::MyMeasureCanvas(wxWindow* parent, wxWindowID id, const wxPoint&
     : wxScrolledWindow(parent, id, pos, size, style, "test canvas") {
   m_currentRow = -1;
   ApplyTextFieldStyle();  // the 15-pixel text fields of the header and the rows
+  const HeaderWidgetPositions header = MeasureHeaderPositions(wxPoint(0, 0));
 
-  m_commentText = new wxTextCtrl(this, kCommentId, wxEmptyString, wxPoint(120, 2),
+  m_commentText = new wxTextCtrl(this, kCommentId, wxEmptyString, header.commentText,
                                  wxSize(320, 15), wxBORDER_NONE, wxDefaultValidator, "text");
   m_commentText->SetFont(ProgramFont());
   m_commentText->SetForegroundColour(g_colourInputFg);
   m_commentText->SetBackgroundColour(g_colourInputBg);
 
-  m_measureDistanceSlider = MakeHeaderSlider(this, kMeasureDistanceId, 19);
-  m_burnTimeSlider = MakeHeaderSlider(this, kBurnTimeId, 36);
+  m_measureDistanceSlider =
+      MakeHeaderSlider(this, kMeasureDistanceId, header.measureDistanceSlider);
+  m_burnTimeSlider = MakeHeaderSlider(this, kBurnTimeId, header.burnTimeSlider);
 
   m_lightTypePopup = new MyPopup(this, kLightTypeId, wxNullBitmap, 1, 8, 5, kLightTypes,
-                                 wxPoint(120, 53), wxSize(320, 15), wxBORDER_NONE | wxBU_LEFT);
+                                 header.lightTypePopup, wxSize(320, 15), wxBORDER_NONE | wxBU_LEFT);
   m_lightTypePopup->SetWindowStyle(wxBU_LEFT);
   m_lightTypePopup->SetFgColour(g_colourInputFg);
   m_lightTypePopup->SetBgColour(g_colourInputBg);

@@ -60,11 +60,16 @@ class MyMeasureCanvas : public wxScrolledWindow {
   void RenumberRows();
   /// Colours every row's swatch from its channel.
   void UpdateRows();
-  /// Places the header buttons, every row's widgets and the Add Channel button.
+  /// Places every child for the current scroll position: the header's fields, the two
+  /// bars' buttons and every row's widgets.
   void LayoutRows();
-  /// Scrolls the page: every child moves by dx, dy and the page repaints. The
-  /// framework's own scroll also resizes hidden children, which GTK refuses loudly.
+  /// Scrolls the page: every child is placed for the origin moved by dx, dy and the page
+  /// repaints. The framework's own scroll also resizes hidden children, which GTK refuses
+  /// loudly.
   void ScrollWindow(int dx, int dy, const wxRect* rect = nullptr) override;
+  /// Also places the children again when the scroll position was clamped: a page grown
+  /// past its content starts at the top again without a scroll.
+  void AdjustScrollbars() override;
   /// Shows row index's value slider for Intensity and Control channels, hides it otherwise.
   void ShowValueSlider(int type, int index);
   /// Copies row index's name and type fields into channel index.
@@ -114,7 +119,10 @@ class MyMeasureCanvas : public wxScrolledWindow {
   /// widget really is one of that row's (a removed row's widgets keep their old names).
   int RowOfSender(const wxCommandEvent& event) const;
   void DestroyRemovedWidgets();
+  /// Places every child for the window position of the page's logical origin.
+  void PlaceChildren(wxPoint origin);
 
+  wxPoint m_placedOrigin;  ///< the origin the children were last placed for
   std::vector<wxWeakRef<wxWindow>> m_removedWidgets;  ///< hidden, destroyed next turn
 
   wxDECLARE_DYNAMIC_CLASS(MyMeasureCanvas);

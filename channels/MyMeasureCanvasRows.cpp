@@ -227,9 +227,16 @@ void MyMeasureCanvas::UpdateRows() {
   }
 }
 
-void MyMeasureCanvas::LayoutRows() {
+void MyMeasureCanvas::LayoutRows() { PlaceChildren(CalcScrolledPosition(wxPoint(0, 0))); }
+
+void MyMeasureCanvas::PlaceChildren(wxPoint origin) {
   // Widgets scroll with the painted blocks.
-  const wxPoint origin = CalcScrolledPosition(wxPoint(0, 0));
+  m_placedOrigin = origin;
+  const HeaderWidgetPositions header = MeasureHeaderPositions(origin);
+  m_commentText->Move(header.commentText);
+  m_measureDistanceSlider->Move(header.measureDistanceSlider);
+  m_burnTimeSlider->Move(header.burnTimeSlider);
+  m_lightTypePopup->Move(header.lightTypePopup);
   m_editWhitepointButton->Move(EditWhitepointButtonPosition(origin));
   m_editWhitepointButton->Show();
 
@@ -265,10 +272,19 @@ void MyMeasureCanvas::LayoutRows() {
 
 void MyMeasureCanvas::ScrollWindow(int dx, int dy, const wxRect*) {
   // Rows hide the value sliders of most channel types; moving a hidden child is fine,
-  // giving it a new allocation as GTK's scroll would is not.
-  for (wxWindow* child : GetChildren()) {
-    if (!child->IsTopLevel()) child->Move(child->GetPosition() + wxPoint(dx, dy));
-  }
+  // giving it a new allocation as GTK's scroll would is not. The framework calls this
+  // before or after it stores the new position, so the move is taken from where the
+  // children are, not from the stored position.
+  PlaceChildren(m_placedOrigin + wxPoint(dx, dy));
+  Refresh();
+}
+
+void MyMeasureCanvas::AdjustScrollbars() {
+  wxScrolledWindow::AdjustScrollbars();
+  if (!m_editWhitepointButton) return;  // the factory's page has no children
+  const wxPoint origin = CalcScrolledPosition(wxPoint(0, 0));
+  if (origin == m_placedOrigin) return;
+  PlaceChildren(origin);
   Refresh();
 }
 

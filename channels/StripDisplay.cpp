@@ -31,6 +31,8 @@ void StripDisplay::OnPaint(wxPaintEvent&) {
   dc.Blit(0, 0, size.x, size.y, &memory, 0, 0);
 }
 
-void StripDisplay::OnMouse(wxMouseEvent&) {
-  // Consumed: a display neither reacts to the mouse nor reports clicks.
+void StripDisplay::OnMouse(wxMouseEvent& event) {
+  // Consumed: a display neither reacts to the mouse nor reports clicks. The wheel goes on
+  // to the scrolled page around it, which scrolls as over its background.
+  if (event.GetEventType() == wxEVT_MOUSEWHEEL) event.Skip();
 }

@@ -2,8 +2,9 @@
 #include <wx/wx.h>
 
 /// What the channel row's strip displays share: a plain window (GTK's bitmap buttons
-/// ignore our painting) that consumes the mouse without reacting and paints itself
-/// completely, through a bitmap of its client size cleared to black.
+/// ignore our painting) that consumes the mouse without reacting, passes the wheel on to
+/// its parent, and paints itself completely, through a bitmap of its client size cleared
+/// to black.
 class StripDisplay : public wxWindow {
  public:
   /// The bitmap is not used: the display paints everything itself.

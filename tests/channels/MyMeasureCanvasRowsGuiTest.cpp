@@ -15,6 +15,10 @@
 #include "widgets/MyPopup.h"
 #include "widgets/MySliderNew.h"
 
+// One notch of the real wheel through the X server: button 4 up, 5 down. Defined at the
+// end, away from the macros X11's headers bring.
+bool TurnWheel(unsigned button);
+
 namespace {
 
 using namespace guitest;
@@ -487,7 +491,7 @@ TEST_F(RowsTest, ScrollingRowsWithHiddenSlidersRaisesNoGtkComplaint) {
     m_page->LayoutRows();
     m_page->Refresh();
     GrabWindow(m_page);  // drawn, so GTK has laid out what was moved
-    // The header's controls, which the rows' layout does not place, scroll too.
+    // The header's controls scroll too.
     EXPECT_EQ(m_page->m_commentText->GetPosition(), wxPoint(120, 2 - 10 * scroll));
     EXPECT_EQ(m_page->m_lightTypePopup->GetPosition(), wxPoint(120, 53 - 10 * scroll));
     EXPECT_EQ(Row(2).m_valueSlider->GetPosition(),
@@ -502,4 +506,143 @@ TEST_F(RowsTest, ScrollingRowsWithHiddenSlidersRaisesNoGtkComplaint) {
                                            << complaints.messages.front();
 }
 
+// A page of three rows on a page too low for them, so it scrolls.
+class ScrolledPageTest : public RowsTest {
+ protected:
+  void SetUp() override {
+    RowsTest::SetUp();
+    Build({{"a", 4, 0, 0, 0, 1}, {"b", 1, 0, 0, 0, 2}, {"c", 3, 0, 0, 0, 3}});
+    Resize(300);
+  }
+
+  void Resize(int height) {
+    m_page->SetSize(520, height);
+    ASSERT_TRUE(WaitUntil([&] { return m_page->GetClientSize().y == height; }));
+    PumpEvents();
+  }
+
+  wxPoint Origin() const { return m_page->CalcScrolledPosition(wxPoint(0, 0)); }
+
+  // The pointer on a point of the page's window and one notch down.
+  void WheelDownAt(wxPoint at) {
+    ASSERT_TRUE(MovePointer(m_page->ClientToScreen(at)));
+    const wxPoint before = Origin();
+    ASSERT_TRUE(TurnWheel(5));
+    WaitUntil([&] { return Origin() != before; });
+    PumpEvents();
+  }
+
+  // What the window shows agrees with the scroll position, and every widget sits where
+  // its painted block is.
+  void ExpectWidgetsOnThePaintedPage() {
+    const wxPoint origin = Origin();
+    const wxImage shot = GrabWindow(m_page);
+    const int height = m_page->GetClientSize().y;
+    const auto expectPaint = [&](int pageY, const wxColour& colour) {
+      const int y = origin.y + pageY;
+      if (y >= 0 && y < height) {
+        EXPECT_EQ(PixelAt(shot, 10, y), colour) << "page y " << pageY;
+      }
+    };
+    // The left margin of the header, of the Edit Whitepoint bar and of each block, and the
+    // gaps between them.
+    expectPaint(40, g_colourElement1Bg);
+    expectPaint(80, g_colourElement1Bg);
+    expectPaint(93, g_colourWindowBg);
+    for (int i = 0; i < 3; ++i) {
+      expectPaint(ChannelBlockTop(i) + 100, g_colourElement1Bg);
+      expectPaint(ChannelBlockTop(i) + 187, g_colourWindowBg);
+    }
+    EXPECT_EQ(m_page->m_commentText->GetPosition(), origin + wxPoint(120, 2));
+    EXPECT_EQ(m_page->m_measureDistanceSlider->GetPosition(), origin + wxPoint(120, 19));
+    EXPECT_EQ(m_page->m_burnTimeSlider->GetPosition(), origin + wxPoint(120, 36));
+    EXPECT_EQ(m_page->m_lightTypePopup->GetPosition(), origin + wxPoint(120, 53));
+    EXPECT_EQ(m_page->m_editWhitepointButton->GetPosition(),
+              EditWhitepointButtonPosition(origin));
+    const int rows = static_cast<int>(m_page->m_rows.size());
+    EXPECT_EQ(m_page->m_addChannelButton->GetPosition(), AddChannelButtonPosition(origin, rows));
+    for (int i = 0; i < rows; ++i) {
+      SCOPED_TRACE(i);
+      const ControlArray& row = Row(i);
+      const RowWidgetPositions at = MeasureRowPositions(origin, i);
+      EXPECT_EQ(row.m_calibrateButton->GetPosition(), at.calibrateButton);
+      EXPECT_EQ(row.m_channelDisplay->GetPosition(), at.channelDisplay);
+      EXPECT_EQ(row.m_deleteButton->GetPosition(), at.deleteButton);
+      EXPECT_EQ(row.m_colorButton->GetPosition(), at.colorButton);
+      EXPECT_EQ(row.m_namePopup->GetPosition(), at.namePopup);
+      EXPECT_EQ(row.m_typePopup->GetPosition(), at.typePopup);
+      EXPECT_EQ(row.m_dmxChannelText->GetPosition(), at.dmxChannelText);
+      EXPECT_EQ(row.m_valueSlider->GetPosition(), at.valueSlider);
+      EXPECT_EQ(row.m_spectrumDisplay->GetPosition(), at.spectrumDisplay);
+    }
+  }
+};
+
+// Scrolled by the wheel, then made tall enough for all of it: the view starts at the top
+// again, and so must the widgets, also once the rows are built anew as for a new set.
+TEST_F(ScrolledPageTest, GrowingAScrolledPageBringsTheWidgetsBackWithTheRows) {
+  GtkComplaints complaints;
+  for (int notch = 0; notch < 3; ++notch) WheelDownAt(wxPoint(60, 150));
+  ASSERT_LT(Origin().y, -60);
+  ExpectWidgetsOnThePaintedPage();
+
+  Resize(700);
+  ASSERT_TRUE(WaitUntil([&] { return Origin() == wxPoint(0, 0); }));
+  ExpectWidgetsOnThePaintedPage();
+
+  while (!m_page->m_rows.empty()) m_page->RemoveRow(0);
+  for (int i = 0; i < 3; ++i) m_page->AddChannelRow();
+  m_page->LayoutRows();
+  PumpEvents();
+  ExpectWidgetsOnThePaintedPage();
+
+  // Shrunk again and scrolled to the end, then grown by part: the view start is clamped.
+  Resize(300);
+  m_page->Scroll(0, 100);
+  ASSERT_TRUE(WaitUntil([&] { return Origin().y < -300; }));
+  Resize(500);
+  ASSERT_TRUE(WaitUntil([&] { return Origin().y == 500 - MeasureVirtualHeight(3); }));
+  ExpectWidgetsOnThePaintedPage();
+  EXPECT_TRUE(complaints.messages.empty()) << complaints.messages.front();
+}
+
+// The wheel over a row's strips scrolls the page as it does over the background.
+TEST_F(ScrolledPageTest, WheelOverAStripScrollsThePageLikeOverItsBackground) {
+  const wxPoint background(60, 150);
+  const RowWidgetPositions row0 = MeasureRowPositions(wxPoint(0, 0), 0);
+  const struct {
+    const char* what;
+    wxPoint at;
+  } cases[] = {
+      {"background", background},
+      {"colour strip", row0.channelDisplay + wxPoint(100, 8)},
+      {"spectrum plot", row0.spectrumDisplay + wxPoint(100, 20)},
+  };
+  int firstStep = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    m_page->Scroll(0, 0);
+    ASSERT_TRUE(WaitUntil([&] { return Origin() == wxPoint(0, 0); }));
+    PumpEvents();
+    WheelDownAt(c.at);
+    const int step = -Origin().y;
+    EXPECT_GT(step, 0);
+    if (firstStep == 0) firstStep = step;
+    EXPECT_EQ(step, firstStep);
+    ExpectWidgetsOnThePaintedPage();
+  }
+}
+
 }  // namespace
+
+#include <gdk/gdkx.h>
+#include <X11/extensions/XTest.h>
+
+bool TurnWheel(unsigned button) {
+  Display* display = GDK_DISPLAY_XDISPLAY(gdk_display_get_default());
+  if (!display) return false;
+  XTestFakeButtonEvent(display, button, True, CurrentTime);
+  XTestFakeButtonEvent(display, button, False, CurrentTime);
+  XFlush(display);
+  return true;
+}
