@@ -596,12 +596,14 @@ TEST_F(ScrolledPageTest, GrowingAScrolledPageBringsTheWidgetsBackWithTheRows) {
   PumpEvents();
   ExpectWidgetsOnThePaintedPage();
 
-  // Shrunk again and scrolled to the end, then grown by part: the view start is clamped.
+  // Shrunk again and scrolled to the end, then grown by part: the view start is clamped
+  // to the last whole scroll unit (10 pixels) that still fills the page.
   Resize(300);
   m_page->Scroll(0, 100);
   ASSERT_TRUE(WaitUntil([&] { return Origin().y < -300; }));
   Resize(500);
-  ASSERT_TRUE(WaitUntil([&] { return Origin().y == 500 - MeasureVirtualHeight(3); }));
+  const int lastStart = (MeasureVirtualHeight(3) + 9) / 10 - 500 / 10;
+  ASSERT_TRUE(WaitUntil([&] { return Origin().y == -10 * lastStart; }));
   ExpectWidgetsOnThePaintedPage();
   EXPECT_TRUE(complaints.messages.empty()) << complaints.messages.front();
 }
