@@ -608,6 +608,14 @@ TEST_F(ScrolledPageTest, GrowingAScrolledPageBringsTheWidgetsBackWithTheRows) {
   EXPECT_TRUE(complaints.messages.empty()) << complaints.messages.front();
 }
 
+// GTK scrolls a focused field below the view into it, by its own route.
+TEST_F(ScrolledPageTest, FocusingAFieldBelowTheViewScrollsTheWidgetsWithTheRows) {
+  Row(2).m_dmxChannelText->SetFocus();
+  ASSERT_TRUE(WaitUntil([&] { return Origin().y < 0; }));
+  PumpEvents();
+  ExpectWidgetsOnThePaintedPage();
+}
+
 // The wheel over a row's strips scrolls the page as it does over the background.
 TEST_F(ScrolledPageTest, WheelOverAStripScrollsThePageLikeOverItsBackground) {
   const wxPoint background(60, 150);
