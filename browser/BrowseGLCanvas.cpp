@@ -5,6 +5,7 @@
 #include <wx/dcclient.h>
 
 #include "browser/ViewImage.h"
+#include "editor/GLContextCurrent.h"
 
 wxBEGIN_EVENT_TABLE(BrowseGLCanvas, wxGLCanvas)
   EVT_PAINT(BrowseGLCanvas::OnPaint)
@@ -35,15 +36,7 @@ BrowseGLCanvas::~BrowseGLCanvas() {
   m_context = nullptr;
 }
 
-bool BrowseGLCanvas::MakeCurrent() {
-  if (!m_context) return false;
-#if wxUSE_GLCANVAS_EGL
-  if (!IsShownOnScreen()) return false;
-#else
-  if (!GetXWindow()) return false;
-#endif
-  return m_context->SetCurrent(*this);
-}
+bool BrowseGLCanvas::MakeCurrent() { return MakeContextCurrent(*this, m_context); }
 
 void BrowseGLCanvas::Render() {
   if (!MakeCurrent()) return;

@@ -1,4 +1,5 @@
 #include "browser/MyBrowseCanvas.h"
+#include "widgets/ScrolledPaint.h"
 
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
@@ -150,17 +151,5 @@ void MyBrowseCanvas::OnPaint(wxPaintEvent&) {
   // Every set counts, hidden ones too, so a search does not shorten the scroll range.
   const wxSize wanted(kVirtualWidth, m_rowHeight * static_cast<int>(m_sets.size()) + 30);
   if (m_virtualSize != wanted) SetVirtualSize(wanted);
-  const wxSize client = GetClientSize();
-  if (client.x <= 0 || client.y <= 0) return;
-  // Only the shown part goes through the bitmap: a long list is taller than any surface.
-  wxBitmap bitmap(client);
-  {
-    wxMemoryDC memory(bitmap);
-    memory.SetBackground(wxBrush(GetBackgroundColour()));
-    memory.Clear();
-    const wxPoint view = CalcUnscrolledPosition(wxPoint(0, 0));
-    memory.SetDeviceOrigin(-view.x, -view.y);
-    Render(memory);
-  }
-  dc.DrawBitmap(bitmap, 0, 0, false);
+  PaintScrolledView(*this, dc, [this](wxDC& memory) { Render(memory); }, GetBackgroundColour());
 }

@@ -1,5 +1,6 @@
 #include <wx/wx.h>
 #include "channels/MyMeasureCanvas.h"
+#include "widgets/ScrolledPaint.h"
 
 #include <vector>
 #include <wx/dcbuffer.h>
@@ -60,18 +61,7 @@ void MyMeasureCanvas::Render(wxDC& dc) {
 
 void MyMeasureCanvas::OnPaint(wxPaintEvent&) {
   wxPaintDC dc(this);
-  const wxSize client = GetClientSize();
-  if (client.x <= 0 || client.y <= 0) return;
-  // Only what the window shows goes through the bitmap: a page of many channels would
-  // exceed the largest surface the window system gives.
-  wxBitmap bitmap(client);
-  {
-    wxMemoryDC memory(bitmap);
-    const wxPoint view = CalcUnscrolledPosition(wxPoint(0, 0));
-    memory.SetDeviceOrigin(-view.x, -view.y);
-    Render(memory);
-  }
-  dc.DrawBitmap(bitmap, 0, 0, false);
+  PaintScrolledView(*this, dc, [this](wxDC& memory) { Render(memory); });
 }
 
 int MyMeasureCanvas::HitTest(int /*x*/, int y, int& kind) {

@@ -1,4 +1,5 @@
 #include "editor/BWGLCanvas.h"
+#include "editor/GLContextCurrent.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>
@@ -47,16 +48,7 @@ BWGLCanvas::~BWGLCanvas() {
   m_context = nullptr;
 }
 
-bool BWGLCanvas::MakeCurrent() {
-  if (!m_context) return false;
-#if wxUSE_GLCANVAS_EGL
-  if (!IsShownOnScreen()) return false;
-#else
-  // Without its X window the context cannot be bound (and the framework asserts).
-  if (!GetXWindow()) return false;
-#endif
-  return m_context->SetCurrent(*this);
-}
+bool BWGLCanvas::MakeCurrent() { return MakeContextCurrent(*this, m_context); }
 
 double BWGLCanvas::MeshFactor() const { return m_zoom * CurrentLight().scale; }
 

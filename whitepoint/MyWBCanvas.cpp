@@ -1,6 +1,7 @@
 #include <wx/wx.h>
 
 #include "whitepoint/MyWBCanvas.h"
+#include "widgets/ScrolledPaint.h"
 
 #include <memory>
 
@@ -86,16 +87,7 @@ void MyWBCanvas::Render(wxDC& dc) {
 void MyWBCanvas::OnPaint(wxPaintEvent&) {
   wxPaintDC dc(this);
   FitVirtualSize();  // the working fixture may have been refilled since the last paint
-  const wxSize client = GetClientSize();
-  if (client.x <= 0 || client.y <= 0) return;
-  wxBitmap bitmap(client);
-  {
-    wxMemoryDC memory(bitmap);
-    const wxPoint view = CalcUnscrolledPosition(wxPoint(0, 0));
-    memory.SetDeviceOrigin(-view.x, -view.y);
-    Render(memory);
-  }
-  dc.DrawBitmap(bitmap, 0, 0, false);
+  PaintScrolledView(*this, dc, [this](wxDC& memory) { Render(memory); });
 }
 
 void MyWBCanvas::OnMouse(wxMouseEvent& event) {

@@ -1,6 +1,7 @@
 #include <wx/wx.h>
 
 #include "whitepoint/MyWChanCanvas.h"
+#include "widgets/ScrolledPaint.h"
 
 #include <cmath>
 
@@ -108,16 +109,7 @@ void MyWChanCanvas::Render(wxDC& dc) {
 void MyWChanCanvas::OnPaint(wxPaintEvent&) {
   wxPaintDC dc(this);
   FitVirtualSize();  // the launcher refills the working fixture after the list is built
-  const wxSize client = GetClientSize();
-  if (client.x <= 0 || client.y <= 0) return;
-  wxBitmap bitmap(client);
-  {
-    wxMemoryDC memory(bitmap);
-    const wxPoint view = CalcUnscrolledPosition(wxPoint(0, 0));
-    memory.SetDeviceOrigin(-view.x, -view.y);
-    Render(memory);
-  }
-  dc.DrawBitmap(bitmap, 0, 0, false);
+  PaintScrolledView(*this, dc, [this](wxDC& memory) { Render(memory); });
 }
 
 void MyWChanCanvas::HideEditors() {
