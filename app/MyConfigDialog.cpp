@@ -39,6 +39,7 @@ wxBEGIN_EVENT_TABLE(MyConfigDialog, wxDialog)
   EVT_TEXT(MyConfigDialog::kUniverseFieldId, MyConfigDialog::OnArtnetUniverseText)
   EVT_TEXT(MyConfigDialog::kSubnetFieldId, MyConfigDialog::OnArtnetSubnetText)
   EVT_PAINT(MyConfigDialog::OnPaint)
+  EVT_SIZE(MyConfigDialog::OnSize)
   EVT_CLOSE(MyConfigDialog::OnClose)
 wxEND_EVENT_TABLE()
 
@@ -264,6 +265,21 @@ void MyConfigDialog::Draw(wxDC& dc) {
   dc.SetBrush(wxBrush(g_colourTitleBar, wxBRUSHSTYLE_SOLID));
   dc.SetPen(wxPen(g_colourTitleBar, 1, wxPENSTYLE_SOLID));
   dc.DrawRoundedRectangle(w - 100, h - 30, w + 20, h + 20, 10);
+}
+
+void MyConfigDialog::PlaceOkAndCancel() {
+  const wxSize client = GetClientSize();
+  const int buttonsY = client.y - SkinImageSize(g_skinButOk).y - 9;
+  m_okButton->Move(client.x - 40, buttonsY);
+  m_cancelButton->Move(client.x - 80, buttonsY);
+}
+
+void MyConfigDialog::OnSize(wxSizeEvent& event) {
+  // The client size known at construction is a guess while the window manager has not
+  // yet told GTK its frame: the buttons and the corner panel follow the real one.
+  if (m_okButton) PlaceOkAndCancel();
+  Refresh(true);
+  event.Skip();
 }
 
 void MyConfigDialog::OnPaint(wxPaintEvent&) {

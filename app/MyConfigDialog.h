@@ -85,6 +85,8 @@ class MyConfigDialog : public wxDialog {
   void OnArtnetUniverseText(wxCommandEvent& event);
   void OnArtnetSubnetText(wxCommandEvent& event);
   void OnPaint(wxPaintEvent& event);
+  void OnSize(wxSizeEvent& event);
+  void PlaceOkAndCancel();
   void OnClose(wxCloseEvent& event);
   /// Ends the modal run, or hides the dialog when it is not running modally.
   void Dismiss(int result);

@@ -39,6 +39,7 @@ wxBEGIN_EVENT_TABLE(Mywpdlg, wxDialog)
   wx__DECLARE_EVT1(EVT_WHITEPOINT_CHANGED, Mywpdlg::kWhitepointListId,
                    wxCommandEventHandler(Mywpdlg::OnWhitepointChanged))
   EVT_CLOSE(Mywpdlg::OnClose)
+  EVT_SIZE(Mywpdlg::OnSize)
 wxEND_EVENT_TABLE()
 
 namespace {
@@ -47,9 +48,6 @@ namespace {
 Mywpdlg::Mywpdlg(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos,
                  const wxSize& size, long style, const wxString& name)
     : wxDialog(parent, id, title, pos, size, style, name) {
-  // An unknown caption height (no window manager) counts as none.
-  const int caption = std::max(0, wxSystemSettings::GetMetric(wxSYS_CAPTION_Y, this));
-
   m_cameraTimer = new wxTimer(this, kCameraTimerId);
   m_dmxTimer = new wxTimer(this, kDmxTimerId);
   m_dmxTimer->Stop();
@@ -134,14 +132,16 @@ Mywpdlg::Mywpdlg(wxWindow* parent, wxWindowID id, const wxString& title, const w
                                     wxBORDER_NONE);
   m_channelList->SetScrollRate(1, 1);
 
-  const wxSize outer = GetSize();
+  // Placed from the client size, and again whenever it changes: the caption height is not
+  // a reliable measure of the frame, which the window manager may report only later.
+  const wxSize client = GetClientSize();
   m_okButton = new ApplyButton(this, kOkId, Skin(g_skinButOk), Skin(g_skinButOkMo), 0,
-                               wxPoint(outer.x - 50, outer.y - caption - 38),
+                               wxPoint(client.x - 50, client.y - 38),
                                SkinImageSize(g_skinButOk), wxBORDER_NONE);
   m_okButton->SetBackgroundColour(g_colourTitleBar);
   m_cancelButton = new ApplyButton(this, kCancelId, Skin(g_skinButCancel),
                                    Skin(g_skinButCancelMo), 0,
-                                   wxPoint(outer.x - 90, outer.y - caption - 38),
+                                   wxPoint(client.x - 90, client.y - 38),
                                    SkinImageSize(g_skinButCancel), wxBORDER_NONE);
   m_cancelButton->SetBackgroundColour(g_colourTitleBar);
 
@@ -302,6 +302,16 @@ void Mywpdlg::Render(wxDC& dc) {
   dc.SetBrush(wxBrush(g_colourTitleBar, wxBRUSHSTYLE_SOLID));
   dc.SetPen(wxPen(g_colourTitleBar, 1, wxPENSTYLE_SOLID));
   dc.DrawRoundedRectangle(size.x - 100, size.y - 30, 120, 60, 10);
+}
+
+void Mywpdlg::OnSize(wxSizeEvent& event) {
+  if (m_okButton) {
+    const wxSize client = GetClientSize();
+    m_okButton->Move(client.x - 50, client.y - 38);
+    m_cancelButton->Move(client.x - 90, client.y - 38);
+  }
+  Refresh(false);  // the corner panel follows the client size
+  event.Skip();
 }
 
 void Mywpdlg::OnPaint(wxPaintEvent&) {

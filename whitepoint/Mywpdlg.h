@@ -135,6 +135,7 @@ class Mywpdlg : public wxDialog {
   void Finish(int accepted);
 
   void OnPaint(wxPaintEvent& event);
+  void OnSize(wxSizeEvent& event);
   void OnCameraValueText(wxCommandEvent& event);
   void OnWpNameText(wxCommandEvent& event);
   void OnWpKelvinText(wxCommandEvent& event);

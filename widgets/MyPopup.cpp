@@ -118,7 +118,9 @@ void MyPopupBase::OpenList() {
 
 void MyPopupBase::Draw(wxDC& dc) {
   const wxSize size = dc.GetSize();
-  dc.SetBackground(wxBrush(GetBackgroundColour()));
+  // Owners that give the field no background of its own would get the toolkit's light
+  // default around the text box: the text box's background is the field's then.
+  dc.SetBackground(wxBrush(UseBgCol() ? GetBackgroundColour() : m_bgColour));
   dc.Clear();
   const wxBitmap* arrow = m_hovered == 1 ? g_skinPopupButtonMo : g_skinPopupButton;
   if (arrow && arrow->IsOk()) dc.DrawBitmap(*arrow, size.x - 15, 0, true);

@@ -29,7 +29,7 @@ class MyPopupBase : public wxWindow {
   void SetBgColour(const wxColour& colour);
   void SetSelColour(const wxColour& colour);
 
-  /// Clears in the field's background colour and draws the arrow.
+  /// Clears in the background its owner gave it (else m_bgColour) and draws the arrow.
   void Draw(wxDC& dc);
 
   /// Item index of the list, or "none" when it is not one of the items.

@@ -284,13 +284,13 @@ TEST_F(LauncherTest, LooksRightOnKelvinAndIntensityChannels) {
   const struct {
     int index;
     const char* file;
-  } shots[] = {{0, "/tmp/calview-dialog-kelvin.png"}, {2, "/tmp/calview-dialog-intensity.png"}};
+  } shots[] = {{0, "calibration-dialog-kelvin.png"}, {2, "calibration-dialog-intensity.png"}};
   for (const auto& shot : shots) {
     Calibrate(shot.index, [&](MyCalibDialog& d) {
       d.Show();
       ASSERT_TRUE(WaitUntil([&] { return d.IsShownOnScreen(); }));
       const wxImage image = guitest::GrabWindow(&d);
-      image.SaveFile(shot.file, wxBITMAP_TYPE_PNG);
+      guitest::KeepScreenshot(image, shot.file);
       // Nothing of the output panel is clipped by the panel's edge.
       EXPECT_LT(d.m_dmxOffsetSlider->GetRect().GetRight(), 1180);
       EXPECT_EQ(d.m_realIntensityText->IsShown(), true);

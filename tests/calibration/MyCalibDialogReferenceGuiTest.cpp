@@ -141,7 +141,7 @@ TEST_F(LoadReferenceTest, ShowsTheLoadedChartAndItsPatches) {
   Load(exr);
   SendMouse(d.m_view, wxEVT_LEFT_UP, wxPoint(5, 5));
   const wxImage shot = guitest::GrabWindow(m_dialog);
-  shot.SaveFile("/tmp/calview-dialog-loaded.png", wxBITMAP_TYPE_PNG);
+  guitest::KeepScreenshot(shot, "calibration-dialog-loaded.png");
   // Patch 14 (red) at the middle of its box in the view, and its measured box in the
   // checker display, both as the 2.2 gamma shows them.
   const wxPoint inView = d.m_view->GetPosition() + wxPoint(int((200 + 600 * 0.41) * 0.5),

@@ -208,7 +208,7 @@ TEST_F(CalibviewTest, ShowsThePhotoTheOutlineAndTheBoxes) {
   m_view->RebuildBitmap();
   m_view->SamplePatches();
   const wxImage shot = guitest::GrabWindow(m_view);
-  shot.SaveFile("/tmp/calview-view.png", wxBITMAP_TYPE_PNG);
+  guitest::KeepScreenshot(shot, "calibration-view.png");
   // Inside patch 0's box: its colour as stored; a box edge and the outline white; right
   // of and below the photo black.
   const RGBQUAD dark = checkerphotos::ReferenceBytes(0);
@@ -253,7 +253,7 @@ TEST(Checker, DrawsReferenceAndMeasuredBoxes) {
   PumpEvents();
   EXPECT_EQ(buttons.count(), 0u);
   checker->SetBackgroundColour(wxColour(62, 62, 62));
-  guitest::GrabWindow(frame.get()).SaveFile("/tmp/calview-checker.png", wxBITMAP_TYPE_PNG);
+  guitest::KeepScreenshot(guitest::GrabWindow(frame.get()), "calibration-checker.png");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The Art-Net node. Packets only ever go to loopback, or to a network namespace the
 // test creates itself.
 #include "platform/ArtNet.h"
+#include "support/NetNamespace.h"
 
 #include <gtest/gtest.h>
 
@@ -256,43 +257,18 @@ TEST(ArtNetNode, NullStoppedAndDestroyedNodesFailCleanly) {
 
 // ---- An independent reader: tshark's Art-Net dissector, inside a namespace of our own.
 
-int Shell(const std::string& command) { return std::system((command + " >/dev/null 2>&1").c_str()); }
-
-class Namespace {
- public:
-  Namespace() : name("lumavar-artnet-" + std::to_string(getpid())) {
-    ok = Shell("ip netns add " + name) == 0 &&
-         Shell("ip -n " + name + " link add va type veth peer name vb") == 0 &&
-         Shell("ip -n " + name + " addr add 10.213.7.1/24 brd + dev va") == 0 &&
-         Shell("ip -n " + name + " link set va up") == 0 && Shell("ip -n " + name + " link set vb up") == 0;
-  }
-  ~Namespace() { Shell("ip netns del " + name); }
-  std::string name;
-  bool ok = false;
-};
-
 TEST(ArtNetNode, TsharkReadsOpDmxBroadcastOnTheInterface) {
-  if (Shell("command -v tshark") != 0) GTEST_SKIP() << "tshark is not installed";
+  if (nettest::Shell("command -v tshark") != 0) GTEST_SKIP() << "tshark is not installed";
   if (geteuid() != 0) GTEST_SKIP() << "network namespaces need root";
-  Namespace ns;
+  nettest::Namespace ns("lumavar-artnet-", "10.213.7.1/24");
   if (!ns.ok) GTEST_SKIP() << "cannot create a network namespace with a veth pair";
 
-  const std::string errFile = "/tmp/" + ns.name + ".err";
-  const std::string command = "ip netns exec " + ns.name +
-                              " tshark -i va -c 1 -a duration:15 -f 'udp port 6454' -T fields"
-                              " -e ip.dst -e udp.srcport -e artnet.header.opcode -e artnet.output.universe"
-                              " -e artnet.output.sequence -e artnet.output.length -E separator=, 2>" +
-                              errFile;
-  FILE* capture = popen(command.c_str(), "r");
-  ASSERT_NE(capture, nullptr);
-  bool ready = false;
-  for (int i = 0; i < 150 && !ready; ++i) {
-    std::ifstream err(errFile);
-    std::stringstream s;
-    s << err.rdbuf();
-    ready = s.str().find("Capturing on") != std::string::npos;
-    if (!ready) std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  }
+  nettest::ArtNetCapture capture(ns,
+                                 "-e ip.dst -e udp.srcport -e artnet.header.opcode"
+                                 " -e artnet.output.universe -e artnet.output.sequence"
+                                 " -e artnet.output.length",
+                                 15);
+  const bool ready = capture.ready;
   // "Capturing on" comes before the capture really sees packets, and a fresh veth pair
   // drops what is sent before its carrier is up, which a loaded kernel reports late. So a
   // packet goes out every 200 ms until tshark has printed one, each from a new node so each
@@ -300,13 +276,11 @@ TEST(ArtNetNode, TsharkReadsOpDmxBroadcastOnTheInterface) {
   std::string sendError;
   std::atomic<bool> captured{false};
   std::thread sender([&] {
-    int fd = open(("/run/netns/" + ns.name).c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0 || setns(fd, CLONE_NEWNET) != 0) {
+    nettest::InNamespace inside(ns.name);
+    if (!inside.entered) {
       sendError = "cannot enter the namespace";
-      if (fd >= 0) close(fd);
       return;
     }
-    close(fd);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(14);
     while (!captured && sendError.empty() && std::chrono::steady_clock::now() < deadline) {
       artnet_node node = artnet_new("10.213.7.1", 0);
@@ -323,15 +297,11 @@ TEST(ArtNetNode, TsharkReadsOpDmxBroadcastOnTheInterface) {
     }
   });
 
-  char line[512] = {};
-  std::string out = fgets(line, sizeof line, capture) ? line : "";
+  const std::string out = capture.ReadLine();
   captured = true;
   sender.join();
-  pclose(capture);
-  std::remove(errFile.c_str());
   ASSERT_TRUE(ready) << "tshark did not start capturing";
   ASSERT_EQ(sendError, "");
-  while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
   // Directed broadcast of 10.213.7.0/24, from port 6454, OpDmx, universe 0x13, first
   // sequence, 512 slots.
   EXPECT_EQ(out, "10.213.7.255,6454,0x5000,19,1,512");

@@ -3,6 +3,7 @@
 #include <gtk/gtk.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 #include "support/ScreenPixels.h"
@@ -181,6 +182,12 @@ wxImage GrabWindow(wxWindow* window) {
   }
   if (clock) g_signal_handler_disconnect(clock, handler);
   return image;
+}
+
+void KeepScreenshot(const wxImage& image, const wxString& name) {
+  const char* folder = std::getenv("LUMAVAR_SCREENSHOT_DIR");
+  if (folder && *folder && image.IsOk())
+    image.SaveFile(wxString::FromUTF8(folder) + "/" + name, wxBITMAP_TYPE_PNG);
 }
 
 TestFrame::TestFrame(wxSize size, wxColour background) {

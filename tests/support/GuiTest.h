@@ -143,6 +143,10 @@ inline wxBitmap SolidBitmap(int width, int height, const wxColour& colour) {
 /// What the screen shows of a window's client area, read back from the X server.
 wxImage GrabWindow(wxWindow* window);
 
+/// Keeps a picture for a person to look at, as name in the folder LUMAVAR_SCREENSHOT_DIR
+/// names; nothing without it.
+void KeepScreenshot(const wxImage& image, const wxString& name);
+
 /// A shown top-level frame for test windows, destroyed at the end of the scope.
 class TestFrame {
  public:

@@ -94,15 +94,15 @@ TEST_F(MywpdlgTest, ControlsSitAtTheirPlacesAndStartWithNoWhitepointShown) {
     EXPECT_EQ(l.label->GetForegroundColour(), g_colourWindowFg);
   }
 
-  // OK and Cancel: skin-sized, near the lower right corner of the outer size.
-  const int caption = std::max(0, wxSystemSettings::GetMetric(wxSYS_CAPTION_Y, &d));
+  // OK and Cancel: skin-sized, near the lower right corner of the client area.
+  const wxSize client = d.GetClientSize();
   const wxSize ok = SkinImageSize(g_skinButOk);
   ASSERT_GT(ok.x, 0) << "skins not loaded";
   EXPECT_EQ(d.m_okButton->GetId(), 304);
-  EXPECT_EQ(d.m_okButton->GetPosition(), wxPoint(1000 - 50, 880 - caption - 38));
+  EXPECT_EQ(d.m_okButton->GetPosition(), wxPoint(client.x - 50, client.y - 38));
   EXPECT_EQ(d.m_okButton->GetSize(), ok);
   EXPECT_EQ(d.m_cancelButton->GetId(), 305);
-  EXPECT_EQ(d.m_cancelButton->GetPosition(), wxPoint(1000 - 90, 880 - caption - 38));
+  EXPECT_EQ(d.m_cancelButton->GetPosition(), wxPoint(client.x - 90, client.y - 38));
 
   // No camera: the popup says "none", nothing was found, nothing runs.
   EXPECT_EQ(d.m_cameraPopup->m_text->GetValue(), "none");

@@ -11,6 +11,7 @@
 #include <tuple>
 
 #include "channels/MyMeasureCanvas.h"
+#include "support/NetNamespace.h"
 #include "whitepoint/FakeDriver.h"
 #include "whitepoint/UdpReceiver.h"
 #include "whitepoint/WhitepointLauncher.h"
@@ -185,70 +186,23 @@ TEST_F(LauncherTest, ArtNetNodesOnlyWithAnIpAndNoneLeftAfterwards) {
 
 // ---- End to end: the dialog's ArtDmx packets as tshark reads them in a namespace of ours.
 
-int Shell(const std::string& command) { return std::system((command + " >/dev/null 2>&1").c_str()); }
-
-class Namespace {
- public:
-  Namespace() : name("lumavar-wpdlg-" + std::to_string(getpid())) {
-    ok = Shell("ip netns add " + name) == 0 &&
-         Shell("ip -n " + name + " link add va type veth peer name vb") == 0 &&
-         Shell("ip -n " + name + " addr add 10.214.9.1/24 brd + dev va") == 0 &&
-         Shell("ip -n " + name + " link set va up") == 0 &&
-         Shell("ip -n " + name + " link set vb up") == 0;
-  }
-  ~Namespace() { Shell("ip netns del " + name); }
-  std::string name;
-  bool ok = false;
-};
-
-// Moves the calling thread into a network namespace for the scope.
-class InNamespace {
- public:
-  explicit InNamespace(const std::string& name) {
-    m_home = open("/proc/self/ns/net", O_RDONLY | O_CLOEXEC);
-    int fd = open(("/run/netns/" + name).c_str(), O_RDONLY | O_CLOEXEC);
-    entered = fd >= 0 && m_home >= 0 && setns(fd, CLONE_NEWNET) == 0;
-    if (fd >= 0) close(fd);
-  }
-  ~InNamespace() {
-    if (entered) setns(m_home, CLONE_NEWNET);
-    if (m_home >= 0) close(m_home);
-  }
-  bool entered = false;
-
- private:
-  int m_home = -1;
-};
-
 TEST_F(LauncherTest, TsharkReadsTheDialogsArtDmxOnTheNamespaceBroadcast) {
-  if (Shell("command -v tshark") != 0) GTEST_SKIP() << "tshark is not installed";
+  if (nettest::Shell("command -v tshark") != 0) GTEST_SKIP() << "tshark is not installed";
   if (geteuid() != 0) GTEST_SKIP() << "network namespaces need root";
-  Namespace ns;
+  nettest::Namespace ns("lumavar-wpdlg-", "10.214.9.1/24");
   if (!ns.ok) GTEST_SKIP() << "cannot create a network namespace with a veth pair";
 
-  const std::string errFile = "/tmp/" + ns.name + ".err";
-  const std::string command =
-      "ip netns exec " + ns.name +
-      " tshark -i va -c 1 -a duration:20 -f 'udp port 6454' -T fields -e ip.dst -e udp.srcport"
-      " -e artnet.header.opcode -e artnet.output.universe -e artnet.output.length -e dmx_chan.data_filter"
-      " -E separator=, 2>" + errFile;
-  FILE* capture = popen(command.c_str(), "r");
-  ASSERT_NE(capture, nullptr);
-  bool ready = false;
-  for (int i = 0; i < 150 && !ready; ++i) {
-    std::ifstream err(errFile);
-    std::stringstream s;
-    s << err.rdbuf();
-    ready = s.str().find("Capturing on") != std::string::npos;
-    if (!ready) std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  }
-  ASSERT_TRUE(ready) << "tshark did not start capturing";
+  nettest::ArtNetCapture capture(ns,
+                                 "-e ip.dst -e udp.srcport -e artnet.header.opcode"
+                                 " -e artnet.output.universe -e artnet.output.length"
+                                 " -e dmx_chan.data_filter",
+                                 20);
+  ASSERT_TRUE(capture.ready) << "tshark did not start capturing";
 
   std::atomic<bool> captured{false};
   std::string out;
   std::thread reader([&] {
-    char line[4096] = {};
-    out = fgets(line, sizeof line, capture) ? line : "";
+    out = capture.ReadLine();
     captured = true;
   });
 
@@ -261,7 +215,7 @@ TEST_F(LauncherTest, TsharkReadsTheDialogsArtDmxOnTheNamespaceBroadcast) {
   g_artnetUniverse = 3;
   g_artnetSubnet = 1;
   {
-    InNamespace inside(ns.name);
+    nettest::InNamespace inside(ns.name);
     ASSERT_TRUE(inside.entered);
     Launch(
         [&](Mywpdlg& d) {
@@ -275,10 +229,7 @@ TEST_F(LauncherTest, TsharkReadsTheDialogsArtDmxOnTheNamespaceBroadcast) {
         false);
   }
   reader.join();
-  pclose(capture);
-  std::remove(errFile.c_str());
   EXPECT_TRUE(m_dialogs.messages.empty());
-  while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
   // Directed broadcast of 10.214.9.0/24 from port 6454, OpDmx, SubUni 0x13, 512 slots:
   // slots 3..6 hold 255, 127, 63, 0.
   const std::string slots = "0000ff7f3f" + std::string(2 * 507, '0');

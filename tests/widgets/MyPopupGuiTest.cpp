@@ -443,4 +443,37 @@ TEST_F(PopupTest, IdleFieldDoesNotRepaintContinuously) {
   }
 }
 
+// The strip around the text box (left of it, above it, between it and the arrow) is
+// painted by the field: in the background its owner gave it, and in the text box's
+// background where the owner gave none, as the Measurement page's rows do. Never the
+// toolkit's own light default.
+TEST_F(PopupTest, EdgesAroundTheTextBoxShowTheFieldsColours) {
+  const wxColour page(40, 50, 60), box(81, 91, 101), given(120, 20, 20);
+  m_owner->SetBackgroundColour(page);
+  struct Case {
+    Kind kind;
+    int editable;
+    bool ownerGivesBackground;
+  } cases[] = {
+      {Kind::Popup, 0, false}, {Kind::Popup, 1, false}, {Kind::Popup, 0, true},
+      {Kind::PopupNew, 0, false}, {Kind::PopupNew, 1, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "kind " << int(c.kind) << " editable " << c.editable
+                                    << " background given " << c.ownerGivesBackground);
+    MyPopupBase* field = Make(c.kind, c.editable, 3);
+    field->SetBgColour(box);
+    if (c.ownerGivesBackground) field->SetBackgroundColour(given);
+    const wxColour edge = c.ownerGivesBackground ? given : box;
+    const wxImage shot = GrabWindow(field);
+    ASSERT_EQ(shot.GetSize(), wxSize(240, 15));
+    for (wxPoint at : {wxPoint(0, 7), wxPoint(3, 12), wxPoint(5, 3), wxPoint(60, 0),
+                       wxPoint(200, 0), wxPoint(223, 7), wxPoint(224, 12)})
+      EXPECT_EQ(PixelAt(shot, at), edge) << at.x << "," << at.y;
+    EXPECT_EQ(PixelAt(shot, 232, 7), kArrow);
+    field->Destroy();
+    PumpEvents();
+  }
+}
+
 }  // namespace
