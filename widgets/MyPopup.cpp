@@ -173,6 +173,12 @@ void MyPopup::OnMouse(wxMouseEvent& event) {
   const wxEventType type = event.GetEventType();
   const bool enter = type == wxEVT_ENTER_WINDOW;
   const bool leave = type == wxEVT_LEAVE_WINDOW;
+  // The wheel only passes over the field on its way to a scrolling page: putting the
+  // chosen item back would overwrite what was typed into an editable field.
+  if (type == wxEVT_MOUSEWHEEL) {
+    event.Skip();
+    return;
+  }
   if (enter || leave || event.Moving()) {
     Raise();
     if (!leave && m_hovered == 0) {

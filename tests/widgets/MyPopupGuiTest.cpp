@@ -329,6 +329,19 @@ TEST_F(PopupTest, PressOnEditablePopupPutsChosenItemBack) {
   field->Destroy();
 }
 
+// The wheel over a field (the page under it scrolls) leaves the text alone: an editable
+// field keeps what was typed, and nothing is reported.
+TEST_F(PopupTest, WheelKeepsTypedTextOfEditablePopup) {
+  MyPopupBase* field = Make(Kind::Popup, 1, 3, kItems, 4001);
+  field->m_text->ChangeValue("typed");
+  EventRecorder reports(m_owner, wxEVT_COMBOBOX);
+  SendMouse(field, wxEVT_MOUSEWHEEL, wxPoint(100, 7), 0, false, -120);
+  SendMouse(field, wxEVT_MOUSEWHEEL, wxPoint(100, 7), 0, false, 120);
+  EXPECT_EQ(field->m_text->GetValue(), "typed");
+  EXPECT_EQ(reports.count(), 0u);
+  field->Destroy();
+}
+
 // An owner refills fewer items and leaves the selection outside them: the
 // list opens with its old header row, which must not be read past the end.
 TEST_F(PopupTest, RefillWithFewerItemsThanTheHighlightOpensSafely) {
