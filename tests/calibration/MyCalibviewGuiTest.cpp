@@ -10,7 +10,6 @@
 
 /// Presses and releases a pointer button through XTest (4 wheel up, 5 wheel down);
 /// false without an X display. Defined at the end: Xlib's macros clash with gtest's names.
-bool TurnWheel(unsigned button);
 
 namespace {
 using guitest::EventRecorder;
@@ -190,7 +189,7 @@ TEST_F(CalibviewTest, RealWheelZooms) {
   wxUIActionSimulator sim;
   ASSERT_TRUE(sim.MouseMove(m_view->ClientToScreen(wxPoint(200, 150))));
   PumpEvents();
-  const auto turn = [](unsigned button) { ASSERT_TRUE(TurnWheel(button)); };
+  const auto turn = [](unsigned button) { ASSERT_TRUE(guitest::TurnWheel(button)); };
   turn(5);
   ASSERT_TRUE(WaitUntil([&] { return std::fabs(m_view->m_zoom - 0.4) < 1e-9; }));
   EXPECT_EQ(m_view->m_bitmap.GetSize(), wxSize(160, 120));
@@ -257,15 +256,3 @@ TEST(Checker, DrawsReferenceAndMeasuredBoxes) {
 }
 
 }  // namespace
-
-#include <gdk/gdkx.h>
-#include <X11/extensions/XTest.h>
-
-bool TurnWheel(unsigned button) {
-  Display* display = GDK_DISPLAY_XDISPLAY(gdk_display_get_default());
-  if (!display) return false;
-  XTestFakeButtonEvent(display, button, True, CurrentTime);
-  XTestFakeButtonEvent(display, button, False, CurrentTime);
-  XFlush(display);
-  return true;
-}

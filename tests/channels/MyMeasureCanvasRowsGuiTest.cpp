@@ -17,7 +17,6 @@
 
 // One notch of the real wheel through the X server: button 4 up, 5 down. Defined at the
 // end, away from the macros X11's headers bring.
-bool TurnWheel(unsigned button);
 
 namespace {
 
@@ -67,6 +66,20 @@ class RowsTest : public MeasurePageTest {
                     MyColorButton::PaintedByte(s->m_blue));
   }
 };
+
+// Every widget of row i where the layout puts it for the page origin.
+void ExpectRowWidgetsAt(const ControlArray& row, wxPoint origin, int i) {
+  const RowWidgetPositions at = MeasureRowPositions(origin, i);
+  EXPECT_EQ(row.m_calibrateButton->GetPosition(), at.calibrateButton);
+  EXPECT_EQ(row.m_channelDisplay->GetPosition(), at.channelDisplay);
+  EXPECT_EQ(row.m_deleteButton->GetPosition(), at.deleteButton);
+  EXPECT_EQ(row.m_colorButton->GetPosition(), at.colorButton);
+  EXPECT_EQ(row.m_namePopup->GetPosition(), at.namePopup);
+  EXPECT_EQ(row.m_typePopup->GetPosition(), at.typePopup);
+  EXPECT_EQ(row.m_dmxChannelText->GetPosition(), at.dmxChannelText);
+  EXPECT_EQ(row.m_valueSlider->GetPosition(), at.valueSlider);
+  EXPECT_EQ(row.m_spectrumDisplay->GetPosition(), at.spectrumDisplay);
+}
 
 TEST_F(RowsTest, AddChannelOnAnEmptyFixture) {
   AddWhitepoint({}, {});
@@ -277,16 +290,7 @@ TEST_F(RowsTest, LayoutWithAndWithoutScrolling) {
     for (int i = 0; i < 3; ++i) {
       SCOPED_TRACE(i);
       const ControlArray& row = Row(i);
-      const RowWidgetPositions at = MeasureRowPositions(origin, i);
-      EXPECT_EQ(row.m_calibrateButton->GetPosition(), at.calibrateButton);
-      EXPECT_EQ(row.m_channelDisplay->GetPosition(), at.channelDisplay);
-      EXPECT_EQ(row.m_deleteButton->GetPosition(), at.deleteButton);
-      EXPECT_EQ(row.m_colorButton->GetPosition(), at.colorButton);
-      EXPECT_EQ(row.m_namePopup->GetPosition(), at.namePopup);
-      EXPECT_EQ(row.m_typePopup->GetPosition(), at.typePopup);
-      EXPECT_EQ(row.m_dmxChannelText->GetPosition(), at.dmxChannelText);
-      EXPECT_EQ(row.m_valueSlider->GetPosition(), at.valueSlider);
-      EXPECT_EQ(row.m_spectrumDisplay->GetPosition(), at.spectrumDisplay);
+      ExpectRowWidgetsAt(row, origin, i);
       EXPECT_EQ(row.m_valueSlider->IsShown(), i != 1);
       EXPECT_EQ(row.m_colorButton->GetSize(), wxSize(50, 30));
       EXPECT_EQ(row.m_spectrumDisplay->GetSize(), wxSize(320, 45));
@@ -527,7 +531,7 @@ class ScrolledPageTest : public RowsTest {
   void WheelDownAt(wxPoint at) {
     ASSERT_TRUE(MovePointer(m_page->ClientToScreen(at)));
     const wxPoint before = Origin();
-    ASSERT_TRUE(TurnWheel(5));
+    ASSERT_TRUE(guitest::TurnWheel(5));
     WaitUntil([&] { return Origin() != before; });
     PumpEvents();
   }
@@ -564,16 +568,7 @@ class ScrolledPageTest : public RowsTest {
     for (int i = 0; i < rows; ++i) {
       SCOPED_TRACE(i);
       const ControlArray& row = Row(i);
-      const RowWidgetPositions at = MeasureRowPositions(origin, i);
-      EXPECT_EQ(row.m_calibrateButton->GetPosition(), at.calibrateButton);
-      EXPECT_EQ(row.m_channelDisplay->GetPosition(), at.channelDisplay);
-      EXPECT_EQ(row.m_deleteButton->GetPosition(), at.deleteButton);
-      EXPECT_EQ(row.m_colorButton->GetPosition(), at.colorButton);
-      EXPECT_EQ(row.m_namePopup->GetPosition(), at.namePopup);
-      EXPECT_EQ(row.m_typePopup->GetPosition(), at.typePopup);
-      EXPECT_EQ(row.m_dmxChannelText->GetPosition(), at.dmxChannelText);
-      EXPECT_EQ(row.m_valueSlider->GetPosition(), at.valueSlider);
-      EXPECT_EQ(row.m_spectrumDisplay->GetPosition(), at.spectrumDisplay);
+      ExpectRowWidgetsAt(row, origin, i);
     }
   }
 };
@@ -644,15 +639,3 @@ TEST_F(ScrolledPageTest, WheelOverAStripScrollsThePageLikeOverItsBackground) {
 }
 
 }  // namespace
-
-#include <gdk/gdkx.h>
-#include <X11/extensions/XTest.h>
-
-bool TurnWheel(unsigned button) {
-  Display* display = GDK_DISPLAY_XDISPLAY(gdk_display_get_default());
-  if (!display) return false;
-  XTestFakeButtonEvent(display, button, True, CurrentTime);
-  XTestFakeButtonEvent(display, button, False, CurrentTime);
-  XFlush(display);
-  return true;
-}

@@ -1,6 +1,8 @@
 #include "support/GuiTest.h"
 
 #include <gtk/gtk.h>
+#include <gdk/gdkx.h>
+#include <X11/extensions/XTest.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -57,6 +59,15 @@ bool SendMouse(wxWindow* window, wxEventType type, wxPoint pos, int modifiers, b
     event.m_linesPerAction = 3;
   }
   return window->GetEventHandler()->ProcessEvent(event);
+}
+
+bool TurnWheel(unsigned button) {
+  Display* display = GDK_DISPLAY_XDISPLAY(gdk_display_get_default());
+  if (!display) return false;
+  XTestFakeButtonEvent(display, button, True, CurrentTime);
+  XTestFakeButtonEvent(display, button, False, CurrentTime);
+  XFlush(display);
+  return true;
 }
 
 void Click(wxWindow* window, wxPoint pos) {

@@ -39,6 +39,9 @@ bool SendMouse(wxWindow* window, wxEventType type, wxPoint pos, int modifiers = 
                bool leftDown = false, int wheelRotation = 0);
 /// A left press and release at pos.
 void Click(wxWindow* window, wxPoint pos);
+/// One notch of the real wheel where the pointer is, through the X server (XTest): button 4
+/// turns up, 5 down. False without an X display.
+bool TurnWheel(unsigned button);
 
 /// Moves the real pointer to a screen point and waits until the X server reports it
 /// there; the events the move caused have then been handled. False when it never did.
