@@ -7,7 +7,7 @@
 
 #include <sys/stat.h>
 
-#include "editor/imageio/FreeImagePtr.h"
+#include "widgets/FreeImagePtr.h"
 #include "model/AtomicFile.h"
 #include "model/MeshArray.h"
 #include "model/ObjWriter.h"

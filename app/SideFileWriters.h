@@ -4,7 +4,7 @@
 #include <wx/string.h>
 
 #include "app/SideFilePlan.h"
-#include "editor/imageio/FreeImageHeader.h"
+#include "widgets/FreeImageHeader.h"
 
 struct MeshArray;
 class sIBLClass;

@@ -16,8 +16,8 @@
 #include "browser/BrowseBitmaps.h"
 #include "browser/MyBrowseCanvas.h"
 #include "browser/SetFolderScan.h"
-#include "editor/imageio/FreeImageIO.h"
-#include "editor/imageio/FreeImagePtr.h"
+#include "widgets/FreeImageIO.h"
+#include "widgets/FreeImagePtr.h"
 #include "support/TempDir.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "calibration/CheckerPhotos.h"
 #include "calibration/CheckerSampling.h"
 #include "calibration/ReferencePhoto.h"
-#include "editor/imageio/FreeImageIO.h"
+#include "widgets/FreeImageIO.h"
 #include "support/TempDir.h"
 
 #include <benchmark/benchmark.h>

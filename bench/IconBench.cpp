@@ -3,7 +3,7 @@
 #include <wx/wx.h>
 
 #include "editor/FixtureImages.h"
-#include "editor/imageio/FreeImageIO.h"
+#include "widgets/FreeImageIO.h"
 #include "bench/BenchImages.h"
 
 #include <benchmark/benchmark.h>

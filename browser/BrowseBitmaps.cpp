@@ -6,8 +6,8 @@
 #include <cmath>
 #include <limits>
 
-#include "editor/imageio/FreeImageIO.h"
-#include "editor/imageio/FreeImagePtr.h"
+#include "widgets/FreeImageIO.h"
+#include "widgets/FreeImagePtr.h"
 
 namespace {
 

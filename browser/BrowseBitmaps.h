@@ -3,7 +3,7 @@
 #include <wx/image.h>
 #include <wx/string.h>
 
-#include "editor/imageio/FreeImageHeader.h"
+#include "widgets/FreeImageHeader.h"
 
 // The pictures the set browser reads straight from the set folders. Each routine
 // reads its file through the FreeImage loader; a file that does not open or load

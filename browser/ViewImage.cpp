@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "editor/imageio/FreeImageIO.h"
+#include "widgets/FreeImageIO.h"
 
 FreeImagePtr g_viewImage;
 

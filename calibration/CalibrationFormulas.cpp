@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "channels/colour/SpectrumColour.h"
-#include "channels/colour/ColorSystem.h"
-#include "channels/colour/HsvConversion.h"
-#include "channels/colour/KelvinToRgb.h"
-#include "channels/colour/NearestKelvin.h"
-#include "channels/colour/WavelengthToXyz.h"
+#include "model/SpectrumColour.h"
+#include "model/ColorSystem.h"
+#include "model/HsvConversion.h"
+#include "model/KelvinToRgb.h"
+#include "model/NearestKelvin.h"
+#include "model/WavelengthToXyz.h"
 #include "model/ChannellArray.h"
 #include "model/Number.h"
 

@@ -9,7 +9,7 @@
 #include "channels/MYSpectrumDisplay.h"
 #include "channels/MyChannelDisplay.h"
 #include "channels/MyMeasureCanvas.h"
-#include "channels/colour/HsvConversion.h"
+#include "model/HsvConversion.h"
 #include "model/CurrentSet.h"
 #include "model/Number.h"
 #include "model/sIBLLamp.h"

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "editor/imageio/FreeImagePtr.h"
+#include "widgets/FreeImagePtr.h"
 
 namespace {
 // Samples of one patch: columns along u, rows along v.

@@ -2,7 +2,7 @@
 #include <wx/gdicmn.h>
 #include <wx/image.h>
 
-#include "editor/imageio/FreeImageHeader.h"
+#include "widgets/FreeImageHeader.h"
 
 // Window-free geometry and sampling of the checker outline on a float RGB photo.
 

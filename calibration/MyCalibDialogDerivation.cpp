@@ -3,8 +3,8 @@
 
 #include "calibration/CalibrationFormulas.h"
 #include "calibration/MyCalibview.h"
-#include "channels/colour/HsvConversion.h"
-#include "channels/colour/KelvinToRgb.h"
+#include "model/HsvConversion.h"
+#include "model/KelvinToRgb.h"
 #include "model/Number.h"
 #include "widgets/MyColorButton.h"
 #include "widgets/MyPopup.h"

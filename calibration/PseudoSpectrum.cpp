@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "calibration/CheckerTables.h"
-#include "channels/colour/HsvConversion.h"
-#include "channels/colour/RgbToLab.h"
+#include "model/HsvConversion.h"
+#include "model/RgbToLab.h"
 #include "model/ChannellArray.h"
 
 namespace {

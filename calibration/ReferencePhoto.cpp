@@ -1,6 +1,6 @@
 #include "calibration/ReferencePhoto.h"
 
-#include "editor/imageio/FreeImageIO.h"
+#include "widgets/FreeImageIO.h"
 
 namespace {
 void TakeTags(FIBITMAP* photo, FREE_IMAGE_MDMODEL model, TagSource source,

@@ -2,7 +2,7 @@
 #include <wx/string.h>
 
 #include "calibration/PhotoExposure.h"
-#include "editor/imageio/FreeImagePtr.h"
+#include "widgets/FreeImagePtr.h"
 
 /// A calibration photograph as the calibration view takes it.
 struct ReferencePhoto {

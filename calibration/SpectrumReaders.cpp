@@ -7,9 +7,9 @@
 #include <wx/filename.h>
 #include <wx/textfile.h>
 
-#include "channels/colour/HsvConversion.h"
-#include "editor/imageio/FreeImageIO.h"
-#include "editor/imageio/FreeImagePtr.h"
+#include "model/HsvConversion.h"
+#include "widgets/FreeImageIO.h"
+#include "widgets/FreeImagePtr.h"
 #include "model/ChannellArray.h"
 #include "model/Number.h"
 #include "model/SetFileValues.h"

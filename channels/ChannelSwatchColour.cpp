@@ -1,7 +1,7 @@
 #include "channels/ChannelSwatchColour.h"
 
-#include "channels/colour/HsvConversion.h"
-#include "channels/colour/KelvinToRgb.h"
+#include "model/HsvConversion.h"
+#include "model/KelvinToRgb.h"
 #include "model/ChannellArray.h"
 
 void ChannelSwatchColour(const ChannellArray& channel, double& red, double& green,

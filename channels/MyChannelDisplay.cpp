@@ -5,8 +5,8 @@
 
 #include "app/settings/Settings.h"
 #include "channels/DisplayPainting.h"
-#include "channels/colour/HsvConversion.h"
-#include "channels/colour/KelvinToRgb.h"
+#include "model/HsvConversion.h"
+#include "model/KelvinToRgb.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <cmath>
 
 #include "channels/DisplayPainting.h"
-#include "channels/colour/ColorSystem.h"
-#include "channels/colour/HsvConversion.h"
-#include "channels/colour/WavelengthToXyz.h"
+#include "model/ColorSystem.h"
+#include "model/HsvConversion.h"
+#include "model/WavelengthToXyz.h"
 #include "model/ChannellArray.h"
 
 namespace {

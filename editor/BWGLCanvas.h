@@ -3,7 +3,7 @@
 #include <wx/glcanvas.h>
 
 #include "model/MeshArray.h"
-#include "editor/imageio/FreeImagePtr.h"
+#include "widgets/FreeImagePtr.h"
 
 /// The OpenGL preview of the current fixture: floor grid, frame and object meshes,
 /// the image cut out by its mask, and the size and area outlines. It owns the

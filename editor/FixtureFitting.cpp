@@ -1,6 +1,6 @@
 #include "editor/FixtureFitting.h"
 
-#include "editor/imageio/FreeImagePtr.h"
+#include "widgets/FreeImagePtr.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,7 +3,7 @@
 #include <wx/string.h>
 
 #include "model/MeshArray.h"
-#include "editor/imageio/FreeImageHeader.h"
+#include "widgets/FreeImageHeader.h"
 
 #include <cmath>
 

@@ -2,7 +2,7 @@
 
 #include "editor/FixtureImages.h"
 
-#include "editor/imageio/FreeImageIO.h"
+#include "widgets/FreeImageIO.h"
 
 #include <algorithm>
 #include <cmath>

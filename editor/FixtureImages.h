@@ -5,7 +5,7 @@
 #include <wx/wx.h>
 #include <wx/image.h>
 
-#include "editor/imageio/FreeImagePtr.h"
+#include "widgets/FreeImagePtr.h"
 
 #include <vector>
 

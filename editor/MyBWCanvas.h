@@ -5,7 +5,7 @@
 #include <wx/textctrl.h>
 
 #include "model/MeshArray.h"
-#include "editor/imageio/FreeImageHeader.h"
+#include "widgets/FreeImageHeader.h"
 
 class ApplyButton;
 class BWGLCanvas;

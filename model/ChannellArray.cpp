@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "channels/colour/SpectrumColour.h"
+#include "model/SpectrumColour.h"
 
 double ChannellArray::GetSpectrumMax() const {
   const size_t n = std::min(spectrumWavelengths.size(), spectrumValues.size());

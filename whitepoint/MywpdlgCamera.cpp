@@ -10,7 +10,7 @@
 #include <opencv2/videoio.hpp>
 
 #include "app/settings/Settings.h"
-#include "channels/colour/HsvConversion.h"
+#include "model/HsvConversion.h"
 #include "model/Number.h"
 #include "whitepoint/CameraCapture.h"
 #include "whitepoint/ConvertMatBitmapTowxBitmap.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "channels/colour/HsvConversion.h"
+#include "model/HsvConversion.h"
 #include "whitepoint/DmxDevice.h"
 #include "whitepoint/SettleSleep.h"
 

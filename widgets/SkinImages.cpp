@@ -5,7 +5,7 @@
 #include <wx/log.h>
 
 #include "app/settings/Settings.h"
-#include "editor/imageio/FreeImageIO.h"
+#include "widgets/FreeImageIO.h"
 
 wxBitmap* g_skinPopupButton = nullptr;
 wxBitmap* g_skinPopupButtonMo = nullptr;

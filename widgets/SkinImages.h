@@ -1,5 +1,5 @@
 #pragma once
-#include "editor/imageio/FreeImageHeader.h"
+#include "widgets/FreeImageHeader.h"
 #include <wx/bitmap.h>
 #include <wx/string.h>
 

@@ -10,7 +10,7 @@
 #include "app/SaveAsChecks.h"
 #include "app/settings/Settings.h"
 #include "editor/BWGLCanvas.h"
-#include "editor/imageio/FreeImageIO.h"
+#include "widgets/FreeImageIO.h"
 #include "editor/ObjReader.h"
 #include "model/CurrentSet.h"
 #include "support/FileSizeLimit.h"

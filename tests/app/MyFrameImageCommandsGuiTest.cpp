@@ -5,10 +5,10 @@
 #include "app/FrameFixture.h"
 #include "app/MyFrame.h"
 #include "editor/BWGLCanvas.h"
-#include "editor/imageio/FreeImageIO.h"
+#include "widgets/FreeImageIO.h"
 #include "editor/MyBWCanvas.h"
 #include "widgets/ApplyButton.h"
-#include "editor/imageio/FreeImageHeader.h"
+#include "widgets/FreeImageHeader.h"
 #include "widgets/MyXIcns.h"
 
 namespace {

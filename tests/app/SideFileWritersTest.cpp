@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "app/SideFileWriters.h"
-#include "editor/imageio/FreeImageIO.h"
+#include "widgets/FreeImageIO.h"
 #include "editor/ObjReader.h"
 #include "model/MeshArray.h"
 #include "model/sIBLClass.h"

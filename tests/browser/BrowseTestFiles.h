@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 #include <wx/string.h>
 
-#include "editor/imageio/FreeImagePtr.h"
+#include "widgets/FreeImagePtr.h"
 #include "support/TempDir.h"
 
 namespace browsetest {

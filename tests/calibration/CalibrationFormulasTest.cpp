@@ -5,8 +5,8 @@
 #include <cmath>
 #include <string>
 
-#include "channels/colour/HsvConversion.h"
-#include "channels/colour/KelvinToRgb.h"
+#include "model/HsvConversion.h"
+#include "model/KelvinToRgb.h"
 #include "model/ChannellArray.h"
 
 TEST(MeterIntensity, FromLuxDistanceAndArea) {

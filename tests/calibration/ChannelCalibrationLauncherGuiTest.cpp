@@ -10,7 +10,7 @@
 #include "channels/MeasureLaunchers.h"
 #include "channels/MeasurePageFixture.h"
 #include "channels/MyChannelDisplay.h"
-#include "channels/colour/HsvConversion.h"
+#include "model/HsvConversion.h"
 #include "model/Number.h"
 #include "model/sIBLLamp.h"
 #include "widgets/ApplyButton.h"

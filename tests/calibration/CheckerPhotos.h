@@ -6,8 +6,8 @@
 #include <functional>
 
 #include "calibration/CheckerTables.h"
-#include "editor/imageio/FreeImageHeader.h"
-#include "editor/imageio/FreeImagePtr.h"
+#include "widgets/FreeImageHeader.h"
+#include "widgets/FreeImagePtr.h"
 
 namespace checkerphotos {
 

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "calibration/CalibrationFormulas.h"
-#include "channels/colour/HsvConversion.h"
-#include "channels/colour/KelvinToRgb.h"
+#include "model/HsvConversion.h"
+#include "model/KelvinToRgb.h"
 #include "model/ChannellArray.h"
 #include "SharedData.h"
 

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <string>
 
-#include "channels/colour/HsvConversion.h"
-#include "channels/colour/KelvinToRgb.h"
+#include "model/HsvConversion.h"
+#include "model/KelvinToRgb.h"
 #include "calibration/CalibrationFormulas.h"
 #include "model/Number.h"
 

@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "calibration/CheckerTables.h"
-#include "channels/colour/RgbToLab.h"
+#include "model/RgbToLab.h"
 #include "model/ChannellArray.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "support/TempDir.h"
-#include "editor/imageio/FreeImageHeader.h"
-#include "editor/imageio/FreeImageIO.h"
+#include "widgets/FreeImageHeader.h"
+#include "widgets/FreeImageIO.h"
 #include "model/ChannellArray.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "channels/ChannelSwatchColour.h"
-#include "channels/colour/KelvinToRgb.h"
+#include "model/KelvinToRgb.h"
 #include "model/ChannellArray.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "app/settings/Settings.h"
-#include "channels/colour/KelvinToRgb.h"
+#include "model/KelvinToRgb.h"
 #include "channels/MyChannelDisplay.h"
 
 namespace {

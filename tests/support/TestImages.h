@@ -3,7 +3,7 @@
 #include <functional>
 #include <memory>
 
-#include "editor/imageio/FreeImagePtr.h"
+#include "widgets/FreeImagePtr.h"
 
 namespace testimages {
 

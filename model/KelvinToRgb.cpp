@@ -1,4 +1,4 @@
-#include "channels/colour/KelvinToRgb.h"
+#include "model/KelvinToRgb.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "channels/colour/ColorSystem.h"
+#include "model/ColorSystem.h"
 
 namespace {
 

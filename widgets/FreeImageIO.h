@@ -1,6 +1,6 @@
 #pragma once
-#include "editor/imageio/FreeImageHeader.h"
-#include "editor/imageio/FreeImagePtr.h"
+#include "widgets/FreeImageHeader.h"
+#include "widgets/FreeImagePtr.h"
 #include <wx/string.h>
 
 /// The one FreeImage I/O record: read, write, seek and tell over a C FILE*.

@@ -1,8 +1,8 @@
-#include "channels/colour/SpectrumColour.h"
+#include "model/SpectrumColour.h"
 
 #include <algorithm>
 
-#include "channels/colour/WavelengthToXyz.h"
+#include "model/WavelengthToXyz.h"
 
 void SpectrumColour(const ColorSystem& system, const std::vector<double>& wavelengths,
                     const std::vector<double>& values, double& red, double& green,

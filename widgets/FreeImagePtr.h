@@ -1,7 +1,7 @@
 #pragma once
 #include <memory>
 
-#include "editor/imageio/FreeImageHeader.h"
+#include "widgets/FreeImageHeader.h"
 
 /// Unloads a FreeImage bitmap; null is allowed.
 struct FreeImageUnloader {

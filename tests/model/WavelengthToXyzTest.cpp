@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "channels/colour/WavelengthToXyz.h"
+#include "model/WavelengthToXyz.h"
 
 namespace {
 

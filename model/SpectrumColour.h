@@ -1,7 +1,7 @@
 #pragma once
 #include <vector>
 
-#include "channels/colour/ColorSystem.h"
+#include "model/ColorSystem.h"
 
 /// The colour of a spectrum in a colour system: two parallel lists (nm, relative value)
 /// whose pairs stop at the shorter list. Each component 0..1, the largest 1; black when no

@@ -1,4 +1,4 @@
-#include "channels/colour/ColorSystem.h"
+#include "model/ColorSystem.h"
 
 const ColorSystem g_cieColorSystem = {
     "CIE", 0.7355, 0.2645, 0.2658, 0.7243, 0.1669, 0.0085, 0.33333333, 0.33333333, 0};

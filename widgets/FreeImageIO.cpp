@@ -1,4 +1,4 @@
-#include "editor/imageio/FreeImageIO.h"
+#include "widgets/FreeImageIO.h"
 
 #include <cstdio>
 

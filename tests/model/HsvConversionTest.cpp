@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "channels/colour/HsvConversion.h"
+#include "model/HsvConversion.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "channels/colour/NearestKelvin.h"
+#include "model/NearestKelvin.h"
 
 #include <cmath>
 
-#include "channels/colour/HsvConversion.h"
-#include "channels/colour/KelvinToRgb.h"
-#include "channels/colour/RgbToLab.h"
+#include "model/HsvConversion.h"
+#include "model/KelvinToRgb.h"
+#include "model/RgbToLab.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "channels/colour/WavelengthToXyz.h"
+#include "model/WavelengthToXyz.h"
 
 #include <cmath>
 

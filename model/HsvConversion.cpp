@@ -1,4 +1,4 @@
-#include "channels/colour/HsvConversion.h"
+#include "model/HsvConversion.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "channels/colour/RgbToLab.h"
+#include "model/RgbToLab.h"
 
 #include <cmath>
 

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "channels/colour/KelvinToRgb.h"
+#include "model/KelvinToRgb.h"
 
 namespace {
 

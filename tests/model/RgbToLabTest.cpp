@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "channels/colour/RgbToLab.h"
+#include "model/RgbToLab.h"
 
 namespace {
 

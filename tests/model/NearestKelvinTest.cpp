@@ -3,10 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include "channels/colour/HsvConversion.h"
-#include "channels/colour/KelvinToRgb.h"
-#include "channels/colour/NearestKelvin.h"
-#include "channels/colour/RgbToLab.h"
+#include "model/HsvConversion.h"
+#include "model/KelvinToRgb.h"
+#include "model/NearestKelvin.h"
+#include "model/RgbToLab.h"
 
 namespace {
 
