@@ -1,10 +1,10 @@
 #include "browser/MyElmentCanvas.h"
 
 #include <wx/dcclient.h>
-#include <wx/dcmemory.h>
 
 #include <algorithm>
 
+#include "widgets/ScrolledPaint.h"
 #include "widgets/SkinImages.h"
 
 namespace {
@@ -202,16 +202,5 @@ void MyElmentCanvas::OnPaint(wxPaintEvent&) {
   const wxSize wanted(30 * static_cast<int>(m_kinds.size()), 38);
   if (m_virtualSize != wanted) SetVirtualSize(wanted);
   wxPaintDC dc(this);
-  DoPrepareDC(dc);
-  const wxSize client = GetClientSize();
-  const wxSize area(std::max(wanted.x, client.x), std::max(wanted.y, client.y));
-  if (area.x <= 0 || area.y <= 0) return;
-  wxBitmap bitmap(area);
-  {
-    wxMemoryDC memory(bitmap);
-    memory.SetBackground(wxBrush(GetBackgroundColour()));
-    memory.Clear();
-    Render(memory);
-  }
-  dc.DrawBitmap(bitmap, 0, 0, false);
+  PaintScrolledView(*this, dc, [this](wxDC& memory) { Render(memory); }, GetBackgroundColour());
 }

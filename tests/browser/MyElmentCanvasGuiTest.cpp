@@ -190,6 +190,12 @@ TEST_F(ElementStripWindowTest, ManyElementsScrollWithTheWheel) {
   // The cell under a point counts in the scrolled strip.
   SendMouse(strip, wxEVT_MOTION, wxPoint(5, 10));
   EXPECT_EQ(100 / 28, strip->m_hover);
+  // Painted scrolled too: the hovered cell 3 ends at client x 8, cell 4 starts at 12.
+  const wxImage shot = GrabWindow(strip);
+  EXPECT_EQ(kEnvHover, PixelAt(shot, 2, 25));
+  EXPECT_EQ(kStripBg, PixelAt(shot, 10, 25));
+  EXPECT_EQ(kEnv, PixelAt(shot, 12 + 5, 25));
+  EXPECT_EQ(kStripBg, PixelAt(shot, 12 + 26, 25));
 }
 
 }  // namespace
