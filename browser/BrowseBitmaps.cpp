@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 
+#include "browser/ViewImage.h"
 #include "widgets/FreeImageIO.h"
 #include "widgets/FreeImagePtr.h"
 
@@ -51,13 +52,7 @@ wxImage MakePreviewImage(const wxString& path, int width, int height, float mult
 
   int tw = width;
   int th = height;
-  if (keepAspect) {
-    const double r = static_cast<double>(imageHeight) / imageWidth;
-    if (r <= 0.5)
-      th = static_cast<int>(tw * r);
-    else
-      tw = static_cast<int>(th / r);
-  }
+  if (keepAspect) FlatPictureSize(imageWidth, imageHeight, tw, th);
   // A sliver of an image shrinks to nothing: there is no picture to show.
   if (tw < 1 || th < 1) return wxImage();
 
