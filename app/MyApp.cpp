@@ -16,7 +16,6 @@
 #include "widgets/SkinImages.h"
 #include "whitepoint/DmxDevice.h"
 #include "whitepoint/WhitepointLauncher.h"
-#include "channels/MeasureLaunchers.h"
 
 
 #include "app/sample.xpm"
