@@ -11,8 +11,6 @@
 /// follow.
 class BrowseGLCanvas : public wxGLCanvas {
  public:
-  static constexpr wxWindowID kId = 1302;
-
   BrowseGLCanvas(wxWindow* parent, wxWindowID id, const int* attribList, const wxPoint& pos,
                  const wxSize& size, long style, const wxString& name);
   ~BrowseGLCanvas() override;
