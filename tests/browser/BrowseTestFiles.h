@@ -9,6 +9,7 @@
 
 #include "widgets/FreeImagePtr.h"
 #include "support/TempDir.h"
+#include "support/TestImages.h"
 
 namespace browsetest {
 
@@ -42,11 +43,7 @@ inline void SaveSolid(const std::string& path, FREE_IMAGE_FORMAT format, int w, 
 
 /// A float RGB OpenEXR file of one value in all three channels.
 inline void SaveFloat(const std::string& path, int w, int h, float value) {
-  FreeImagePtr b(FreeImage_AllocateT(FIT_RGBF, w, h));
-  for (int y = 0; y < h; ++y) {
-    FIRGBF* p = reinterpret_cast<FIRGBF*>(FreeImage_GetScanLine(b.get(), y));
-    for (int x = 0; x < w; ++x) p[x] = FIRGBF{value, value, value};
-  }
+  const FreeImagePtr b = testimages::FloatImage(w, h, value, value, value);
   ASSERT_TRUE(FreeImage_Save(FIF_EXR, b.get(), path.c_str(), EXR_FLOAT)) << path;
 }
 
