@@ -1,10 +1,9 @@
 #include "app/OpenSetDocument.h"
 
-#include <fstream>
-#include <iterator>
-#include <string>
+#include <string_view>
 
 #include "app/SideFilePlan.h"
+#include "model/TextLines.h"
 #include "model/sIBLClass.h"
 
 namespace {
@@ -17,16 +16,14 @@ void Bind(const wxString& name, wxString& sourceFolder, const wxString& folder, 
 }
 
 // "[Header]" starts no entry, so a set of a header alone shows only in the text: a line
-// that begins with it, after blanks.
+// that begins with it, after blanks. The lines are decoded as the set reader decodes them.
 bool HasHeaderSection(const wxString& path) {
-  std::ifstream in(std::string(path.utf8_str()), std::ios::binary);
-  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  const std::string header = "[Header]";
-  for (size_t at = bytes.find(header); at != std::string::npos;
-       at = bytes.find(header, at + 1)) {
-    size_t start = at;
-    while (start > 0 && (bytes[start - 1] == ' ' || bytes[start - 1] == '\t')) --start;
-    if (start == 0 || bytes[start - 1] == '\n' || bytes[start - 1] == '\r') return true;
+  TextLines file;
+  if (!file.Open(path)) return false;
+  std::string_view line;
+  while (file.Next(line)) {
+    const size_t first = line.find_first_not_of(" \t");
+    if (first != std::string_view::npos && line.substr(first, 8) == "[Header]") return true;
   }
   return false;
 }

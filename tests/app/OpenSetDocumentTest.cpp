@@ -143,3 +143,40 @@ TEST(OpenSetDocument, SaveInPlaceAndReopenKeepsEverythingButTheChange) {
 }
 
 }  // namespace
+
+namespace {
+
+// UTF-16 little-endian with its byte-order mark, from ASCII text.
+std::string Utf16le(const std::string& ascii) {
+  std::string bytes = "\xFF\xFE";
+  for (char c : ascii) {
+    bytes += c;
+    bytes += '\0';
+  }
+  return bytes;
+}
+
+TEST(CheckSetFile, AHeaderLineInAnyEncodingMakesASet) {
+  struct Case {
+    const char* file;
+    std::string bytes;
+    SetFileCheck expected;
+  } cases[] = {
+      {"header.ibl", "[Header]\r\nName = \"Only\"\r\n", SetFileCheck::kSet},
+      {"indented.ibl", " \t[Header]\nName = \"Only\"\n", SetFileCheck::kSet},
+      {"utf16.ibl", Utf16le("[Header]\r\nName = \"Only\"\r\n"), SetFileCheck::kSet},
+      {"light.ibl", "[Light1]\r\nLIGHTname = \"Key\"\r\n", SetFileCheck::kSet},
+      {"inline.txt", "Name = \"[Header]\"\r\nnotes\r\n", SetFileCheck::kNoSet},
+      {"utf16notes.txt", Utf16le("notes about [Header]\r\n"), SetFileCheck::kNoSet},
+      {"empty.txt", "", SetFileCheck::kNoSet},
+  };
+  TempDir dir;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    EXPECT_EQ(c.expected, CheckSetFile(W(dir.Write(c.file, c.bytes))));
+  }
+  EXPECT_EQ(SetFileCheck::kUnreadable, CheckSetFile(W((dir.path() / "missing.ibl").string())));
+  EXPECT_EQ(SetFileCheck::kUnreadable, CheckSetFile(W(dir.path().string())));
+}
+
+}  // namespace
