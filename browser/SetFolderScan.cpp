@@ -21,6 +21,8 @@ void AddFirstMatch(const wxString& folder, const wxString& pattern, wxArrayStrin
 bool FindSetFiles(const wxString& root, wxArrayString& folders, wxArrayString& paths) {
   // wxDir reports a folder it cannot open through the log; the caller says so itself.
   wxLogNull quiet;
+  // An empty name would become the file system's root once the separator is added.
+  if (root.empty()) return false;
   if (!wxDir::Exists(root + g_pathSeparator)) return false;
   wxDir dir(root + g_pathSeparator);
   if (!dir.IsOpened()) return false;

@@ -56,6 +56,8 @@ TEST(SetFolderScanTest, RootWithoutSubfoldersGivesNothingAndAMissingRootFails) {
   EXPECT_TRUE(paths.empty());
   EXPECT_FALSE(FindSetFiles(W(root.File("missing")), folders, paths));
   EXPECT_FALSE(FindSetFiles(W(root.File("top.ibl")), folders, paths));
+  // An empty folder line names no folder: not the file system's root.
+  EXPECT_FALSE(FindSetFiles(wxEmptyString, folders, paths));
   EXPECT_TRUE(paths.empty());
   EXPECT_TRUE(folders.empty());
 }
