@@ -17,7 +17,7 @@ bool IsFloatRgb(FIBITMAP* photo) {
          FreeImage_GetHeight(photo) > 0;
 }
 
-// c^(1/gamma) in single precision; what has no power (negative, NaN) counts as 0.
+// c^(1/gamma) in single precision; a negative component counts as 0.
 float Encode(float component, float inverseGamma) {
   if (!(component > 0)) return 0.0f;
   return std::pow(component, inverseGamma);
@@ -65,6 +65,10 @@ double SampleCheckerPatches(FIBITMAP* photo, const wxPoint corners[4], double ga
               reinterpret_cast<const FIRGBF*>(FreeImage_GetScanLine(photo, int(h - 1 - y)));
           const FIRGBF& pixel = line[x];
           const float rgb[3] = {pixel.red, pixel.green, pixel.blue};
+          // A float photo may hold infinities and NaNs; they would spread to every
+          // patch through the division by the largest value.
+          if (!std::isfinite(rgb[0]) || !std::isfinite(rgb[1]) || !std::isfinite(rgb[2]))
+            continue;
           for (int c = 0; c < 3; ++c) sum[c] += encode ? Encode(rgb[c], inverseGamma) : rgb[c];
           ++count;
         }

@@ -23,7 +23,8 @@ PatchBox CheckerPatchBox(int row, int column);
 
 /// Averages each patch's samples (a 10 x 5 lattice over its box, ends included) from a
 /// 96-bit float RGB photo, each sample raised to 1/gamma unless gamma is 1 (0 counts as
-/// 1). Samples outside the photo, and on its first row or column, are skipped; a patch
+/// 1). Samples outside the photo, on its first row or column, or with a component that
+/// is not a finite number are skipped; a patch
 /// without samples is black. All 72 values are then divided by the largest of them when
 /// it is above 0. Returns that largest value (0 without a photo, which leaves colours).
 double SampleCheckerPatches(FIBITMAP* photo, const wxPoint corners[4], double gamma,

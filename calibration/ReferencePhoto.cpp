@@ -50,12 +50,18 @@ bool LoadReferencePhoto(const wxString& path, ReferencePhoto& result) {
   TakeTags(loaded.get(), FIMD_EXIF_EXIF, TagSource::Exif, exposure);
   TakeTags(loaded.get(), FIMD_EXIF_MAKERNOTE, TagSource::MakerNote, exposure);
   ApplyExposureDefaults(exposure);
-  result.exposure = exposure;
-  result.bitsPerPixel = static_cast<int>(FreeImage_GetBPP(loaded.get()));
-  // A float RGB photo is taken as it is: converting would only copy it.
+  const int bitsPerPixel = static_cast<int>(FreeImage_GetBPP(loaded.get()));
+  // A float RGB photo is taken as it is: converting would only copy it. Sample kinds
+  // without an RGB form (whole numbers of 32 bits, doubles, complex) count as unread,
+  // so the view never keeps showing a photo it no longer holds.
+  FreeImagePtr photo;
   if (FreeImage_GetImageType(loaded.get()) == FIT_RGBF)
-    result.photo = std::move(loaded);
+    photo = std::move(loaded);
   else
-    result.photo.reset(ConvertToFloatRgb(loaded.get()));
+    photo.reset(ConvertToFloatRgb(loaded.get()));
+  if (!photo) return false;
+  result.exposure = exposure;
+  result.bitsPerPixel = bitsPerPixel;
+  result.photo = std::move(photo);
   return true;
 }

@@ -6,7 +6,7 @@
 
 /// A calibration photograph as the calibration view takes it.
 struct ReferencePhoto {
-  FreeImagePtr photo;    ///< 96-bit float RGB; none when the conversion failed
+  FreeImagePtr photo;    ///< 96-bit float RGB
   PhotoExposure exposure;  ///< from the EXIF block, then the maker notes; defaults applied
   int bitsPerPixel = 0;  ///< of the file as loaded
 };
@@ -16,5 +16,6 @@ struct ReferencePhoto {
 FIBITMAP* ConvertToFloatRgb(FIBITMAP* image);
 
 /// Loads a photograph through the fixture image loader and reads its exposure tags.
-/// False, with result untouched, when FreeImage does not read the file.
+/// False, with result untouched, when FreeImage does not read the file or its
+/// samples have no float RGB form.
 bool LoadReferencePhoto(const wxString& path, ReferencePhoto& result);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "CheckerPhotos.h"
 
@@ -44,6 +45,28 @@ TEST(CheckerSampling, FlatPatchesReadTheirColoursNormalised) {
     for (int c = 0; c < 3; ++c)
       EXPECT_NEAR(colours[k][c], double(float(g_checkerReferenceRgb[k][c])) / expectedMax, 1e-12)
           << "patch " << k << " component " << c;
+}
+
+// Infinities and NaNs in a float photo are no samples: their patches are black and
+// the rest are normalised as if they were absent, in both gamma paths.
+TEST(CheckerSampling, NonFiniteSamplesAreSkipped) {
+  const float inf = std::numeric_limits<float>::infinity();
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  FreeImagePtr photo = checkerphotos::FloatChart(640, 420, kOutline, [&](int k) {
+    if (k == 3) return FIRGBF{inf, 0.5f, 0.5f};
+    if (k == 4) return FIRGBF{0.5f, nan, 0.5f};
+    if (k == 5) return FIRGBF{0.5f, 0.5f, -inf};
+    return FIRGBF{k == 0 ? 0.5f : 0.25f, 0.25f, 0.25f};
+  });
+  for (const double gamma : {1.0, 2.2}) {
+    double colours[24][3];
+    const double largest = SampleCheckerPatches(photo.get(), kCorners, gamma, colours);
+    EXPECT_NEAR(largest, std::pow(0.5, 1 / gamma), 1e-6) << gamma;
+    EXPECT_NEAR(colours[0][0], 1.0, 1e-6) << gamma;
+    EXPECT_NEAR(colours[1][1], std::pow(0.5, 1 / gamma), 1e-6) << gamma;
+    for (int k = 3; k <= 5; ++k)
+      for (int c = 0; c < 3; ++c) EXPECT_EQ(colours[k][c], 0.0) << gamma << " patch " << k;
+  }
 }
 
 TEST(CheckerSampling, BytePhotoAndGammaPhoto) {

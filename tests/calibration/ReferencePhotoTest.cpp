@@ -4,6 +4,9 @@
 
 #include <cstring>
 
+#include "support/TempDir.h"
+#include "widgets/FreeImageIO.h"
+
 namespace {
 
 // The fast path for 8-bit photos gives exactly what FreeImage's conversion gives.
@@ -37,6 +40,32 @@ TEST(LoadReferencePhoto, AFileFreeImageDoesNotReadLeavesTheResult) {
   EXPECT_FALSE(LoadReferencePhoto("/nonexistent/photo.jpg", result));
   EXPECT_EQ(result.bitsPerPixel, 7);
   EXPECT_FALSE(result.photo);
+}
+
+// A TIFF of doubles loads but has no float RGB form: it is refused like an unread
+// file, while the same picture as floats is taken.
+TEST(LoadReferencePhoto, APhotoWithoutAnRgbFormLeavesTheResult) {
+  InitFreeImageIO();
+  TempDir dir;
+  FreeImagePtr doubles(FreeImage_AllocateT(FIT_DOUBLE, 8, 4));
+  FreeImagePtr floats(FreeImage_AllocateT(FIT_FLOAT, 8, 4));
+  ASSERT_TRUE(doubles && floats);
+  const std::string doublePath = dir.File("doubles.tif"), floatPath = dir.File("floats.tif");
+  ASSERT_TRUE(FreeImage_Save(FIF_TIFF, doubles.get(), doublePath.c_str(), 0));
+  ASSERT_TRUE(FreeImage_Save(FIF_TIFF, floats.get(), floatPath.c_str(), 0));
+
+  ReferencePhoto result;
+  result.bitsPerPixel = 7;
+  result.exposure.iso = 3;
+  EXPECT_FALSE(LoadReferencePhoto(wxString::FromUTF8(doublePath), result));
+  EXPECT_EQ(result.bitsPerPixel, 7);
+  EXPECT_EQ(result.exposure.iso, 3);
+  EXPECT_FALSE(result.photo);
+
+  ASSERT_TRUE(LoadReferencePhoto(wxString::FromUTF8(floatPath), result));
+  EXPECT_EQ(result.bitsPerPixel, 32);
+  ASSERT_TRUE(result.photo);
+  EXPECT_EQ(FreeImage_GetImageType(result.photo.get()), FIT_RGBF);
 }
 
 }  // namespace
