@@ -61,6 +61,10 @@ void BM_DmxTickPeriod(benchmark::State& state) {
     }
   }
   auto setHook = reinterpret_cast<void (*)(void (*)(const char*))>(dlsym(module, "FakeFtd2xx_SetCallHook"));
+  if (setHook == nullptr) {
+    state.SkipWithError("the driver in LUMAVAR_FAKE_FTD2XX_DIR is not the fake one");
+    return;
+  }
 
   SetDefaultInterfaceColours();
   g_workingLight.ClearLists();
@@ -104,18 +108,17 @@ void BM_DmxTickPeriod(benchmark::State& state) {
     state.SkipWithError("no frames were written");
     return;
   }
-  double sum = 0, largest = 0;
+  double sum = 0;
   std::vector<double> deviations;
   for (double p : periods) {
     sum += p;
     deviations.push_back(std::fabs(p - 100.0));
-    largest = std::max(largest, std::fabs(p - 100.0));
   }
   std::sort(deviations.begin(), deviations.end());
   const size_t p99 = std::min(deviations.size() - 1, static_cast<size_t>(std::ceil(0.99 * deviations.size())) - 1);
   state.counters["frames"] = static_cast<double>(g_writes.size());
   state.counters["mean_period_ms"] = sum / periods.size();
-  state.counters["max_deviation_ms"] = largest;
+  state.counters["max_deviation_ms"] = deviations.back();
   state.counters["p99_deviation_ms"] = deviations[p99];
 }
 BENCHMARK(BM_DmxTickPeriod)->Iterations(1)->Unit(benchmark::kSecond);

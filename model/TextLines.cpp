@@ -141,7 +141,9 @@ const char* FindLineEnd(const char* p, const char* end) {
 
 bool TextLines::Open(const wxString& path) {
   const wxScopedCharBuffer name = path.utf8_str();
-  const int fd = ::open(name.data(), O_RDONLY | O_CLOEXEC);
+  // Without O_NONBLOCK, opening a named pipe waits for a writer, which may never come;
+  // a regular file reads the same either way.
+  const int fd = ::open(name.data(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return false;
   struct stat st;
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {

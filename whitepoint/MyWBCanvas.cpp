@@ -10,6 +10,7 @@
 #include "app/settings/Settings.h"
 #include "model/CurrentSet.h"
 #include "model/Number.h"
+#include "whitepoint/FitRowsVirtualSize.h"
 #include "widgets/ProgramFont.h"
 #include "widgets/SkinImages.h"
 
@@ -43,12 +44,8 @@ MyWBCanvas::MyWBCanvas(wxWindow* parent, wxWindowID id, const wxPoint& pos, cons
 MyWBCanvas::~MyWBCanvas() = default;
 
 void MyWBCanvas::FitVirtualSize() {
-  const int rows = static_cast<int>(g_workingLight.whitepoints.size());
-  const wxSize wanted(GetSize().x - 20, m_rowHeight * rows + 20);
-  // GetVirtualSize answers at least the client size, so compare with what was set.
-  if (wanted == m_fittedSize) return;
-  m_fittedSize = wanted;
-  SetVirtualSize(wanted);
+  FitRowsVirtualSize(*this, static_cast<int>(g_workingLight.whitepoints.size()), m_rowHeight,
+                     m_fittedSize);
 }
 
 void MyWBCanvas::Render(wxDC& dc) {

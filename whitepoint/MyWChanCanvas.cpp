@@ -10,6 +10,7 @@
 #include "app/settings/Settings.h"
 #include "model/CurrentSet.h"
 #include "model/Number.h"
+#include "whitepoint/FitRowsVirtualSize.h"
 #include "whitepoint/LevelDrawing.h"
 #include "widgets/MySlider.h"
 #include "widgets/ProgramFont.h"
@@ -63,12 +64,8 @@ MyWChanCanvas::MyWChanCanvas(wxWindow* parent, wxWindowID id, const wxPoint& pos
 MyWChanCanvas::~MyWChanCanvas() = default;
 
 void MyWChanCanvas::FitVirtualSize() {
-  const int rows = static_cast<int>(g_workingLight.channels.size());
-  const wxSize wanted(GetSize().x - 20, m_rowHeight * rows + 20);
-  // GetVirtualSize answers at least the client size, so compare with what was set.
-  if (wanted == m_fittedSize) return;
-  m_fittedSize = wanted;
-  SetVirtualSize(wanted);
+  FitRowsVirtualSize(*this, static_cast<int>(g_workingLight.channels.size()), m_rowHeight,
+                     m_fittedSize);
 }
 
 double* MyWChanCanvas::Level(int row) const {

@@ -205,33 +205,29 @@ void Mywpdlg::ShowWhitepointFields() {
 
 void Mywpdlg::OnWhitepointChanged(wxCommandEvent&) { ShowWhitepointFields(); }
 
-void Mywpdlg::OnWpNameText(wxCommandEvent&) {
+void Mywpdlg::EditSelectedWhitepoint(const std::function<void(WPArray&)>& edit) {
   if (WPArray* wp = SelectedWhitepoint()) {
-    wp->name = m_wpNameText->GetValue();
+    edit(*wp);
     m_wpList->Refresh();
   }
+}
+
+void Mywpdlg::OnWpNameText(wxCommandEvent&) {
+  EditSelectedWhitepoint([this](WPArray& wp) { wp.name = m_wpNameText->GetValue(); });
 }
 
 void Mywpdlg::OnWpKelvinText(wxCommandEvent&) {
-  if (WPArray* wp = SelectedWhitepoint()) {
-    // Text that starts with no number keeps the Kelvin it had.
-    ParseLeadingNumber(m_wpKelvinText->GetValue(), wp->kelvin);
-    m_wpList->Refresh();
-  }
+  // Text that starts with no number keeps the Kelvin it had.
+  EditSelectedWhitepoint(
+      [this](WPArray& wp) { ParseLeadingNumber(m_wpKelvinText->GetValue(), wp.kelvin); });
 }
 
 void Mywpdlg::OnWpCameraText(wxCommandEvent&) {
-  if (WPArray* wp = SelectedWhitepoint()) {
-    wp->camera = m_wpCameraText->GetValue();
-    m_wpList->Refresh();
-  }
+  EditSelectedWhitepoint([this](WPArray& wp) { wp.camera = m_wpCameraText->GetValue(); });
 }
 
 void Mywpdlg::OnWpLutText(wxCommandEvent&) {
-  if (WPArray* wp = SelectedWhitepoint()) {
-    wp->lut = m_wpLutText->GetValue();
-    m_wpList->Refresh();
-  }
+  EditSelectedWhitepoint([this](WPArray& wp) { wp.lut = m_wpLutText->GetValue(); });
 }
 
 void Mywpdlg::OnCameraValueText(wxCommandEvent&) {

@@ -1,4 +1,6 @@
 #pragma once
+#include <functional>
+
 #include <wx/wx.h>
 #include <wx/timer.h>
 
@@ -131,6 +133,8 @@ class Mywpdlg : public wxDialog {
   wxTextCtrl* AddField(int id, wxPoint pos, wxSize size);
   /// The selected whitepoint of g_workingLight, or null.
   WPArray* SelectedWhitepoint() const;
+  /// Applies edit to the selected whitepoint, if any, and redraws the list.
+  void EditSelectedWhitepoint(const std::function<void(WPArray&)>& edit);
   /// OK's and Cancel's steps: the flag, the camera released, both timers stopped.
   void Finish(int accepted);
 

@@ -31,16 +31,8 @@ void LaunchWhitepointDialog(MyMeasureCanvas& page) {
   if (code != 0 && dialog->m_accepted == 1) {
     sIBLLamp& light = CurrentLight();
     light.whitepoints.clear();
-    for (const auto& working : g_workingLight.whitepoints) {
-      auto wp = std::make_unique<WPArray>();
-      wp->name = working->name;
-      wp->kelvin = working->kelvin;
-      wp->camera = working->camera;
-      wp->lut = working->lut;
-      wp->channelIndices = working->channelIndices;
-      wp->levels = working->levels;
-      light.whitepoints.push_back(std::move(wp));
-    }
+    for (const auto& working : g_workingLight.whitepoints)
+      light.whitepoints.push_back(std::make_unique<WPArray>(*working));
     if (dialog->m_artnetNode) artnet_stop(dialog->m_artnetNode);
   }
 }

@@ -1,6 +1,9 @@
 #include "widgets/FreeImageIO.h"
 
 #include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 FreeImageIO g_freeImageIO = {nullptr, nullptr, nullptr, nullptr};
 
@@ -26,8 +29,16 @@ void InitFreeImageIO() {
 
 FreeImagePtr LoadImageThroughIO(const wxString& path, int flags) {
   if (!g_freeImageIO.read_proc) InitFreeImageIO();
-  FILE* file = fopen(path.utf8_str(), "rb");
-  if (!file) return nullptr;
+  // Only a regular file: opening a named pipe would wait for a writer, and a device
+  // could be read without end. O_NONBLOCK keeps the open itself from waiting.
+  const int fd = ::open(path.utf8_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return nullptr;
+  struct stat st;
+  FILE* file = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) ? fdopen(fd, "rb") : nullptr;
+  if (!file) {
+    ::close(fd);
+    return nullptr;
+  }
   FreeImagePtr bitmap;
   FREE_IMAGE_FORMAT format = FreeImage_GetFileTypeFromHandle(&g_freeImageIO, file, 0);
   if (format != FIF_UNKNOWN)

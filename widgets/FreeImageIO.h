@@ -11,5 +11,6 @@ void InitFreeImageIO();
 
 /// The loader idiom every image reader uses: open the file "rb" (the name as UTF-8),
 /// let FreeImage detect the type from the handle, load it with the given flags, close.
-/// Returns null when the file does not open, the type is unknown or the load fails.
+/// Returns null when the file does not open or is not a regular file, the type is
+/// unknown or the load fails.
 FreeImagePtr LoadImageThroughIO(const wxString& path, int flags = 0);

@@ -104,13 +104,7 @@ TEST_F(MyConfigDialogTest, ControlsSitAtTheirPlacesWithTheirIds) {
   const wxSize client = d.GetClientSize();
   const wxSize ok = SkinImageSize(g_skinButOk);
   ASSERT_GT(ok.y, 0);
-  struct Row {
-    const char* what;
-    wxWindow* window;
-    int id;  // 0: any
-    wxPoint pos;
-    wxSize size;  // -1: natural
-  } rows[] = {
+  ExpectPlacements(d, {
       {"title", d.m_titleLabel, 0, {10, 5}, {-1, -1}},
       {"option button", d.m_optionButton, 349, {140, 9}, {15, 15}},
       {"sIBL Directory:", d.m_folderListLabel, 0, {20, 40}, {-1, -1}},
@@ -128,20 +122,7 @@ TEST_F(MyConfigDialogTest, ControlsSitAtTheirPlacesWithTheirIds) {
       {"OK", d.m_okButton, 304, {client.x - 40, client.y - ok.y - 9}, ok},
       {"Cancel", d.m_cancelButton, 305, {client.x - 80, client.y - ok.y - 9},
        SkinImageSize(g_skinButCancel)},
-  };
-  for (const Row& r : rows) {
-    SCOPED_TRACE(r.what);
-    ASSERT_NE(r.window, nullptr);
-    EXPECT_EQ(r.window->GetParent(), &d);
-    if (r.id) {
-      EXPECT_EQ(r.window->GetId(), r.id);
-    }
-    EXPECT_EQ(r.window->GetPosition(), r.pos);
-    if (r.size.x >= 0) {
-      EXPECT_EQ(r.window->GetSize(), r.size);
-    }
-    EXPECT_TRUE(r.window->IsShown());
-  }
+  });
   EXPECT_EQ(d.m_titleLabel->GetLabel(), "Configuration");
   EXPECT_EQ(d.m_titleLabel->GetFont().GetPointSize(), 14);
   // The label is as large as its 14-point text.

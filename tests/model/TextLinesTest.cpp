@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <random>
 #include <string>
 #include <vector>
@@ -104,6 +107,12 @@ TEST(TextLines, FilesThatCannotBeRead) {
   TextLines file;
   EXPECT_FALSE(file.Open(wxString::FromUTF8(dir.File("missing.txt"))));
   EXPECT_FALSE(file.Open(wxString::FromUTF8(dir.str())));  // a folder
+  // A named pipe without a writer: refused at once rather than waited on.
+  const std::string pipe = dir.File("pipe.ibl");
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  alarm(10);  // a reader that waits is killed, failing the test
+  EXPECT_FALSE(file.Open(wxString::FromUTF8(pipe)));
+  alarm(0);
 }
 
 // A file of CR line ends is a line per CR, and is not searched again for every line.

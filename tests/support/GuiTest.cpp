@@ -213,4 +213,23 @@ TestFrame::~TestFrame() {
   PumpEvents();
 }
 
+void ExpectPlacements(const wxWindow& parent, const std::vector<Placement>& controls) {
+  for (const Placement& c : controls) {
+    SCOPED_TRACE(c.what);
+    if (c.window == nullptr) {
+      ADD_FAILURE() << "no window";
+      continue;
+    }
+    EXPECT_EQ(c.window->GetParent(), &parent);
+    if (c.id) {
+      EXPECT_EQ(c.window->GetId(), c.id);
+    }
+    EXPECT_EQ(c.window->GetPosition(), c.pos);
+    if (c.size.x >= 0) {
+      EXPECT_EQ(c.window->GetSize(), c.size);
+    }
+    EXPECT_EQ(c.window->IsShown(), c.shown);
+  }
+}
+
 }  // namespace guitest

@@ -150,6 +150,20 @@ wxImage GrabWindow(wxWindow* window);
 /// names; nothing without it.
 void KeepScreenshot(const wxImage& image, const wxString& name);
 
+/// Where a control of a window should sit. id 0 takes any id; a negative size.x takes the
+/// control's natural size.
+struct Placement {
+  const char* what;
+  wxWindow* window;
+  int id;
+  wxPoint pos;
+  wxSize size;
+  bool shown = true;
+};
+/// Checks that every control is a child of parent at its place and shown as given;
+/// failures name the control.
+void ExpectPlacements(const wxWindow& parent, const std::vector<Placement>& controls);
+
 /// A shown top-level frame for test windows, destroyed at the end of the scope.
 class TestFrame {
  public:

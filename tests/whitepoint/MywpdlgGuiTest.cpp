@@ -32,14 +32,7 @@ TEST_F(MywpdlgTest, ControlsSitAtTheirPlacesAndStartWithNoWhitepointShown) {
   EXPECT_EQ(d.GetName(), "Calin");
   EXPECT_EQ(d.GetSize(), wxSize(1000, 880));
 
-  struct Row {
-    const char* what;
-    wxWindow* window;
-    int id;  // 0: any
-    wxPoint pos;
-    wxSize size;  // -1: natural
-    bool shown;
-  } rows[] = {
+  ExpectPlacements(d, {
       {"camera popup", d.m_cameraPopup, 300, {100, 2}, {100, 15}, true},
       {"camera value", d.m_cameraValueText, 302, {220, 2}, {48, 15}, true},
       {"camera slider", d.m_cameraValueSlider, 301, {270, 2}, {150, 15}, true},
@@ -54,20 +47,7 @@ TEST_F(MywpdlgTest, ControlsSitAtTheirPlacesAndStartWithNoWhitepointShown) {
       {"DMX off", d.m_dmxOffButton, 390, {380, 510}, {56, 22}, false},
       {"whitepoint list", d.m_wpList, 304, {660, 510}, {300, 300}, true},
       {"channel list", d.m_channelList, 305, {660, 20}, {300, 480}, false},
-  };
-  for (const Row& r : rows) {
-    SCOPED_TRACE(r.what);
-    ASSERT_NE(r.window, nullptr);
-    EXPECT_EQ(r.window->GetParent(), &d);
-    if (r.id) {
-      EXPECT_EQ(r.window->GetId(), r.id);
-    }
-    EXPECT_EQ(r.window->GetPosition(), r.pos);
-    if (r.size.x >= 0) {
-      EXPECT_EQ(r.window->GetSize(), r.size);
-    }
-    EXPECT_EQ(r.window->IsShown(), r.shown);
-  }
+  });
 
   struct Label {
     wxStaticText* label;
