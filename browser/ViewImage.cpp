@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include <wx/filefn.h>
+
 #include "widgets/FreeImageIO.h"
 
 FreeImagePtr g_viewImage;
@@ -18,6 +20,8 @@ int ViewTextureSide(int width, int height) {
 bool LoadViewImage(const wxString& path, bool spherical) {
   g_viewImage.reset();
   if (!g_freeImageIO.read_proc) InitFreeImageIO();
+  // Only a regular file: opening a named pipe would wait for a writer.
+  if (!wxFileExists(path)) return false;
   FILE* file = fopen(path.utf8_str(), "rb");
   if (!file) return false;
   const FREE_IMAGE_FORMAT format = FreeImage_GetFileTypeFromHandle(&g_freeImageIO, file, 0);

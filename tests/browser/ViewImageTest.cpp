@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cmath>
 #include <limits>
 
@@ -125,6 +127,11 @@ TEST_F(ViewImageLoad, SphericalMakesThePowerOfTwoSquare) {
 TEST_F(ViewImageLoad, MissingOrUnknownFilesOpenNothing) {
   EXPECT_FALSE(LoadViewImage(dir.File("none.png"), false));
   EXPECT_FALSE(LoadViewImage(dir.Write("text.png", "just some text, no picture"), true));
+  // Neither a folder nor a named pipe is a picture; the pipe must not wait for a writer.
+  EXPECT_FALSE(LoadViewImage(dir.str(), false));
+  const std::string pipe = dir.File("pipe.exr");
+  ASSERT_EQ(0, mkfifo(pipe.c_str(), 0600));
+  EXPECT_FALSE(LoadViewImage(pipe, true));
   EXPECT_FALSE(g_viewImage);
 }
 
