@@ -2,6 +2,7 @@
 // test creates itself.
 #include "platform/ArtNet.h"
 #include "support/NetNamespace.h"
+#include "support/UdpReceiver.h"
 
 #include <gtest/gtest.h>
 
@@ -86,43 +87,12 @@ TEST(ArtNetPacket, RefusesLengthsOutsideOneTo512) {
   EXPECT_LT(artnet_build_dmx(1, 0, 0, 0, data, 512, out, 100), 0);  // buffer too small
 }
 
-// A UDP socket on 127.0.0.1 and a free port: where the node sends in the loopback tests.
-class Receiver {
- public:
-  Receiver() {
-    m_fd = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    EXPECT_EQ(bind(m_fd, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
-    socklen_t len = sizeof a;
-    getsockname(m_fd, reinterpret_cast<sockaddr*>(&a), &len);
-    port = ntohs(a.sin_port);
-  }
-  ~Receiver() { close(m_fd); }
-
-  /// One datagram, or empty after a second; from says where it came from.
-  Bytes Receive(sockaddr_in* from = nullptr) {
-    pollfd p{m_fd, POLLIN, 0};
-    if (poll(&p, 1, 1000) != 1) return {};
-    Bytes buf(2000);
-    sockaddr_in src{};
-    socklen_t len = sizeof src;
-    ssize_t n = recvfrom(m_fd, buf.data(), buf.size(), 0, reinterpret_cast<sockaddr*>(&src), &len);
-    if (from) *from = src;
-    buf.resize(n < 0 ? 0 : static_cast<size_t>(n));
-    return buf;
-  }
-
-  uint16_t port = 0;
-
- private:
-  int m_fd = -1;
-};
+using Receiver = UdpReceiver;
 
 // A started node on 127.0.0.1 whose packets go to the receiver.
 struct LoopbackNode {
   explicit LoopbackNode(const Receiver& r) : node(artnet_new("127.0.0.1", 0)) {
+    EXPECT_TRUE(r.bound);
     EXPECT_NE(node, nullptr) << artnet_strerror();
     EXPECT_EQ(artnet_start(node), ARTNET_EOK) << artnet_strerror();
     EXPECT_EQ(artnet_set_test_destination(node, "127.0.0.1", r.port), ARTNET_EOK);
@@ -144,7 +114,7 @@ TEST(ArtNetNode, SendsOneDatagramFromPort6454WithUniverseSubnetAndSequence) {
   slots[511] = 9;
   ASSERT_EQ(artnet_send_dmx(n.node, 0, 512, slots.data()), ARTNET_EOK) << artnet_strerror();
   sockaddr_in from{};
-  Bytes got = receiver.Receive(&from);
+  Bytes got = receiver.Receive(1000, &from);
   EXPECT_EQ(got, Build(1, 0, 0x13, slots, 512));
   EXPECT_EQ(ntohs(from.sin_port), 6454);
   EXPECT_EQ(ntohl(from.sin_addr.s_addr), INADDR_LOOPBACK);

@@ -2,7 +2,7 @@
 #include "support/GuiTest.h"
 
 #include "whitepoint/ArtnetOutput.h"
-#include "whitepoint/UdpReceiver.h"
+#include "support/UdpReceiver.h"
 
 namespace {
 

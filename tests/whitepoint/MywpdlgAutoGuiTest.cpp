@@ -11,7 +11,7 @@
 
 #include "FakeCamera.h"
 #include "FakeDriver.h"
-#include "UdpReceiver.h"
+#include "support/UdpReceiver.h"
 #include "model/CurrentSet.h"
 #include "whitepoint/ArtnetOutput.h"
 #include "whitepoint/MyCamview.h"

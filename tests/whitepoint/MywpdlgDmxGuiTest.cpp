@@ -5,7 +5,7 @@
 
 #include "whitepoint/FakeDriver.h"
 #include "widgets/ApplyButton.h"
-#include "whitepoint/UdpReceiver.h"
+#include "support/UdpReceiver.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "channels/MyMeasureCanvas.h"
 #include "support/NetNamespace.h"
 #include "whitepoint/FakeDriver.h"
-#include "whitepoint/UdpReceiver.h"
+#include "support/UdpReceiver.h"
 #include "whitepoint/WhitepointLauncher.h"
 #include "widgets/ApplyButton.h"
 

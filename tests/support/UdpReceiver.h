@@ -18,7 +18,7 @@ class UdpReceiver {
     sockaddr_in a{};
     a.sin_family = AF_INET;
     a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(m_fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    bound = bind(m_fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
     socklen_t len = sizeof a;
     getsockname(m_fd, reinterpret_cast<sockaddr*>(&a), &len);
     port = ntohs(a.sin_port);
@@ -27,12 +27,15 @@ class UdpReceiver {
   UdpReceiver(const UdpReceiver&) = delete;
   UdpReceiver& operator=(const UdpReceiver&) = delete;
 
-  /// One datagram, or empty after waitMs.
-  std::vector<uint8_t> Receive(int waitMs = 1000) {
+  /// One datagram, or empty after waitMs; from, when given, says where it came from.
+  std::vector<uint8_t> Receive(int waitMs = 1000, sockaddr_in* from = nullptr) {
     pollfd p{m_fd, POLLIN, 0};
     if (poll(&p, 1, waitMs) != 1) return {};
     std::vector<uint8_t> buf(2000);
-    ssize_t n = recv(m_fd, buf.data(), buf.size(), 0);
+    sockaddr_in src{};
+    socklen_t len = sizeof src;
+    ssize_t n = recvfrom(m_fd, buf.data(), buf.size(), 0, reinterpret_cast<sockaddr*>(&src), &len);
+    if (from) *from = src;
     buf.resize(n < 0 ? 0 : static_cast<size_t>(n));
     return buf;
   }
@@ -43,6 +46,7 @@ class UdpReceiver {
   }
 
   uint16_t port = 0;
+  bool bound = false;
   int fd() const { return m_fd; }
 
  private:
