@@ -1,9 +1,7 @@
 #include "browser/ViewImage.h"
 
 #include <cmath>
-#include <cstdio>
 
-#include <wx/filefn.h>
 
 #include "widgets/FreeImageIO.h"
 
@@ -19,18 +17,9 @@ int ViewTextureSide(int width, int height) {
 
 bool LoadViewImage(const wxString& path, bool spherical) {
   g_viewImage.reset();
-  if (!g_freeImageIO.read_proc) InitFreeImageIO();
-  // Only a regular file: opening a named pipe would wait for a writer.
-  if (!wxFileExists(path)) return false;
-  FILE* file = fopen(path.utf8_str(), "rb");
-  if (!file) return false;
-  const FREE_IMAGE_FORMAT format = FreeImage_GetFileTypeFromHandle(&g_freeImageIO, file, 0);
-  if (format == FIF_UNKNOWN) {
-    fclose(file);
-    return false;
-  }
-  FreeImagePtr loaded(FreeImage_LoadFromHandle(format, &g_freeImageIO, file, 0));
-  fclose(file);
+  bool typeKnown = false;
+  FreeImagePtr loaded = LoadImageThroughIO(path, 0, &typeKnown);
+  if (!typeKnown) return false;
   if (!loaded) return true;
   if (!spherical) {
     g_viewImage.reset(FreeImage_ConvertToRGBF(loaded.get()));

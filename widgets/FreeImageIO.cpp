@@ -27,7 +27,8 @@ void InitFreeImageIO() {
   g_freeImageIO.tell_proc = FreeImageTellProc;
 }
 
-FreeImagePtr LoadImageThroughIO(const wxString& path, int flags) {
+FreeImagePtr LoadImageThroughIO(const wxString& path, int flags, bool* typeKnown) {
+  if (typeKnown) *typeKnown = false;
   if (!g_freeImageIO.read_proc) InitFreeImageIO();
   // Only a regular file: opening a named pipe would wait for a writer, and a device
   // could be read without end. O_NONBLOCK keeps the open itself from waiting.
@@ -41,6 +42,7 @@ FreeImagePtr LoadImageThroughIO(const wxString& path, int flags) {
   }
   FreeImagePtr bitmap;
   FREE_IMAGE_FORMAT format = FreeImage_GetFileTypeFromHandle(&g_freeImageIO, file, 0);
+  if (typeKnown) *typeKnown = format != FIF_UNKNOWN;
   if (format != FIF_UNKNOWN)
     bitmap.reset(FreeImage_LoadFromHandle(format, &g_freeImageIO, file, flags));
   fclose(file);

@@ -12,5 +12,6 @@ void InitFreeImageIO();
 /// The loader idiom every image reader uses: open the file "rb" (the name as UTF-8),
 /// let FreeImage detect the type from the handle, load it with the given flags, close.
 /// Returns null when the file does not open or is not a regular file, the type is
-/// unknown or the load fails.
-FreeImagePtr LoadImageThroughIO(const wxString& path, int flags = 0);
+/// unknown or the load fails; typeKnown, when given, says whether FreeImage recognised
+/// the file's type (so a caller can tell "no picture" from "a picture that did not load").
+FreeImagePtr LoadImageThroughIO(const wxString& path, int flags = 0, bool* typeKnown = nullptr);
