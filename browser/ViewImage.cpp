@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-
 #include "widgets/FreeImageIO.h"
 
 FreeImagePtr g_viewImage;
