@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "app/settings/ExecutableFolder.h"
-#include "app/settings/Settings.h"
+#include "settings/ExecutableFolder.h"
+#include "settings/Settings.h"
 #include "model/CurrentSet.h"
 #include "whitepoint/DmxDevice.h"
 #include "whitepoint/MyWBCanvas.h"

@@ -9,7 +9,7 @@
 #include "browser/BrowseGLCanvas.h"
 #include "browser/MyBrowseViewGL.h"
 #include "browser/ViewImage.h"
-#include "app/settings/Settings.h"
+#include "settings/Settings.h"
 #include "bench/BenchImages.h"
 
 #include <benchmark/benchmark.h>

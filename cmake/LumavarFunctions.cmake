@@ -1,14 +1,16 @@
 # lumavar_library(<name> [PUBLIC <targets>...] [PRIVATE <targets>...])
-# Builds the library of one subsystem folder from every .cpp in it. PUBLIC names what
-# its headers expose, PRIVATE what only its sources use. The project root is the
-# include root: #include "model/sIBLClass.h".
+# Builds the library of one folder from every .cpp in its src/. Its headers sit in
+# include/<name>/ and are spelt #include "<name>/Header.h"; that include root is the only
+# one the library hands on, so a file sees the headers of its own library and of the
+# libraries it links, and no others, however the include is written. PUBLIC names what
+# its headers expose, PRIVATE what only its sources use.
 #
 # With LUMAVAR_SHARED_CHECK every library is a shared object linked with
 # --no-undefined, so a library that uses anything it does not declare fails to link.
 set(LUMAVAR_LIBRARIES "" CACHE INTERNAL "")
 function(lumavar_library name)
   cmake_parse_arguments(ARG "" "" "PUBLIC;PRIVATE" ${ARGN})
-  file(GLOB _srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  file(GLOB _srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/src/*.cpp)
   # The program's entry point is built into the executable only.
   list(FILTER _srcs EXCLUDE REGEX "/main\\.cpp$")
   if(LUMAVAR_SHARED_CHECK)
@@ -17,98 +19,48 @@ function(lumavar_library name)
   else()
     add_library(${name} STATIC ${_srcs})
   endif()
-  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
+  target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/include)
   target_link_libraries(${name} PUBLIC ${ARG_PUBLIC} PRIVATE ${ARG_PRIVATE})
-  file(RELATIVE_PATH _folder ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
-  set_target_properties(${name} PROPERTIES LUMAVAR_FOLDER "${_folder}")
+  set_target_properties(${name} PROPERTIES
+    LUMAVAR_PUBLIC "${ARG_PUBLIC}" LUMAVAR_PRIVATE "${ARG_PRIVATE}")
   set(LUMAVAR_LIBRARIES ${LUMAVAR_LIBRARIES} ${name} CACHE INTERNAL "")
 endfunction()
 
-# The program libraries a library may include headers of: those it declares, and what
-# those expose in turn (their PUBLIC libraries), as a list in the variable out.
-function(_lumavar_visible lib out)
-  get_target_property(_direct ${lib} LINK_LIBRARIES)
-  set(_seen)
-  set(_todo)
-  foreach(d ${_direct})
-    if(d IN_LIST LUMAVAR_LIBRARIES)
-      list(APPEND _todo ${d})
-    endif()
-  endforeach()
-  while(_todo)
-    list(POP_FRONT _todo d)
-    if(d IN_LIST _seen)
-      continue()
-    endif()
-    list(APPEND _seen ${d})
-    get_target_property(_public ${d} INTERFACE_LINK_LIBRARIES)
-    foreach(p ${_public})
-      if(p IN_LIST LUMAVAR_LIBRARIES)
-        list(APPEND _todo ${p})
-      endif()
-    endforeach()
-  endwhile()
-  set(${out} ${_seen} PARENT_SCOPE)
-endfunction()
-
-# Fails the configuration when a library declares one that is not below it in
-# LUMAVAR_LAYERS (a list of "name:rank"; a library may use only lower ranks), or when
-# one of its sources or headers includes a header of a program library it cannot see.
+# Fails the configuration when a library is not in LUMAVAR_LAYERS (bottom to top, one
+# layer an entry) or uses one that is not below it. Writes the libraries with their layer
+# and the program libraries each links to <build>/layers.txt, one line each:
+# "<library> <layer> <used>,<used>...", for the check of the README's table.
 function(lumavar_check_layers)
-  foreach(entry ${LUMAVAR_LAYERS})
-    string(REPLACE ":" ";" _pair ${entry})
-    list(GET _pair 0 _lib)
-    list(GET _pair 1 _rank)
-    set(_rank_${_lib} ${_rank})
+  set(_rank 0)
+  foreach(layer ${LUMAVAR_LAYERS})
+    separate_arguments(layer)
+    foreach(lib ${layer})
+      set(_rank_${lib} ${_rank})
+    endforeach()
+    math(EXPR _rank "${_rank} + 1")
   endforeach()
+  set(_lines "")
   foreach(lib ${LUMAVAR_LIBRARIES})
     if(NOT DEFINED _rank_${lib})
       message(FATAL_ERROR "Library ${lib} has no place in LUMAVAR_LAYERS")
     endif()
-    get_target_property(_deps ${lib} LINK_LIBRARIES)
-    if(NOT _deps)
-      continue()
-    endif()
-    foreach(dep ${_deps})
-      if(DEFINED _rank_${dep} AND NOT _rank_${dep} LESS _rank_${lib})
+    get_target_property(_public ${lib} LUMAVAR_PUBLIC)
+    get_target_property(_private ${lib} LUMAVAR_PRIVATE)
+    set(_uses)
+    foreach(dep ${_public} ${_private})
+      if(NOT dep IN_LIST LUMAVAR_LIBRARIES)
+        continue()
+      endif()
+      if(NOT _rank_${dep} LESS _rank_${lib})
         message(FATAL_ERROR
           "Library ${lib} (layer ${_rank_${lib}}) uses ${dep} (layer ${_rank_${dep}}): "
           "a library may use only libraries below it")
       endif()
+      list(APPEND _uses ${dep})
     endforeach()
+    list(SORT _uses)
+    list(JOIN _uses "," _uses)
+    string(APPEND _lines "${lib} ${_rank_${lib}} ${_uses}\n")
   endforeach()
-  # Which library each folder's headers belong to; a folder without a library belongs
-  # to the nearest one above it (platform/ftd2xx to platform).
-  foreach(lib ${LUMAVAR_LIBRARIES})
-    get_target_property(_f ${lib} LUMAVAR_FOLDER)
-    string(REPLACE "/" "_" _key ${_f})
-    set(_lib_of_${_key} ${lib})
-  endforeach()
-  foreach(lib ${LUMAVAR_LIBRARIES})
-    get_target_property(_folder ${lib} LUMAVAR_FOLDER)
-    _lumavar_visible(${lib} _visible)
-    file(GLOB _files ${CMAKE_SOURCE_DIR}/${_folder}/*.cpp ${CMAKE_SOURCE_DIR}/${_folder}/*.h)
-    foreach(f ${_files})
-      file(STRINGS ${f} _includes REGEX "^#include \"[A-Za-z0-9_/]+/[A-Za-z0-9_.]+\"")
-      foreach(line ${_includes})
-        string(REGEX REPLACE "^#include \"(.*)/[^/]*\".*" "\\1" _dir "${line}")
-        set(_owner)
-        while(_dir AND NOT _owner)
-          string(REPLACE "/" "_" _key ${_dir})
-          if(DEFINED _lib_of_${_key})
-            set(_owner ${_lib_of_${_key}})
-          elseif(_dir MATCHES "/")
-            string(REGEX REPLACE "/[^/]*$" "" _dir ${_dir})
-          else()
-            set(_dir)
-          endif()
-        endwhile()
-        if(_owner AND NOT _owner STREQUAL lib AND NOT _owner IN_LIST _visible)
-          file(RELATIVE_PATH _rel ${CMAKE_SOURCE_DIR} ${f})
-          message(FATAL_ERROR "${_rel} (library ${lib}) includes ${line}, a header of "
-                              "library ${_owner}, which ${lib} does not declare")
-        endif()
-      endforeach()
-    endforeach()
-  endforeach()
+  file(WRITE ${CMAKE_BINARY_DIR}/layers.txt "${_lines}")
 endfunction()

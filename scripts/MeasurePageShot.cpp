@@ -7,7 +7,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "app/settings/Settings.h"
+#include "settings/Settings.h"
 #include "channels/MyMeasureCanvas.h"
 #include "model/CurrentSet.h"
 #include "widgets/SkinImages.h"

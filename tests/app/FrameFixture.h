@@ -8,8 +8,8 @@
 #include <wx/colour.h>
 #include <wx/string.h>
 
-#include "app/settings/ExecutableFolder.h"
-#include "app/settings/Settings.h"
+#include "settings/ExecutableFolder.h"
+#include "settings/Settings.h"
 #include "model/CurrentSet.h"
 #include "support/TempDir.h"
 #include "widgets/SkinImages.h"

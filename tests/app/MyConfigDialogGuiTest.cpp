@@ -4,11 +4,11 @@
 #include <wx/timer.h>
 #include <wx/uiaction.h>
 
-#include "app/settings/ExecutableFolder.h"
+#include "settings/ExecutableFolder.h"
 #include "app/MyColorButCanvas.h"
 #include "app/MyConfigDialog.h"
 #include "app/MyTxtCanvas.h"
-#include "app/settings/Settings.h"
+#include "settings/Settings.h"
 #include "app/SettingsFile.h"
 #include "support/TempDir.h"
 #include "widgets/ApplyButton.h"

@@ -8,7 +8,7 @@
 
 #include "app/MyFrame.h"
 #include "app/SaveAsChecks.h"
-#include "app/settings/Settings.h"
+#include "settings/Settings.h"
 #include "editor/BWGLCanvas.h"
 #include "widgets/FreeImageIO.h"
 #include "editor/ObjReader.h"

@@ -1,8 +1,8 @@
 #include "support/GuiTest.h"
 
-#include "app/settings/ExecutableFolder.h"
+#include "settings/ExecutableFolder.h"
 #include "app/MyTxtCanvas.h"
-#include "app/settings/Settings.h"
+#include "settings/Settings.h"
 #include "widgets/SkinImages.h"
 
 namespace {

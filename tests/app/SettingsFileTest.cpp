@@ -12,8 +12,8 @@
 #include <sys/stat.h>
 
 #include "support/TempDir.h"
-#include "app/settings/ExecutableFolder.h"
-#include "app/settings/Settings.h"
+#include "settings/ExecutableFolder.h"
+#include "settings/Settings.h"
 #include "app/SettingsFile.h"
 
 namespace {

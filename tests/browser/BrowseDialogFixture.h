@@ -5,7 +5,7 @@
 
 #include <wx/uiaction.h>
 
-#include "app/settings/Settings.h"
+#include "settings/Settings.h"
 #include "browser/BrowseTestFiles.h"
 #include "browser/MyBrowseCanvas.h"
 #include "browser/MyBrowseDialog.h"

@@ -6,7 +6,7 @@
 
 #include <wx/uiaction.h>
 
-#include "app/settings/Settings.h"
+#include "settings/Settings.h"
 #include "browser/MyBrowseCanvas.h"
 #include "browser/BrowseTestFiles.h"
 

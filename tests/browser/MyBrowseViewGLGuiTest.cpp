@@ -10,7 +10,7 @@
 
 #include <GL/gl.h>
 
-#include "app/settings/Settings.h"
+#include "settings/Settings.h"
 #include "browser/BrowseGLCanvas.h"
 #include "browser/ViewImage.h"
 #include "support/GuiTest.h"

@@ -4,7 +4,7 @@
 
 #include <wx/uiaction.h>
 
-#include "app/settings/Settings.h"
+#include "settings/Settings.h"
 #include "browser/BrowseDialogFixture.h"
 #include "browser/MyElmentCanvas.h"
 #include "widgets/SkinImages.h"

@@ -3,7 +3,7 @@
 // a test frame, with the program's skins, colours and image loader.
 #include <cstdlib>
 
-#include "app/settings/Settings.h"
+#include "settings/Settings.h"
 #include "calibration/MyCalibDialog.h"
 #include "calibration/MyCalibview.h"
 #include "calibration/MyChecker.h"

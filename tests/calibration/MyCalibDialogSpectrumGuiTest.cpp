@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 
-#include "app/settings/Settings.h"
+#include "settings/Settings.h"
 #include "calibration/CheckerTables.h"
 #include "support/TempDir.h"
 

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <memory>
 
-#include "app/settings/Settings.h"
+#include "settings/Settings.h"
 #include "channels/MyMeasureCanvas.h"
 #include "model/CurrentSet.h"
 #include "widgets/SkinImages.h"

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "app/settings/Settings.h"
+#include "settings/Settings.h"
 #include "model/KelvinToRgb.h"
 #include "channels/MyChannelDisplay.h"
 

@@ -2,7 +2,7 @@
 
 #include "editor/BWGLCanvas.h"
 
-#include "app/settings/Settings.h"
+#include "settings/Settings.h"
 #include "editor/AreaMesh.h"
 #include "editor/FixtureImages.h"
 #include "model/CurrentSet.h"

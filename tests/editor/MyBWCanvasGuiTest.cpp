@@ -1,7 +1,7 @@
 #include "support/TestImages.h"
 #include <wx/wx.h>
 
-#include "app/settings/Settings.h"
+#include "settings/Settings.h"
 #include "editor/MyBWCanvas.h"
 #include "model/CurrentSet.h"
 #include "model/Number.h"

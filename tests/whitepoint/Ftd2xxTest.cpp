@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "app/settings/ExecutableFolder.h"
+#include "settings/ExecutableFolder.h"
 #include "platform/ftd2xx/Ftd2xx.h"
 #include "whitepoint/DmxDevice.h"
 

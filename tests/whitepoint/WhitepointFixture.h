@@ -9,7 +9,7 @@
 
 #include <wx/uiaction.h>
 
-#include "app/settings/Settings.h"
+#include "settings/Settings.h"
 #include "model/CurrentSet.h"
 #include "whitepoint/ArtnetOutput.h"
 #include "whitepoint/MyWBCanvas.h"

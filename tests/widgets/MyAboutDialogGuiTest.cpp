@@ -2,8 +2,8 @@
 
 #include <filesystem>
 
-#include "app/settings/ExecutableFolder.h"
-#include "app/settings/Settings.h"
+#include "settings/ExecutableFolder.h"
+#include "settings/Settings.h"
 #include "support/TempDir.h"
 #include "widgets/MyAboutDialog.h"
 

@@ -2,7 +2,7 @@
 
 #include <wx/uiaction.h>
 
-#include "app/settings/Settings.h"
+#include "settings/Settings.h"
 #include "widgets/MyCheckbox.h"
 #include "widgets/SkinImages.h"
 

@@ -5,7 +5,7 @@
 #include <wx/evtloop.h>
 #include <wx/timer.h>
 
-#include "app/settings/Settings.h"
+#include "settings/Settings.h"
 #include "widgets/MyPopup.h"
 #include "widgets/MyPopupDialog.h"
 #include "widgets/SkinImages.h"

@@ -11,7 +11,7 @@
 #include <wx/timer.h>
 #include <wx/uiaction.h>
 
-#include "app/settings/Settings.h"
+#include "settings/Settings.h"
 #include "widgets/MyPopup.h"
 #include "widgets/MyPopupDialog.h"
 #include "widgets/SkinImages.h"

@@ -9,7 +9,7 @@
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
-#include "app/settings/Settings.h"
+#include "settings/Settings.h"
 #include "widgets/MySlider.h"
 #include "widgets/MySliderNew.h"
 #include "support/ScopedCommaLocale.h"

@@ -1,6 +1,6 @@
 #include "support/GuiTest.h"
 
-#include "app/settings/Settings.h"
+#include "settings/Settings.h"
 #include "widgets/MyXIcns.h"
 
 namespace {

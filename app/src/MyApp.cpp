@@ -1,0 +1,73 @@
+#include "app/MyApp.h"
+
+#include <wx/image.h>
+#include <wx/intl.h>
+#include <wx/log.h>
+
+#include "settings/ExecutableFolder.h"
+#include "app/MyFrame.h"
+#include "settings/Settings.h"
+#include "calibration/ChannelCalibrationLauncher.h"
+#include "channels/MeasureLaunchers.h"
+#include "widgets/FreeImageIO.h"
+#include "model/CurrentSet.h"
+#include "widgets/FreeImageHeader.h"
+#include "widgets/ModalDialogs.h"
+#include "widgets/SkinImages.h"
+#include "whitepoint/DmxDevice.h"
+#include "whitepoint/WhitepointLauncher.h"
+
+
+#include "app/sample.xpm"
+
+MyApp::~MyApp() = default;
+
+bool MyApp::OnInit() {
+  StartUp();
+  return true;
+}
+
+MyFrame* MyApp::StartUp() {
+  InitFreeImageIO();
+
+  // Lives until start-up returns, then the earlier locale is back. A machine without
+  // en-US is fine: nothing is said, and numbers never depend on the locale.
+  wxLocale locale;
+  {
+    wxLogNull quiet;
+    locale.Init(wxLANGUAGE_ENGLISH_US, wxLOCALE_LOAD_DEFAULT);
+  }
+
+  wxImage::AddHandler(new wxPNGHandler);  // the skins are PNG files
+
+  g_currentSet.Clear();
+  g_currentSet.AddLight();
+
+  void* module = nullptr;
+  if (LoadFtdiDriver(module)) {  // it says so itself when it cannot
+    g_dmxDevice.m_module = module;
+    if (!g_dmxDevice.Open()) g_dmxDevice.Setup();
+  }
+
+  SetDefaultInterfaceColours();
+  LoadSkinImages(GetExecutableFolder());
+  // Without its skins every picker button and drop-down arrow is invisible: say why.
+  const wxString missingSkins = MissingSkinsText(GetExecutableFolder());
+  if (!missingSkins.empty()) ShowMessageBox(missingSkins, "Message", wxOK | wxCENTRE);
+
+  // The Measurement page opens the two calibration dialogs through these.
+  MeasureLaunchers launchers;
+  launchers.calibrateChannel = LaunchChannelCalibration;
+  launchers.editWhitepoints = LaunchWhitepointDialog;
+  SetMeasureLaunchers(launchers);
+
+  // Reads the settings file, or asks for the settings, before its children exist.
+  auto* frame = new MyFrame("Lumavar");
+  frame->SetIcon(wxIcon(sample_xpm));
+  frame->SetBackgroundColour(g_colourWindowBg);
+  frame->SetForegroundColour(g_colourWindowFg);
+  FreeImage_Initialise(FALSE);
+  frame->Refresh(true);
+  frame->Show();
+  return frame;
+}

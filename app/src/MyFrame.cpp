@@ -1,0 +1,399 @@
+#include "app/MyFrame.h"
+
+#include "editor/BWGLCanvas.h"
+#include "editor/FixtureImages.h"
+#include "editor/MyBWCanvas.h"
+
+#include <wx/dcclient.h>
+#include <wx/display.h>
+#include <wx/image.h>
+#include <wx/menu.h>
+
+#include <algorithm>
+#include <iterator>
+#include <memory>
+
+#include "settings/ExecutableFolder.h"
+#include "app/MyConfigDialog.h"
+#include "settings/Settings.h"
+#include "channels/MyMeasureCanvas.h"
+#include "model/CurrentSet.h"
+#include "widgets/ApplyButton.h"
+#include "widgets/ModalDialogs.h"
+#include "widgets/MyXIcns.h"
+#include "widgets/SkinImages.h"
+#include "widgets/TextFieldStyle.h"
+#include "widgets/ProgramFont.h"
+
+
+wxBEGIN_EVENT_TABLE(MyFrame, wxFrame)
+  EVT_PAINT(MyFrame::OnPaint)
+  EVT_SIZE(MyFrame::OnSize)
+  EVT_MENU(kIdAbout, MyFrame::OnAbout)
+  EVT_MENU(kIdOpen, MyFrame::OnOpen)
+  EVT_MENU(kIdSaveAs, MyFrame::OnSaveAs)
+  EVT_MENU(kIdNew, MyFrame::OnNew)
+  EVT_MENU(kIdConfiguration, MyFrame::OnConfiguration)
+  EVT_MENU(kIdBrowse, MyFrame::OnBrowse)
+  EVT_TEXT(kIdNameText, MyFrame::OnNameText)
+  EVT_TEXT(kIdAuthorText, MyFrame::OnAuthorText)
+  EVT_TEXT(kIdLocationText, MyFrame::OnLocationText)
+  EVT_TEXT(kIdCommentText, MyFrame::OnCommentText)
+  EVT_TEXT(kIdLinkText, MyFrame::OnLinkText)
+  EVT_BUTTON(kIdPreviewFileButton, MyFrame::OnLoadPreviewFile)
+  EVT_BUTTON(kIdIconFileButton, MyFrame::OnLoadIconFile)
+  EVT_BUTTON(kIdGenerateIcon, MyFrame::OnGenerateIcon)
+  EVT_BUTTON(kIdSetTab, MyFrame::OnShowEditorPage)
+  EVT_BUTTON(kIdMeasureTab, MyFrame::OnShowMeasurementPage)
+wxEND_EVENT_TABLE()
+
+namespace {
+
+constexpr int kMinWidth = 1280;
+constexpr int kMinHeight = 800;
+constexpr int kIconSide = 128;
+
+}  // namespace
+
+MyFrame::MyFrame(const wxString& title)
+    : wxFrame(nullptr, wxID_ANY, title, wxPoint(20, 20), wxSize(kMinWidth, kMinHeight),
+              wxDEFAULT_FRAME_STYLE, "frame") {
+  SetFont(wxFont(8, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, true));
+
+  // No wxBORDER_NONE: on GTK it would take the caption and close box away.
+  m_configDialog = new MyConfigDialog(this, wxID_ANY, "Lumavar Config", wxDefaultPosition,
+                                      wxSize(450, 580), MyConfigDialog::kStyle, "ConfigDialog");
+  m_configDialog->SetBackgroundColour(g_colourWindowBg);
+  m_configDialog->SetForegroundColour(g_colourWindowFg);
+  LoadSettingsOrConfigure();
+
+  m_glView = new BWGLCanvas(this, wxID_ANY, nullptr, wxPoint(20, 20), wxSize(700, 700),
+                            wxFULL_REPAINT_ON_RESIZE, "3DView");
+
+  CreateHeaderControls();
+
+  m_editorPage = new MyBWCanvas(this, m_glView, kIdEditorPage, wxPoint(740, 400),
+                                wxSize(520, 300), wxBORDER_NONE);
+  m_editorPage->SetBackgroundColour(g_colourWindowBg);
+  m_editorPage->SetForegroundColour(g_colourWindowFg);
+  m_editorPage->SetVirtualSize(480, 1000);
+  // Bound on the buttons themselves, so a click is handled there and goes no further.
+  m_editorPage->m_imageFileButton->Bind(wxEVT_BUTTON, &MyFrame::OnLoadImageFile, this);
+  m_editorPage->m_maskFileButton->Bind(wxEVT_BUTTON, &MyFrame::OnLoadMaskFile, this);
+  m_editorPage->m_generateMaskButton->Bind(wxEVT_BUTTON, &MyFrame::OnGenerateMask, this);
+  m_measurePage = new MyMeasureCanvas(this, wxID_ANY, wxPoint(740, 400), wxSize(520, 300),
+                                      wxBORDER_NONE);
+  m_measurePage->SetForegroundColour(g_colourWindowFg);
+  m_measurePage->SetBackgroundColour(g_colourWindowBg);
+  m_measurePage->Hide();
+  m_measurePage->SetVirtualSize(480, 1000);
+  m_childrenBuilt = true;
+
+  ResetDocument();
+  RefreshFromDocument();
+  CreateMenus();
+
+  m_glView->SetIcon(NewBlackIcon());
+  UpdateIconButton();
+}
+
+void MyFrame::CreateHeaderControls() {
+  ApplyTextFieldStyle();  // 15-pixel text fields
+
+  auto label = [this](const wxString& text, int x, int y, int points) {
+    auto* label = new wxStaticText(this, wxID_ANY, text, wxPoint(x, y), wxDefaultSize,
+                                   wxBORDER_NONE, "staticText");
+    label->SetFont(ProgramFont(points));
+    FitLabelToText(label);
+    label->SetForegroundColour(g_colourWindowFg);
+    label->SetBackgroundColour(g_colourWindowBg);
+    return label;
+  };
+  auto field = [this](int id, int y, int width) {
+    auto* text = new wxTextCtrl(this, id, wxEmptyString, wxPoint(820, y), wxSize(width, 15),
+                                wxBORDER_NONE | wxTE_PROCESS_ENTER, wxDefaultValidator, "text");
+    text->SetFont(ProgramFont(8));
+    text->SetForegroundColour(g_colourInputFg);
+    text->SetBackgroundColour(g_colourInputBg);
+    return text;
+  };
+  auto fileButton = [this](int id, int y) {
+    auto* button = new ApplyButton(this, id, Skin(g_skinFileButton), Skin(g_skinFileButtonMo),
+                                   wxPoint(1055, y), wxSize(15, 15));
+    button->SetForegroundColour(g_colourInputFg);
+    button->SetBackgroundColour(g_colourInputBg);
+    return button;
+  };
+
+  m_headerTitle = label("sIBLHeader", 740, 20, 12);
+  m_iconButton = new wxBitmapButton(this, wxID_ANY, m_iconBitmap, wxPoint(820, 40),
+                                    wxSize(kIconSide, kIconSide), wxBORDER_NONE,
+                                    wxDefaultValidator, "button");
+  m_generateIconButton =
+      new MyXIcns(this, kIdGenerateIcon, Skin(g_skinGenerateIconMo), "Generate Icon",
+                  wxPoint(1072, 64), wxSize(130, 15), wxBORDER_NONE | 0x40, wxDefaultValidator,
+                  "button");
+  m_generateIconButton->SetForegroundColour(g_colourInputFg);
+  m_generateIconButton->SetBackgroundColour(g_colourInputBg);
+
+  // Rows 17 pixels apart from the Name row down.
+  m_nameLabel = label("Name", 740, 200, 8);
+  m_nameText = field(kIdNameText, 200, 250);
+  m_iconFileLabel = label("Icon File", 740, 217, 8);
+  m_iconFileText = field(kIdIconFileText, 217, 233);
+  m_iconFileButton = fileButton(kIdIconFileButton, 217);
+  m_previewFileLabel = label("Preview File", 740, 234, 8);
+  m_previewFileText = field(kIdPreviewFileText, 234, 233);
+  m_previewFileButton = fileButton(kIdPreviewFileButton, 234);
+  m_authorLabel = label("Author", 740, 251, 8);
+  m_authorText = field(kIdAuthorText, 251, 250);
+  m_locationLabel = label("Location", 740, 268, 8);
+  m_locationText = field(kIdLocationText, 268, 250);
+  m_commentLabel = label("Comment", 740, 285, 8);
+  m_commentText = field(kIdCommentText, 285, 250);
+  m_linkLabel = label("Link", 740, 302, 8);
+  m_linkText = field(kIdLinkText, 302, 250);
+
+  // The tabs keep the frame's font.
+  m_setTabButton = new wxButton(this, kIdSetTab, "Set", wxPoint(740, 332), wxDefaultSize,
+                                wxBORDER_NONE, wxDefaultValidator, "button");
+  m_setTabButton->SetForegroundColour(g_colourInputFg);
+  m_setTabButton->SetBackgroundColour(g_colourInputBg);
+  const wxSize setSize = m_setTabButton->GetSize();
+  m_measureTabButton =
+      new wxButton(this, kIdMeasureTab, "Measure", wxPoint(740 + setSize.x + 10, 332),
+                   wxDefaultSize, wxBORDER_NONE, wxDefaultValidator, "button");
+  m_measureTabButton->SetForegroundColour(g_colourInputFg);
+  m_measureTabButton->SetBackgroundColour(InactiveTabColour());
+
+  m_pageTitle = label("Beamwrigth", 740, 332 + setSize.y + 10, 12);
+}
+
+void MyFrame::CreateMenus() {
+  auto* file = new wxMenu;
+  file->Append(kIdNew, " &New Beamwright\tAlt-N", "New BW for editing");
+  file->AppendSeparator();
+  file->Append(kIdBrowse, " &Browse Beamwright\tAlt-O", "Opens Browser");
+  file->Append(kIdOpen, " &Open Beamwright\tAlt-O", "Opens BW for editing");
+  file->Append(kIdSaveAs, " &Save As Beamwright\tAlt-S", "Save BW for editing");
+
+  auto* options = new wxMenu;
+  options->Append(kIdConfiguration, " &Configuration\tAlt-C", "Opens Configuration");
+
+  auto* help = new wxMenu;
+  help->Append(kIdAbout, "&About...\tF1", "Show about dialog");
+  help->AppendSeparator();
+
+  auto* bar = new wxMenuBar;
+  bar->Append(file, "&File");
+  bar->Append(options, "&Options");
+  bar->Append(help, "&Help");
+  bar->SetOwnBackgroundColour(g_colourInputBg);
+  // The labels in the input text colour: the theme's own dark grey hardly shows on it.
+  bar->SetOwnForegroundColour(g_colourInputFg);
+  SetMenuBar(bar);
+}
+
+wxColour MyFrame::InactiveTabColour() {
+  auto mean = [](unsigned char a, unsigned char b) {
+    return static_cast<unsigned char>((a + b) * 0.5);
+  };
+  return wxColour(mean(g_colourWindowBg.Red(), g_colourInputBg.Red()),
+                  mean(g_colourWindowBg.Green(), g_colourInputBg.Green()),
+                  mean(g_colourWindowBg.Blue(), g_colourInputBg.Blue()), 255);
+}
+
+wxString MyFrame::LightTypeName(int type) {
+  static const char* const kNames[] = {"None", "Mono", "BiColor", "RGB", "HSV"};
+  if (type < 0 || type >= static_cast<int>(std::size(kNames))) return wxString();
+  return kNames[type];
+}
+
+void MyFrame::OnPaint(wxPaintEvent&) {
+  wxPaintDC dc(this);
+  dc.SetBackground(wxBrush(GetBackgroundColour()));
+  dc.SetTextForeground(g_colourElement1Fg);
+  dc.Clear();
+}
+
+void MyFrame::OnSize(wxSizeEvent& event) {
+  if (!m_childrenBuilt) return;
+
+  // Springs back per dimension; the resize sends another size event.
+  const wxSize size = event.GetSize();
+  if (size.y < kMinHeight)
+    SetSize(std::max(size.x, kMinWidth), kMinHeight);
+  else if (size.x < kMinWidth)
+    SetSize(kMinWidth, size.y);
+
+  const wxSize client = GetClientSize();
+  LayoutHeader(client.x - 520);
+  m_glView->SetSize(20, 20, client.x - 560, client.y - 40);
+  // Both pages, the hidden one too; the Measurement page is refreshed with the frame.
+  m_editorPage->SetSize(client.x - 520, 400, 520, client.y - 400);
+  m_measurePage->SetSize(client.x - 520, 400, 520, client.y - 400);
+  Refresh(true);
+  m_glView->Refresh();
+}
+
+void MyFrame::LayoutHeader(int x) {
+  auto moveX = [](wxWindow* window, int newX) {
+    window->Move(newX, window->GetPosition().y);
+  };
+  for (wxWindow* window : {static_cast<wxWindow*>(m_headerTitle),
+                           static_cast<wxWindow*>(m_pageTitle),
+                           static_cast<wxWindow*>(m_setTabButton)})
+    moveX(window, x);
+  moveX(m_measureTabButton, x + 70);
+  for (wxWindow* label : {m_nameLabel, m_iconFileLabel, m_previewFileLabel, m_authorLabel,
+                          m_locationLabel, m_commentLabel, m_linkLabel})
+    moveX(label, x - 5);
+  for (wxWindow* field : {m_nameText, m_iconFileText, m_previewFileText, m_authorText,
+                          m_locationText, m_commentText, m_linkText})
+    moveX(field, x + 80);
+  moveX(m_iconButton, x + 80);
+  moveX(m_generateIconButton, x + 220);
+  moveX(m_iconFileButton, x + 80 + m_iconFileText->GetSize().x);
+  moveX(m_previewFileButton, x + 80 + m_previewFileText->GetSize().x);
+}
+
+void MyFrame::OnNameText(wxCommandEvent&) { g_currentSet.name = m_nameText->GetValue(); }
+void MyFrame::OnAuthorText(wxCommandEvent&) { g_currentSet.author = m_authorText->GetValue(); }
+void MyFrame::OnLocationText(wxCommandEvent&) {
+  g_currentSet.location = m_locationText->GetValue();
+}
+void MyFrame::OnCommentText(wxCommandEvent&) { g_currentSet.comment = m_commentText->GetValue(); }
+void MyFrame::OnLinkText(wxCommandEvent&) { g_currentSet.link = m_linkText->GetValue(); }
+
+void MyFrame::OnShowEditorPage(wxCommandEvent&) {
+  m_setTabButton->SetForegroundColour(g_colourInputFg);
+  m_setTabButton->SetBackgroundColour(g_colourInputBg);
+  m_measureTabButton->SetBackgroundColour(InactiveTabColour());
+  m_measureTabButton->SetForegroundColour(g_colourInputFg);
+  m_measurePage->Hide();
+  m_editorPage->Show();
+  m_pageTitle->SetLabel("Beamwrigth");
+}
+
+void MyFrame::OnShowMeasurementPage(wxCommandEvent&) {
+  m_measureTabButton->SetForegroundColour(g_colourInputFg);
+  m_measureTabButton->SetBackgroundColour(g_colourInputBg);
+  m_setTabButton->SetBackgroundColour(InactiveTabColour());
+  m_setTabButton->SetForegroundColour(g_colourInputFg);
+  m_editorPage->Hide();
+  m_measurePage->Show();
+  m_pageTitle->SetLabel("Measurement");
+}
+
+void MyFrame::ResetDocument() {
+  m_glView->ClearObjectMesh();
+  m_glView->ClearFrameMesh();
+  sIBLLamp& fixture = CurrentLight();
+  fixture.scale = 1.0;
+  fixture.shape = 0;  // Square
+  fixture.width = 1.0;
+  fixture.height = 1.0;
+  fixture.areaWidth = 1.0;
+  fixture.areaHeight = 1.0;
+  std::fill(std::begin(fixture.color), std::end(fixture.color), 1.0);
+  std::fill(std::begin(fixture.frameColor), std::end(fixture.frameColor), 0.0);
+  fixture.multi = 1.0;
+
+  m_currentPath.clear();
+  m_currentDir.clear();
+
+  for (wxString* text : {&fixture.name, &fixture.imageFile, &fixture.maskFile,
+                         &fixture.objectFile, &fixture.frameFile, &fixture.imageSourceFolder,
+                         &fixture.maskSourceFolder, &fixture.objectSourceFolder,
+                         &fixture.frameSourceFolder})
+    text->clear();
+
+  fixture.dmxBase = 0;
+  fixture.dmxMultiply = 1.0;
+  fixture.dmxOffset = 0;
+  fixture.type = 0;  // None
+
+  // previewSourceFolder and the numbers of the header stay.
+  for (wxString* text : {&g_currentSet.author, &g_currentSet.comment, &g_currentSet.iconFile,
+                         &g_currentSet.previewFile, &g_currentSet.iconSourceFolder,
+                         &g_currentSet.link, &g_currentSet.location, &g_currentSet.name})
+    text->clear();
+
+  // Releasing the image and mask drops their textures too, so the next set never
+  // shows this one's picture.
+  m_glView->SetImage(nullptr);
+  m_glView->SetIcon(nullptr);
+  m_glView->SetMask(nullptr);
+
+  // Whitepoints hold one level per channel and the DMX output reads them by channel
+  // index, so they cannot outlive the channels.
+  fixture.channels.clear();
+  fixture.whitepoints.clear();
+  fixture.wpSelect = -1;
+
+  while (!m_measurePage->m_rows.empty()) m_measurePage->RemoveRow(0);
+}
+
+void MyFrame::AddMeasurementRows() {
+  const size_t count = CurrentLight().channels.size();
+  for (size_t i = 0; i < count; ++i) m_measurePage->AddChannelRow();
+  m_measurePage->LayoutRows();
+  m_measurePage->Refresh();
+}
+
+void MyFrame::RefreshFromDocument() {
+  m_nameText->SetValue(g_currentSet.name);
+  m_authorText->SetValue(g_currentSet.author);
+  m_locationText->SetValue(g_currentSet.location);
+  m_commentText->SetValue(g_currentSet.comment);
+  m_linkText->SetValue(g_currentSet.link);
+  m_editorPage->FillFromLight();
+  m_iconFileText->SetValue(g_currentSet.iconFile);
+  m_previewFileText->SetValue(g_currentSet.previewFile);
+  m_measurePage->RefreshHeader(CurrentLight());
+  m_glView->Refresh();
+}
+
+void MyFrame::LoadSettingsOrConfigure() {
+  m_exeDir = GetExecutableFolder();
+  const wxString path = m_exeDir + g_settingsPathSeparator + "bwE.ini";
+  if (m_configDialog->LoadSettings(path)) return;
+  // The frame is not shown yet: the dialog is the first window the user sees. A window
+  // manager places it over its unshown parent when it maps it (the screen's corner), so
+  // the first move it makes there is answered by centring the dialog again.
+  const wxRect screen = wxDisplay(0u).GetClientArea();
+  const wxSize size = m_configDialog->GetSize();
+  const wxPoint centred(screen.x + (screen.width - size.x) / 2,
+                        screen.y + (screen.height - size.y) / 2);
+  m_configDialog->Move(centred);
+  auto placing = std::make_shared<bool>(true);
+  m_configDialog->Bind(wxEVT_MOVE, [dialog = m_configDialog, placing, centred](wxMoveEvent& event) {
+    event.Skip();
+    if (!*placing || !dialog->IsShown()) return;
+    *placing = false;
+    if (dialog->GetPosition() != centred) dialog->Move(centred);
+  });
+  GetModalDialogs().RunModal(*m_configDialog);
+  *placing = false;
+  if (m_configDialog->m_accepted == 1) SaveAcceptedSettings(path);
+  m_configDialog->Hide();
+}
+
+void MyFrame::OnConfiguration(wxCommandEvent&) {
+  m_exeDir = GetExecutableFolder();
+  const wxString path = m_exeDir + g_settingsPathSeparator + "bwE.ini";
+  // Not refilled: the dialog shows what it showed when it was last closed.
+  GetModalDialogs().RunModal(*m_configDialog);
+  if (m_configDialog->m_accepted == 1) SaveAcceptedSettings(path);
+  m_configDialog->Hide();
+}
+
+void MyFrame::SaveAcceptedSettings(const wxString& path) {
+  if (!g_sIBLDirs.empty()) g_fileDialogDir = g_sIBLDirs[0];
+  g_pluginDir = m_configDialog->m_pluginDir;
+  if (!m_configDialog->SaveSettings(path))
+    ShowMessageBox("The settings could not be written to\n" + path +
+                       "\nThe file stays as it was.",
+                   "Message", wxOK, this);
+  Refresh(true);
+}

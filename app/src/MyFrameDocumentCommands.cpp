@@ -1,0 +1,142 @@
+#include "app/MyFrame.h"
+
+#include <algorithm>
+
+#include <wx/dirdlg.h>
+#include <wx/filedlg.h>
+#include <wx/filename.h>
+#include <wx/image.h>
+
+#include "app/OpenSetDocument.h"
+#include "app/SaveAsChecks.h"
+#include "settings/Settings.h"
+#include "app/SideFileWriters.h"
+#include "channels/MyMeasureCanvas.h"
+#include "editor/BWGLCanvas.h"
+#include "editor/FixtureImages.h"
+#include "model/CurrentSet.h"
+#include "widgets/ModalDialogs.h"
+#include "widgets/MyAboutDialog.h"
+
+// The document commands: New, Open (and the set opening Browse shares), About, Save As.
+
+namespace {
+
+// A black picture for the icon preview until an icon is loaded.
+wxBitmap BlankIconBitmap() { return wxBitmap(wxImage(kIconSize, kIconSize), 24); }
+
+void GiveBlackIcon(BWGLCanvas* view) { view->SetIcon(NewBlackIcon()); }
+
+// New, and Open of a file that cannot be read: one default fixture, nothing loaded.
+void ShowEmptyDocument(MyFrame& frame) {
+  frame.m_glView->ClearFrameMesh();
+  frame.m_glView->ClearObjectMesh();
+  frame.ResetDocument();
+  GiveBlackIcon(frame.m_glView);
+  frame.UpdateIconButton();
+  frame.RefreshFromDocument();
+  frame.m_glView->Refresh();
+  frame.m_measurePage->Refresh();
+}
+
+}  // namespace
+
+void MyFrame::OnNew(wxCommandEvent&) {
+  ShowEmptyDocument(*this);
+}
+
+void MyFrame::OnOpen(wxCommandEvent&) {
+  FileRequest request;
+  request.title = "Load sIBL";
+  request.defaultDir = g_fileDialogDir;
+  request.wildcard = "sIBL files (*.ibl)|*.ibl;*.sdr";
+  request.style = wxFD_OPEN;
+  request.windowName = "filedlg";
+  wxString path;
+  if (!GetModalDialogs().ChooseFile(this, request, path)) return;
+  OpenChosenSet(path);
+}
+
+void MyFrame::OpenChosenSet(const wxString& path) {
+  const wxString folder = wxFileName(path).GetPath();
+  // A file that is no set is not remembered: Save As would write over it.
+  if (!OpenSet(path, folder)) return;
+  m_currentPath = path;
+  m_currentDir = folder;
+  AddMeasurementRows();
+  Refresh();
+}
+
+bool MyFrame::OpenSet(const wxString& path, const wxString& folder) {
+  // Looked at in a set of its own first, so a file that is no set costs no work.
+  const SetFileCheck check = CheckSetFile(path);
+  if (check != SetFileCheck::kSet) {
+    ShowMessageBox(OpenFailureText(path, check), "Warning", wxOK | wxCENTRE | wxICON_WARNING);
+    return false;
+  }
+  m_iconBitmap = BlankIconBitmap();
+  ResetDocument();
+  SideFilesToLoad load;
+  if (OpenSetDocument(g_currentSet, path, folder, load)) {
+    if (m_iconButton) m_iconButton->SetBitmapLabel(m_iconBitmap);
+    if (!load.icon.empty()) LoadFixtureImage(load.icon, kKindIcon);
+    if (!load.image.empty()) LoadFixtureImage(load.image, kKindImage);
+    if (!load.mask.empty()) LoadFixtureImage(load.mask, kKindMask);
+    if (!load.objectMesh.empty()) {
+      m_glView->ClearObjectMesh();
+      m_glView->ReadObjFile(load.objectMesh, m_glView->m_objectMesh);
+    }
+    if (!load.frameMesh.empty()) {
+      m_glView->ClearFrameMesh();
+      m_glView->ReadObjFile(load.frameMesh, m_glView->m_frameMesh);
+    }
+    RefreshFromDocument();
+    return true;
+  }
+  // Gone between the look and the read: an empty document with one default fixture.
+  ShowEmptyDocument(*this);
+  ShowMessageBox(OpenFailureText(path, SetFileCheck::kUnreadable), "Warning",
+                 wxOK | wxCENTRE | wxICON_WARNING);
+  return false;
+}
+
+void MyFrame::OnAbout(wxCommandEvent&) {
+  MyAboutDialog dialog(this);
+  GetModalDialogs().RunModal(dialog);
+}
+
+void MyFrame::OnSaveAs(wxCommandEvent&) {
+  const bool askForFolder = m_currentPath.length() < 3;
+  const SaveAsCheck check = CheckBeforeSaveAs(g_currentSet, askForFolder);
+  for (const SaveAsMessage& message : check.messages)
+    ShowMessageBox(message.text, message.caption, wxOK | wxCENTRE);
+  if (check.stop) return;
+
+  wxString path = m_currentPath;
+  wxString dir = m_currentDir;
+  if (askForFolder) {
+    FolderRequest request;
+    request.title = "Select a directory";
+    if (!g_sIBLDirs.IsEmpty()) request.defaultPath = g_sIBLDirs[0];
+    request.style = wxDD_DEFAULT_STYLE;
+    wxString folder;
+    if (!GetModalDialogs().ChooseFolder(this, request, folder)) return;
+    dir = folder;
+    path = folder + g_pathSeparator + g_currentSet.name + ".ibl";
+  }
+
+  SideFileSources sources;
+  sources.icon = m_glView->Icon();
+  sources.image = m_glView->Image();
+  sources.mask = m_glView->Mask();
+  sources.objectMesh = &m_glView->m_objectMesh;
+  sources.frameMesh = &m_glView->m_frameMesh;
+  const std::vector<wxString> failed = SaveSetWithSideFiles(g_currentSet, path, dir, sources);
+  // Only a set file that is on disk is remembered; otherwise the next Save As asks again.
+  if (std::find(failed.begin(), failed.end(), path) == failed.end()) {
+    m_currentPath = path;
+    m_currentDir = dir;
+  }
+  if (!failed.empty())
+    ShowMessageBox(SaveFailureText(failed), kSaveFailureCaption, wxOK | wxCENTRE | wxICON_WARNING);
+}

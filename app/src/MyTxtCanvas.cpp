@@ -1,0 +1,167 @@
+#include <wx/wx.h>
+
+#include "app/MyTxtCanvas.h"
+
+#include <wx/dcbuffer.h>
+
+#include "settings/Settings.h"
+#include "widgets/ModalDialogs.h"
+#include "widgets/SkinImages.h"
+#include "widgets/TextFieldStyle.h"
+#include "widgets/ProgramFont.h"
+
+namespace {
+// The remove and add marks sit in this strip at the left of a row, the folder mark
+// in the last 22 pixels.
+constexpr int kMarkLeft = 2;
+constexpr int kMarkRight = 19;
+constexpr int kFolderZone = 22;
+
+void FillRect(wxDC& dc, const wxColour& colour, int x, int y, int w, int h) {
+  dc.SetBrush(wxBrush(colour, wxBRUSHSTYLE_SOLID));
+  dc.SetPen(wxPen(colour, 1, wxPENSTYLE_SOLID));
+  dc.DrawRectangle(x, y, w, h);
+}
+
+void DrawSkin(wxDC& dc, const wxBitmap* skin, int x, int y) {
+  if (skin && skin->IsOk()) dc.DrawBitmap(*skin, x, y, false);
+}
+
+bool IsActedOn(const wxMouseEvent& event) { return event.LeftDown() || event.ButtonDClick(); }
+}  // namespace
+
+wxIMPLEMENT_DYNAMIC_CLASS(MyTxtCanvas, wxScrolledWindow);
+
+wxBEGIN_EVENT_TABLE(MyTxtCanvas, wxScrolledWindow)
+  EVT_PAINT(MyTxtCanvas::OnPaint)
+  EVT_MOUSE_EVENTS(MyTxtCanvas::OnMouse)
+  EVT_BUTTON(MyTxtCanvas::kRefreshRequestId, MyTxtCanvas::OnRefreshRequest)
+  EVT_TEXT(MyTxtCanvas::kEditFieldId, MyTxtCanvas::OnEditText)
+wxEND_EVENT_TABLE()
+
+MyTxtCanvas::MyTxtCanvas(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size)
+    : wxScrolledWindow(parent, id, pos, size,
+                       wxVSCROLL | wxHSCROLL | wxBORDER_SIMPLE | wxTAB_TRAVERSAL, "test canvas") {
+  SetScrollRate(10, 10);
+  SetVirtualSize(size);
+  m_rowHeight = 17;
+
+  ApplyTextFieldStyle();
+  m_editField = new wxTextCtrl(this, kEditFieldId, wxEmptyString, wxPoint(18, 10),
+                               wxSize(size.x - 60, 15), wxBORDER_NONE | wxTE_PROCESS_ENTER,
+                               wxDefaultValidator, "text");
+  m_editField->SetFont(
+      ProgramFont());
+  m_editField->SetForegroundColour(g_colourInputFg);
+  m_editField->SetBackgroundColour(g_colourInputSel);
+  m_editField->Hide();
+}
+
+MyTxtCanvas::~MyTxtCanvas() = default;
+
+void MyTxtCanvas::OnPaint(wxPaintEvent&) {
+  wxPaintDC dc(this);
+  DoPrepareDC(dc);
+  Draw(dc);
+}
+
+void MyTxtCanvas::Draw(wxDC& dc) {
+  const int w = dc.GetSize().x;
+  m_paintWidth = w;
+  const int n = static_cast<int>(m_lines.size());
+  const int h = m_rowHeight;
+  if (n > 0) SetVirtualSize(w, h * (n + 1));
+
+  dc.SetFont(ProgramFont());
+  dc.SetTextForeground(g_colourInputFg);
+  dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+
+  for (int i = 0; i < n; ++i) {
+    const wxColour& rowColour = (i % 2 == 0) ? g_colourElement1Bg : g_colourElement2Bg;
+    const bool selected = (i == m_selection);
+    FillRect(dc, selected ? g_colourInputSel : rowColour, 0, h * i, 350, h);
+    dc.DrawText(m_lines[i], 23, h * i + 2);
+    if (selected) {
+      FillRect(dc, g_colourWindowBg, 0, h * i, 19, h);
+      FillRect(dc, g_colourWindowBg, w - 22, h * i, 22, h);
+      DrawSkin(dc, g_skinCboxNeg, 2, h * i + 1);
+      DrawSkin(dc, g_skinFileButtonMo, w - 21, h * i + 1);
+    } else {
+      FillRect(dc, rowColour, w - 24, h * i, 30, h);
+    }
+  }
+  FillRect(dc, g_colourWindowBg, 0, h * n, 19, h);
+  DrawSkin(dc, g_skinCboxPos, 2, h * n + 1);
+}
+
+void MyTxtCanvas::PlaceEditField(const wxString& text) {
+  if (!m_editField) return;
+  m_editField->Move(CalcScrolledPosition(wxPoint(20, m_rowHeight * m_selection + 2)));
+  m_editField->SetValue(text);
+  m_editField->Show();
+}
+
+void MyTxtCanvas::OnMouse(wxMouseEvent& event) {
+  // Everything else, the wheel included, is the scrolled window's business.
+  event.Skip();
+  if (event.IsButton()) {
+    const bool duplicate = event.LeftDClick() && m_lastButtonWasLeftDown;
+    m_lastButtonWasLeftDown = event.LeftDown();
+    if (duplicate) return;
+  }
+  if (!IsActedOn(event)) return;
+
+  if (m_editField) m_editField->Hide();
+  const int previous = m_selection;
+  const wxPoint pos = CalcUnscrolledPosition(event.GetPosition());
+  m_selection = pos.y / m_rowHeight;
+
+  auto* request = new wxCommandEvent(wxEVT_BUTTON, kRefreshRequestId);
+  request->SetEventObject(this);
+  request->ResumePropagation(wxEVENT_PROPAGATE_MAX);
+  QueueEvent(request);
+
+  const int n = static_cast<int>(m_lines.size());
+  if (IsLine(m_selection)) PlaceEditField(m_lines[m_selection]);
+
+  if (previous == m_selection && IsLine(m_selection)) {
+    if (pos.x >= kMarkLeft && pos.x <= kMarkRight) {
+      m_lines.RemoveAt(m_selection);
+      // The field would otherwise keep the removed text and write it into the
+      // line that now has this index.
+      if (m_editField) m_editField->Hide();
+      Refresh();
+      return;
+    }
+    if (pos.x > m_paintWidth - kFolderZone && pos.x < m_paintWidth) {
+      FolderRequest folder;
+      folder.title = "Plugin path";
+      folder.defaultPath = m_lines[m_selection];
+      folder.style = 0;
+      wxString chosen;
+      if (GetModalDialogs().ChooseFolder(this, folder, chosen) && IsLine(m_selection)) {
+        m_lines[m_selection] = chosen;
+        if (m_editField) m_editField->SetValue(chosen);
+      }
+      Refresh();
+      return;
+    }
+  }
+
+  if (pos.x >= kMarkLeft && pos.x <= kMarkRight && m_selection == n) {
+    m_lines.Add(wxEmptyString);
+    SetVirtualSize(m_paintWidth, m_rowHeight * (n + 2));
+    PlaceEditField(m_lines[m_selection]);
+    Refresh();
+  }
+}
+
+void MyTxtCanvas::OnRefreshRequest(wxCommandEvent& event) {
+  Refresh(true);
+  event.ResumePropagation(wxEVENT_PROPAGATE_MAX);
+  event.Skip();
+}
+
+void MyTxtCanvas::OnEditText(wxCommandEvent&) {
+  if (m_editField && IsLine(m_selection)) m_lines[m_selection] = m_editField->GetValue();
+}

@@ -1,0 +1,196 @@
+#include "app/SettingsFile.h"
+
+#include <cerrno>
+#include <climits>
+#include <cmath>
+#include <string>
+
+#include <sys/stat.h>
+
+#include <wx/filename.h>
+#include <wx/log.h>
+#include <wx/textfile.h>
+
+#include "settings/ExecutableFolder.h"
+#include "settings/Settings.h"
+#include "model/AtomicFile.h"
+#include "model/Number.h"
+
+namespace {
+
+enum class Kind { Folder, PluginDir, ArtnetIp, ArtnetUniverse, ArtnetSubnet, BrowserAtStart, Colour };
+
+struct Key {
+  const char* name;
+  Kind kind;
+  wxColour* colour;  // the colour a colour key sets
+};
+
+// Reading tests the keys in this order; the writer uses it too, less "Bstart".
+const Key kKeys[] = {
+    {"sIBLDir", Kind::Folder, nullptr},
+    {"plugDir", Kind::PluginDir, nullptr},
+    {"ArtnetIP", Kind::ArtnetIp, nullptr},
+    {"ArtnetUni", Kind::ArtnetUniverse, nullptr},
+    {"ArtnetSub", Kind::ArtnetSubnet, nullptr},
+    {"Bstart", Kind::BrowserAtStart, nullptr},
+    {"Cinputfg", Kind::Colour, &g_colourInputFg},
+    {"Cinputbg", Kind::Colour, &g_colourInputBg},
+    {"Cinputsel", Kind::Colour, &g_colourInputSel},
+    {"Cbg", Kind::Colour, &g_colourWindowBg},
+    {"Cfg", Kind::Colour, &g_colourWindowFg},
+    {"CE1bg", Kind::Colour, &g_colourElement1Bg},
+    {"CE1fg", Kind::Colour, &g_colourElement1Fg},
+    {"CE2bg", Kind::Colour, &g_colourElement2Bg},
+    {"CE2fg", Kind::Colour, &g_colourElement2Fg},
+    {"Cbut", Kind::Colour, &g_colourImageBg},
+    {"COk", Kind::Colour, &g_colourTitleBar},
+};
+
+const char kSeparator[] = " = ";
+
+// The integer part (toward zero) of the number the text starts with, when it fits in 32 bits.
+bool ParseIntegerPart(const wxString& text, int& out) {
+  double value = 0;
+  if (!ParseLeadingNumber(text, value)) return false;
+  double whole = std::trunc(value);
+  if (whole < static_cast<double>(INT_MIN) || whole > static_cast<double>(INT_MAX)) return false;
+  out = static_cast<int>(whole);
+  return true;
+}
+
+void ApplyValue(const Key& key, const wxString& value, const wxString& line,
+                ConfigDialogValues& dialog) {
+  int number = 0;
+  switch (key.kind) {
+    case Kind::Folder:
+      g_sIBLDirs.Add(value);
+      break;
+    case Kind::PluginDir:
+      g_pluginDir = value;
+      dialog.pluginDir = value;
+      break;
+    case Kind::ArtnetIp:
+      dialog.artnetIp = value;
+      g_artnetIp = value;
+      break;
+    case Kind::ArtnetUniverse:
+      if (ParseIntegerPart(value, number)) dialog.artnetUniverse = g_artnetUniverse = number;
+      break;
+    case Kind::ArtnetSubnet:
+      if (ParseIntegerPart(value, number)) dialog.artnetSubnet = g_artnetSubnet = number;
+      break;
+    case Kind::BrowserAtStart:
+      if (ParseIntegerPart(value, number)) g_launchBrowserAtStart = number != 0;
+      break;
+    case Kind::Colour: {
+      wxColour colour = ParseColourValue(line);
+      if (colour.IsOk()) *key.colour = colour;
+      break;
+    }
+  }
+}
+
+void ApplyLine(const wxString& line, ConfigDialogValues& dialog) {
+  // A line as the writer makes it names one key at its start; its value is everything
+  // after the first " = ", so folders holding "=" or a key name come back unchanged.
+  for (const Key& key : kKeys) {
+    wxString value;
+    if (line.StartsWith(wxString(key.name) + kSeparator, &value)) {
+      ApplyValue(key, value, line, dialog);
+      return;
+    }
+  }
+  // Hand-written lines: a key anywhere in the line counts, several keys may match, and
+  // a plain value is what follows the last "=", less the blank expected after it.
+  for (const Key& key : kKeys) {
+    if (!line.Contains(key.name)) continue;
+    if (key.kind == Kind::Colour) {
+      ApplyValue(key, wxString(), line, dialog);
+      continue;
+    }
+    int equals = line.Find('=', true);
+    if (equals == wxNOT_FOUND) continue;
+    wxString after = line.Mid(static_cast<size_t>(equals) + 1);
+    ApplyValue(key, after.empty() ? wxString() : after.Mid(1), line, dialog);
+  }
+}
+
+wxString ColourText(const wxColour& colour) {
+  // Colours are always set before anything is written; an unset one is stored as black.
+  int r = colour.IsOk() ? colour.Red() : 0;
+  int g = colour.IsOk() ? colour.Green() : 0;
+  int b = colour.IsOk() ? colour.Blue() : 0;
+  return FormatIntWx(r) + "," + FormatIntWx(g) + "," + FormatIntWx(b);
+}
+
+std::string BuildFileBytes(const ConfigDialogValues& dialog) {
+  wxString text;
+  auto line = [&text](const char* key, const wxString& value) {
+    text << key << kSeparator << value << "\r\n";
+  };
+  for (const wxString& folder : g_sIBLDirs) line("sIBLDir", folder);
+  line("plugDir", dialog.pluginDir);
+  line("ArtnetIP", dialog.artnetIp);
+  line("ArtnetUni", FormatIntWx(dialog.artnetUniverse));
+  line("ArtnetSub", FormatIntWx(dialog.artnetSubnet));
+  for (const Key& key : kKeys)
+    if (key.kind == Kind::Colour) line(key.name, ColourText(*key.colour));
+  text << "\r\n";
+  const wxScopedCharBuffer utf8 = text.utf8_str();
+  return std::string(utf8.data(), utf8.length());
+}
+
+}  // namespace
+
+wxString GetSettingsFilePath() {
+  return GetExecutableFolder() + g_settingsPathSeparator + "bwE.ini";
+}
+
+wxColour ParseColourValue(const wxString& line) {
+  wxString rest = line.AfterFirst('=');
+  wxString parts[3];
+  int found = 0;
+  for (; found < 2; ++found) {
+    int comma = rest.Find(',');
+    if (comma == wxNOT_FOUND) break;
+    parts[found] = rest.Left(static_cast<size_t>(comma));
+    rest = rest.Mid(static_cast<size_t>(comma) + 1);
+  }
+  for (; found < 3; ++found) parts[found] = rest;
+
+  unsigned char bytes[3];
+  for (int i = 0; i < 3; ++i) {
+    int value = 0;
+    if (!ParseIntegerPart(parts[i], value)) return wxColour();
+    bytes[i] = static_cast<unsigned char>(static_cast<unsigned>(value) & 0xFFu);
+  }
+  return wxColour(bytes[0], bytes[1], bytes[2], 255);
+}
+
+SettingsReadResult ReadSettingsFile(const wxString& path, ConfigDialogValues& dialog) {
+  if (!wxFileName::Exists(path)) return SettingsReadResult::NotThere;
+
+  g_sIBLDirs.Clear();
+  // The text-file class would block on a pipe and misjudge a folder's length.
+  struct stat info;
+  if (stat(path.utf8_str(), &info) != 0 || !S_ISREG(info.st_mode))
+    return SettingsReadResult::Unreadable;
+  wxTextFile file;
+  bool opened;
+  {
+    wxLogNull quiet;  // an unreadable file is reported by the result, not by a log window
+    opened = file.Open(path);
+  }
+  if (!opened) return SettingsReadResult::Unreadable;
+
+  for (size_t i = 0; i < file.GetLineCount(); ++i) ApplyLine(file.GetLine(i), dialog);
+  file.Close();
+
+  if (g_sIBLDirs.size() == 1) g_fileDialogDir = g_sIBLDirs[0];
+  return SettingsReadResult::Read;
+}
+
+bool WriteSettingsFile(const wxString& path, const ConfigDialogValues& dialog) {
+  return WriteFileAtomically(path, BuildFileBytes(dialog));
+}

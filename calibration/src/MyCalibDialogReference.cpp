@@ -1,0 +1,85 @@
+#include <wx/wx.h>
+#include "calibration/MyCalibDialog.h"
+
+#include <cstdio>
+#include <string>
+
+#include "settings/Settings.h"
+#include "calibration/MyCalibview.h"
+#include "calibration/MyChecker.h"
+#include "calibration/ReferencePhoto.h"
+#include "model/Number.h"
+#include "widgets/ModalDialogs.h"
+#include "widgets/MyPopup.h"
+
+
+void MyCalibDialog::OnCheckerChanged(wxCommandEvent&) {
+  // A zero grey patch means no chart has been sampled since the dialog opened.
+  const double* grey = m_view->m_patchColors[21];
+  if (grey[0] == 0 || grey[1] == 0) return;
+  for (int k = 0; k < kCheckerPatches; ++k)
+    for (int c = 0; c < 3; ++c) m_checker->m_measuredColors[k][c] = m_view->m_patchColors[k][c];
+  m_checker->Refresh();
+  Refresh();
+  UpdatePatchIntensity();
+}
+
+void MyCalibDialog::ShowPhotoValues() {
+  m_exposureText->SetValue(FormatFixedWx(m_exposureTime));
+  m_fNumberText->SetValue(FormatFixedWx(m_fNumber));
+  m_isoText->SetValue(FormatFixedWx(m_iso));
+  m_ndFilterPopup->m_text->SetValue(FormatFixedWx(m_ndStops));
+  m_bitsPerPixelLabel->SetLabel(FormatIntWx(m_bitsPerPixel));
+}
+
+void MyCalibDialog::OnLoadReference(wxCommandEvent&) {
+  FileRequest request;
+  request.title = "Load Calibration Image";
+  request.defaultDir = g_fileDialogDir;
+  request.wildcard = "all files (*.*)|*.*";
+  request.style = wxFD_OPEN;
+  wxString path;
+  if (!GetModalDialogs().ChooseFile(this, request, path)) return;
+
+  if (FILE* file = std::fopen(path.utf8_str(), "rb"))
+    std::fclose(file);
+  else
+    return;  // nothing changes for a file that cannot be opened
+
+  m_exposureTime = 1.0;
+  m_fNumber = 1.0;
+  m_iso = 100.0;
+  m_ndStops = 0.0;
+  m_bitsPerPixel = 0;
+  ShowPhotoValues();
+
+  // A file FreeImage does not read leaves these values and the previous photo.
+  ReferencePhoto loaded;
+  if (!LoadReferencePhoto(path, loaded)) return;
+  m_exposureTime = loaded.exposure.exposureTime;
+  m_fNumber = loaded.exposure.fNumber;
+  m_iso = loaded.exposure.iso;
+  if (m_ndStops < 0) m_ndStops = 0.0;
+  m_bitsPerPixel = loaded.bitsPerPixel;
+  ShowPhotoValues();
+
+  // 16-bit-per-channel and float photos are linear; they are shown and sampled with 2.2.
+  m_view->m_gamma = m_bitsPerPixel <= 32 ? 1.0 : 2.2;
+  m_view->m_photo = std::move(loaded.photo);
+
+  // Fit the photo into the view. The display bitmap is built once, at the fitted zoom:
+  // one at the old zoom would be replaced at once.
+  const wxSize client = m_view->GetClientSize();
+  const long w = m_view->m_photo ? long(FreeImage_GetWidth(m_view->m_photo.get())) : 0;
+  const long h = m_view->m_photo ? long(FreeImage_GetHeight(m_view->m_photo.get())) : 0;
+  if (client.x > 0 && client.y > 0 && w > 0 && h > 0) {
+    const float byWidth = static_cast<float>(client.x) / static_cast<float>(w);
+    const float byHeight = static_cast<float>(client.y) / static_cast<float>(h);
+    m_view->m_zoom = byWidth < byHeight ? byWidth : byHeight;
+  }
+  m_view->RebuildBitmap();
+  m_view->SamplePatches();
+  m_view->Refresh();
+  UpdatePatchIntensity();
+  Refresh();
+}

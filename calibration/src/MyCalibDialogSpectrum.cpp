@@ -1,0 +1,55 @@
+#include <wx/wx.h>
+#include <wx/textfile.h>
+#include "calibration/MyCalibDialog.h"
+
+#include "settings/Settings.h"
+#include "calibration/MyCalibview.h"
+#include "calibration/PseudoSpectrum.h"
+#include "calibration/SpectrumReaders.h"
+#include "widgets/ModalDialogs.h"
+
+// The working spectrum from a file or estimated from the sampled checker. Both read
+// into a spare channel first: Cancel, an unreadable file or no result keeps the
+// spectrum the dialog had.
+
+namespace {
+
+void ReplaceSpectrum(ChannellArray& target, ChannellArray& source) {
+  target.spectrumWavelengths.swap(source.spectrumWavelengths);
+  target.spectrumValues.swap(source.spectrumValues);
+}
+
+}  // namespace
+
+void MyCalibDialog::OnLoadSpectrum(wxCommandEvent&) {
+  FileRequest request;
+  request.title = "Load Spectrum File";
+  request.defaultDir = g_fileDialogDir;
+  request.wildcard = "all files (*.*)|*.*";
+  request.style = wxFD_OPEN;
+  request.windowName = "filedlg";
+  wxString path;
+  if (!GetModalDialogs().ChooseFile(this, request, path)) return;
+  ChannellArray read;
+  if (!ReadSpectrumFile(path, read) || m_workChannels.empty()) return;
+  ReplaceSpectrum(*m_workChannels[0], read);
+  Refresh();
+}
+
+void MyCalibDialog::ReadSpectrumImage(const wxString& path) {
+  if (!m_workChannels.empty()) ::ReadSpectrumImage(path, *m_workChannels[0]);
+}
+
+void MyCalibDialog::ReadSpectrumDateFile(wxTextFile& file) {
+  if (m_workChannels.empty()) return;
+  wxArrayString lines;
+  for (size_t i = 0; i < file.GetLineCount(); ++i) lines.Add(file.GetLine(i));
+  ::ReadSpectrumDateFile(lines, *m_workChannels[0]);
+}
+
+void MyCalibDialog::OnGenPseudoSpectrum(wxCommandEvent&) {
+  ChannellArray estimate;
+  if (m_workChannels.empty() || !PseudoSpectrum(m_view->m_patchColors, estimate)) return;
+  ReplaceSpectrum(*m_workChannels[0], estimate);
+  Refresh();
+}

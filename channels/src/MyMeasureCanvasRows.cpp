@@ -1,0 +1,374 @@
+#include <wx/wx.h>
+#include "channels/MyMeasureCanvas.h"
+
+#include <algorithm>
+
+#include "settings/Settings.h"
+#include "channels/ChannelSwatchColour.h"
+#include "channels/MYSpectrumDisplay.h"
+#include "channels/MeasurePageLayout.h"
+#include "channels/MyChannelDisplay.h"
+#include "model/CurrentSet.h"
+#include "model/Number.h"
+#include "widgets/ApplyButton.h"
+#include "widgets/MyColorButton.h"
+#include "widgets/MyPopup.h"
+#include "widgets/MySliderNew.h"
+#include "widgets/SkinImages.h"
+#include "widgets/ProgramFont.h"
+
+namespace {
+
+const wxString kNamePresets[] = {"red", "green", "blue", "white", "amber", "lime", "uv"};
+const wxString kChannelTypes[] = {"Kelvin",
+                                  "Color Channel",
+                                  "Hue Channel",
+                                  "Saturation Channel",
+                                  "Intensity Channel",
+                                  "Control"};
+const wxColour kHoverText(240, 150, 20);
+const wxPoint kOffScreen(-200, -200);
+
+bool HasValueSlider(int type) { return type == 4 || type == 5; }
+
+void InputColours(wxWindow* window) {
+  window->SetForegroundColour(g_colourInputFg);
+  window->SetBackgroundColour(g_colourInputBg);
+}
+
+MyPopup* MakeRowPopup(wxWindow* page, wxWindowID id, int editable, int count,
+                      const wxString items[]) {
+  auto* popup = new MyPopup(page, id, wxNullBitmap, editable, 8, count, items, wxPoint(-500, 0),
+                            wxSize(240, 15), wxBORDER_NONE | wxBU_LEFT);
+  popup->SetFgColour(g_colourInputFg);
+  popup->SetBgColour(g_colourInputBg);
+  popup->SetSelColour(kHoverText);
+  popup->SetWindowStyle(wxBU_LEFT);
+  return popup;
+}
+
+}  // namespace
+
+bool MyMeasureCanvas::IsRow(int index) const {
+  return index >= 0 && index < static_cast<int>(m_rows.size()) && m_rows[index]->m_namePopup;
+}
+
+bool MyMeasureCanvas::IsRowAndChannel(int index) const {
+  return IsRow(index) && index < static_cast<int>(CurrentLight().channels.size());
+}
+
+int MyMeasureCanvas::RowOfSender(const wxCommandEvent& event) const {
+  auto* sender = wxDynamicCast(event.GetEventObject(), wxWindow);
+  if (!sender) return -1;
+  const int index = RowFromWindowName(sender->GetName());
+  if (!IsRow(index)) return -1;
+  const ControlArray& row = *m_rows[index];
+  const wxWindow* widgets[] = {row.m_calibrateButton, row.m_deleteButton, row.m_namePopup,
+                               row.m_typePopup,       row.m_dmxChannelText, row.m_colorButton};
+  return std::find(std::begin(widgets), std::end(widgets), sender) != std::end(widgets) ? index
+                                                                                         : -1;
+}
+
+void MyMeasureCanvas::AddChannelRow() {
+  m_rows.push_back(std::make_unique<ControlArray>());
+  const int t = static_cast<int>(m_rows.size()) - 1;
+  const sIBLLamp& light = CurrentLight();
+  if (t >= static_cast<int>(light.channels.size())) return;
+  const ChannellArray& channel = *light.channels[t];
+  ControlArray& row = *m_rows[t];
+
+  row.m_calibrateButton = new ApplyButton(this, kCalibrateChannelId, Skin(g_skinEditValue),
+                                          Skin(g_skinEditValueMo), 0, kOffScreen,
+                                          wxSize(15, 15), wxBORDER_NONE);
+  InputColours(row.m_calibrateButton);
+
+  row.m_channelDisplay = new MyChannelDisplay(this, wxID_ANY, wxNullBitmap, kOffScreen,
+                                              wxSize(320, 18), wxBORDER_NONE,
+                                              wxDefaultValidator, "button");
+  row.m_channelDisplay->SetForegroundColour(g_colourInputFg);
+  row.m_channelDisplay->SetBackgroundColour(g_colourInputBg);
+  row.m_channelDisplay->m_colorValue = channel.colorValue;
+  row.m_channelDisplay->m_hue = channel.hue;
+  row.m_channelDisplay->m_mode = channel.type;
+
+  row.m_deleteButton =
+      new ApplyButton(this, kDeleteChannelId, Skin(g_skinMinus), Skin(g_skinMinusMo), 0,
+                      kOffScreen, wxSize(15, 15), wxBORDER_NONE);
+  InputColours(row.m_deleteButton);
+
+  // Mode 1: a click reports at once, without the colour chooser. UpdateRows colours it.
+  row.m_colorButton = new MyColorButton(this, kColorButtonId, 255, 255, 255, 1,
+                                        wxPoint(-200, 200), wxSize(50, 30), wxBORDER_NONE);
+  InputColours(row.m_colorButton);
+
+  row.m_namePopup = MakeRowPopup(this, kChannelNameId, 1, 7, kNamePresets);
+  // No text event: the page is only showing the channel, not editing it.
+  row.m_namePopup->m_text->ChangeValue(channel.name);
+
+  row.m_typePopup = MakeRowPopup(this, kChannelTypeId, 0, 6, kChannelTypes);
+  row.m_typePopup->m_text->ChangeValue(wxEmptyString);
+  // Kept as stored, also a type the list has no item for.
+  row.m_typePopup->m_selection = channel.type;
+
+  row.m_valueSlider = new MySliderNew(this, kChannelValueId, wxNullBitmap, 1.0, 30,
+                                      wxPoint(-500, 0), wxSize(240, 15), wxBORDER_NONE | 0x40,
+                                      wxDefaultValidator, "button");
+  InputColours(row.m_valueSlider);
+  row.m_valueSlider->m_min = 0;
+  row.m_valueSlider->m_range = 50;
+  row.m_valueSlider->m_style = 0;
+  row.m_valueSlider->m_barRed = 60;
+  row.m_valueSlider->m_barGreen = 110;
+  row.m_valueSlider->m_barBlue = 60;
+  row.m_valueSlider->SetValue(channel.radiance);
+  if (channel.type == 5) row.m_valueSlider->SetValue(channel.dmxCorrection);
+
+  row.m_dmxChannelText = new wxTextCtrl(this, kDmxChannelId, wxEmptyString, wxPoint(-500, 800),
+                                        wxSize(50, 15), wxBORDER_NONE, wxDefaultValidator,
+                                        "text");
+  row.m_dmxChannelText->SetFont(
+      ProgramFont());
+  InputColours(row.m_dmxChannelText);
+  row.m_dmxChannelText->ChangeValue(FormatIntWx(channel.dmxChannel));
+
+  row.m_spectrumDisplay = new MYSpectrumDisplay(this, wxID_ANY, wxNullBitmap, kOffScreen,
+                                                wxSize(320, 45), wxBORDER_NONE,
+                                                wxDefaultValidator, "button");
+  const size_t samples =
+      std::min(channel.spectrumWavelengths.size(), channel.spectrumValues.size());
+  row.m_spectrumDisplay->m_wavelengths.assign(channel.spectrumWavelengths.begin(),
+                                              channel.spectrumWavelengths.begin() + samples);
+  row.m_spectrumDisplay->m_values.assign(channel.spectrumValues.begin(),
+                                         channel.spectrumValues.begin() + samples);
+
+  RenumberRows();
+  UpdateRows();
+  row.m_channelDisplay->Refresh();
+}
+
+void MyMeasureCanvas::AddChannel(const wxString& name, int type, double colorValue, double hue,
+                                 double saturationValue, double saturation, double intensity,
+                                 double radiance, int dmxChannel, double lux, double distance) {
+  auto channel = std::make_unique<ChannellArray>();
+  channel->name = name;
+  channel->type = type;
+  channel->colorValue = colorValue;
+  channel->hue = hue;
+  channel->saturationValue = saturationValue;
+  channel->saturation = saturation;
+  channel->intensity = intensity;
+  channel->radiance = radiance;
+  channel->dmxChannel = dmxChannel;
+  channel->lux = lux;
+  channel->distance = distance;
+  CurrentLight().AppendChannel(std::move(channel));
+  AddChannelRow();
+  LayoutRows();
+}
+
+void MyMeasureCanvas::DeleteChannel(int index) {
+  sIBLLamp& light = CurrentLight();
+  if (index < 0 || index >= static_cast<int>(light.channels.size())) return;
+  RemoveRow(index);
+  light.RemoveChannel(index);
+  UpdateRows();
+  LayoutRows();
+}
+
+void MyMeasureCanvas::RemoveRow(int index) {
+  if (index >= 0 && index < static_cast<int>(m_rows.size())) {
+    const ControlArray& row = *m_rows[index];
+    for (MyPopup* popup : {row.m_namePopup, row.m_typePopup})
+      if (popup) popup->m_list->Close();
+    wxWindow* widgets[] = {row.m_calibrateButton, row.m_channelDisplay, row.m_deleteButton,
+                           row.m_spectrumDisplay, row.m_namePopup,      row.m_typePopup,
+                           row.m_dmxChannelText,  row.m_colorButton,    row.m_valueSlider};
+    // The row may be removed from one of its own widgets' handlers, which must not see
+    // that widget freed under it.
+    for (wxWindow* widget : widgets) {
+      if (!widget) continue;
+      widget->Hide();
+      m_removedWidgets.emplace_back(widget);
+    }
+    m_rows.erase(m_rows.begin() + index);
+    CallAfter(&MyMeasureCanvas::DestroyRemovedWidgets);
+  }
+  UpdateRows();
+  RenumberRows();
+  LayoutRows();
+}
+
+void MyMeasureCanvas::DestroyRemovedWidgets() {
+  std::vector<wxWeakRef<wxWindow>> removed;
+  removed.swap(m_removedWidgets);
+  for (wxWeakRef<wxWindow>& widget : removed)
+    if (widget) widget->Destroy();
+}
+
+void MyMeasureCanvas::RenumberRows() {
+  for (size_t i = 0; i < m_rows.size(); ++i) {
+    const ControlArray& row = *m_rows[i];
+    const wxString name = FormatIntWx(static_cast<long long>(i));
+    wxWindow* named[] = {row.m_calibrateButton, row.m_deleteButton,   row.m_namePopup,
+                         row.m_typePopup,       row.m_dmxChannelText, row.m_colorButton};
+    for (wxWindow* widget : named)
+      if (widget) widget->SetName(name);
+  }
+}
+
+void MyMeasureCanvas::UpdateRows() {
+  const sIBLLamp& light = CurrentLight();
+  const size_t count = std::min(m_rows.size(), light.channels.size());
+  for (size_t k = 0; k < count; ++k) {
+    MyColorButton* swatch = m_rows[k]->m_colorButton;
+    if (!swatch) continue;
+    ChannelSwatchColour(*light.channels[k], swatch->m_red, swatch->m_green, swatch->m_blue);
+    swatch->Refresh();
+  }
+}
+
+void MyMeasureCanvas::LayoutRows() { PlaceChildren(CalcScrolledPosition(wxPoint(0, 0))); }
+
+void MyMeasureCanvas::PlaceChildren(wxPoint origin) {
+  // Widgets scroll with the painted blocks.
+  m_placedOrigin = origin;
+  const HeaderWidgetPositions header = MeasureHeaderPositions(origin);
+  m_commentText->Move(header.commentText);
+  m_measureDistanceSlider->Move(header.measureDistanceSlider);
+  m_burnTimeSlider->Move(header.burnTimeSlider);
+  m_lightTypePopup->Move(header.lightTypePopup);
+  m_editWhitepointButton->Move(EditWhitepointButtonPosition(origin));
+  m_editWhitepointButton->Show();
+
+  const sIBLLamp& light = CurrentLight();
+  const int channelCount = static_cast<int>(light.channels.size());
+  for (int i = 0; i < static_cast<int>(m_rows.size()); ++i) {
+    if (!IsRow(i)) continue;
+    const ControlArray& row = *m_rows[i];
+    const RowWidgetPositions at = MeasureRowPositions(origin, i);
+    row.m_calibrateButton->Move(at.calibrateButton);
+    row.m_channelDisplay->Move(at.channelDisplay);
+    row.m_channelDisplay->Show();
+    row.m_deleteButton->Move(at.deleteButton);
+    row.m_deleteButton->Show();
+    row.m_colorButton->Move(at.colorButton);
+    row.m_colorButton->Show();
+    row.m_namePopup->Move(at.namePopup);
+    row.m_namePopup->Show();
+    row.m_typePopup->Move(at.typePopup);
+    row.m_typePopup->Show();
+    row.m_dmxChannelText->Move(at.dmxChannelText);
+    row.m_dmxChannelText->Show();
+    if (i < channelCount) {
+      row.m_valueSlider->Move(at.valueSlider);
+      row.m_valueSlider->Show(HasValueSlider(light.channels[i]->type));
+    }
+    row.m_spectrumDisplay->Move(at.spectrumDisplay);
+  }
+
+  m_addChannelButton->Move(AddChannelButtonPosition(origin, static_cast<int>(m_rows.size())));
+  m_addChannelButton->Show();
+}
+
+void MyMeasureCanvas::ScrollWindow(int dx, int dy, const wxRect*) {
+  // Rows hide the value sliders of most channel types; moving a hidden child is fine,
+  // giving it a new allocation as GTK's scroll would is not. The framework calls this
+  // before or after it stores the new position, so the move is taken from where the
+  // children are, not from the stored position.
+  PlaceChildren(m_placedOrigin + wxPoint(dx, dy));
+  Refresh();
+}
+
+void MyMeasureCanvas::AdjustScrollbars() {
+  wxScrolledWindow::AdjustScrollbars();
+  if (!m_editWhitepointButton) return;  // the factory's page has no children
+  const wxPoint origin = CalcScrolledPosition(wxPoint(0, 0));
+  if (origin == m_placedOrigin) return;
+  PlaceChildren(origin);
+  Refresh();
+}
+
+void MyMeasureCanvas::ShowValueSlider(int type, int index) {
+  if (IsRow(index)) m_rows[index]->m_valueSlider->Show(HasValueSlider(type));
+}
+
+void MyMeasureCanvas::StoreRow(int index) {
+  if (!IsRowAndChannel(index)) return;
+  ChannellArray& channel = *CurrentLight().channels[index];
+  channel.name = m_rows[index]->m_namePopup->m_text->GetValue();
+  channel.type = m_rows[index]->m_typePopup->m_selection;
+}
+
+// --- Row handlers ------------------------------------------------------------
+
+void MyMeasureCanvas::OnAddChannel(wxCommandEvent&) {
+  AddChannel("", 1, 0, 0, 0, 0, 1.0, 1.0, -1, 0, 1.0);
+  m_currentRow = -1;
+  LayoutRows();
+  Refresh();
+}
+
+void MyMeasureCanvas::OnDeleteChannel(wxCommandEvent& event) {
+  const int index = RowOfSender(event);
+  if (index >= 0) DeleteChannel(index);
+  m_currentRow = -1;
+  LayoutRows();
+  Refresh();
+}
+
+void MyMeasureCanvas::OnCalibrateChannel(wxCommandEvent& event) {
+  const int index = RowOfSender(event);
+  if (!IsRowAndChannel(index)) return;
+  StoreRow(index);
+  CalibrateChannel(index);
+}
+
+void MyMeasureCanvas::OnColorButton(wxCommandEvent&) {
+  if (!IsRowAndChannel(m_currentRow)) return;
+  const int index = m_currentRow;
+  StoreRow(index);
+  CalibrateChannel(index);
+}
+
+void MyMeasureCanvas::OnChannelName(wxCommandEvent&) {
+  if (!IsRowAndChannel(m_currentRow)) return;
+  CurrentLight().channels[m_currentRow]->name =
+      m_rows[m_currentRow]->m_namePopup->m_text->GetValue();
+}
+
+void MyMeasureCanvas::OnChannelType(wxCommandEvent&) {
+  if (IsRowAndChannel(m_currentRow)) {
+    ChannellArray& channel = *CurrentLight().channels[m_currentRow];
+    const ControlArray& row = *m_rows[m_currentRow];
+    const int selection = row.m_typePopup->m_selection;
+    if (selection != channel.type) {
+      channel.type = selection;
+      ShowValueSlider(selection, m_currentRow);
+      row.m_channelDisplay->m_mode = selection;
+      row.m_channelDisplay->Refresh();
+    }
+  }
+  UpdateRows();
+  Refresh();
+}
+
+void MyMeasureCanvas::OnChannelValue(wxCommandEvent&) {
+  if (!IsRowAndChannel(m_currentRow)) return;
+  ChannellArray& channel = *CurrentLight().channels[m_currentRow];
+  const double value = m_rows[m_currentRow]->m_valueSlider->m_value;
+  if (channel.type == 4)
+    channel.radiance = value;
+  else if (channel.type == 5)
+    channel.dmxCorrection = value;
+}
+
+void MyMeasureCanvas::OnDmxChannelText(wxCommandEvent& event) {
+  const int index = RowOfSender(event);
+  if (IsRowAndChannel(index)) {
+    double number = 0;
+    // Text without a leading number stores nothing.
+    if (ParseLeadingNumber(m_rows[index]->m_dmxChannelText->GetValue(), number))
+      CurrentLight().channels[index]->dmxChannel = SaturateToInt(number);
+  }
+  Refresh();
+}

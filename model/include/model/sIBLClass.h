@@ -1,0 +1,90 @@
+#pragma once
+#include <string>
+#include <wx/string.h>
+#include "model/OwnedList.h"
+#include "model/sIBLImage.h"
+#include "model/sIBLLamp.h"
+
+class wxTextFile;
+struct SetFileLine;
+
+/// One sIBL set: the header, its images and its lights, in file order.
+class sIBLClass {
+ public:
+  sIBLClass() = default;
+  sIBLClass(const sIBLClass&) = delete;
+  sIBLClass& operator=(const sIBLClass&) = delete;
+
+  /// Empties images, lights and header; keeps path, folder, browseFolder and reader state.
+  void Clear();
+  /// Appends a fixture with the new-fixture defaults. Always true.
+  bool AddLight();
+
+  /// Reads a set file. False when the file cannot be opened.
+  bool ReadFile(const wxString& filePath);
+  /// Stores filePath and version in the set, then writes it in the version 3.0 layout.
+  /// The old file is replaced only once the whole new content is on disk; false when the
+  /// file could not be written completely (the old file is then left as it was).
+  bool WriteFile(const wxString& filePath, double version = 3.0);
+  /// Stores version in the set and returns the bytes WriteFile writes, for a caller that
+  /// writes them itself.
+  std::string FileBytes(double version = 3.0);
+  /// The section writers of WriteFile: each appends its lines to the line list of file.
+  void WriteHeaderSection(wxTextFile& file) const;
+  void WriteImageSections(wxTextFile& file) const;
+  void WriteFixtureSections(wxTextFile& file) const;
+
+  wxString path;
+  wxString folder;
+  wxString browseFolder;
+  wxString name;
+  wxString author;
+  wxString location;
+  wxString comment;
+  wxString link;
+  wxString iconFile;
+  wxString iconSourceFolder;
+  wxString previewFile;
+  wxString previewSourceFolder;
+  double geoLat = 0;
+  double geoLong = 0;
+  int year = 0;
+  int month = 0;
+  int day = 0;
+  int hour = 0;
+  int minute = 0;
+  int second = 0;
+  double north = 0;
+  int height = 0;
+  double ground = 0;
+  double lightMultiply = 0;
+  double lightGamma = 0;
+  double lightSaturation = 0;
+  double version = 0;
+  OwnedList<sIBLImage> images;
+  OwnedList<sIBLLamp> lights;
+  int currentImage = 0;
+  int currentLight = 0;
+
+ private:
+  // Set file reading: every line goes through all of these, in this order.
+  // state: 0 before any section, 1 header, 2 image entry, 3 light entry.
+  void ReadSectionHeader(const SetFileLine& line, int& state);
+  void ReadComment(const SetFileLine& line, int state);
+  void ReadHeaderKeys(const SetFileLine& line);
+  void ReadBackgroundKeys(const SetFileLine& line);
+  void ReadEnvironmentKeys(const SetFileLine& line);
+  void ReadReflectionKeys(const SetFileLine& line);
+  void ReadSunKeys(const SetFileLine& line);
+  void ReadLightKeys(const SetFileLine& line);
+  void ReadFixtureKeys(const SetFileLine& line);
+  void ReadMeasurementKeys(const SetFileLine& line);
+  void ReadWhitepointKeys(const SetFileLine& line);
+  void ReadPlateKeys(const SetFileLine& line);
+  void ReadImageKeys(const SetFileLine& line);
+  sIBLImage* CurrentImageEntry();
+  sIBLLamp* CurrentLightEntry();
+};
+
+/// Deletes every set of the list, then empties it.
+void DeleteAllSets(OwnedList<sIBLClass>& sets);

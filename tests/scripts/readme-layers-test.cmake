@@ -1,0 +1,27 @@
+# Compares the README's table of libraries with what the build declares: the layers in
+# LUMAVAR_LAYERS and each library's links, as the configuration wrote them to LAYERS.
+# cmake -DREADME=<README.md> -DLAYERS=<build>/layers.txt -P readme-layers-test.cmake
+file(STRINGS ${LAYERS} _built)
+file(STRINGS ${README} _rows REGEX "^\\| `[a-z/]+/` \\| `[a-z]+` \\|")
+set(_readme)
+foreach(row ${_rows})
+  string(REGEX MATCH "^\\| `([a-z/]+)/` \\| `([a-z]+)` \\| ([0-9]+) \\| ([a-z, ]*)\\|" _m "${row}")
+  if(NOT _m)
+    message(FATAL_ERROR "README row not understood: ${row}")
+  endif()
+  set(_folder ${CMAKE_MATCH_1})
+  set(_lib ${CMAKE_MATCH_2})
+  set(_layer ${CMAKE_MATCH_3})
+  string(REPLACE " " "" _uses "${CMAKE_MATCH_4}")
+  if(NOT _folder STREQUAL _lib)
+    message(FATAL_ERROR "README: library ${_lib} is in folder ${_folder}/, not ${_lib}/")
+  endif()
+  list(APPEND _readme "${_lib} ${_layer} ${_uses}")
+endforeach()
+string(REPLACE ";" "\n" _a "${_built}")
+string(REPLACE ";" "\n" _b "${_readme}")
+if(NOT _a STREQUAL _b)
+  message(FATAL_ERROR "The README's table of libraries differs from the build.\n"
+                      "Build (library layer uses):\n${_a}\nREADME:\n${_b}")
+endif()
+message(STATUS "README table matches the build: ${_a}")

@@ -1,0 +1,123 @@
+#include "whitepoint/DmxDevice.h"
+
+#include <wx/wx.h>
+
+#include <dlfcn.h>
+#include <time.h>
+
+#include <cerrno>
+
+#include <cstring>
+
+#include "settings/ExecutableFolder.h"
+#include "settings/Settings.h"
+#include "widgets/ModalDialogs.h"
+
+const char* const g_ftdiDriverFileName = "libftd2xx.so";
+
+DmxDevice g_dmxDevice;
+
+namespace {
+
+// dlsym with a null module would search the whole process, so no module means no function.
+template <class F>
+F Lookup(void* module, const char* name) {
+  if (module == nullptr) return nullptr;
+  return reinterpret_cast<F>(dlsym(module, name));
+}
+
+// Sleeps until at least the given time has passed on the monotonic clock, signals or not.
+void SleepAtLeast(long microseconds) {
+  timespec until;
+  clock_gettime(CLOCK_MONOTONIC, &until);
+  until.tv_nsec += microseconds * 1000;
+  until.tv_sec += until.tv_nsec / 1000000000;
+  until.tv_nsec %= 1000000000;
+  while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR) {
+  }
+}
+
+// DMX512 asks for a break of at least 88 us and a mark after it of at least 8 us; many
+// receivers want more.
+constexpr long kBreakMicroseconds = 110;
+constexpr long kMarkAfterBreakMicroseconds = 16;
+
+}  // namespace
+
+bool LoadFtdiDriver(void*& module) {
+  // Always the absolute path in our own folder: never a library found on a search path.
+  const wxString path = GetExecutableFolder() + g_pathSeparator + g_ftdiDriverFileName;
+  module = dlopen(path.utf8_str(), RTLD_NOW | RTLD_LOCAL);
+  if (module == nullptr) {
+    ShowMessageBox("Could not load the dynamic library", "Message", wxOK | wxCENTRE);
+    return false;
+  }
+  return true;
+}
+
+bool DmxDevice::Open() {
+  auto open = Lookup<FT_Open_Fn>(m_module, "FT_Open");
+  if (open == nullptr) return true;
+  m_status = open(0, &m_handle);
+  return false;
+}
+
+bool DmxDevice::Setup() {
+  auto reset = Lookup<FT_ResetDevice_Fn>(m_module, "FT_ResetDevice");
+  if (reset == nullptr) return true;
+  reset(m_handle);
+
+  auto setDivisor = Lookup<FT_SetDivisor_Fn>(m_module, "FT_SetDivisor");
+  if (setDivisor == nullptr) return true;
+  setDivisor(m_handle, 12);  // 3 MHz / 12 = 250 000 baud
+
+  auto setData = Lookup<FT_SetDataCharacteristics_Fn>(m_module, "FT_SetDataCharacteristics");
+  if (setData == nullptr) return true;
+  setData(m_handle, m_wordLength, m_stopBits, m_parity);
+
+  auto setFlow = Lookup<FT_SetFlowControl_Fn>(m_module, "FT_SetFlowControl");
+  if (setFlow == nullptr) return true;
+  setFlow(m_handle, m_flowControl, 0, 0);
+
+  auto clrRts = Lookup<FT_ClrRts_Fn>(m_module, "FT_ClrRts");
+  if (clrRts == nullptr) return true;
+  clrRts(m_handle);
+
+  auto purge = Lookup<FT_Purge_Fn>(m_module, "FT_Purge");
+  if (purge == nullptr) return true;
+  purge(m_handle, m_purgeTransmitMask);
+  FT_STATUS status = purge(m_handle, m_purgeReceiveMask);
+  if (status != FT_OK) m_status = status;
+
+  // The break that starts the packet, and the mark after it, held for their minimum
+  // times whatever a USB round trip takes.
+  auto breakOn = Lookup<FT_SetBreakOn_Fn>(m_module, "FT_SetBreakOn");
+  if (breakOn == nullptr) return true;
+  breakOn(m_handle);
+  SleepAtLeast(kBreakMicroseconds);
+
+  auto breakOff = Lookup<FT_SetBreakOff_Fn>(m_module, "FT_SetBreakOff");
+  if (breakOff == nullptr) return true;
+  breakOff(m_handle);
+  SleepAtLeast(kMarkAfterBreakMicroseconds);
+  return false;
+}
+
+namespace {
+// Never more than the frame holds, whatever m_frameLength says.
+uint32_t FrameBytes(int32_t length) {
+  return length < 0 ? 0u : static_cast<uint32_t>(length > DmxDevice::kFrameSize ? DmxDevice::kFrameSize : length);
+}
+}  // namespace
+
+void DmxDevice::Clear() { std::memset(m_frame, 0, FrameBytes(m_frameLength)); }
+
+void DmxDevice::SetChannel(int pos, uint8_t value) {
+  if (pos >= 1 && pos <= 512) m_frame[pos] = value;
+}
+
+void DmxDevice::Write() {
+  auto write = Lookup<FT_Write_Fn>(m_module, "FT_Write");
+  if (write == nullptr) return;
+  write(m_handle, m_frame, FrameBytes(m_frameLength), &m_bytesWritten);
+}

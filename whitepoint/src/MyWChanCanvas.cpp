@@ -1,0 +1,172 @@
+#include <wx/wx.h>
+
+#include "whitepoint/MyWChanCanvas.h"
+#include "widgets/ScrolledPaint.h"
+
+#include <cmath>
+
+#include <wx/dcmemory.h>
+
+#include "settings/Settings.h"
+#include "model/CurrentSet.h"
+#include "model/Number.h"
+#include "whitepoint/FitRowsVirtualSize.h"
+#include "whitepoint/LevelDrawing.h"
+#include "widgets/MySlider.h"
+#include "widgets/ProgramFont.h"
+#include "widgets/TextFieldStyle.h"
+
+wxIMPLEMENT_DYNAMIC_CLASS(MyWChanCanvas, wxScrolledWindow);
+
+wxBEGIN_EVENT_TABLE(MyWChanCanvas, wxScrolledWindow)
+  EVT_PAINT(MyWChanCanvas::OnPaint)
+  EVT_MOUSE_EVENTS(MyWChanCanvas::OnMouse)
+  EVT_TEXT(MyWChanCanvas::kLevelTextId, MyWChanCanvas::OnLevelText)
+  EVT_TEXT(MyWChanCanvas::kDmxTextId, MyWChanCanvas::OnDmxChannelText)
+wxEND_EVENT_TABLE()
+
+namespace {
+const wxColour kBarColour(60, 110, 60);
+
+wxTextCtrl* AddEditorField(wxWindow* parent, int id, wxPoint pos, wxSize size) {
+  auto* field = new wxTextCtrl(parent, id, wxEmptyString, pos, size,
+                               wxBORDER_NONE | wxTE_PROCESS_ENTER, wxDefaultValidator, "text");
+  field->SetFont(ProgramFont(8));
+  field->SetForegroundColour(g_colourInputFg);
+  field->SetBackgroundColour(g_colourInputBg);
+  return field;
+}
+}  // namespace
+
+MyWChanCanvas::MyWChanCanvas() = default;
+
+MyWChanCanvas::MyWChanCanvas(wxWindow* parent, wxWindowID id, const wxPoint& pos,
+                             const wxSize& size, long style)
+    : wxScrolledWindow(parent, id, pos, size, style, "test canvas") {
+  ApplyTextFieldStyle();
+  m_levelText = AddEditorField(this, kLevelTextId, wxPoint(-220, 2), wxSize(48, 15));
+  m_levelSlider = new MySlider(this, kLevelSliderId, wxPoint(-270, 2), wxSize(150, 15),
+                               wxBORDER_NONE, "button");
+  m_levelSlider->m_buddyText = m_levelText;
+  m_levelSlider->m_min = 0;
+  m_levelSlider->m_range = 1;
+  m_levelSlider->m_style = 0;
+  m_levelSlider->m_barRed = kBarColour.Red();
+  m_levelSlider->m_barGreen = kBarColour.Green();
+  m_levelSlider->m_barBlue = kBarColour.Blue();
+  m_levelSlider->SetFont(ProgramFont(8));
+  m_levelSlider->SetForegroundColour(g_colourInputFg);
+  m_levelSlider->SetBackgroundColour(g_colourInputBg);
+  m_dmxText = AddEditorField(this, kDmxTextId, wxPoint(-220, 2), wxSize(48, 15));
+  FitVirtualSize();
+}
+
+MyWChanCanvas::~MyWChanCanvas() = default;
+
+void MyWChanCanvas::FitVirtualSize() {
+  FitRowsVirtualSize(*this, static_cast<int>(g_workingLight.channels.size()), m_rowHeight,
+                     m_fittedSize);
+}
+
+double* MyWChanCanvas::Level(int row) const {
+  const auto& whitepoints = g_workingLight.whitepoints;
+  if (m_whitepointIndex < 0 || m_whitepointIndex >= static_cast<int>(whitepoints.size()))
+    return nullptr;
+  std::vector<double>& levels = whitepoints[m_whitepointIndex]->levels;
+  if (row < 0 || row >= static_cast<int>(levels.size())) return nullptr;
+  return &levels[row];
+}
+
+void MyWChanCanvas::Render(wxDC& dc) {
+  dc.SetBackground(wxBrush(g_colourWindowBg));
+  dc.Clear();
+  dc.SetFont(ProgramFont());
+  dc.SetTextForeground(g_colourWindowFg);
+  dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+  const auto& channels = g_workingLight.channels;
+  for (int j = 0; j < static_cast<int>(channels.size()); ++j) {
+    const int y = m_rowHeight * j;
+    dc.SetPen(wxPen(g_colourElement1Bg, 1, wxPENSTYLE_SOLID));
+    dc.SetBrush(wxBrush(g_colourElement1Bg, wxBRUSHSTYLE_SOLID));
+    dc.DrawRoundedRectangle(0, y, m_rowWidth, m_rowHeight - 2, 5);
+    dc.DrawText(channels[j]->name, 5, y);
+    dc.DrawText("Intensity:", 5, y + 17);
+    if (const double* level = Level(j)) {
+      DrawValueBox(dc, FormatFixedWx(*level), wxPoint(50, y + 17), wxSize(50, 15),
+                   g_colourInputFg, g_colourInputBg);
+      DrawLevelBar(dc, 0, *level, 0, 1, wxPoint(100, y + 17), wxSize(150, 15), g_colourInputFg,
+                   g_colourInputBg, kBarColour);
+    }
+    dc.DrawText("DMX:", 5, y + 34);
+    DrawValueBox(dc, FormatIntWx(channels[j]->dmxChannel), wxPoint(50, y + 34), wxSize(100, 15),
+                 g_colourInputFg, g_colourInputBg);
+  }
+}
+
+void MyWChanCanvas::OnPaint(wxPaintEvent&) {
+  wxPaintDC dc(this);
+  FitVirtualSize();  // the launcher refills the working fixture after the list is built
+  PaintScrolledView(*this, dc, [this](wxDC& memory) { Render(memory); });
+}
+
+void MyWChanCanvas::HideEditors() {
+  m_levelText->Hide();
+  m_levelSlider->Hide();
+  m_dmxText->Hide();
+  m_currentRow = -1;
+}
+
+void MyWChanCanvas::OnMouse(wxMouseEvent& event) {
+  event.Skip();
+  if (event.GetEventObject() != this) return;  // the slider passes its drags on
+  const wxPoint at = CalcUnscrolledPosition(event.GetPosition());
+  const int count = static_cast<int>(g_workingLight.channels.size());
+  int hit = -1;
+  for (int j = 0; j < count && hit < 0; ++j)
+    if (m_rowHeight * j < at.y && at.y < m_rowHeight * j + m_rowHeight) hit = j;
+
+  const double* level = Level(hit);
+  if (hit < 0 || level == nullptr) {
+    HideEditors();
+  } else {
+    const int top = m_rowHeight * hit;
+    const double shown = *level;
+    m_currentRow = hit;
+    m_levelText->SetValue(FormatFixedWx(shown));
+    m_levelSlider->m_value = shown;
+    m_levelText->Move(CalcScrolledPosition(wxPoint(50, top + 17)));
+    m_levelText->Show();
+    m_levelSlider->Move(CalcScrolledPosition(wxPoint(100, top + 17)));
+    m_levelSlider->Show();
+    m_levelSlider->Refresh();
+    m_dmxText->SetValue(FormatIntWx(g_workingLight.channels[hit]->dmxChannel));
+    m_dmxText->Move(CalcScrolledPosition(wxPoint(50, top + 34)));
+    m_dmxText->Show();
+  }
+
+  if (event.LeftDown()) {
+    m_currentRow = -1;
+    if (hit >= 0) {
+      const int yIn = at.y - m_rowHeight * hit;
+      if (!(yIn < 15 && 260 < at.x && at.x < 275)) m_currentRow = hit;
+      Refresh();
+    }
+  }
+}
+
+void MyWChanCanvas::OnLevelText(wxCommandEvent&) {
+  double value = 0;
+  if (ParseLeadingNumber(m_levelText->GetValue(), value)) m_levelSlider->m_value = value;
+  if (double* level = Level(m_currentRow)) *level = m_levelSlider->m_value;
+  m_levelSlider->Refresh();
+}
+
+void MyWChanCanvas::OnDmxChannelText(wxCommandEvent&) {
+  double value = 0;
+  if (!ParseLeadingNumber(m_dmxText->GetValue(), value)) return;
+  const double whole = std::trunc(value);
+  if (whole < -2147483648.0 || whole > 2147483647.0) return;  // no such channel number
+  if (Level(m_currentRow) == nullptr) return;
+  if (m_currentRow >= static_cast<int>(g_workingLight.channels.size())) return;
+  g_workingLight.channels[m_currentRow]->dmxChannel = static_cast<int>(whole);
+}
