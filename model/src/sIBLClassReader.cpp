@@ -1,8 +1,11 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
+#include "model/FileNameBytes.h"
 #include "model/Number.h"
+#include "model/SetFileKeys.h"
 #include "model/SetFileValues.h"
 #include "model/TextLines.h"
 #include "model/sIBLClass.h"
@@ -41,6 +44,41 @@ namespace {
 wxString Text(std::string_view utf8) { return wxString::FromUTF8(utf8.data(), utf8.size()); }
 
 void ReadText(const SetFileLine& line, wxString& field) { field = Text(ParseStringValue(line.text)); }
+
+// The bytes a Latin-1 file held for a UTF-8 text translated from it.
+std::string Latin1Bytes(std::string_view utf8) {
+  std::string bytes;
+  bytes.reserve(utf8.size());
+  for (size_t i = 0; i < utf8.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(utf8[i]);
+    if (c >= 0xC0 && i + 1 < utf8.size()) {
+      bytes.push_back(static_cast<char>(((c & 0x1F) << 6) | (utf8[++i] & 0x3F)));
+    } else {
+      bytes.push_back(static_cast<char>(c));
+    }
+  }
+  return bytes;
+}
+
+// A file name keeps the bytes the file held, so the file system finds the file by them
+// even when they are not UTF-8. Where the file-name conversion cannot give those bytes
+// back, the name is read as any other text.
+wxString FileNameText(std::string_view utf8, bool latin1) {
+  bool ascii = true;
+  for (const char c : utf8) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+  if (ascii) return Text(utf8);
+  std::string latin;
+  std::string_view bytes = utf8;
+  if (latin1) {
+    latin = Latin1Bytes(utf8);
+    bytes = latin;
+  }
+  const wxString name(bytes.data(), *wxConvFileName, bytes.size());
+  const wxScopedCharBuffer back = FileNameBytes(name);
+  if (back.length() == bytes.size() && std::memcmp(back.data(), bytes.data(), bytes.size()) == 0)
+    return name;
+  return Text(utf8);
+}
 
 void ReadReal(const SetFileLine& line, double& field) {
   double value;
@@ -93,17 +131,6 @@ void ReadColonTriple(const SetFileLine& line, int& first, int& second, int& thir
   ReadLeadingInt(rest.substr(colon2 + 1), third);
 }
 
-// Key tests run a dozen times per line: compare lengths before bytes.
-template <size_t N>
-bool Is(std::string_view key, const char (&name)[N]) {
-  return key.size() == N - 1 && std::memcmp(key.data(), name, N - 1) == 0;
-}
-
-template <size_t N>
-bool StartsWith(std::string_view key, const char (&prefix)[N]) {
-  return key.size() >= N - 1 && std::memcmp(key.data(), prefix, N - 1) == 0;
-}
-
 // "square" in any case, anywhere but at the very first character. Letters outside ASCII
 // never lower-case to these, so a byte compare finds what a lower-cased text would.
 bool ContainsSquareAfterStart(std::string_view text) {
@@ -114,6 +141,63 @@ bool ContainsSquareAfterStart(std::string_view text) {
     if (k == 6) return true;
   }
   return false;
+}
+
+// Reads the value of one key line into the member its row names.
+template <class Rec>
+void ReadRow(const KeyRow<Rec>& row, Rec& record, const SetFileLine& line, double version,
+             bool latin1) {
+  switch (row.read) {
+    case KeyRead::Text: ReadText(line, record.*row.a.text); break;
+    case KeyRead::FileName:
+      record.*row.a.text = FileNameText(ParseStringValue(line.text), latin1);
+      break;
+    case KeyRead::ImageFile:
+      if constexpr (std::is_same_v<Rec, sIBLImage>) {
+        record.file = FileNameText(ParseStringValue(line.text), latin1);
+        record.isBackground = (row.flags & kKeyBackground) ? 1 : 0;
+        record.isReflection = (row.flags & kKeyReflection) ? 1 : 0;
+        record.isEnvironment = (row.flags & kKeyEnvironment) ? 1 : 0;
+      }
+      break;
+    case KeyRead::Real: ReadReal(line, record.*row.a.real); break;
+    case KeyRead::Single: ReadSingle(line, record.*row.a.real); break;
+    case KeyRead::Integer: ReadInteger(line, record.*row.a.integer); break;
+    case KeyRead::IntegerViaSingle: ReadIntegerViaSingle(line, record.*row.a.integer); break;
+    case KeyRead::Colour: ReadColour(line, record.*row.a.triple, 1.0); break;
+    case KeyRead::Colour255: ReadColour(line, record.*row.a.triple, 255.0); break;
+    case KeyRead::ColourOldScale:
+      // Old files give fixture colours as 0..255.
+      ReadColour(line, record.*row.a.triple, version <= 2.0 ? 255.0 : 1.0);
+      break;
+    case KeyRead::Pair: ReadPair(line, record.*row.a.real, record.*row.b.real); break;
+    case KeyRead::ColonTriple:
+      ReadColonTriple(line, record.*row.a.integer, record.*row.b.integer, record.*row.c.integer);
+      break;
+    case KeyRead::Shape:
+      // "Square" anywhere in the line but at its very start; anything else is circular.
+      record.*row.a.integer = ContainsSquareAfterStart(line.text) ? 0 : 1;
+      break;
+    case KeyRead::Spectrum:
+      if constexpr (std::is_same_v<Rec, ChannellArray>) {
+        // A sample without both numbers has no place in the spectrum: skip it.
+        double wavelength = 0, value = 0;
+        if (ParsePairValue(line.fromEquals, wavelength, value) == (kFirstPart | kSecondPart)) {
+          record.spectrumWavelengths.push_back(wavelength);
+          record.spectrumValues.push_back(value);
+        }
+      }
+      break;
+    case KeyRead::ChannelLevel:
+      if constexpr (std::is_same_v<Rec, WPArray>) {
+        // Position k belongs to channel k, so a malformed pair still takes its place (as 0).
+        double index = 0, level = 0;
+        ParsePairValue(line.fromEquals, index, level);
+        record.channelIndices.push_back(SaturateToInt(index));
+        record.levels.push_back(level);
+      }
+      break;
+  }
 }
 
 wxString FolderOf(const wxString& path) {
@@ -151,17 +235,7 @@ bool sIBLClass::ReadFile(const wxString& filePath) {
     const SetFileLine line(text);
     ReadSectionHeader(line, state);
     ReadComment(line, state);
-    ReadHeaderKeys(line);
-    ReadBackgroundKeys(line);
-    ReadEnvironmentKeys(line);
-    ReadReflectionKeys(line);
-    ReadSunKeys(line);
-    ReadLightKeys(line);
-    ReadFixtureKeys(line);
-    ReadMeasurementKeys(line);
-    ReadWhitepointKeys(line);
-    ReadPlateKeys(line);
-    ReadImageKeys(line);
+    ReadKey(line, file.Latin1());
   }
   return true;
 }
@@ -193,6 +267,19 @@ void sIBLClass::ReadSectionHeader(const SetFileLine& line, int& state) {
   if (line.HasHeader("[Image")) newImage(0, 0, 0);
   if (line.HasHeader("[Light") || line.HasHeader("[Beamwright]")) newLight();
   if (line.HasHeader("[Sun")) newLight()->name = "Sun";
+
+  sIBLLamp* light = CurrentLightEntry();
+  if (!light) return;
+  if (line.HasHeader("[Measurement]")) {
+    auto channel = std::make_unique<ChannellArray>();
+    channel->distance = 1.0;
+    light->channels.push_back(std::move(channel));
+  }
+  if (line.HasHeader("[WP]")) {
+    auto whitepoint = std::make_unique<WPArray>();
+    whitepoint->kelvin = kDefaultWhitepointKelvin;
+    light->whitepoints.push_back(std::move(whitepoint));
+  }
 }
 
 void sIBLClass::ReadComment(const SetFileLine& line, int state) {
@@ -217,249 +304,34 @@ void sIBLClass::ReadComment(const SetFileLine& line, int state) {
   }
 }
 
-void sIBLClass::ReadHeaderKeys(const SetFileLine& line) {
-  const std::string_view k = line.key;
-  if (k.empty()) return;
-  if (Is(k, "PREVIEWfile")) ReadText(line, previewFile);
-  else if (Is(k, "ICOfile")) ReadText(line, iconFile);
-  else if (Is(k, "Name")) ReadText(line, name);
-  else if (Is(k, "Author")) ReadText(line, author);
-  else if (Is(k, "Location")) ReadText(line, location);
-  else if (Is(k, "Comment")) ReadText(line, comment);
-  else if (Is(k, "Link")) ReadText(line, link);
-  else if (Is(k, "Date")) ReadColonTriple(line, year, month, day);
-  else if (Is(k, "Time")) ReadColonTriple(line, hour, minute, second);
-  else if (Is(k, "GEOlat")) ReadReal(line, geoLat);
-  else if (Is(k, "GEOlong")) ReadReal(line, geoLong);
-  else if (Is(k, "Height")) ReadIntegerViaSingle(line, height);
-  else if (Is(k, "North")) ReadSingle(line, north);
-  else if (Is(k, "Ground")) ReadSingle(line, ground);
-  else if (Is(k, "Version")) ReadSingle(line, version);
-  else if (Is(k, "LGamma")) ReadSingle(line, lightGamma);
-  else if (Is(k, "LMultiply")) ReadSingle(line, lightMultiply);
-  else if (Is(k, "LSaturation")) ReadSingle(line, lightSaturation);
-}
-
-void sIBLClass::ReadBackgroundKeys(const SetFileLine& line) {
-  const std::string_view k = line.key;
-  if (!StartsWith(k, "BG")) return;
-  sIBLImage* image = CurrentImageEntry();
-  if (!image) return;
-  if (Is(k, "BGfile")) {
-    ReadText(line, image->file);
-    image->isBackground = 1;
-    image->isReflection = 0;
-    image->isEnvironment = 0;
-  } else if (Is(k, "BGmap")) ReadInteger(line, image->map);
-  else if (Is(k, "BGu")) ReadSingle(line, image->u);
-  else if (Is(k, "BGv")) ReadSingle(line, image->v);
-  else if (Is(k, "BGheight")) ReadInteger(line, image->height);
-}
-
-void sIBLClass::ReadEnvironmentKeys(const SetFileLine& line) {
-  const std::string_view k = line.key;
-  if (!StartsWith(k, "EV")) return;
-  sIBLImage* image = CurrentImageEntry();
-  if (!image) return;
-  if (Is(k, "EVfile")) {
-    ReadText(line, image->file);
-    image->isBackground = 0;
-    image->isReflection = 0;
-    image->isEnvironment = 1;
-  } else if (Is(k, "EVmap")) ReadInteger(line, image->map);
-  else if (Is(k, "EVu")) ReadSingle(line, image->u);
-  else if (Is(k, "EVv")) ReadSingle(line, image->v);
-  else if (Is(k, "EVheight")) ReadInteger(line, image->height);
-  else if (Is(k, "EVmulti")) ReadSingle(line, image->multi);
-  else if (Is(k, "EVgamma")) ReadSingle(line, image->gamma);
-  else if (Is(k, "EVground")) ReadSingle(line, image->ground);
-}
-
-void sIBLClass::ReadReflectionKeys(const SetFileLine& line) {
-  const std::string_view k = line.key;
-  if (!StartsWith(k, "REF")) return;
-  sIBLImage* image = CurrentImageEntry();
-  if (!image) return;
-  if (Is(k, "REFfile")) {
-    ReadText(line, image->file);
-    image->isBackground = 0;
-    image->isReflection = 1;
-    image->isEnvironment = 0;
-  } else if (Is(k, "REFmap")) ReadInteger(line, image->map);
-  else if (Is(k, "REFu")) ReadSingle(line, image->u);
-  else if (Is(k, "REFv")) ReadSingle(line, image->v);
-  else if (Is(k, "REFheight")) ReadInteger(line, image->height);
-  else if (Is(k, "REFmulti")) ReadSingle(line, image->multi);
-  else if (Is(k, "REFgamma")) ReadSingle(line, image->gamma);
-  else if (Is(k, "REFground")) ReadSingle(line, image->ground);
-}
-
-void sIBLClass::ReadSunKeys(const SetFileLine& line) {
-  const std::string_view k = line.key;
-  if (!StartsWith(k, "SUN")) return;
-  sIBLLamp* light = CurrentLightEntry();
-  if (!light) return;
-  if (Is(k, "SUNname")) ReadText(line, light->name);
-  else if (Is(k, "SUNcolor")) ReadColour(line, light->color, 1.0);  // the sun's colour is kept as given
-  else if (Is(k, "SUNmulti")) ReadReal(line, light->multi);
-  else if (Is(k, "SUNu")) ReadReal(line, light->u);
-  else if (Is(k, "SUNv")) ReadReal(line, light->v);
-}
-
-void sIBLClass::ReadLightKeys(const SetFileLine& line) {
-  const std::string_view k = line.key;
-  if (!StartsWith(k, "LIGHT")) return;
-  sIBLLamp* light = CurrentLightEntry();
-  if (!light) return;
-  if (Is(k, "LIGHTname")) ReadText(line, light->name);
-  else if (Is(k, "LIGHTcolor")) ReadColour(line, light->color, 255.0);
-  else if (Is(k, "LIGHTmulti")) ReadReal(line, light->multi);
-  else if (Is(k, "LIGHTgamma")) ReadReal(line, light->gamma);
-  else if (Is(k, "LIGHTdistance")) ReadReal(line, light->distance);
-  else if (Is(k, "LIGHTkelvin")) ReadReal(line, light->kelvin);
-  else if (Is(k, "LIGHTu")) ReadReal(line, light->u);
-  else if (Is(k, "LIGHTv")) ReadReal(line, light->v);
-  else if (Is(k, "LIGHTsaturation")) ReadReal(line, light->saturation);
-}
-
-void sIBLClass::ReadFixtureKeys(const SetFileLine& line) {
-  const std::string_view k = line.key;
-  if (!StartsWith(k, "BW")) return;
-  sIBLLamp* light = CurrentLightEntry();
-  if (!light) return;
-  // Old files give fixture colours as 0..255.
-  const double colourDivisor = version <= 2.0 ? 255.0 : 1.0;
-  if (Is(k, "BWname")) ReadText(line, light->name);
-  else if (Is(k, "BWfile")) ReadText(line, light->imageFile);
-  else if (Is(k, "BWmaskfile")) ReadText(line, light->maskFile);
-  else if (Is(k, "BWwidth")) ReadSingle(line, light->width);
-  else if (Is(k, "BWheight")) ReadSingle(line, light->height);
-  else if (Is(k, "BWareawidth")) ReadSingle(line, light->areaWidth);
-  else if (Is(k, "BWareaheight")) ReadSingle(line, light->areaHeight);
-  else if (Is(k, "BWcolor")) ReadColour(line, light->color, colourDivisor);
-  else if (Is(k, "BWmulti")) ReadSingle(line, light->multi);
-  else if (Is(k, "BWgamma")) ReadSingle(line, light->gamma);
-  else if (Is(k, "BWobjectfile")) ReadText(line, light->objectFile);
-  else if (Is(k, "BWframefile")) ReadText(line, light->frameFile);
-  else if (Is(k, "BWframecolor")) ReadColour(line, light->frameColor, colourDivisor);
-  else if (Is(k, "BWscale")) ReadSingle(line, light->scale);
-  else if (Is(k, "BWtype")) ReadIntegerViaSingle(line, light->type);
-  else if (Is(k, "BWmesdist")) ReadSingle(line, light->measureDistance);
-  else if (Is(k, "BWburntime")) ReadSingle(line, light->burnTime);
-  else if (Is(k, "BWdmxbase")) ReadIntegerViaSingle(line, light->dmxBase);
-  else if (Is(k, "BWdmxmultiply")) ReadSingle(line, light->dmxMultiply);
-  else if (Is(k, "BWcamkelvin")) ReadSingle(line, light->camKelvin);
-  else if (Is(k, "BWdmxoffset")) ReadIntegerViaSingle(line, light->dmxOffset);
-  else if (Is(k, "BWkelvin")) ReadSingle(line, light->kelvin);
-  else if (Is(k, "BWwpselect")) ReadIntegerViaSingle(line, light->wpSelect);
-  else if (Is(k, "BWshape")) {
-    // "Square" anywhere in the line but at its very start; anything else is circular.
-    light->shape = ContainsSquareAfterStart(line.text) ? 0 : 1;
-  } else if (Is(k, "BWu")) ReadReal(line, light->u);
-  else if (Is(k, "BWv")) ReadReal(line, light->v);
-  else if (Is(k, "BWw")) ReadReal(line, light->w);
-  else if (Is(k, "BWdistance")) ReadReal(line, light->distance);
-  else if (Is(k, "BWsaturation")) ReadReal(line, light->saturation);
-}
-
-void sIBLClass::ReadMeasurementKeys(const SetFileLine& line) {
-  sIBLLamp* light = CurrentLightEntry();
-  if (!light) return;
-  if (line.HasHeader("[Measurement]")) {
-    auto channel = std::make_unique<ChannellArray>();
-    channel->distance = 1.0;
-    light->channels.push_back(std::move(channel));
-  }
-  const std::string_view k = line.key;
-  if (!StartsWith(k, "MS") || light->channels.empty()) return;
-  ChannellArray& channel = *light->channels.back();
-  if (Is(k, "MSname")) ReadText(line, channel.name);
-  else if (Is(k, "MSdmxcorrection")) ReadReal(line, channel.dmxCorrection);
-  else if (Is(k, "MSdmxChannel")) ReadInteger(line, channel.dmxChannel);
-  else if (Is(k, "MStype")) ReadInteger(line, channel.type);
-  else if (Is(k, "MSColor")) ReadPair(line, channel.colorValue, channel.hue);
-  else if (Is(k, "MSSaturation")) ReadPair(line, channel.saturationValue, channel.saturation);
-  else if (Is(k, "MSIntensity")) ReadPair(line, channel.intensity, channel.radiance);
-  else if (Is(k, "MSLux")) ReadReal(line, channel.lux);
-  else if (Is(k, "MSDist")) ReadReal(line, channel.distance);
-  else if (Is(k, "MSspectrum")) {
-    // A sample without both numbers has no place in the spectrum: skip it.
-    double wavelength = 0, value = 0;
-    if (ParsePairValue(line.fromEquals, wavelength, value) == (kFirstPart | kSecondPart)) {
-      channel.spectrumWavelengths.push_back(wavelength);
-      channel.spectrumValues.push_back(value);
+void sIBLClass::ReadKey(const SetFileLine& line, bool latin1) {
+  KeyHit hit;
+  if (line.key.empty() || !FindSetFileKey(line.key, hit)) return;
+  // Which record a key fills depends on the key and the current entries only, not on the
+  // section its line stands in.
+  switch (hit.record) {
+    case KeyRecord::Header:
+      ReadRow(HeaderKeys().rows[hit.row], *this, line, version, latin1);
+      break;
+    case KeyRecord::Image:
+      if (sIBLImage* image = CurrentImageEntry())
+        ReadRow(ImageKeys().rows[hit.row], *image, line, version, latin1);
+      break;
+    case KeyRecord::Light:
+      if (sIBLLamp* light = CurrentLightEntry())
+        ReadRow(LightKeys().rows[hit.row], *light, line, version, latin1);
+      break;
+    case KeyRecord::Channel: {
+      sIBLLamp* light = CurrentLightEntry();
+      if (light && !light->channels.empty())
+        ReadRow(ChannelKeys().rows[hit.row], *light->channels.back(), line, version, latin1);
+      break;
+    }
+    case KeyRecord::Whitepoint: {
+      sIBLLamp* light = CurrentLightEntry();
+      if (light && !light->whitepoints.empty())
+        ReadRow(WhitepointKeys().rows[hit.row], *light->whitepoints.back(), line, version, latin1);
+      break;
     }
   }
-}
-
-void sIBLClass::ReadWhitepointKeys(const SetFileLine& line) {
-  sIBLLamp* light = CurrentLightEntry();
-  if (!light) return;
-  if (line.HasHeader("[WP]")) {
-    auto whitepoint = std::make_unique<WPArray>();
-    whitepoint->kelvin = kDefaultWhitepointKelvin;
-    light->whitepoints.push_back(std::move(whitepoint));
-  }
-  const std::string_view k = line.key;
-  if (!StartsWith(k, "WP") || light->whitepoints.empty()) return;
-  WPArray& whitepoint = *light->whitepoints.back();
-  if (Is(k, "WPKelvin")) ReadReal(line, whitepoint.kelvin);
-  else if (Is(k, "WPname")) ReadText(line, whitepoint.name);
-  else if (Is(k, "WPCamera")) ReadText(line, whitepoint.camera);
-  else if (Is(k, "WPLUT")) ReadText(line, whitepoint.lut);
-  else if (Is(k, "WPChannel")) {
-    // Position k belongs to channel k, so a malformed pair still takes its place (as 0).
-    double index = 0, level = 0;
-    ParsePairValue(line.fromEquals, index, level);
-    whitepoint.channelIndices.push_back(SaturateToInt(index));
-    whitepoint.levels.push_back(level);
-  }
-}
-
-void sIBLClass::ReadPlateKeys(const SetFileLine& line) {
-  const std::string_view k = line.key;
-  if (!StartsWith(k, "PLATE")) return;
-  sIBLImage* image = CurrentImageEntry();
-  if (!image) return;
-  if (Is(k, "PLATEfile")) ReadText(line, image->file);
-  else if (Is(k, "PLATEthumb")) ReadText(line, image->thumbFile);
-  else if (Is(k, "PLATEpreview")) ReadText(line, image->previewFile);
-  else if (Is(k, "PLATEu")) ReadReal(line, image->u);
-  else if (Is(k, "PLATEv")) ReadReal(line, image->v);
-  else if (Is(k, "PLATEroll")) ReadReal(line, image->roll);
-  else if (Is(k, "PLATEhfov")) ReadReal(line, image->hfov);
-  else if (Is(k, "PLATErealhfov")) ReadReal(line, image->realHfov);
-  else if (Is(k, "PLATEmulti")) ReadReal(line, image->multi);
-  else if (Is(k, "PLATEgamma")) ReadReal(line, image->gamma);
-  else if (Is(k, "PLATEwidth")) ReadInteger(line, image->width);
-  else if (Is(k, "PLATEdistance")) ReadReal(line, image->w);
-  else if (Is(k, "PLATEmap")) ReadInteger(line, image->map);
-  else if (Is(k, "PLATEground")) ReadReal(line, image->ground);
-  else if (Is(k, "PLATEheight")) ReadInteger(line, image->height);
-}
-
-void sIBLClass::ReadImageKeys(const SetFileLine& line) {
-  const std::string_view k = line.key;
-  if (!StartsWith(k, "IMG")) return;
-  sIBLImage* image = CurrentImageEntry();
-  if (!image) return;
-  if (Is(k, "IMGfile")) ReadText(line, image->file);
-  else if (Is(k, "IMGthumb")) ReadText(line, image->thumbFile);
-  else if (Is(k, "IMGpreview")) ReadText(line, image->previewFile);
-  else if (Is(k, "IMGu")) ReadReal(line, image->u);
-  else if (Is(k, "IMGv")) ReadReal(line, image->v);
-  else if (Is(k, "IMGw")) ReadReal(line, image->w);
-  else if (Is(k, "IMGroll")) ReadReal(line, image->roll);
-  else if (Is(k, "IMGhfov")) ReadReal(line, image->hfov);
-  else if (Is(k, "IMGrealhfov")) ReadReal(line, image->realHfov);
-  else if (Is(k, "IMGmulti")) ReadReal(line, image->multi);
-  else if (Is(k, "IMGgamma")) ReadReal(line, image->gamma);
-  else if (Is(k, "IMGwidth")) ReadInteger(line, image->width);
-  else if (Is(k, "IMGdistance")) ReadReal(line, image->w);
-  else if (Is(k, "IMGmap")) ReadInteger(line, image->map);
-  else if (Is(k, "IMGground")) ReadReal(line, image->ground);
-  else if (Is(k, "IMGheight")) ReadInteger(line, image->height);
-  else if (Is(k, "IMGbg")) ReadInteger(line, image->isBackground);
-  else if (Is(k, "IMGenv")) ReadInteger(line, image->isEnvironment);
-  else if (Is(k, "IMGref")) ReadInteger(line, image->isReflection);
 }

@@ -2,158 +2,188 @@
 
 #include <algorithm>
 #include <string>
-#include <wx/textfile.h>
+#include <string_view>
 
 #include "model/AtomicFile.h"
+#include "model/FileNameBytes.h"
 #include "model/Number.h"
+#include "model/SetFileKeys.h"
 
 namespace {
 
+constexpr std::string_view kLineEnd = "\r\n";
 // A separator is a line holding one line feed: on disk LF CR LF.
-const wxString kSeparator = "\n";
+constexpr std::string_view kSeparator = "\n\r\n";
 
-wxString F(double value, int decimals = 6) { return FormatFixedWx(value, decimals); }
-wxString I(long long value, int minDigits = 1) { return FormatIntWx(value, minDigits); }
-wxString Quoted(const wxString& text) { return "\"" + text + "\""; }
-
-// Key lines are "key = value"; a few fixture keys are written without the blank after "=".
-void Key(wxTextFile& file, const char* key, const wxString& value) {
-  file.AddLine(wxString(key) + " = " + value);
-}
-void TightKey(wxTextFile& file, const char* key, const wxString& value) {
-  file.AddLine(wxString(key) + " =" + value);
+void Line(std::string& out, std::string_view text) {
+  out.append(text);
+  out.append(kLineEnd);
 }
 
-wxString Triple(const double rgb[3]) {
-  return F(rgb[0]) + "," + F(rgb[1]) + "," + F(rgb[2]);
+void AppendText(std::string& out, const wxString& text) {
+  const wxScopedCharBuffer utf8 = text.utf8_str();
+  out.append(utf8.data(), utf8.length());
 }
 
-// File names of 3 characters or fewer are treated as unset.
-void FileNameKey(wxTextFile& file, const char* key, const wxString& name) {
-  if (name.length() > 3) Key(file, key, Quoted(name));
+// File names go back as the bytes they were read from, UTF-8 or not.
+void AppendFileName(std::string& out, const wxString& name) {
+  const wxScopedCharBuffer bytes = FileNameBytes(name);
+  if (bytes.length() == 0 && !name.empty()) return AppendText(out, name);
+  out.append(bytes.data(), bytes.length());
 }
 
-void WriteChannel(wxTextFile& file, const ChannellArray& ch) {
-  file.AddLine("[Measurement]");
-  Key(file, "MSname", Quoted(ch.name));
-  Key(file, "MStype", I(ch.type));
-  if (ch.type >= 0) {
-    Key(file, "MSColor", F(ch.colorValue) + "," + F(ch.hue));
-    Key(file, "MSSaturation", F(ch.saturationValue) + "," + F(ch.saturation));
+void AppendReal(std::string& out, double value, int decimals = 6) {
+  out.append(FormatFixed(value, decimals));
+}
+
+void AppendInt(std::string& out, long long value, int minDigits = 1) {
+  out.append(FormatInt(value, minDigits));
+}
+
+void AppendPair(std::string& out, double first, double second) {
+  AppendReal(out, first);
+  out.push_back(',');
+  AppendReal(out, second);
+}
+
+void AppendIntTriple(std::string& out, int first, int second, int third, int firstDigits) {
+  out.push_back('"');
+  AppendInt(out, first, firstDigits);
+  out.push_back(':');
+  AppendInt(out, second, 2);
+  out.push_back(':');
+  AppendInt(out, third, 2);
+  out.push_back('"');
+}
+
+template <class Rec>
+bool Wanted(const KeyRow<Rec>& row, const Rec& record) {
+  if (row.when == KeyWhen::Always) return true;
+  if (row.when == KeyWhen::LongerThan3) return (record.*row.a.text).length() > 3;
+  const double value = row.guard     ? record.*row.guard
+                       : row.a.real ? record.*row.a.real
+                                    : record.*row.a.integer;
+  switch (row.when) {
+    case KeyWhen::NonZero: return value != 0;
+    case KeyWhen::Positive: return value > 0;
+    case KeyWhen::NonNegative: return value >= 0;
+    case KeyWhen::One: return value == 1;
+    default: return true;
   }
-  Key(file, "MSIntensity", F(ch.intensity) + "," + F(ch.radiance));
-  Key(file, "MSdmxChannel", I(ch.dmxChannel));
-  Key(file, "MSLux", F(ch.lux));
-  Key(file, "MSDist", F(ch.distance));
-  Key(file, "MSdmxcorrection", F(ch.dmxCorrection));
+}
+
+template <class Rec>
+void WriteRow(std::string& out, const KeyRow<Rec>& row, const Rec& record) {
+  if (row.write == KeyWrite::Never || !Wanted(row, record)) return;
+  const int shape = row.write == KeyWrite::Shape ? record.*row.a.integer : 0;
+  if (shape != 0 && shape != 1) return;
+  out.append(row.key);
+  const bool tight = row.write == KeyWrite::TightFixed || row.write == KeyWrite::TightInt;
+  out.append(tight ? " =" : " = ");
+  switch (row.write) {
+    case KeyWrite::Quoted:
+      out.push_back('"');
+      if (row.read == KeyRead::FileName) AppendFileName(out, record.*row.a.text);
+      else AppendText(out, record.*row.a.text);
+      out.push_back('"');
+      break;
+    case KeyWrite::Bare: AppendText(out, record.*row.a.text); break;
+    case KeyWrite::Fixed:
+    case KeyWrite::TightFixed: AppendReal(out, record.*row.a.real); break;
+    case KeyWrite::Fixed16: AppendReal(out, record.*row.a.real, 16); break;
+    case KeyWrite::Int:
+    case KeyWrite::TightInt: AppendInt(out, record.*row.a.integer); break;
+    case KeyWrite::Pair: AppendPair(out, record.*row.a.real, record.*row.b.real); break;
+    case KeyWrite::Triple: {
+      const double(&rgb)[3] = record.*row.a.triple;
+      AppendPair(out, rgb[0], rgb[1]);
+      out.push_back(',');
+      AppendReal(out, rgb[2]);
+      break;
+    }
+    case KeyWrite::Date:
+    case KeyWrite::Time:
+      AppendIntTriple(out, record.*row.a.integer, record.*row.b.integer, record.*row.c.integer,
+                      row.write == KeyWrite::Date ? 4 : 2);
+      break;
+    case KeyWrite::Shape: out.append(shape == 0 ? "\"Square\"" : "\"Circular\""); break;
+    case KeyWrite::Never: break;
+  }
+  out.append(kLineEnd);
+}
+
+template <class Rec>
+void WriteRows(std::string& out, const KeyTable<Rec>& table, const Rec& record) {
+  for (const KeyRow<Rec>& row : table) WriteRow(out, row, record);
+}
+
+void WriteComment(std::string& out, const wxString& comment) {
+  if (comment.empty()) return;
+  out.append("; ");
+  AppendText(out, comment);
+  out.append(kLineEnd);
+}
+
+void WriteChannel(std::string& out, const ChannellArray& ch) {
+  Line(out, "[Measurement]");
+  WriteRows(out, ChannelKeys(), ch);
   const size_t samples = std::min(ch.spectrumWavelengths.size(), ch.spectrumValues.size());
-  for (size_t k = 0; k < samples; ++k)
-    Key(file, "MSspectrum", F(ch.spectrumWavelengths[k]) + "," + F(ch.spectrumValues[k]));
+  for (size_t k = 0; k < samples; ++k) {
+    out.append("MSspectrum = ");
+    AppendPair(out, ch.spectrumWavelengths[k], ch.spectrumValues[k]);
+    out.append(kLineEnd);
+  }
 }
 
-void WriteWhitepoint(wxTextFile& file, const WPArray& wp) {
-  file.AddLine("[WP]");
-  Key(file, "WPname", Quoted(wp.name));
-  Key(file, "WPKelvin", F(wp.kelvin));
-  Key(file, "WPCamera", Quoted(wp.camera));
-  Key(file, "WPLUT", Quoted(wp.lut));
+void WriteWhitepoint(std::string& out, const WPArray& wp) {
+  Line(out, "[WP]");
+  WriteRows(out, WhitepointKeys(), wp);
   const size_t pairs = std::min(wp.channelIndices.size(), wp.levels.size());
-  for (size_t m = 0; m < pairs; ++m)
-    Key(file, "WPChannel", F(wp.channelIndices[m]) + "," + F(wp.levels[m]));
+  for (size_t m = 0; m < pairs; ++m) {
+    out.append("WPChannel = ");
+    AppendPair(out, wp.channelIndices[m], wp.levels[m]);
+    out.append(kLineEnd);
+  }
 }
 
-void WriteFixture(wxTextFile& file, const sIBLLamp& light) {
-  file.AddLine("[Beamwright]");
-  if (!light.comment.empty()) file.AddLine("; " + light.comment);
-  Key(file, "BWname", Quoted(light.name));
-  FileNameKey(file, "BWfile", light.imageFile);
-  FileNameKey(file, "BWmaskfile", light.maskFile);
-  Key(file, "BWwidth", F(light.width));
-  Key(file, "BWheight", F(light.height));
-  Key(file, "BWareawidth", F(light.areaWidth));
-  Key(file, "BWareaheight", F(light.areaHeight));
-  Key(file, "BWcolor", Triple(light.color));
-  Key(file, "BWmulti", F(light.multi));
-  Key(file, "BWgamma", F(light.gamma));
-  Key(file, "BWsaturation", F(light.saturation));
-  Key(file, "BWkelvin", F(light.kelvin));
-  Key(file, "BWdistance", F(light.distance));
-  Key(file, "BWu", F(light.u));
-  Key(file, "BWv", F(light.v));
-  Key(file, "BWw", F(light.w));
-  FileNameKey(file, "BWobjectfile", light.objectFile);
-  FileNameKey(file, "BWframefile", light.frameFile);
-  Key(file, "BWframecolor", Triple(light.frameColor));
-  Key(file, "BWscale", F(light.scale));
-  if (light.shape == 0) Key(file, "BWshape", Quoted("Square"));
-  if (light.shape == 1) Key(file, "BWshape", Quoted("Circular"));
-  if (light.type >= 0) Key(file, "BWtype", I(light.type));
-  if (light.burnTime > 0) Key(file, "BWburntime", F(light.burnTime));
-  if (light.measureDistance > 0) TightKey(file, "BWmesdist", F(light.measureDistance));
-  if (light.camKelvin > 0) TightKey(file, "BWcamkelvin", F(light.camKelvin));
-  if (light.dmxBase >= 0) TightKey(file, "BWdmxbase", I(light.dmxBase));
-  if (light.dmxOffset >= 0) TightKey(file, "BWdmxoffset", I(light.dmxOffset));
-  if (light.dmxMultiply >= 0) TightKey(file, "BWdmxmultiply", F(light.dmxMultiply));
-  if (light.wpSelect >= 0) TightKey(file, "BWwpselect", I(light.wpSelect));
-  for (const auto& ch : light.channels) WriteChannel(file, *ch);
-  for (const auto& wp : light.whitepoints) WriteWhitepoint(file, *wp);
+// Room for the whole file up front, so the text is not copied as it grows: about what
+// each line takes with numbers of everyday size. Longer texts or numbers only mean growth.
+size_t EstimatedSize(const sIBLClass& set) {
+  size_t size = 1024 + set.images.size() * 512;
+  for (const auto& light : set.lights) {
+    size += 1024;
+    for (const auto& ch : light->channels) size += 320 + ch->spectrumWavelengths.size() * 40;
+    for (const auto& wp : light->whitepoints) size += 160 + wp->channelIndices.size() * 40;
+  }
+  return size;
 }
 
 }  // namespace
 
-void sIBLClass::WriteHeaderSection(wxTextFile& file) const {
-  file.AddLine("[Header]");
-  Key(file, "ICOfile", Quoted(iconFile));
-  Key(file, "PREVIEWfile", Quoted(previewFile));
-  Key(file, "Name", Quoted(name));
-  Key(file, "Author", Quoted(author));
-  Key(file, "Location", Quoted(location));
-  Key(file, "Comment", Quoted(comment));
-  if (geoLat != 0) Key(file, "GEOlat", F(geoLat, 16));
-  if (geoLong != 0) Key(file, "GEOlong", F(geoLong, 16));
-  Key(file, "Link", link);
-  Key(file, "Date", Quoted(I(year, 4) + ":" + I(month, 2) + ":" + I(day, 2)));
-  Key(file, "Time", Quoted(I(hour, 2) + ":" + I(minute, 2) + ":" + I(second, 2)));
-  Key(file, "North", F(north));
-  Key(file, "Height", I(height));
-  Key(file, "Ground", F(ground));
-  Key(file, "LMultiply", F(lightMultiply));
-  Key(file, "LGamma", F(lightGamma));
-  Key(file, "LSaturation", F(lightSaturation));
-  Key(file, "Version", F(version));
-  file.AddLine(kSeparator);
+void sIBLClass::WriteHeaderSection(std::string& out) const {
+  Line(out, "[Header]");
+  WriteRows(out, HeaderKeys(), *this);
+  out.append(kSeparator);
 }
 
-void sIBLClass::WriteImageSections(wxTextFile& file) const {
+void sIBLClass::WriteImageSections(std::string& out) const {
   for (const auto& image : images) {
-    const sIBLImage& im = *image;
-    file.AddLine("[Image]");
-    if (!im.comment.empty()) file.AddLine("; " + im.comment);
-    Key(file, "IMGfile", Quoted(im.file));
-    Key(file, "IMGthumb", Quoted(im.thumbFile));
-    Key(file, "IMGpreview", Quoted(im.previewFile));
-    Key(file, "IMGground", F(im.ground));
-    Key(file, "IMGu", F(im.u));
-    Key(file, "IMGv", F(im.v));
-    Key(file, "IMGw", F(im.w));
-    Key(file, "IMGroll", F(im.roll));
-    Key(file, "IMGhfov", F(im.hfov));
-    Key(file, "IMGrealhfov", F(im.realHfov));
-    Key(file, "IMGmulti", F(im.multi));
-    Key(file, "IMGgamma", F(im.gamma));
-    Key(file, "IMGwidth", I(im.width));
-    Key(file, "IMGheight", I(im.height));
-    Key(file, "IMGmap", I(im.map));
-    if (im.isBackground == 1) file.AddLine("IMGbg = 1");
-    if (im.isEnvironment == 1) file.AddLine("IMGenv = 1");
-    if (im.isReflection == 1) file.AddLine("IMGref = 1");
+    Line(out, "[Image]");
+    WriteComment(out, image->comment);
+    WriteRows(out, ImageKeys(), *image);
   }
-  file.AddLine(kSeparator);
+  out.append(kSeparator);
 }
 
-void sIBLClass::WriteFixtureSections(wxTextFile& file) const {
-  for (const auto& light : lights) WriteFixture(file, *light);
-  file.AddLine(kSeparator);
+void sIBLClass::WriteFixtureSections(std::string& out) const {
+  for (const auto& light : lights) {
+    Line(out, "[Beamwright]");
+    WriteComment(out, light->comment);
+    WriteRows(out, LightKeys(), *light);
+    for (const auto& ch : light->channels) WriteChannel(out, *ch);
+    for (const auto& wp : light->whitepoints) WriteWhitepoint(out, *wp);
+  }
+  out.append(kSeparator);
 }
 
 bool sIBLClass::WriteFile(const wxString& filePath, double newVersion) {
@@ -163,19 +193,11 @@ bool sIBLClass::WriteFile(const wxString& filePath, double newVersion) {
 
 std::string sIBLClass::FileBytes(double newVersion) {
   version = newVersion;
-
-  // Only the line list is used; the caller writes the bytes in one step.
-  wxTextFile file;
-  WriteHeaderSection(file);
-  WriteImageSections(file);
-  WriteFixtureSections(file);
-  file.AddLine(kSeparator);
-
   std::string bytes;
-  for (size_t i = 0; i < file.GetLineCount(); ++i) {
-    const wxScopedCharBuffer utf8 = file.GetLine(i).utf8_str();
-    bytes.append(utf8.data(), utf8.length());
-    bytes.append("\r\n");
-  }
+  bytes.reserve(EstimatedSize(*this));
+  WriteHeaderSection(bytes);
+  WriteImageSections(bytes);
+  WriteFixtureSections(bytes);
+  bytes.append(kSeparator);
   return bytes;
 }

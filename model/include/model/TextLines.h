@@ -24,6 +24,9 @@ class TextLines {
   /// The next line without its line end; false once every line has been given. The
   /// view is valid until the next call.
   bool Next(std::string_view& line);
+  /// True when the file was decoded as Latin-1: each character of a line is then one byte
+  /// of the file.
+  bool Latin1() const { return m_latin1; }
 
  private:
   void Decode();

@@ -5,7 +5,6 @@
 #include "model/sIBLImage.h"
 #include "model/sIBLLamp.h"
 
-class wxTextFile;
 struct SetFileLine;
 
 /// One sIBL set: the header, its images and its lights, in file order.
@@ -29,10 +28,10 @@ class sIBLClass {
   /// Stores version in the set and returns the bytes WriteFile writes, for a caller that
   /// writes them itself.
   std::string FileBytes(double version = 3.0);
-  /// The section writers of WriteFile: each appends its lines to the line list of file.
-  void WriteHeaderSection(wxTextFile& file) const;
-  void WriteImageSections(wxTextFile& file) const;
-  void WriteFixtureSections(wxTextFile& file) const;
+  /// The section writers of FileBytes: each appends its lines, CR LF ended, to out.
+  void WriteHeaderSection(std::string& out) const;
+  void WriteImageSections(std::string& out) const;
+  void WriteFixtureSections(std::string& out) const;
 
   wxString path;
   wxString folder;
@@ -67,21 +66,11 @@ class sIBLClass {
   int currentLight = 0;
 
  private:
-  // Set file reading: every line goes through all of these, in this order.
+  // Set file reading: every line goes through these three, in this order.
   // state: 0 before any section, 1 header, 2 image entry, 3 light entry.
   void ReadSectionHeader(const SetFileLine& line, int& state);
   void ReadComment(const SetFileLine& line, int state);
-  void ReadHeaderKeys(const SetFileLine& line);
-  void ReadBackgroundKeys(const SetFileLine& line);
-  void ReadEnvironmentKeys(const SetFileLine& line);
-  void ReadReflectionKeys(const SetFileLine& line);
-  void ReadSunKeys(const SetFileLine& line);
-  void ReadLightKeys(const SetFileLine& line);
-  void ReadFixtureKeys(const SetFileLine& line);
-  void ReadMeasurementKeys(const SetFileLine& line);
-  void ReadWhitepointKeys(const SetFileLine& line);
-  void ReadPlateKeys(const SetFileLine& line);
-  void ReadImageKeys(const SetFileLine& line);
+  void ReadKey(const SetFileLine& line, bool latin1);
   sIBLImage* CurrentImageEntry();
   sIBLLamp* CurrentLightEntry();
 };
