@@ -16,43 +16,12 @@
 #include <wx/convauto.h>
 #include <wx/textfile.h>
 
+#include "LargeSet.h"
+#include "PeakMemory.h"
 #include "model/sIBLClass.h"
 #include "support/TempDir.h"
 
 namespace {
-
-void FillLargeSet(sIBLClass& set, int fixtures, int channels, int samples) {
-  set.name = "Large";
-  set.author = "Bench";
-  set.images.push_back(std::make_unique<sIBLImage>());
-  set.images[0]->file = "a.exr";
-  for (int f = 0; f < fixtures; ++f) {
-    set.AddLight();
-    sIBLLamp& light = *set.lights.back();
-    light.name = wxString::Format("Fixture %d", f);
-    light.comment = "fixture";
-    light.width = 0.3;
-    light.height = 0.2;
-    light.dmxBase = f;
-    light.whitepoints.push_back(std::make_unique<WPArray>());
-    WPArray& wp = *light.whitepoints.back();
-    wp.name = "D56";
-    wp.kelvin = 5600;
-    for (int c = 0; c < channels; ++c) {
-      light.channels.push_back(std::make_unique<ChannellArray>());
-      ChannellArray& ch = *light.channels.back();
-      ch.name = wxString::Format("Ch %d", c);
-      ch.type = 1;
-      ch.dmxChannel = c;
-      for (int k = 0; k < samples; ++k) {
-        ch.spectrumWavelengths.push_back(380 + k * 5);
-        ch.spectrumValues.push_back(k / 81.0);
-      }
-      wp.channelIndices.push_back(c);
-      wp.levels.push_back(0.5);
-    }
-  }
-}
 
 struct LargeFile {
   LargeFile() {
@@ -72,15 +41,6 @@ const LargeFile& Large() {
   return file;
 }
 
-long StatusKb(const char* field) {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  const size_t n = std::strlen(field);
-  while (std::getline(status, line))
-    if (line.compare(0, n, field) == 0) return std::stol(line.substr(n + 1));
-  return -1;
-}
-
 // The reads whose peak memory is measured, each run once in a fresh process of this
 // program so that nothing a benchmark left behind hides or adds to it.
 void ReadSet(const std::string& path) {
@@ -94,23 +54,11 @@ void FrameworkDecode(const std::string& path) {
 }
 
 int MeasureInThisProcess(const std::string& kind, const std::string& path) {
-  const long before = StatusKb("VmRSS:");
-  if (kind == "set") ReadSet(path);
-  else if (kind == "floor") benchmark::DoNotOptimize(GetlineFromChars(path));
-  else if (kind == "framework") FrameworkDecode(path);
-  std::printf("%ld %ld\n", before, StatusKb("VmHWM:"));
-  return 0;
-}
-
-// Resident set growth of one read above where the fresh process stood, in bytes.
-double PeakGrowth(const char* kind, const std::string& path) {
-  const std::string command = "/proc/" + std::to_string(getpid()) + "/exe --measure " + kind + " '" + path + "'";
-  FILE* child = popen(command.c_str(), "r");
-  if (!child) return -1;
-  long before = 0, peak = 0;
-  const int read = std::fscanf(child, "%ld %ld", &before, &peak);
-  pclose(child);
-  return read == 2 ? static_cast<double>(peak - before) * 1024.0 : -1;
+  return PrintPeakOf([] {}, [&] {
+    if (kind == "set") ReadSet(path);
+    else if (kind == "floor") benchmark::DoNotOptimize(GetlineFromChars(path));
+    else if (kind == "framework") FrameworkDecode(path);
+  });
 }
 
 void Report(benchmark::State& state, size_t fileSize, const char* kind, const std::string& path) {

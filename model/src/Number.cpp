@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <locale.h>
 
 namespace {
@@ -59,6 +60,55 @@ std::string FormatFixed(double value, int decimals) {
   if (std::isnan(value)) out = std::signbit(value) ? "-nan" : "nan";
   else if (std::isinf(value)) out = value < 0 ? "-inf" : "inf";
   return out;
+}
+
+namespace {
+
+const char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+char* WritePair(char* at, uint32_t twoDigits) {
+  std::memcpy(at, kDigitPairs + 2 * twoDigits, 2);
+  return at + 2;
+}
+
+}  // namespace
+
+char* WriteFixedFast(char* at, double value) {
+  // Below 1e9 the product is under 2^50, so it is within 1/16 of value * 1e6, and away
+  // from a half its nearest integer is the one printf's exact rounding finds.
+  const double magnitude = std::fabs(value);
+  if (!(magnitude < 1e9)) return nullptr;
+  const double scaled = magnitude * 1e6;
+  const double whole = std::floor(scaled);
+  const double fraction = scaled - whole;
+  if (!(std::fabs(fraction - 0.5) > 0.125)) return nullptr;
+  const uint64_t n = static_cast<uint64_t>(whole) + (fraction > 0.5 ? 1 : 0);
+  uint32_t integer = static_cast<uint32_t>(n / 1000000);
+  const uint32_t decimals = static_cast<uint32_t>(n % 1000000);
+  if (std::signbit(value)) *at++ = '-';
+  char digits[10];
+  char* p = digits + sizeof digits;
+  do {
+    *--p = static_cast<char>('0' + integer % 10);
+    integer /= 10;
+  } while (integer);
+  const size_t count = static_cast<size_t>(digits + sizeof digits - p);
+  std::memcpy(at, p, count);
+  at += count;
+  *at++ = '.';
+  at = WritePair(at, decimals / 10000);
+  at = WritePair(at, decimals / 100 % 100);
+  return WritePair(at, decimals % 100);
+}
+
+void AppendFixed(std::string& out, double value, int decimals) {
+  char buf[kFixedFastSize];
+  char* end = decimals == 6 ? WriteFixedFast(buf, value) : nullptr;
+  if (end) out.append(buf, static_cast<size_t>(end - buf));
+  else out.append(FormatFixed(value, decimals));
 }
 
 std::string FormatInt(long long value, int minDigits) {

@@ -1,6 +1,7 @@
 #include "model/sIBLClass.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -33,7 +34,7 @@ void AppendFileName(std::string& out, const wxString& name) {
 }
 
 void AppendReal(std::string& out, double value, int decimals = 6) {
-  out.append(FormatFixed(value, decimals));
+  AppendFixed(out, value, decimals);
 }
 
 void AppendInt(std::string& out, long long value, int minDigits = 1) {
@@ -44,6 +45,26 @@ void AppendPair(std::string& out, double first, double second) {
   AppendReal(out, first);
   out.push_back(',');
   AppendReal(out, second);
+}
+
+// A list line ("key = a,b") in one piece: the spectra make most of a large file.
+void ListLine(std::string& out, std::string_view keyAndEquals, double first, double second) {
+  char line[64];
+  std::memcpy(line, keyAndEquals.data(), keyAndEquals.size());
+  char* p = WriteFixedFast(line + keyAndEquals.size(), first);
+  if (p) {
+    *p++ = ',';
+    p = WriteFixedFast(p, second);
+  }
+  if (p) {
+    *p++ = '\r';
+    *p++ = '\n';
+    out.append(line, static_cast<size_t>(p - line));
+    return;
+  }
+  out.append(keyAndEquals);
+  AppendPair(out, first, second);
+  out.append(kLineEnd);
 }
 
 void AppendIntTriple(std::string& out, int first, int second, int third, int firstDigits) {
@@ -128,22 +149,15 @@ void WriteChannel(std::string& out, const ChannellArray& ch) {
   Line(out, "[Measurement]");
   WriteRows(out, ChannelKeys(), ch);
   const size_t samples = std::min(ch.spectrumWavelengths.size(), ch.spectrumValues.size());
-  for (size_t k = 0; k < samples; ++k) {
-    out.append("MSspectrum = ");
-    AppendPair(out, ch.spectrumWavelengths[k], ch.spectrumValues[k]);
-    out.append(kLineEnd);
-  }
+  for (size_t k = 0; k < samples; ++k)
+    ListLine(out, "MSspectrum = ", ch.spectrumWavelengths[k], ch.spectrumValues[k]);
 }
 
 void WriteWhitepoint(std::string& out, const WPArray& wp) {
   Line(out, "[WP]");
   WriteRows(out, WhitepointKeys(), wp);
   const size_t pairs = std::min(wp.channelIndices.size(), wp.levels.size());
-  for (size_t m = 0; m < pairs; ++m) {
-    out.append("WPChannel = ");
-    AppendPair(out, wp.channelIndices[m], wp.levels[m]);
-    out.append(kLineEnd);
-  }
+  for (size_t m = 0; m < pairs; ++m) ListLine(out, "WPChannel = ", wp.channelIndices[m], wp.levels[m]);
 }
 
 // Room for the whole file up front, so the text is not copied as it grows: about what

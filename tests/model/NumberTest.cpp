@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <random>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -39,6 +41,31 @@ TEST(Number, FormatsLikeCInTheCLocale) {
     EXPECT_EQ(FormatFixed(c.value, c.decimals), buf);
   }
   EXPECT_EQ(FormatFixedWx(0.5), "0.500000");
+}
+
+TEST(Number, AppendFixedWritesWhatPrintfWrites) {
+  std::vector<double> values = {0, -0.0, 1, -1, 0.0000005, 0.0000015, 0.0000004999, 1.0 / 128,
+                                3.0 / 128, -5.0 / 64, 999999999.9999995, 999999999.999999,
+                                1e9, -1e9, 1e15, 1e300, -1e-300, 5e-324, 123456.0000005,
+                                std::nan(""), -std::nan(""), HUGE_VAL, -HUGE_VAL};
+  std::mt19937_64 random(11);
+  for (int i = 0; i < 200000; ++i) {
+    const double mantissa = static_cast<double>(random() >> 11);
+    const int shift = static_cast<int>(random() % 90) - 30;  // ~1e-27 .. ~1e25
+    double value = std::ldexp(mantissa, -shift - 20);
+    if (i % 3 == 0) value = std::ldexp(static_cast<double>(random() % 100000 * 2 + 1), -7);  // halves
+    values.push_back(i % 2 ? -value : value);
+  }
+  char buf[512];
+  for (const double value : values) {
+    std::string out = "x";
+    AppendFixed(out, value);
+    std::snprintf(buf, sizeof buf, "%f", value);
+    ASSERT_EQ(out, std::string("x") + buf) << value;
+  }
+  std::string sixteen;
+  AppendFixed(sixteen, 1.0 / 3.0, 16);
+  EXPECT_EQ(sixteen, "0.3333333333333333");
 }
 
 TEST(Number, FormatsIntegersWithMinimumDigits) {

@@ -9,6 +9,13 @@
 
 /// Like C's "%.<decimals>f" in the C locale ("%f" is decimals 6).
 std::string FormatFixed(double value, int decimals = 6);
+/// Appends FormatFixed(value, decimals) to out, much faster for six decimals.
+void AppendFixed(std::string& out, double value, int decimals = 6);
+/// Room WriteFixedFast needs.
+constexpr std::size_t kFixedFastSize = 24;
+/// Writes FormatFixed(value) (six decimals) at at and returns its end, for the everyday
+/// numbers it can do quickly; null, nothing written, for the others.
+char* WriteFixedFast(char* at, double value);
 /// Like C's "%.<minDigits>i" in the C locale ("%i" is minDigits 1).
 std::string FormatInt(long long value, int minDigits = 1);
 

@@ -1,0 +1,43 @@
+#pragma once
+// Peak memory of one operation, measured in a fresh process of the benchmark program so
+// that nothing another benchmark left behind hides or adds to it. The program's main
+// answers "--measure <kind> <path>" by calling PrintPeakOf around the operation.
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <unistd.h>
+
+/// A field of /proc/self/status in kB ("VmRSS:", "VmHWM:"), -1 when missing.
+inline long StatusKb(const char* field) {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  const size_t n = std::strlen(field);
+  while (std::getline(status, line))
+    if (line.compare(0, n, field) == 0) return std::stol(line.substr(n + 1));
+  return -1;
+}
+
+/// In the child: runs operation and prints the resident set before it and its peak.
+inline int PrintPeakOf(const std::function<void()>& prepare, const std::function<void()>& operation) {
+  prepare();
+  // Forget the peak of the preparation: VmHWM starts again from the resident set now.
+  { std::ofstream("/proc/self/clear_refs") << "5"; }
+  const long before = StatusKb("VmRSS:");
+  operation();
+  std::printf("%ld %ld\n", before, StatusKb("VmHWM:"));
+  return 0;
+}
+
+/// Resident set growth of the child's operation above where it stood, in bytes.
+inline double PeakGrowth(const char* kind, const std::string& path) {
+  const std::string command =
+      "/proc/" + std::to_string(getpid()) + "/exe --measure " + kind + " '" + path + "'";
+  FILE* child = popen(command.c_str(), "r");
+  if (!child) return -1;
+  long before = 0, peak = 0;
+  const int read = std::fscanf(child, "%ld %ld", &before, &peak);
+  pclose(child);
+  return read == 2 ? static_cast<double>(peak - before) * 1024.0 : -1;
+}
