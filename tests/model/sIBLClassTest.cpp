@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <wx/strconv.h>
+
+#include "model/FileNameBytes.h"
 #include "model/sIBLClass.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -186,6 +191,103 @@ TEST(sIBLClass, AFixtureCopiesItselfDeeply) {
   EXPECT_EQ(copy.channels.size(), 1u);
   EXPECT_TRUE(copy.whitepoints.empty());
   EXPECT_EQ(source.channels.size(), 3u);
+}
+
+}  // namespace
+
+namespace {
+
+// The file-name conversion the GUI application installs: UTF-8, with bytes that are not
+// UTF-8 kept as private-use characters.
+class ScopedFileNameConversion {
+ public:
+  ScopedFileNameConversion() : m_old(wxConvFileName) { wxConvFileName = &m_conv; }
+  ~ScopedFileNameConversion() { wxConvFileName = m_old; }
+
+ private:
+  wxMBConvUTF8 m_conv{wxMBConvUTF8::MAP_INVALID_UTF8_TO_PUA};
+  wxMBConv* m_old;
+};
+
+std::string Bytes(const wxString& name) {
+  const wxScopedCharBuffer bytes = FileNameBytes(name);
+  return std::string(bytes.data(), bytes.length());
+}
+
+void Replace(std::string& text, const std::string& from, const std::string& to) {
+  const size_t at = text.find(from);
+  ASSERT_NE(at, std::string::npos) << from;
+  text.replace(at, from.size(), to);
+}
+
+TEST(sIBLClass, FileNamesKeepTheBytesOfTheSetFile) {
+  ScopedFileNameConversion conversion;
+  struct Case {
+    const char* label;
+    std::string name;  // every file name of the set, as bytes
+    std::string other;  // a second name, which makes the file Latin-1 or leaves it UTF-8
+  } cases[] = {
+      {"UTF-8", "caf\xC3\xA9.png", "\xE2\x82\xAC.obj"},
+      {"Latin-1", "caf\xE9.png", "\xFF.obj"},
+      {"UTF-8 bytes in a Latin-1 file", "caf\xC3\xA9.png", "\xFF.obj"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    // A set in the written layout whose placeholders become the names' bytes.
+    sIBLClass original;
+    original.Clear();
+    original.iconFile = "ICON";
+    original.previewFile = "PREVIEW";
+    original.images.push_back(std::make_unique<sIBLImage>());
+    original.images[0]->file = "IMAGE";
+    original.images[0]->thumbFile = "THUMB";
+    original.images[0]->previewFile = "IMGPREVIEW";
+    original.AddLight();
+    sIBLLamp& fixture = *original.lights[0];
+    fixture.imageFile = "EMITTER";
+    fixture.maskFile = "MASK";
+    fixture.objectFile = "OBJECT";
+    fixture.frameFile = "FRAME";
+    std::string file = original.FileBytes(3.0);
+    for (const char* placeholder : {"\"ICON\"", "\"PREVIEW\"", "\"IMAGE\"", "\"THUMB\"",
+                                    "\"IMGPREVIEW\"", "\"EMITTER\"", "\"MASK\""})
+      Replace(file, placeholder, "\"" + c.name + "\"");
+    for (const char* placeholder : {"\"OBJECT\"", "\"FRAME\""})
+      Replace(file, placeholder, "\"" + c.other + "\"");
+
+    TempDir dir;
+    sIBLClass set;
+    ASSERT_TRUE(set.ReadFile(wxString::FromUTF8(dir.Write("names.ibl", file))));
+    ASSERT_EQ(set.images.size(), 1u);
+    ASSERT_EQ(set.lights.size(), 1u);
+    const sIBLImage& image = *set.images[0];
+    const sIBLLamp& light = *set.lights[0];
+    for (const wxString* name : std::initializer_list<const wxString*>{&set.iconFile, &set.previewFile, &image.file, &image.thumbFile,
+                                 &image.previewFile, &light.imageFile, &light.maskFile})
+      EXPECT_EQ(Bytes(*name), c.name);
+    EXPECT_EQ(Bytes(light.objectFile), c.other);
+    EXPECT_EQ(Bytes(light.frameFile), c.other);
+    EXPECT_EQ(set.FileBytes(3.0), file);
+  }
+}
+
+TEST(sIBLClass, OnlyFileNamesKeepTheirBytes) {
+  ScopedFileNameConversion conversion;
+  TempDir dir;
+  // Latin-1 throughout: the side files of the public layout keep their bytes, while the
+  // set's name still reads as Latin-1 text.
+  const std::string file =
+      "[Header]\r\nName = \"Caf\xE9\"\r\n"
+      "[Background]\r\nBGfile = \"\xFF.hdr\"\r\n"
+      "[Plate1]\r\nPLATEfile = \"pl\xE4te.jpg\"\r\nPLATEthumb = \"t\xFF.jpg\"\r\n";
+  sIBLClass set;
+  ASSERT_TRUE(set.ReadFile(wxString::FromUTF8(dir.Write("public.ibl", file))));
+  EXPECT_EQ(set.name, wxString::FromUTF8("Caf\xC3\xA9"));
+  ASSERT_EQ(set.images.size(), 2u);
+  EXPECT_EQ(Bytes(set.images[0]->file), "\xFF.hdr");
+  EXPECT_EQ(set.images[0]->isBackground, 1);
+  EXPECT_EQ(Bytes(set.images[1]->file), "pl\xE4te.jpg");
+  EXPECT_EQ(Bytes(set.images[1]->thumbFile), "t\xFF.jpg");
 }
 
 }  // namespace
