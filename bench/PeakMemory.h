@@ -2,6 +2,8 @@
 // Peak memory of one operation, measured in a fresh process of the benchmark program so
 // that nothing another benchmark left behind hides or adds to it. The program's main
 // answers "--measure <kind> <path>" by calling PrintPeakOf around the operation.
+#include <benchmark/benchmark.h>
+
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -40,4 +42,15 @@ inline double PeakGrowth(const char* kind, const std::string& path) {
   const int read = std::fscanf(child, "%ld %ld", &before, &peak);
   pclose(child);
   return read == 2 ? static_cast<double>(peak - before) * 1024.0 : -1;
+}
+
+/// main of a benchmark program that measures peaks: "--measure <kind> <path>" runs
+/// measure in this process, anything else the benchmarks.
+inline int RunBenchmarksOrMeasure(int argc, char** argv,
+                                  int (*measure)(const std::string& kind, const std::string& path)) {
+  if (argc == 4 && std::strcmp(argv[1], "--measure") == 0) return measure(argv[2], argv[3]);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
 }

@@ -10,8 +10,8 @@
 #include "model/TextLines.h"
 #include "model/sIBLClass.h"
 
-// One line of a set file as UTF-8 bytes, looked at once for what every section reader
-// asks: its key and whether it may be a section header.
+// One line of a set file as UTF-8 bytes, looked at once for what the readers ask: its key
+// and whether it may be a section header.
 struct SetFileLine {
   explicit SetFileLine(std::string_view line) : text(line) {
     size_t first = 0;
