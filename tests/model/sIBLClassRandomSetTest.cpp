@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <cstdint>
+#include <cstdlib>
 #include <random>
 #include <string>
 
@@ -297,6 +298,20 @@ TEST(sIBLClassRandomSet, ReadFieldsMatchTheFrozenDigest) {
   }
   EXPECT_EQ(Digest(written.text()), 4445061537531071963ull);
   EXPECT_EQ(Digest(random.text()), 2152764471442583413ull);
+}
+
+// The fuzzing seeds: every encoding and both layouts.
+TEST(sIBLClassRandomSet, FuzzSeedsReadToTheFrozenDigest) {
+  const char* root = std::getenv("LUMAVAR_SOURCE_DIR");
+  if (!root) GTEST_SKIP() << "LUMAVAR_SOURCE_DIR not set";
+  Dump dump;
+  for (const char* name : {"bom-cr.ibl", "fixture.ibl", "latin1.ibl", "public.ibl", "utf16.ibl"}) {
+    sIBLClass set;
+    ASSERT_TRUE(set.ReadFile(wxString::FromUTF8(std::string(root) + "/fuzz/corpus/ReadFile/" + name)))
+        << name;
+    dump.Add(set);
+  }
+  EXPECT_EQ(Digest(dump.text()), 12943008286206139786ull) << dump.text();
 }
 
 }  // namespace
