@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/SideFileWriters.h"
+#include "model/AtomicFile.h"
 #include "widgets/FreeImageIO.h"
 #include "editor/ObjReader.h"
 #include "model/MeshArray.h"
@@ -182,7 +183,7 @@ TEST(SideFileWriters, BitmapWriteFailuresKeepTheTarget) {
   EXPECT_FALSE(fs::exists(dir.path() / "null.jpg"));
 }
 
-TEST(SideFileWriters, PlanRunsOnAfterFailuresAndSkipsDataNotHeld) {
+TEST(SideFileWriters, StagingGoesOnAfterFailuresAndSkipsDataNotHeld) {
   TempDir dir;
   Bitmap icon = Pattern(32, 32);
   MeshArray mesh;
@@ -209,10 +210,17 @@ TEST(SideFileWriters, PlanRunsOnAfterFailuresAndSkipsDataNotHeld) {
   sources.icon = icon.get();
   sources.objectMesh = &mesh;
   sources.frameMesh = &mesh;
-  const auto failed = RunSideFilePlan(steps, sources);
+  StagedFiles staged;
+  const auto failed = StageSideFilePlan(steps, sources, staged);
   ASSERT_EQ(failed.size(), 2u);
-  EXPECT_EQ(failed[0], d + "/copy.jpg");
-  EXPECT_EQ(failed[1], d + "/no/body.obj");
+  EXPECT_EQ(failed[0].path, d + "/copy.jpg");
+  EXPECT_EQ(failed[0].reason, "cannot read " + d + "/missing.jpg: no such file or directory");
+  EXPECT_EQ(failed[1].path, d + "/no/body.obj");
+  EXPECT_EQ(failed[1].reason, "no such file or directory");
+  EXPECT_FALSE(fs::exists(dir.path() / "icon.jpg")) << "in place before the commit";
+  wxString failedPath;
+  std::string reason;
+  ASSERT_TRUE(staged.Commit(failedPath, reason)) << reason;
   EXPECT_EQ(Magic(dir.File("icon.jpg"), 3), kJpegMagic);
   EXPECT_FALSE(fs::exists(dir.path() / "image.exr"));
   EXPECT_FALSE(fs::exists(dir.path() / "kept.jpg"));
@@ -228,23 +236,30 @@ TEST(SideFileWriters, SaveListsTheSetFileWhenItCannotBeWritten) {
   sIBLClass set;
   set.AddLight();
   set.name = "Lamp";
-  EXPECT_TRUE(SaveSetWithSideFiles(set, W(dir.File("Lamp.ibl")), W(dir.str()), {}).empty());
+  EXPECT_TRUE(SaveSetWithSideFiles(set, W(dir.File("Lamp.ibl")), W(dir.str()), {}).failures.empty());
   EXPECT_EQ(set.version, 3.0);
   sIBLClass back;
   ASSERT_TRUE(back.ReadFile(W(dir.File("Lamp.ibl"))));
   EXPECT_EQ(back.name, "Lamp");
 
   const wxString bad = W(dir.File("none/Lamp.ibl"));
-  const auto failed = SaveSetWithSideFiles(set, bad, W(dir.File("none")), {});
-  ASSERT_EQ(failed.size(), 1u);
-  EXPECT_EQ(failed[0], bad);
-  EXPECT_EQ(SaveFailureText(failed), "This file could not be saved:\n" + bad);
-  EXPECT_EQ(SaveFailureText({"/a", "/b"}), "These files could not be saved:\n/a\n/b");
+  const SaveResult result = SaveSetWithSideFiles(set, bad, W(dir.File("none")), {});
+  ASSERT_EQ(result.failures.size(), 1u);
+  EXPECT_EQ(result.failures[0].path, bad);
+  EXPECT_FALSE(result.setFileWritten);
+  EXPECT_TRUE(result.unchanged);
+  EXPECT_EQ(SaveFailureText(result), "This file could not be saved:\n" + bad +
+                                         " (no such file or directory)\nNothing was saved; the "
+                                         "files already there are unchanged.");
+  SaveResult two;
+  two.failures = {{"/a", "no space left on device"}, {"/b", ""}};
+  EXPECT_EQ(SaveFailureText(two), "These files could not be saved:\n/a (no space left on device)\n/b"
+                                  "\nNothing was saved; the files already there are unchanged.");
 }
 
 // Every kind of side file named so that it would land outside the folder saved to:
-// nothing is written or copied there, each is listed with the reason, and the rest
-// of the save goes on.
+// nothing is written or copied there, each is listed with the reason, and so nothing
+// of the save is written at all.
 TEST(SideFileWriters, NothingLandsOutsideTheFolderSavedTo) {
   TempDir dir;
   const std::string set = dir.File("deep/set");
@@ -274,20 +289,19 @@ TEST(SideFileWriters, NothingLandsOutsideTheFolderSavedTo) {
   light.maskFile = "a/../../x_mask.jpg";
   light.objectFile = "..\\x.obj";
   light.frameFile = "frame.obj";  // the one that stays
-  const auto failed =
-      SaveSetWithSideFiles(doc, W(set + "/Lamp.ibl"), W(set), sources);
+  const SaveResult result = SaveSetWithSideFiles(doc, W(set + "/Lamp.ibl"), W(set), sources);
 
-  ASSERT_EQ(failed.size(), 5u);
-  for (const wxString& line : failed)
-    EXPECT_TRUE(line.EndsWith(" (outside the set's folder)")) << line;
-  EXPECT_EQ(failed[0], W(set + "/../x_thumb.jpg (outside the set's folder)"));
-  EXPECT_NE(SaveFailureText(failed).find("outside the set's folder"), wxString::npos);
+  ASSERT_EQ(result.failures.size(), 5u);
+  for (const SaveFailure& failure : result.failures)
+    EXPECT_EQ(failure.reason, "outside the set's folder") << failure.path;
+  EXPECT_EQ(result.failures[0].path, W(set + "/../x_thumb.jpg"));
+  EXPECT_NE(SaveFailureText(result).find("x_thumb.jpg (outside the set's folder)"), wxString::npos);
   std::vector<std::string> found;
   for (const auto& entry : fs::recursive_directory_iterator(dir.path()))
     if (entry.is_regular_file()) found.push_back(fs::relative(entry.path(), dir.path()).string());
   std::sort(found.begin(), found.end());
-  EXPECT_EQ(found, (std::vector<std::string>{"deep/set/Lamp.ibl", "deep/set/frame.obj",
-                                             "foreign.jpg"}));
+  EXPECT_EQ(found, (std::vector<std::string>{"foreign.jpg"}));
+  EXPECT_TRUE(fs::is_empty(set)) << "no temporary file may stay";
   EXPECT_EQ(TempDir::Read(dir.File("foreign.jpg")), "foreign bytes");
 }
 
@@ -308,9 +322,9 @@ TEST(SideFileWriters, ASetInAShortFolderKeepsItsImageByteForByte) {
   doc.name = "Lamp";
   doc.lights[0]->imageFile = "lamp.jpg";
   doc.lights[0]->imageSourceFolder = "s";
-  const auto failed = SaveSetWithSideFiles(doc, "s/Lamp.ibl", "s", sources);
+  const SaveResult result = SaveSetWithSideFiles(doc, "s/Lamp.ibl", "s", sources);
   ASSERT_EQ(chdir(cwd.c_str()), 0);
-  EXPECT_TRUE(failed.empty());
+  EXPECT_TRUE(result.failures.empty());
   EXPECT_EQ(TempDir::Read(dir.File("s/lamp.jpg")), original);
   EXPECT_TRUE(fs::exists(dir.path() / "s" / "Lamp.ibl"));
 }
