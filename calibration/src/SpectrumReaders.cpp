@@ -52,15 +52,25 @@ SpectrumFileKind SpectrumTextKind(const wxString& fileName, const wxString& firs
   return fileName.EndsWith("csv") ? SpectrumFileKind::SemicolonList : SpectrumFileKind::KeyLines;
 }
 
-bool ParseCsvPair(const wxString& line, double& x, double& y) {
+namespace {
+
+// ParseCsvPair over the bytes of a line.
+bool ParseCsvBytes(std::string_view line, double& x, double& y) {
   const size_t semicolon = line.find(';');
-  if (semicolon == wxString::npos) return false;
+  if (semicolon == std::string_view::npos) return false;
   double first = 0, second = 0;
   if (!ParseLeadingNumber(line.substr(0, semicolon), first)) return false;
   if (!ParseLeadingNumber(line.substr(semicolon + 1), second)) return false;
   x = first;
   y = second;
   return true;
+}
+
+}  // namespace
+
+bool ParseCsvPair(const wxString& line, double& x, double& y) {
+  const wxScopedCharBuffer utf8 = line.utf8_str();
+  return ParseCsvBytes(std::string_view(utf8.data(), utf8.length()), x, y);
 }
 
 namespace {
@@ -103,39 +113,58 @@ class TextSpectrum {
  public:
   TextSpectrum(SpectrumFileKind kind, ChannellArray& out) : m_kind(kind), m_out(out) {}
   void Line(const wxString& line) {
-    double x = 0, y = 0;
     if (m_kind == SpectrumFileKind::SemicolonList) {
-      if (!ParseCsvPair(line, x, y)) return;
-    } else {
-      const size_t eq = line.find('=');
-      const size_t comma = line.find(',', eq == wxString::npos ? 0 : eq + 1);
-      if (comma == wxString::npos) return;  // a lone number is no pair
-      if (ParsePairValue(line, x, y) != (kFirstPart | kSecondPart)) return;
+      const wxScopedCharBuffer utf8 = line.utf8_str();
+      Line(std::string_view(utf8.data(), utf8.length()));
+      return;
     }
-    Append(m_out, x, y < 0 ? 0 : std::pow(y, kEncodeExponent));
+    const size_t eq = line.find('=');
+    const size_t comma = line.find(',', eq == wxString::npos ? 0 : eq + 1);
+    if (comma == wxString::npos) return;  // a lone number is no pair
+    double x = 0, y = 0;
+    if (ParsePairValue(line, x, y) != (kFirstPart | kSecondPart)) return;
+    Add(x, y);
+  }
+  // A line as the file holds it; a semicolon list, the long kind, needs no conversion.
+  void Line(std::string_view line) {
+    if (m_kind != SpectrumFileKind::SemicolonList) {
+      Line(wxString::FromUTF8(line.data(), line.size()));
+      return;
+    }
+    double x = 0, y = 0;
+    if (ParseCsvBytes(line, x, y)) Add(x, y);
   }
   void Finish() { SortAndNormalise(m_out); }
 
  private:
+  void Add(double x, double y) { Append(m_out, x, y < 0 ? 0 : std::pow(y, kEncodeExponent)); }
+
   SpectrumFileKind m_kind;
   ChannellArray& m_out;
 };
 
 // The lines of a text spectrum file from the first that counts, as the file's kind says.
-template <class Source>
-void ReadSpectrumText(Source next, const wxString& name, ChannellArray& out) {
-  wxString line;
-  const bool any = next(line);
-  const SpectrumFileKind kind = SpectrumTextKind(name, any ? line : wxString());
+void ReadSpectrumText(TextLines& file, const wxString& name, ChannellArray& out) {
+  std::string_view line;
+  const bool any = file.Next(line);
+  const SpectrumFileKind kind =
+      SpectrumTextKind(name, any ? wxString::FromUTF8(line.data(), line.size()) : wxString());
   if (kind == SpectrumFileKind::Spectrometer) {
     DateSpectrum reader(out);
-    while (next(line)) reader.Line(line);
+    while (file.Next(line)) reader.Line(wxString::FromUTF8(line.data(), line.size()));
     reader.Finish();
     return;
   }
+  // Room for a sample per line at once, so a long file is not copied as it grows.
+  size_t lines = 0;
+  while (file.Next(line)) ++lines;
+  out.spectrumWavelengths.reserve(out.spectrumWavelengths.size() + lines);
+  out.spectrumValues.reserve(out.spectrumValues.size() + lines);
+  file.Rewind();
+  file.Next(line);
   TextSpectrum reader(kind, out);
-  if (any && next(line))  // the first two lines are no samples
-    while (next(line)) reader.Line(line);
+  if (any && file.Next(line))  // the first two lines are no samples
+    while (file.Next(line)) reader.Line(line);
   reader.Finish();
 }
 
@@ -242,14 +271,7 @@ bool ReadSpectrumFile(const wxString& path, ChannellArray& out, std::string* ref
   }
   const size_t oldSize = out.spectrumWavelengths.size();
   try {
-    ReadSpectrumText(
-        [&file](wxString& line) {
-          std::string_view text;
-          if (!file.Next(text)) return false;
-          line = wxString::FromUTF8(text.data(), text.size());
-          return true;
-        },
-        name, out);
+    ReadSpectrumText(file, name, out);
   } catch (const std::bad_alloc&) {
     out.spectrumWavelengths.resize(std::min(oldSize, out.spectrumWavelengths.size()));
     out.spectrumValues.resize(std::min(oldSize, out.spectrumValues.size()));
