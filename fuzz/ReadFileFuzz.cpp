@@ -16,6 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   sIBLClass set;
   set.ReadFile(wxString::FromUTF8(path));
+  std::remove(path.c_str());  // nothing stays in the temporary folder
   // Walk what was read so that bad lists or indices show up here.
   size_t samples = 0;
   for (const auto& light : set.lights)

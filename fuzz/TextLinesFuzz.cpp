@@ -50,7 +50,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string_view line;
     while (file.Next(line)) ours.emplace_back(line);
   }
+  const std::vector<std::string> theirs = FrameworkTextLines(path);
+  std::remove(path.c_str());  // nothing stays in the temporary folder
   if (HasLenientSequence(data, size)) return 0;
-  if (ours != FrameworkTextLines(path)) std::abort();
+  if (ours != theirs) std::abort();
   return 0;
 }

@@ -1,6 +1,7 @@
 #include "app/MyFrame.h"
 
 #include <algorithm>
+#include <string>
 
 #include <wx/dirdlg.h>
 #include <wx/filedlg.h>
@@ -14,6 +15,7 @@
 #include "channels/MyMeasureCanvas.h"
 #include "editor/BWGLCanvas.h"
 #include "editor/FixtureImages.h"
+#include "editor/ObjReader.h"
 #include "model/CurrentSet.h"
 #include "widgets/ModalDialogs.h"
 #include "widgets/MyAboutDialog.h"
@@ -68,8 +70,10 @@ void MyFrame::OpenChosenSet(const wxString& path) {
 }
 
 bool MyFrame::OpenSet(const wxString& path, const wxString& folder) {
-  // Looked at in a set of its own first, so a file that is no set costs no work.
-  const SetFileCheck check = CheckSetFile(path);
+  // Read into a set of its own first, so a file that is no set leaves the document be;
+  // the set read is then taken over, not read again.
+  sIBLClass read;
+  const SetFileCheck check = ReadSetForOpening(path, read);
   if (check != SetFileCheck::kSet) {
     ShowMessageBox(OpenFailureText(path, check), "Warning", wxOK | wxCENTRE | wxICON_WARNING);
     return false;
@@ -77,27 +81,28 @@ bool MyFrame::OpenSet(const wxString& path, const wxString& folder) {
   m_iconBitmap = BlankIconBitmap();
   ResetDocument();
   SideFilesToLoad load;
-  if (OpenSetDocument(g_currentSet, path, folder, load)) {
-    if (m_iconButton) m_iconButton->SetBitmapLabel(m_iconBitmap);
-    if (!load.icon.empty()) LoadFixtureImage(load.icon, kKindIcon);
-    if (!load.image.empty()) LoadFixtureImage(load.image, kKindImage);
-    if (!load.mask.empty()) LoadFixtureImage(load.mask, kKindMask);
-    if (!load.objectMesh.empty()) {
-      m_glView->ClearObjectMesh();
-      m_glView->ReadObjFile(load.objectMesh, m_glView->m_objectMesh);
-    }
-    if (!load.frameMesh.empty()) {
-      m_glView->ClearFrameMesh();
-      m_glView->ReadObjFile(load.frameMesh, m_glView->m_frameMesh);
-    }
-    RefreshFromDocument();
-    return true;
+  AdoptOpenedSet(g_currentSet, read, folder, load);
+  if (m_iconButton) m_iconButton->SetBitmapLabel(m_iconBitmap);
+  if (!load.icon.empty()) LoadFixtureImage(load.icon, kKindIcon);
+  if (!load.image.empty()) LoadFixtureImage(load.image, kKindImage);
+  if (!load.mask.empty()) LoadFixtureImage(load.mask, kKindMask);
+  // A missing mesh is silently none; one refused for its size is said.
+  auto readMesh = [this](const wxString& meshPath, MeshArray& mesh) {
+    std::string refusal;
+    if (!::ReadObjFile(meshPath, mesh, &refusal) && !refusal.empty())
+      ShowMessageBox(meshPath + "\ncould not be read (" + wxString::FromUTF8(refusal) + ").",
+                     "Warning", wxOK | wxCENTRE | wxICON_WARNING);
+  };
+  if (!load.objectMesh.empty()) {
+    m_glView->ClearObjectMesh();
+    readMesh(load.objectMesh, m_glView->m_objectMesh);
   }
-  // Gone between the look and the read: an empty document with one default fixture.
-  ShowEmptyDocument(*this);
-  ShowMessageBox(OpenFailureText(path, SetFileCheck::kUnreadable), "Warning",
-                 wxOK | wxCENTRE | wxICON_WARNING);
-  return false;
+  if (!load.frameMesh.empty()) {
+    m_glView->ClearFrameMesh();
+    readMesh(load.frameMesh, m_glView->m_frameMesh);
+  }
+  RefreshFromDocument();
+  return true;
 }
 
 void MyFrame::OnAbout(wxCommandEvent&) {
@@ -131,12 +136,12 @@ void MyFrame::OnSaveAs(wxCommandEvent&) {
   sources.mask = m_glView->Mask();
   sources.objectMesh = &m_glView->m_objectMesh;
   sources.frameMesh = &m_glView->m_frameMesh;
-  const std::vector<wxString> failed = SaveSetWithSideFiles(g_currentSet, path, dir, sources);
+  const SaveResult result = SaveSetWithSideFiles(g_currentSet, path, dir, sources);
   // Only a set file that is on disk is remembered; otherwise the next Save As asks again.
-  if (std::find(failed.begin(), failed.end(), path) == failed.end()) {
+  if (result.setFileWritten) {
     m_currentPath = path;
     m_currentDir = dir;
   }
-  if (!failed.empty())
-    ShowMessageBox(SaveFailureText(failed), kSaveFailureCaption, wxOK | wxCENTRE | wxICON_WARNING);
+  if (!result.failures.empty())
+    ShowMessageBox(SaveFailureText(result), kSaveFailureCaption, wxOK | wxCENTRE | wxICON_WARNING);
 }

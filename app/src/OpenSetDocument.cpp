@@ -1,6 +1,7 @@
 #include "app/OpenSetDocument.h"
 
 #include <string_view>
+#include <utility>
 
 #include "app/SideFilePlan.h"
 #include "model/TextLines.h"
@@ -28,14 +29,35 @@ bool HasHeaderSection(const wxString& path) {
   return false;
 }
 
+// After a successful read: at least one fixture, present side files bound to folder,
+// spectra sorted.
+void BindSideFiles(sIBLClass& set, const wxString& folder, SideFilesToLoad& load) {
+  if (set.lights.empty()) set.AddLight();
+
+  Bind(set.iconFile, set.iconSourceFolder, folder, &load.icon);
+  // The preview is copied on save but not shown, so nothing is loaded for it.
+  Bind(set.previewFile, set.previewSourceFolder, folder, nullptr);
+  sIBLLamp& light = *set.lights.front();
+  Bind(light.imageFile, light.imageSourceFolder, folder, &load.image);
+  Bind(light.maskFile, light.maskSourceFolder, folder, &load.mask);
+  Bind(light.objectFile, light.objectSourceFolder, folder, &load.objectMesh);
+  Bind(light.frameFile, light.frameSourceFolder, folder, &load.frameMesh);
+
+  for (auto& channel : light.channels) channel->SortSpectrum();
+}
+
 }  // namespace
+
+SetFileCheck ReadSetForOpening(const wxString& path, sIBLClass& read) {
+  if (!read.ReadFile(path)) return SetFileCheck::kUnreadable;
+  if (!read.images.empty() || !read.lights.empty() || HasHeaderSection(path))
+    return SetFileCheck::kSet;
+  return SetFileCheck::kNoSet;
+}
 
 SetFileCheck CheckSetFile(const wxString& path) {
   sIBLClass scratch;
-  if (!scratch.ReadFile(path)) return SetFileCheck::kUnreadable;
-  if (!scratch.images.empty() || !scratch.lights.empty() || HasHeaderSection(path))
-    return SetFileCheck::kSet;
-  return SetFileCheck::kNoSet;
+  return ReadSetForOpening(path, scratch);
 }
 
 wxString OpenFailureText(const wxString& path, SetFileCheck check) {
@@ -51,17 +73,16 @@ bool OpenSetDocument(sIBLClass& set, const wxString& path, const wxString& folde
     set.AddLight();
     return false;
   }
-  if (set.lights.empty()) set.AddLight();
-
-  Bind(set.iconFile, set.iconSourceFolder, folder, &load.icon);
-  // The preview is copied on save but not shown, so nothing is loaded for it.
-  Bind(set.previewFile, set.previewSourceFolder, folder, nullptr);
-  sIBLLamp& light = *set.lights.front();
-  Bind(light.imageFile, light.imageSourceFolder, folder, &load.image);
-  Bind(light.maskFile, light.maskSourceFolder, folder, &load.mask);
-  Bind(light.objectFile, light.objectSourceFolder, folder, &load.objectMesh);
-  Bind(light.frameFile, light.frameSourceFolder, folder, &load.frameMesh);
-
-  for (auto& channel : light.channels) channel->SortSpectrum();
+  BindSideFiles(set, folder, load);
   return true;
+}
+
+void AdoptOpenedSet(sIBLClass& set, sIBLClass& read, const wxString& folder,
+                    SideFilesToLoad& load) {
+  load = SideFilesToLoad();
+  const wxString browseFolder = set.browseFolder;
+  set = std::move(read);
+  set.browseFolder = browseFolder;
+  read.Clear();
+  BindSideFiles(set, folder, load);
 }

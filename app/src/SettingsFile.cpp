@@ -5,16 +5,16 @@
 #include <cmath>
 #include <string>
 
-#include <sys/stat.h>
+#include <new>
+#include <string_view>
 
 #include <wx/filename.h>
-#include <wx/log.h>
-#include <wx/textfile.h>
 
 #include "settings/ExecutableFolder.h"
 #include "settings/Settings.h"
 #include "model/AtomicFile.h"
 #include "model/Number.h"
+#include "model/TextLines.h"
 
 namespace {
 
@@ -172,20 +172,17 @@ SettingsReadResult ReadSettingsFile(const wxString& path, ConfigDialogValues& di
   if (!wxFileName::Exists(path)) return SettingsReadResult::NotThere;
 
   g_sIBLDirs.Clear();
-  // The text-file class would block on a pipe and misjudge a folder's length.
-  struct stat info;
-  if (stat(path.utf8_str(), &info) != 0 || !S_ISREG(info.st_mode))
+  // Opened without waiting and only as a regular file, so a pipe or a device in its
+  // place is unreadable at once; a file too big to hold is refused, not the end.
+  TextLines file;
+  if (!file.Open(path)) return SettingsReadResult::Unreadable;
+  try {
+    std::string_view line;
+    while (file.Next(line)) ApplyLine(wxString::FromUTF8(line.data(), line.size()), dialog);
+  } catch (const std::bad_alloc&) {
+    g_sIBLDirs.Clear();
     return SettingsReadResult::Unreadable;
-  wxTextFile file;
-  bool opened;
-  {
-    wxLogNull quiet;  // an unreadable file is reported by the result, not by a log window
-    opened = file.Open(path);
   }
-  if (!opened) return SettingsReadResult::Unreadable;
-
-  for (size_t i = 0; i < file.GetLineCount(); ++i) ApplyLine(file.GetLine(i), dialog);
-  file.Close();
 
   if (g_sIBLDirs.size() == 1) g_fileDialogDir = g_sIBLDirs[0];
   return SettingsReadResult::Read;

@@ -5,6 +5,7 @@
 #include <wx/filename.h>
 
 #include "settings/Settings.h"
+#include "model/FileNameBytes.h"
 #include "model/sIBLClass.h"
 
 bool IsPresentName(const wxString& name) { return name.length() > 3; }
@@ -32,7 +33,7 @@ wxString NormalisedPath(const wxString& path) {
 
 bool IsSameFile(const wxString& a, const wxString& b) {
   struct stat sa, sb;
-  if (stat(a.utf8_str(), &sa) == 0 && stat(b.utf8_str(), &sb) == 0)
+  if (stat(FileNameBytes(a).data(), &sa) == 0 && stat(FileNameBytes(b).data(), &sb) == 0)
     return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
   return NormalisedPath(a) == NormalisedPath(b);
 }

@@ -1,17 +1,20 @@
 #include "app/SideFileWriters.h"
 
-#include <fstream>
-#include <iterator>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <memory>
+#include <new>
 #include <string>
 
-#include <sys/stat.h>
-
-#include "widgets/FreeImagePtr.h"
 #include "model/AtomicFile.h"
+#include "model/FileNameBytes.h"
 #include "model/MeshArray.h"
 #include "model/ObjWriter.h"
 #include "model/sIBLClass.h"
+#include "widgets/FreeImagePtr.h"
 
 const wxString kSaveFailureCaption = "Warning";
 
@@ -21,14 +24,14 @@ struct MemoryCloser {
   void operator()(FIMEMORY* m) const { FreeImage_CloseMemory(m); }
 };
 
-// FreeImage encodes into memory; the bytes then replace the file in one step.
-bool SaveThroughMemory(FREE_IMAGE_FORMAT format, FIBITMAP* bitmap, const wxString& path) {
+bool EncodeToMemory(FREE_IMAGE_FORMAT format, FIBITMAP* bitmap, std::string& bytes) {
   std::unique_ptr<FIMEMORY, MemoryCloser> memory(FreeImage_OpenMemory());
   if (!memory || !FreeImage_SaveToMemory(format, bitmap, memory.get(), 0)) return false;
   BYTE* data = nullptr;
   DWORD size = 0;
   if (!FreeImage_AcquireMemory(memory.get(), &data, &size) || size == 0) return false;
-  return WriteFileAtomically(path, std::string(reinterpret_cast<const char*>(data), size));
+  bytes.assign(reinterpret_cast<const char*>(data), size);
+  return true;
 }
 
 bool JpegCanHold(FIBITMAP* bitmap) {
@@ -42,11 +45,45 @@ bool IsFloatImage(FIBITMAP* bitmap) {
   return type == FIT_FLOAT || type == FIT_RGBF || type == FIT_RGBAF;
 }
 
+wxString Utf8(const std::string& text) { return wxString::FromUTF8(text.data(), text.size()); }
+
+const char kNotEncoded[] = "the picture could not be encoded";
+
+// The bytes one step puts at its destination; false with the reason. held is false when
+// the data is not in memory, so nothing is to be written.
+bool StepBytes(const SideFileStep& step, const SideFileSources& sources, std::string& bytes,
+               bool& held, std::string& reason) {
+  held = true;
+  if (step.action == SideFileAction::kCopy)
+    return ReadSideFileSource(step.source, bytes, reason);
+  FIBITMAP* bitmap = nullptr;
+  const MeshArray* mesh = nullptr;
+  switch (step.data) {
+    case SideFileData::kIcon: bitmap = sources.icon; break;
+    case SideFileData::kImage: bitmap = sources.image; break;
+    case SideFileData::kMask: bitmap = sources.mask; break;
+    case SideFileData::kObjectMesh: mesh = sources.objectMesh; break;
+    case SideFileData::kFrameMesh: mesh = sources.frameMesh; break;
+  }
+  if (mesh) {
+    bytes = ObjFileBytes(*mesh);
+    return true;
+  }
+  if (!bitmap) {
+    held = false;
+    return true;
+  }
+  const bool encoded = step.data == SideFileData::kImage ? EncodeExr(bitmap, bytes)
+                                                         : EncodeJpeg(bitmap, bytes);
+  if (!encoded) reason = kNotEncoded;
+  return encoded;
+}
+
 }  // namespace
 
-bool WriteJpegSideFile(FIBITMAP* bitmap, const wxString& path) {
+bool EncodeJpeg(FIBITMAP* bitmap, std::string& bytes) {
   if (!bitmap) return false;
-  if (JpegCanHold(bitmap)) return SaveThroughMemory(FIF_JPEG, bitmap, path);
+  if (JpegCanHold(bitmap)) return EncodeToMemory(FIF_JPEG, bitmap, bytes);
   const FREE_IMAGE_TYPE type = FreeImage_GetImageType(bitmap);
   FreeImagePtr copy(type == FIT_RGBF || type == FIT_RGBAF
                         ? FreeImage_ToneMapping(bitmap, FITMO_DRAGO03)
@@ -57,79 +94,120 @@ bool WriteJpegSideFile(FIBITMAP* bitmap, const wxString& path) {
     FreeImagePtr standard(FreeImage_ConvertToStandardType(bitmap, TRUE));
     if (standard) copy.reset(FreeImage_ConvertTo24Bits(standard.get()));
   }
-  return copy && SaveThroughMemory(FIF_JPEG, copy.get(), path);
+  return copy && EncodeToMemory(FIF_JPEG, copy.get(), bytes);
+}
+
+bool EncodeExr(FIBITMAP* bitmap, std::string& bytes) {
+  if (!bitmap) return false;
+  if (IsFloatImage(bitmap)) return EncodeToMemory(FIF_EXR, bitmap, bytes);
+  FreeImagePtr copy(FreeImage_ConvertToRGBF(bitmap));
+  return copy && EncodeToMemory(FIF_EXR, copy.get(), bytes);
+}
+
+bool WriteJpegSideFile(FIBITMAP* bitmap, const wxString& path) {
+  std::string bytes;
+  return EncodeJpeg(bitmap, bytes) && WriteFileAtomically(path, bytes);
 }
 
 bool WriteExrSideFile(FIBITMAP* bitmap, const wxString& path) {
-  if (!bitmap) return false;
-  if (IsFloatImage(bitmap)) return SaveThroughMemory(FIF_EXR, bitmap, path);
-  FreeImagePtr copy(FreeImage_ConvertToRGBF(bitmap));
-  return copy && SaveThroughMemory(FIF_EXR, copy.get(), path);
+  std::string bytes;
+  return EncodeExr(bitmap, bytes) && WriteFileAtomically(path, bytes);
+}
+
+bool ReadSideFileSource(const wxString& source, std::string& bytes, std::string& reason) {
+  const int fd = ::open(FileNameBytes(source).data(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) {
+    reason = "cannot read " + std::string(source.utf8_str()) + ": " + ErrorText(errno);
+    return false;
+  }
+  struct stat info;
+  bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+  if (!ok) reason = std::string(source.utf8_str()) + " is not a regular file";
+  try {
+    if (ok) bytes.resize(static_cast<size_t>(info.st_size));
+  } catch (const std::bad_alloc&) {
+    reason = std::string(source.utf8_str()) + " is too large to be copied";
+    ok = false;
+  }
+  size_t got = 0;
+  while (ok) {
+    if (got == bytes.size()) bytes.resize(bytes.size() + 65536);  // it grew meanwhile
+    const ssize_t n = ::read(fd, &bytes[got], bytes.size() - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      reason = "cannot read " + std::string(source.utf8_str()) + ": " + ErrorText(errno);
+      ok = false;
+    }
+    if (n <= 0) break;
+    got += static_cast<size_t>(n);
+  }
+  ::close(fd);
+  bytes.resize(ok ? got : 0);
+  return ok;
 }
 
 bool CopySideFile(const wxString& source, const wxString& destination) {
-  const std::string name(source.utf8_str());
-  struct stat info;
-  // A folder opens as a stream too; only a regular file is a side file.
-  if (stat(name.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
-  std::string bytes;
-  try {
-    std::ifstream in(name, std::ios::binary);
-    if (!in) return false;
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (in.bad()) return false;
-  } catch (const std::ios_base::failure&) {
-    return false;  // a read error below the stream
-  }
-  return WriteFileAtomically(destination, bytes);
+  std::string bytes, reason;
+  return ReadSideFileSource(source, bytes, reason) && WriteFileAtomically(destination, bytes);
 }
 
-std::vector<wxString> RunSideFilePlan(const std::vector<SideFileStep>& steps,
-                                      const SideFileSources& sources) {
-  std::vector<wxString> failed;
+std::vector<SaveFailure> StageSideFilePlan(const std::vector<SideFileStep>& steps,
+                                           const SideFileSources& sources, StagedFiles& staged) {
+  std::vector<SaveFailure> failed;
   for (const SideFileStep& step : steps) {
-    bool ok = true;
     if (step.action == SideFileAction::kKeep) continue;
     if (step.action == SideFileAction::kRefuse) {
-      failed.push_back(step.destination + " (" + kOutsideSetFolder + ")");
+      failed.push_back({step.destination, kOutsideSetFolder});
       continue;
     }
-    if (step.action == SideFileAction::kCopy) {
-      ok = CopySideFile(step.source, step.destination);
-    } else {
-      switch (step.data) {
-        case SideFileData::kIcon:
-          if (sources.icon) ok = WriteJpegSideFile(sources.icon, step.destination);
-          break;
-        case SideFileData::kImage:
-          if (sources.image) ok = WriteExrSideFile(sources.image, step.destination);
-          break;
-        case SideFileData::kMask:
-          if (sources.mask) ok = WriteJpegSideFile(sources.mask, step.destination);
-          break;
-        case SideFileData::kObjectMesh:
-          if (sources.objectMesh) ok = WriteObjFile(step.destination, *sources.objectMesh);
-          break;
-        case SideFileData::kFrameMesh:
-          if (sources.frameMesh) ok = WriteObjFile(step.destination, *sources.frameMesh);
-          break;
-      }
+    std::string bytes, reason;
+    bool held = true;
+    bool ok;
+    try {
+      ok = StepBytes(step, sources, bytes, held, reason) &&
+           (!held || staged.Stage(step.destination, bytes, reason));
+    } catch (const std::bad_alloc&) {
+      ok = false;
+      reason = "not enough memory";
     }
-    if (!ok) failed.push_back(step.destination);
+    if (!ok) failed.push_back({step.destination, Utf8(reason)});
   }
   return failed;
 }
 
-std::vector<wxString> SaveSetWithSideFiles(sIBLClass& set, const wxString& path,
-                                           const wxString& folder, const SideFileSources& sources) {
-  std::vector<wxString> failed = RunSideFilePlan(PlanSideFiles(set, folder), sources);
-  if (!set.WriteFile(path, 3.0)) failed.push_back(path);
-  return failed;
+SaveResult SaveSetWithSideFiles(sIBLClass& set, const wxString& path, const wxString& folder,
+                                const SideFileSources& sources) {
+  SaveResult result;
+  StagedFiles staged;
+  result.failures = StageSideFilePlan(PlanSideFiles(set, folder), sources, staged);
+  std::string reason;
+  bool setStaged;
+  try {
+    setStaged = staged.Stage(path, set.FileBytes(3.0), reason);
+  } catch (const std::bad_alloc&) {
+    setStaged = false;
+    reason = "not enough memory";
+  }
+  if (!setStaged) result.failures.push_back({path, Utf8(reason)});
+  if (!result.failures.empty()) return result;  // staged drops its temporaries
+
+  wxString failedPath;
+  result.unchanged = false;
+  if (!staged.Commit(failedPath, reason)) {
+    result.failures.push_back({failedPath, Utf8(reason)});
+    return result;
+  }
+  set.path = path;
+  result.setFileWritten = true;
+  return result;
 }
 
-wxString SaveFailureText(const std::vector<wxString>& failedPaths) {
-  wxString text = failedPaths.size() == 1 ? "This file could not be saved:"
-                                          : "These files could not be saved:";
-  for (const wxString& path : failedPaths) text += "\n" + path;
+wxString SaveFailureText(const SaveResult& result) {
+  wxString text = result.failures.size() == 1 ? "This file could not be saved:"
+                                              : "These files could not be saved:";
+  for (const SaveFailure& failure : result.failures)
+    text += "\n" + failure.path + (failure.reason.empty() ? "" : " (" + failure.reason + ")");
+  text += result.unchanged ? "\nNothing was saved; the files already there are unchanged."
+                           : "\nThe files before it were saved; the set file is unchanged.";
   return text;
 }

@@ -4,8 +4,14 @@
 #include <cmath>
 #include <memory>
 
+#include <algorithm>
+#include <new>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
 #include <wx/filename.h>
-#include <wx/textfile.h>
 
 #include "model/HsvConversion.h"
 #include "widgets/FreeImageIO.h"
@@ -13,6 +19,7 @@
 #include "model/ChannellArray.h"
 #include "model/Number.h"
 #include "model/SetFileValues.h"
+#include "model/TextLines.h"
 
 namespace {
 
@@ -45,9 +52,12 @@ SpectrumFileKind SpectrumTextKind(const wxString& fileName, const wxString& firs
   return fileName.EndsWith("csv") ? SpectrumFileKind::SemicolonList : SpectrumFileKind::KeyLines;
 }
 
-bool ParseCsvPair(const wxString& line, double& x, double& y) {
+namespace {
+
+// ParseCsvPair over the bytes of a line.
+bool ParseCsvBytes(std::string_view line, double& x, double& y) {
   const size_t semicolon = line.find(';');
-  if (semicolon == wxString::npos) return false;
+  if (semicolon == std::string_view::npos) return false;
   double first = 0, second = 0;
   if (!ParseLeadingNumber(line.substr(0, semicolon), first)) return false;
   if (!ParseLeadingNumber(line.substr(semicolon + 1), second)) return false;
@@ -56,43 +66,120 @@ bool ParseCsvPair(const wxString& line, double& x, double& y) {
   return true;
 }
 
-void ReadSpectrumDateFile(const wxArrayString& lines, ChannellArray& out) {
-  for (size_t i = 1; i < lines.size(); ++i) {
-    const wxString& line = lines[i];
+}  // namespace
+
+bool ParseCsvPair(const wxString& line, double& x, double& y) {
+  const wxScopedCharBuffer utf8 = line.utf8_str();
+  return ParseCsvBytes(std::string_view(utf8.data(), utf8.length()), x, y);
+}
+
+namespace {
+
+// A spectrometer export, line by line after the first.
+class DateSpectrum {
+ public:
+  explicit DateSpectrum(ChannellArray& out) : m_out(out) {
+    for (size_t k = 0; k < out.spectrumWavelengths.size(); ++k)
+      m_where[out.spectrumWavelengths[k]].push_back(k);
+  }
+  void Line(const wxString& line) {
     const size_t marker = line.find("[nm]");
-    if (marker == wxString::npos || marker < 3 || line.find(" [nm]") != wxString::npos) continue;
+    if (marker == wxString::npos || marker < 3 || line.find(" [nm]") != wxString::npos) return;
     double nm = 0, value = 0;
-    if (!ParseLeadingNumber(line.substr(marker - 3, 3), nm)) continue;
+    if (!ParseLeadingNumber(line.substr(marker - 3, 3), nm)) return;
     const size_t comma = line.find(',');
     // Without a comma the whole line is the value text.
     const wxString valueText = comma == wxString::npos ? line : line.substr(comma + 1);
-    if (valueText.empty() || !ParseLeadingNumber(valueText, value)) continue;
-    bool replaced = false;
-    for (size_t k = 0; k < out.spectrumWavelengths.size(); ++k) {
-      if (out.spectrumWavelengths[k] == nm) {
-        out.spectrumValues[k] = value;
-        replaced = true;
-      }
-    }
-    if (!replaced) Append(out, nm, value);
+    if (valueText.empty() || !ParseLeadingNumber(valueText, value)) return;
+    // A wavelength seen before takes the new value; looked up, as a long export repeats
+    // its few hundred wavelengths many times.
+    std::vector<size_t>& where = m_where[nm];
+    for (size_t k : where) m_out.spectrumValues[k] = value;
+    if (!where.empty()) return;
+    where.push_back(m_out.spectrumWavelengths.size());
+    Append(m_out, nm, value);
   }
-  if (!out.spectrumValues.empty()) SortAndNormalise(out);
+  void Finish() {
+    if (!m_out.spectrumValues.empty()) SortAndNormalise(m_out);
+  }
+
+ private:
+  ChannellArray& m_out;
+  std::unordered_map<double, std::vector<size_t>> m_where;
+};
+
+// A semicolon list or key lines, every line from the third on.
+class TextSpectrum {
+ public:
+  TextSpectrum(SpectrumFileKind kind, ChannellArray& out) : m_kind(kind), m_out(out) {}
+  void Line(const wxString& line) {
+    if (m_kind == SpectrumFileKind::SemicolonList) {
+      const wxScopedCharBuffer utf8 = line.utf8_str();
+      Line(std::string_view(utf8.data(), utf8.length()));
+      return;
+    }
+    const size_t eq = line.find('=');
+    const size_t comma = line.find(',', eq == wxString::npos ? 0 : eq + 1);
+    if (comma == wxString::npos) return;  // a lone number is no pair
+    double x = 0, y = 0;
+    if (ParsePairValue(line, x, y) != (kFirstPart | kSecondPart)) return;
+    Add(x, y);
+  }
+  // A line as the file holds it; a semicolon list, the long kind, needs no conversion.
+  void Line(std::string_view line) {
+    if (m_kind != SpectrumFileKind::SemicolonList) {
+      Line(wxString::FromUTF8(line.data(), line.size()));
+      return;
+    }
+    double x = 0, y = 0;
+    if (ParseCsvBytes(line, x, y)) Add(x, y);
+  }
+  void Finish() { SortAndNormalise(m_out); }
+
+ private:
+  void Add(double x, double y) { Append(m_out, x, y < 0 ? 0 : std::pow(y, kEncodeExponent)); }
+
+  SpectrumFileKind m_kind;
+  ChannellArray& m_out;
+};
+
+// The lines of a text spectrum file from the first that counts, as the file's kind says.
+void ReadSpectrumText(TextLines& file, const wxString& name, ChannellArray& out) {
+  std::string_view line;
+  const bool any = file.Next(line);
+  const SpectrumFileKind kind =
+      SpectrumTextKind(name, any ? wxString::FromUTF8(line.data(), line.size()) : wxString());
+  if (kind == SpectrumFileKind::Spectrometer) {
+    DateSpectrum reader(out);
+    while (file.Next(line)) reader.Line(wxString::FromUTF8(line.data(), line.size()));
+    reader.Finish();
+    return;
+  }
+  // Room for a sample per line at once, so a long file is not copied as it grows.
+  size_t lines = 0;
+  while (file.Next(line)) ++lines;
+  out.spectrumWavelengths.reserve(out.spectrumWavelengths.size() + lines);
+  out.spectrumValues.reserve(out.spectrumValues.size() + lines);
+  file.Rewind();
+  file.Next(line);
+  TextSpectrum reader(kind, out);
+  if (any && file.Next(line))  // the first two lines are no samples
+    while (file.Next(line)) reader.Line(line);
+  reader.Finish();
+}
+
+}  // namespace
+
+void ReadSpectrumDateFile(const wxArrayString& lines, ChannellArray& out) {
+  DateSpectrum reader(out);
+  for (size_t i = 1; i < lines.size(); ++i) reader.Line(lines[i]);
+  reader.Finish();
 }
 
 void ReadSpectrumTextLines(const wxArrayString& lines, SpectrumFileKind kind, ChannellArray& out) {
-  for (size_t i = 2; i < lines.size(); ++i) {
-    double x = 0, y = 0;
-    if (kind == SpectrumFileKind::SemicolonList) {
-      if (!ParseCsvPair(lines[i], x, y)) continue;
-    } else {
-      const size_t eq = lines[i].find('=');
-      const size_t comma = lines[i].find(',', eq == wxString::npos ? 0 : eq + 1);
-      if (comma == wxString::npos) continue;  // a lone number is no pair
-      if (ParsePairValue(lines[i], x, y) != (kFirstPart | kSecondPart)) continue;
-    }
-    Append(out, x, y < 0 ? 0 : std::pow(y, kEncodeExponent));
-  }
-  SortAndNormalise(out);
+  TextSpectrum reader(kind, out);
+  for (size_t i = 2; i < lines.size(); ++i) reader.Line(lines[i]);
+  reader.Finish();
 }
 
 void ReadSpectrumImage(const wxString& path, ChannellArray& out) {
@@ -171,21 +258,25 @@ void ReadSpectrumImage(const wxString& path, ChannellArray& out) {
   SortAndNormalise(out);
 }
 
-bool ReadSpectrumFile(const wxString& path, ChannellArray& out) {
+bool ReadSpectrumFile(const wxString& path, ChannellArray& out, std::string* refusal) {
   const wxString name = wxFileName(path).GetFullName();
   if (IsSpectrumPictureName(name)) {
     ReadSpectrumImage(path, out);
-  } else {
-    wxTextFile file;
-    if (!wxFileName::FileExists(path) || !file.Open(path)) return false;
-    wxArrayString lines;
-    for (size_t i = 0; i < file.GetLineCount(); ++i) lines.Add(file.GetLine(i));
-    file.Close();
-    const SpectrumFileKind kind = SpectrumTextKind(name, lines.empty() ? wxString() : lines[0]);
-    if (kind == SpectrumFileKind::Spectrometer)
-      ReadSpectrumDateFile(lines, out);
-    else
-      ReadSpectrumTextLines(lines, kind, out);
+    return out.GetSpectrumMax() > 0;
+  }
+  TextLines file;
+  if (!file.Open(path)) {
+    if (refusal && file.TooLarge()) *refusal = file.Error();
+    return false;
+  }
+  const size_t oldSize = out.spectrumWavelengths.size();
+  try {
+    ReadSpectrumText(file, name, out);
+  } catch (const std::bad_alloc&) {
+    out.spectrumWavelengths.resize(std::min(oldSize, out.spectrumWavelengths.size()));
+    out.spectrumValues.resize(std::min(oldSize, out.spectrumValues.size()));
+    if (refusal) *refusal = "too large to be read";
+    return false;
   }
   return out.GetSpectrumMax() > 0;
 }

@@ -1,14 +1,12 @@
 #include "editor/ObjReader.h"
 
 #include "model/Number.h"
+#include "model/TextLines.h"
 
-#include <wx/filefn.h>
-#include <wx/log.h>
-#include <wx/textfile.h>
-
-#include <algorithm>
 #include <cmath>
+#include <new>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -16,42 +14,58 @@ namespace {
 constexpr int kAbsentVertex = -2;
 constexpr int kNoTexture = -1;
 
-bool IsBlank(wxUniChar c) { return c == ' ' || c == '\t'; }
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
-// Fields of a line, separated by any run of blanks and tabs.
-std::vector<std::string> SplitAtBlanks(const wxString& line) {
-  const wxScopedCharBuffer utf8 = line.utf8_str();
-  std::vector<std::string> fields;
-  std::string field;
-  for (size_t i = 0; i < utf8.length(); ++i) {
-    char c = utf8.data()[i];
-    if (c == ' ' || c == '\t') {
-      if (!field.empty()) fields.push_back(field);
-      field.clear();
-    } else {
-      field += c;
-    }
+// The first fields of a line, separated by any run of blanks and tabs; a line has at most
+// a keyword and four fields that count.
+struct Fields {
+  std::string_view field[5];
+  size_t count = 0;
+};
+
+Fields SplitAtBlanks(std::string_view line) {
+  Fields out;
+  size_t i = 0;
+  while (out.count < 5) {
+    while (i < line.size() && IsBlank(line[i])) ++i;
+    if (i == line.size()) break;
+    const size_t start = i;
+    while (i < line.size() && !IsBlank(line[i])) ++i;
+    out.field[out.count++] = line.substr(start, i - start);
   }
-  if (!field.empty()) fields.push_back(field);
-  return fields;
+  return out;
 }
 
-double NumberOrZero(const std::string& text) {
+double NumberOrZero(std::string_view text) {
   double value = 0;
-  if (!ParseLeadingNumber(text.c_str(), value)) return 0;
+  if (!ParseLeadingNumber(text, value)) return 0;
   return value;
 }
 
-// One corner as the file says it, checked against the arrays once the file is read.
-struct Corner {
-  enum Kind { kAbsent, kBad, kIndex } vertexKind = kAbsent;
-  double vertex = 0;  // 1-based file number, truncated
-  enum TexKind { kTexNone, kTexSame, kTexIndex } texKind = kTexNone;
-  double tex = 0;
-};
+double FieldOrZero(const Fields& fields, size_t k) { return k < fields.count ? NumberOrZero(fields.field[k]) : 0; }
 
-struct PendingFace {
-  Corner corner[4];
+enum class LineKind { kOther, kVertex, kTexCoord, kFace };
+
+LineKind KindOf(std::string_view line) {
+  if (line.size() < 2) return LineKind::kOther;
+  if (line[0] == 'v' && IsBlank(line[1])) return LineKind::kVertex;
+  if (line[0] == 'v' && line[1] == 't') return LineKind::kTexCoord;
+  if (line[0] == 'f' && IsBlank(line[1])) return LineKind::kFace;
+  return LineKind::kOther;
+}
+
+// How many entries of each kind the whole file holds: faces may name vertices that come
+// later, so they are checked against these, and the arrays are sized once.
+struct Counts {
+  size_t vertices = 0, texCoords = 0, faces = 0;
+  void Add(std::string_view line) {
+    switch (KindOf(line)) {
+      case LineKind::kVertex: ++vertices; break;
+      case LineKind::kTexCoord: ++texCoords; break;
+      case LineKind::kFace: ++faces; break;
+      case LineKind::kOther: break;
+    }
+  }
 };
 
 // A negative number counts back from the last entry read so far: -1 is the latest. The
@@ -60,110 +74,147 @@ double FromEnd(double number, size_t countSoFar) {
   return number < 0 ? static_cast<double>(countSoFar) + number + 1 : number;
 }
 
-Corner ParseCorner(const std::string& field, size_t verticesSoFar, size_t texCoordsSoFar) {
-  Corner c;
-  if (field.empty()) return c;
-  size_t slash = field.find('/');
-  double number = 0;
-  if (ParseLeadingNumber(field.substr(0, slash).c_str(), number)) {
-    c.vertexKind = Corner::kIndex;
-    c.vertex = FromEnd(std::trunc(number), verticesSoFar);
-  } else {
-    c.vertexKind = Corner::kBad;
-  }
-  if (slash == std::string::npos) {
-    c.texKind = Corner::kTexSame;
-    return c;
-  }
-  size_t second = field.find('/', slash + 1);
-  std::string piece = field.substr(slash + 1, second == std::string::npos ? std::string::npos
-                                                                          : second - slash - 1);
-  if (piece.empty()) {
-    c.texKind = Corner::kTexSame;
-  } else if (ParseLeadingNumber(piece.c_str(), number)) {
-    c.texKind = Corner::kTexIndex;
-    c.tex = FromEnd(std::trunc(number), texCoordsSoFar);
-  }
-  return c;
-}
-
 // 0-based index for a 1-based file number, or -1 when it lies outside count.
 int ResolveIndex(double fileNumber, size_t count) {
   if (!(fileNumber >= 1) || fileNumber > static_cast<double>(count)) return -1;
   return static_cast<int>(fileNumber) - 1;
 }
 
-}  // namespace
+class ObjParser {
+ public:
+  ObjParser(MeshArray& mesh, const Counts& total) : m_mesh(mesh), m_total(total) {
+    mesh.x.reserve(mesh.x.size() + total.vertices);
+    mesh.y.reserve(mesh.y.size() + total.vertices);
+    mesh.z.reserve(mesh.z.size() + total.vertices);
+    mesh.u.reserve(mesh.u.size() + total.texCoords);
+    mesh.v.reserve(mesh.v.size() + total.texCoords);
+    for (int k = 0; k < 4; ++k) {
+      mesh.faceVertex[k].reserve(mesh.faceVertex[k].size() + total.faces);
+      mesh.faceTex[k].reserve(mesh.faceTex[k].size() + total.faces);
+    }
+    m_vertexBase = mesh.x.size();
+    m_texBase = mesh.u.size();
+  }
 
-void ParseVertexLine(const wxString& line, double& x, double& y, double& z) {
-  std::vector<std::string> fields = SplitAtBlanks(line);
-  double* out[3] = {&x, &y, &z};
-  for (size_t k = 0; k < 3; ++k) *out[k] = k + 1 < fields.size() ? NumberOrZero(fields[k + 1]) : 0;
-}
-
-void ReadObjLines(const wxArrayString& lines, MeshArray& mesh) {
-  std::vector<PendingFace> faces;
-  for (const wxString& line : lines) {
-    if (line.length() < 2) continue;
-    wxUniChar first = line[0], second = line[1];
-    if (first == 'v' && IsBlank(second)) {
-      double x, y, z;
-      ParseVertexLine(line, x, y, z);
-      mesh.x.push_back(x);
-      mesh.y.push_back(z);
-      mesh.z.push_back(y);
-    } else if (first == 'v' && second == 't') {
-      std::vector<std::string> fields = SplitAtBlanks(line);
-      mesh.u.push_back(fields.size() > 1 ? NumberOrZero(fields[1]) : 0);
-      mesh.v.push_back(fields.size() > 2 ? NumberOrZero(fields[2]) : 0);
-    } else if (first == 'f' && IsBlank(second)) {
-      std::vector<std::string> fields = SplitAtBlanks(line);
-      PendingFace face;
-      for (size_t k = 0; k < 4 && k + 1 < fields.size(); ++k)
-        face.corner[k] = ParseCorner(fields[k + 1], mesh.x.size(), mesh.u.size());
-      faces.push_back(face);
+  void Line(std::string_view line) {
+    switch (KindOf(line)) {
+      case LineKind::kVertex: {
+        const Fields fields = SplitAtBlanks(line);
+        m_mesh.x.push_back(FieldOrZero(fields, 1));
+        m_mesh.y.push_back(FieldOrZero(fields, 3));
+        m_mesh.z.push_back(FieldOrZero(fields, 2));
+        break;
+      }
+      case LineKind::kTexCoord: {
+        const Fields fields = SplitAtBlanks(line);
+        m_mesh.u.push_back(FieldOrZero(fields, 1));
+        m_mesh.v.push_back(FieldOrZero(fields, 2));
+        break;
+      }
+      case LineKind::kFace: Face(SplitAtBlanks(line)); break;
+      case LineKind::kOther: break;
     }
   }
 
-  // Faces may name vertices that come later in the file, so indices are checked only now.
-  const size_t vertexCount = mesh.x.size();
-  const size_t texCount = std::min(mesh.u.size(), mesh.v.size());
-  for (const PendingFace& face : faces) {
+ private:
+  // A face is kept only when its first three corners (and a present fourth) name vertices
+  // of the file; a texture number outside the file's list becomes "none".
+  void Face(const Fields& fields) {
+    const size_t vertexCount = m_vertexBase + m_total.vertices;
+    const size_t texCount = m_texBase + m_total.texCoords;
     int vertex[4], tex[4];
-    bool keep = true;
-    for (int k = 0; k < 4 && keep; ++k) {
-      const Corner& c = face.corner[k];
-      if (c.vertexKind == Corner::kAbsent && k == 3) {
+    for (size_t k = 0; k < 4; ++k) {
+      if (k + 1 >= fields.count || fields.field[k + 1].empty()) {
+        if (k < 3) return;
         vertex[k] = kAbsentVertex;
         tex[k] = kNoTexture;
         continue;
       }
-      vertex[k] = c.vertexKind == Corner::kIndex ? ResolveIndex(c.vertex, vertexCount) : -1;
-      if (vertex[k] < 0) {
-        keep = false;
-        break;
+      const std::string_view field = fields.field[k + 1];
+      const size_t slash = field.find('/');
+      double number = 0;
+      if (!ParseLeadingNumber(field.substr(0, slash), number)) return;
+      vertex[k] = ResolveIndex(FromEnd(std::trunc(number), m_mesh.x.size()), vertexCount);
+      if (vertex[k] < 0) return;
+      std::string_view piece;
+      if (slash != std::string_view::npos) {
+        const size_t second = field.find('/', slash + 1);
+        piece = field.substr(slash + 1, second == std::string_view::npos ? std::string_view::npos
+                                                                         : second - slash - 1);
       }
-      switch (c.texKind) {
-        case Corner::kTexSame: tex[k] = static_cast<size_t>(vertex[k]) < texCount ? vertex[k] : kNoTexture; break;
-        case Corner::kTexIndex: tex[k] = ResolveIndex(c.tex, texCount); break;
-        default: tex[k] = kNoTexture; break;
-      }
+      if (piece.empty())  // "v" or "v//n": the texture coordinate of the same number
+        tex[k] = static_cast<size_t>(vertex[k]) < texCount ? vertex[k] : kNoTexture;
+      else if (ParseLeadingNumber(piece, number))
+        tex[k] = ResolveIndex(FromEnd(std::trunc(number), m_mesh.u.size()), texCount);
+      else
+        tex[k] = kNoTexture;
     }
-    if (!keep) continue;
     for (int k = 0; k < 4; ++k) {
-      mesh.faceVertex[k].push_back(vertex[k]);
-      mesh.faceTex[k].push_back(tex[k]);
+      m_mesh.faceVertex[k].push_back(vertex[k]);
+      m_mesh.faceTex[k].push_back(tex[k]);
     }
+  }
+
+  MeshArray& m_mesh;
+  const Counts m_total;
+  size_t m_vertexBase = 0, m_texBase = 0;
+};
+
+// Gives the mesh back the sizes it had, after a read that ran out of memory.
+void Restore(MeshArray& mesh, const size_t sizes[13]) {
+  std::vector<double>* d[5] = {&mesh.x, &mesh.y, &mesh.z, &mesh.u, &mesh.v};
+  for (int i = 0; i < 5; ++i) d[i]->resize(sizes[i]);
+  for (int k = 0; k < 4; ++k) {
+    mesh.faceVertex[k].resize(sizes[5 + k]);
+    mesh.faceTex[k].resize(sizes[9 + k]);
   }
 }
 
-void ReadObjFile(const wxString& path, MeshArray& mesh) {
-  wxLogNull quiet;  // a missing or unreadable file is silently nothing
-  wxTextFile file;
-  if (!wxFileExists(path) || !file.Open(path)) return;
-  wxArrayString lines;
-  lines.reserve(file.GetLineCount());
-  for (size_t i = 0; i < file.GetLineCount(); ++i) lines.push_back(file[i]);
-  file.Close();
-  ReadObjLines(lines, mesh);
+}  // namespace
+
+void ParseVertexLine(const wxString& line, double& x, double& y, double& z) {
+  const wxScopedCharBuffer utf8 = line.utf8_str();
+  const Fields fields = SplitAtBlanks(std::string_view(utf8.data(), utf8.length()));
+  x = FieldOrZero(fields, 1);
+  y = FieldOrZero(fields, 2);
+  z = FieldOrZero(fields, 3);
+}
+
+void ReadObjLines(const wxArrayString& lines, MeshArray& mesh) {
+  std::vector<std::string> utf8;
+  utf8.reserve(lines.size());
+  Counts total;
+  for (const wxString& line : lines) {
+    const wxScopedCharBuffer bytes = line.utf8_str();
+    utf8.emplace_back(bytes.data(), bytes.length());
+    total.Add(utf8.back());
+  }
+  ObjParser parser(mesh, total);
+  for (const std::string& line : utf8) parser.Line(line);
+}
+
+bool ReadObjFile(const wxString& path, MeshArray& mesh, std::string* refusal) {
+  TextLines file;
+  if (!file.Open(path)) {
+    if (refusal && file.TooLarge()) *refusal = file.Error();
+    return false;
+  }
+  const size_t sizes[13] = {mesh.x.size(), mesh.y.size(), mesh.z.size(), mesh.u.size(),
+                            mesh.v.size(), mesh.faceVertex[0].size(), mesh.faceVertex[1].size(),
+                            mesh.faceVertex[2].size(), mesh.faceVertex[3].size(),
+                            mesh.faceTex[0].size(), mesh.faceTex[1].size(),
+                            mesh.faceTex[2].size(), mesh.faceTex[3].size()};
+  try {
+    Counts total;
+    std::string_view line;
+    while (file.Next(line)) total.Add(line);
+    file.Rewind();
+    ObjParser parser(mesh, total);
+    while (file.Next(line)) parser.Line(line);
+  } catch (const std::bad_alloc&) {
+    Restore(mesh, sizes);
+    if (refusal) *refusal = "too large to be read";
+    return false;
+  }
+  return true;
 }

@@ -1,8 +1,12 @@
 #include "model/AtomicFile.h"
 
+#include "model/FileNameBytes.h"
+
 #include <dirent.h>
 #include <signal.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -21,6 +25,10 @@ bool WriteAll(int fd, const char* data, size_t size) {
       if (errno == EINTR) continue;
       return false;
     }
+    if (n == 0) {
+      errno = ENOSPC;
+      return false;
+    }
     data += n;
     size -= static_cast<size_t>(n);
   }
@@ -32,17 +40,6 @@ std::string FolderOf(const std::string& path) {
   if (slash == std::string::npos) return ".";
   if (slash == 0) return "/";
   return path.substr(0, slash);
-}
-
-// The link's target when path is a symbolic link, so that saving keeps the link.
-std::string ResolveLink(const std::string& path) {
-  struct stat st;
-  if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
-  char* real = ::realpath(path.c_str(), nullptr);
-  if (!real) return path;  // dangling link: rename replaces the link itself
-  std::string resolved(real);
-  std::free(real);
-  return resolved;
 }
 
 // When the process started, in clock ticks since boot; with the process id it names one
@@ -108,43 +105,110 @@ mode_t NewFileMode() {
   return 0666 & ~mask;
 }
 
+void FsyncFolder(const std::string& folder) {
+  int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir >= 0) {
+    ::fsync(dir);
+    ::close(dir);
+  }
+}
+
 }  // namespace
 
-bool WriteFileAtomically(const wxString& path, const std::string& bytes) {
-  const wxScopedCharBuffer utf8 = path.utf8_str();
-  if (utf8.length() == 0) return false;
-  const std::string target = ResolveLink(std::string(utf8.data(), utf8.length()));
-  const std::string folder = FolderOf(target);
+std::string ErrorText(int error) {
+  std::string text = std::strerror(error);
+  // Not for a word in capitals ("I/O error" stays).
+  if (text.size() > 1 && std::isupper(static_cast<unsigned char>(text[0])) &&
+      !std::isupper(static_cast<unsigned char>(text[1])) && text[1] != '/')
+    text[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(text[0])));
+  return text;
+}
+
+StagedFiles::~StagedFiles() { Discard(); }
+
+void StagedFiles::Discard() {
+  for (const Entry& entry : m_entries) ::unlink(entry.temp.c_str());
+  m_entries.clear();
+}
+
+bool StagedFiles::Stage(const wxString& path, const std::string& bytes, std::string& reason) {
+  const wxScopedCharBuffer name = FileNameBytes(path);
+  const std::string target(name.data(), name.length());
   const size_t slash = target.rfind('/');
   const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
-  if (base.empty()) return false;
+  if (base.empty() || base == "." || base == "..") {
+    reason = "not a file name";
+    return false;
+  }
+  const std::string folder = FolderOf(target);
 
+  // The target itself is looked at, never what a link points to: a link is replaced,
+  // anything but a regular file refused, so no save writes outside its folder or into a
+  // device.
   struct stat old;
-  bool exists = ::stat(target.c_str(), &old) == 0;
-  if (exists && S_ISDIR(old.st_mode)) return false;
+  bool keepMode = false;
+  if (::lstat(target.c_str(), &old) == 0) {
+    if (S_ISREG(old.st_mode)) keepMode = true;
+    else if (!S_ISLNK(old.st_mode)) {
+      reason = S_ISDIR(old.st_mode) ? "a folder is in its place" : "not a regular file";
+      return false;
+    }
+  } else if (errno != ENOENT) {
+    reason = ErrorText(errno);
+    return false;
+  }
 
   RemoveStaleTemps(folder, base);
   // Hidden and without the target's extension, so folder scans never pick it up.
   const pid_t self = ::getpid();
   std::string temp = folder + "/" + TempPrefix(base) + std::to_string(self) + "-" +
                      std::to_string(StartTimeOf(self)) + "-XXXXXX";
-  int fd = ::mkstemp(&temp[0]);
-  if (fd < 0) return false;
-
-  bool ok = ::fchmod(fd, exists ? (old.st_mode & 07777) : NewFileMode()) == 0;
-  ok = ok && WriteAll(fd, bytes.data(), bytes.size());
-  ok = ok && ::fsync(fd) == 0;
-  ok = (::close(fd) == 0) && ok;
-  ok = ok && ::rename(temp.c_str(), target.c_str()) == 0;
-  if (!ok) {
-    ::unlink(temp.c_str());
+  int fd = ::mkostemp(&temp[0], O_CLOEXEC);
+  if (fd < 0) {
+    reason = ErrorText(errno);
     return false;
   }
-  // Make the rename itself durable; the new content is already in place either way.
-  int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
-  if (dir >= 0) {
-    ::fsync(dir);
-    ::close(dir);
+  int error = 0;
+  if (::fchmod(fd, keepMode ? (old.st_mode & 07777) : NewFileMode()) != 0 ||
+      !WriteAll(fd, bytes.data(), bytes.size()) || ::fsync(fd) != 0)
+    error = errno;
+  if (::close(fd) != 0 && error == 0) error = errno;
+  if (error != 0) {
+    ::unlink(temp.c_str());
+    reason = ErrorText(error);
+    return false;
   }
+  m_entries.push_back({path, temp, target});
   return true;
+}
+
+bool StagedFiles::Commit(wxString& failedPath, std::string& reason) {
+  std::vector<std::string> folders;
+  bool ok = true;
+  size_t done = 0;
+  for (; done < m_entries.size(); ++done) {
+    const Entry& entry = m_entries[done];
+    if (::rename(entry.temp.c_str(), entry.target.c_str()) != 0) {
+      failedPath = entry.path;
+      reason = ErrorText(errno);
+      ok = false;
+      break;
+    }
+    const std::string folder = FolderOf(entry.target);
+    if (std::find(folders.begin(), folders.end(), folder) == folders.end()) folders.push_back(folder);
+  }
+  m_entries.erase(m_entries.begin(), m_entries.begin() + static_cast<std::ptrdiff_t>(done));
+  Discard();
+  // Make the renames themselves durable; the new contents are in place either way.
+  for (const std::string& folder : folders) FsyncFolder(folder);
+  return ok;
+}
+
+bool WriteFileAtomically(const wxString& path, const std::string& bytes, std::string* reason) {
+  std::string why;
+  wxString failed;
+  StagedFiles file;
+  const bool ok = file.Stage(path, bytes, why) && file.Commit(failed, why);
+  if (!ok && reason) *reason = why;
+  return ok;
 }

@@ -15,7 +15,7 @@ void Line(std::string& out, const std::string& text) {
 
 }  // namespace
 
-bool WriteObjFile(const wxString& path, const MeshArray& mesh) {
+std::string ObjFileBytes(const MeshArray& mesh) {
   // Lists of unequal length are cut to the shortest, so nothing is read past an end.
   const size_t vertices = std::min({mesh.x.size(), mesh.y.size(), mesh.z.size()});
   const size_t texCoords = std::min(mesh.u.size(), mesh.v.size());
@@ -49,5 +49,9 @@ bool WriteObjFile(const wxString& path, const MeshArray& mesh) {
     }
     Line(out, line);
   }
-  return WriteFileAtomically(path, out);
+  return out;
+}
+
+bool WriteObjFile(const wxString& path, const MeshArray& mesh) {
+  return WriteFileAtomically(path, ObjFileBytes(mesh));
 }

@@ -1,11 +1,16 @@
 #include "model/TextLines.h"
 
+#include "model/AtomicFile.h"
+#include "model/FileNameBytes.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <string>
 #include <cstring>
 #include <new>
 
@@ -140,13 +145,21 @@ const char* FindLineEnd(const char* p, const char* end) {
 }  // namespace
 
 bool TextLines::Open(const wxString& path) {
-  const wxScopedCharBuffer name = path.utf8_str();
+  m_error.clear();
+  m_tooLarge = false;
+  Use(nullptr, 0);
+  m_bytes.reset();
+  const wxScopedCharBuffer name = FileNameBytes(path);
   // Without O_NONBLOCK, opening a named pipe waits for a writer, which may never come;
   // a regular file reads the same either way.
   const int fd = ::open(name.data(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return false;
+  if (fd < 0) {
+    m_error = ErrorText(errno);
+    return false;
+  }
   struct stat st;
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    m_error = "not a regular file";
     ::close(fd);
     return false;
   }
@@ -155,13 +168,9 @@ bool TextLines::Open(const wxString& path) {
   size_t capacity = static_cast<size_t>(st.st_size) + 1;
   // A file too big for memory is one that cannot be read, not the end of the program.
   std::unique_ptr<char[]> bytes(new (std::nothrow) char[capacity]);
-  if (!bytes) {
-    ::close(fd);
-    return false;
-  }
+  bool ok = bytes != nullptr;
   size_t got = 0;
-  bool ok = true;
-  for (;;) {
+  while (ok) {
     if (got == capacity) {  // the file grew while we read it
       std::unique_ptr<char[]> bigger(new (std::nothrow) char[capacity * 2]);
       if (!bigger) {
@@ -174,26 +183,62 @@ bool TextLines::Open(const wxString& path) {
     }
     const ssize_t n = ::read(fd, bytes.get() + got, capacity - got);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) ok = false;
+    if (n < 0) {
+      m_error = ErrorText(errno);
+      ok = false;
+    }
     if (n <= 0) break;
     got += static_cast<size_t>(n);
   }
   ::close(fd);
-  if (!ok) return false;
+  if (!ok) {
+    if (m_error.empty()) {
+      m_error = "too large to be read";
+      m_tooLarge = true;
+    }
+    return false;
+  }
   m_bytes = std::move(bytes);
   Use(m_bytes.get(), got);
-  Decode();
-  return true;
+  return Decode();
 }
 
-void TextLines::Assign(std::string bytes) {
+bool TextLines::Assign(std::string bytes) {
+  m_error.clear();
+  m_tooLarge = false;
   m_bytes.reset(new char[bytes.size() + 1]);
   std::memcpy(m_bytes.get(), bytes.data(), bytes.size());
   Use(m_bytes.get(), bytes.size());
-  Decode();
+  return Decode();
 }
 
-void TextLines::Decode() {
+void TextLines::Rewind() {
+  m_pos = 0;
+  m_emptyFirstLine = m_startsWithEmptyLine;
+}
+
+bool TextLines::Decode() {
+  try {
+    DecodeText();
+  } catch (const std::bad_alloc&) {
+    m_error = "too large to be read";
+  }
+  if (m_error.empty() && !LinesFit())
+    m_error = "a line longer than " + std::to_string(kLongestLine >> 20) + " MB";
+  m_tooLarge = !m_error.empty();
+  if (m_error.empty()) {
+    m_startsWithEmptyLine = m_emptyFirstLine;
+    return true;
+  }
+  std::string().swap(m_converted);
+  m_bytes.reset();
+  Use(nullptr, 0);
+  m_emptyFirstLine = m_startsWithEmptyLine = false;
+  m_pos = 0;
+  return false;
+}
+
+void TextLines::DecodeText() {
   m_pos = 0;
   m_latin1 = false;
   m_emptyFirstLine = false;
@@ -240,6 +285,17 @@ void TextLines::Decode() {
     return;
   }
   m_latin1 = !IsValidUtf8(m_data, m_size);
+}
+
+bool TextLines::LinesFit() const {
+  const char* p = m_data;
+  const char* const end = m_data + m_size;
+  while (p < end) {
+    const char* stop = FindLineEnd(p, std::min(end, p + kLongestLine + 1));
+    if (static_cast<size_t>(stop - p) > kLongestLine) return false;
+    p = stop + 1;
+  }
+  return true;
 }
 
 bool TextLines::Next(std::string_view& line) {

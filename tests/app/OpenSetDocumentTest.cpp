@@ -121,7 +121,7 @@ TEST(OpenSetDocument, SaveInPlaceAndReopenKeepsEverythingButTheChange) {
   edited.author = "Someone Else";
   edited.lights[0]->kelvin = 3200;
   edited.lights[0]->channels[1]->dmxChannel = 7;
-  ASSERT_TRUE(SaveSetWithSideFiles(edited, path, folder, {}).empty());
+  ASSERT_TRUE(SaveSetWithSideFiles(edited, path, folder, {}).failures.empty());
 
   EXPECT_EQ(TempDir::Read(icon), std::string("\xFF\xD8\xFF icon", 8));
   EXPECT_EQ(TempDir::Read(image), std::string("\x76\x2F\x31\x01 image", 10));

@@ -10,7 +10,12 @@
 
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 
+#include <cerrno>
+#include <cstring>
+
+#include "support/AddressSpaceLimit.h"
 #include "support/TempDir.h"
 #include "settings/ExecutableFolder.h"
 #include "settings/Settings.h"
@@ -368,6 +373,56 @@ TEST_F(SettingsFileTest, MissingFileTouchesNothingUnreadableEmptiesFolders) {
     State emptied = before;
     emptied.dirs.clear();
     EXPECT_EQ(Capture(dialog), emptied);
+  }
+}
+
+// A settings file larger than memory allows, or one endless line, is unreadable, not the
+// end of the program.
+TEST_F(SettingsFileTest, FilesTooLargeToHoldAreUnreadable) {
+  TempDir dir;
+  for (const off_t size : {off_t{4} << 30, (off_t{64} << 20) + 1}) {
+    SCOPED_TRACE(size);
+    ASSERT_TRUE(MakeSparseFile(dir.File("bwE.ini"), size));
+    const LimitedRun run = RunWithAddressSpaceLimit(size_t{512} << 20, [&] {
+      ConfigDialogValues dialog;
+      return std::string(ReadSettingsFile(PathIn(dir), dialog) == SettingsReadResult::Unreadable
+                             ? "unreadable"
+                             : "read");
+    });
+    EXPECT_TRUE(run.exitedNormally);
+    EXPECT_EQ(run.said, "unreadable");
+  }
+}
+
+// The settings file standing as a link is replaced by a regular file and what the link
+// pointed to keeps its bytes; a device or pipe in its place is refused.
+TEST_F(SettingsFileTest, WriterNeverWritesThroughALinkOrIntoADevice) {
+  TempDir outside;
+  const std::string far = outside.Write("bwE.ini", "far");
+  const struct {
+    const char* what;
+    std::function<void(const std::string& path, const std::string& device)> make;
+    bool written;
+  } cases[] = {
+      {"link to a file outside", [&](auto& p, auto&) { fs::create_symlink(far, p); }, true},
+      {"link to a device node", [](auto& p, auto& d) { fs::create_symlink(d, p); }, true},
+      {"dangling link", [&](auto& p, auto&) { fs::create_symlink(outside.File("none"), p); }, true},
+      {"pipe", [](auto& p, auto&) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); }, false},
+      {"device node", [](auto& p, auto&) { ASSERT_EQ(mknod(p.c_str(), S_IFCHR | 0666, makedev(1, 3)), 0); }, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    const std::string device = dir.File("device");
+    if (mknod(device.c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0)
+      GTEST_SKIP() << "cannot make a device node: " << std::strerror(errno);
+    const std::string path = dir.File("bwE.ini");
+    c.make(path, device);
+    EXPECT_EQ(WriteSettingsFile(PathIn(dir), {}), c.written);
+    EXPECT_EQ(fs::is_regular_file(fs::symlink_status(path)), c.written);
+    EXPECT_EQ(TempDir::Read(far), "far");
+    EXPECT_FALSE(fs::exists(fs::symlink_status(outside.File("none"))));
+    EXPECT_TRUE(fs::is_character_file(device));
   }
 }
 

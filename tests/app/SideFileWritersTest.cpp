@@ -3,6 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <map>
+#include <random>
 #include <cmath>
 #include <filesystem>
 #include <memory>
@@ -10,6 +15,7 @@
 #include <vector>
 
 #include "app/SideFileWriters.h"
+#include "model/AtomicFile.h"
 #include "widgets/FreeImageIO.h"
 #include "editor/ObjReader.h"
 #include "model/MeshArray.h"
@@ -17,6 +23,11 @@
 #include "support/FileSizeLimit.h"
 #include "support/TempDir.h"
 
+#include <signal.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -182,7 +193,7 @@ TEST(SideFileWriters, BitmapWriteFailuresKeepTheTarget) {
   EXPECT_FALSE(fs::exists(dir.path() / "null.jpg"));
 }
 
-TEST(SideFileWriters, PlanRunsOnAfterFailuresAndSkipsDataNotHeld) {
+TEST(SideFileWriters, StagingGoesOnAfterFailuresAndSkipsDataNotHeld) {
   TempDir dir;
   Bitmap icon = Pattern(32, 32);
   MeshArray mesh;
@@ -209,10 +220,17 @@ TEST(SideFileWriters, PlanRunsOnAfterFailuresAndSkipsDataNotHeld) {
   sources.icon = icon.get();
   sources.objectMesh = &mesh;
   sources.frameMesh = &mesh;
-  const auto failed = RunSideFilePlan(steps, sources);
+  StagedFiles staged;
+  const auto failed = StageSideFilePlan(steps, sources, staged);
   ASSERT_EQ(failed.size(), 2u);
-  EXPECT_EQ(failed[0], d + "/copy.jpg");
-  EXPECT_EQ(failed[1], d + "/no/body.obj");
+  EXPECT_EQ(failed[0].path, d + "/copy.jpg");
+  EXPECT_EQ(failed[0].reason, "cannot read " + d + "/missing.jpg: no such file or directory");
+  EXPECT_EQ(failed[1].path, d + "/no/body.obj");
+  EXPECT_EQ(failed[1].reason, "no such file or directory");
+  EXPECT_FALSE(fs::exists(dir.path() / "icon.jpg")) << "in place before the commit";
+  wxString failedPath;
+  std::string reason;
+  ASSERT_TRUE(staged.Commit(failedPath, reason)) << reason;
   EXPECT_EQ(Magic(dir.File("icon.jpg"), 3), kJpegMagic);
   EXPECT_FALSE(fs::exists(dir.path() / "image.exr"));
   EXPECT_FALSE(fs::exists(dir.path() / "kept.jpg"));
@@ -228,23 +246,30 @@ TEST(SideFileWriters, SaveListsTheSetFileWhenItCannotBeWritten) {
   sIBLClass set;
   set.AddLight();
   set.name = "Lamp";
-  EXPECT_TRUE(SaveSetWithSideFiles(set, W(dir.File("Lamp.ibl")), W(dir.str()), {}).empty());
+  EXPECT_TRUE(SaveSetWithSideFiles(set, W(dir.File("Lamp.ibl")), W(dir.str()), {}).failures.empty());
   EXPECT_EQ(set.version, 3.0);
   sIBLClass back;
   ASSERT_TRUE(back.ReadFile(W(dir.File("Lamp.ibl"))));
   EXPECT_EQ(back.name, "Lamp");
 
   const wxString bad = W(dir.File("none/Lamp.ibl"));
-  const auto failed = SaveSetWithSideFiles(set, bad, W(dir.File("none")), {});
-  ASSERT_EQ(failed.size(), 1u);
-  EXPECT_EQ(failed[0], bad);
-  EXPECT_EQ(SaveFailureText(failed), "This file could not be saved:\n" + bad);
-  EXPECT_EQ(SaveFailureText({"/a", "/b"}), "These files could not be saved:\n/a\n/b");
+  const SaveResult result = SaveSetWithSideFiles(set, bad, W(dir.File("none")), {});
+  ASSERT_EQ(result.failures.size(), 1u);
+  EXPECT_EQ(result.failures[0].path, bad);
+  EXPECT_FALSE(result.setFileWritten);
+  EXPECT_TRUE(result.unchanged);
+  EXPECT_EQ(SaveFailureText(result), "This file could not be saved:\n" + bad +
+                                         " (no such file or directory)\nNothing was saved; the "
+                                         "files already there are unchanged.");
+  SaveResult two;
+  two.failures = {{"/a", "no space left on device"}, {"/b", ""}};
+  EXPECT_EQ(SaveFailureText(two), "These files could not be saved:\n/a (no space left on device)\n/b"
+                                  "\nNothing was saved; the files already there are unchanged.");
 }
 
 // Every kind of side file named so that it would land outside the folder saved to:
-// nothing is written or copied there, each is listed with the reason, and the rest
-// of the save goes on.
+// nothing is written or copied there, each is listed with the reason, and so nothing
+// of the save is written at all.
 TEST(SideFileWriters, NothingLandsOutsideTheFolderSavedTo) {
   TempDir dir;
   const std::string set = dir.File("deep/set");
@@ -274,20 +299,19 @@ TEST(SideFileWriters, NothingLandsOutsideTheFolderSavedTo) {
   light.maskFile = "a/../../x_mask.jpg";
   light.objectFile = "..\\x.obj";
   light.frameFile = "frame.obj";  // the one that stays
-  const auto failed =
-      SaveSetWithSideFiles(doc, W(set + "/Lamp.ibl"), W(set), sources);
+  const SaveResult result = SaveSetWithSideFiles(doc, W(set + "/Lamp.ibl"), W(set), sources);
 
-  ASSERT_EQ(failed.size(), 5u);
-  for (const wxString& line : failed)
-    EXPECT_TRUE(line.EndsWith(" (outside the set's folder)")) << line;
-  EXPECT_EQ(failed[0], W(set + "/../x_thumb.jpg (outside the set's folder)"));
-  EXPECT_NE(SaveFailureText(failed).find("outside the set's folder"), wxString::npos);
+  ASSERT_EQ(result.failures.size(), 5u);
+  for (const SaveFailure& failure : result.failures)
+    EXPECT_EQ(failure.reason, "outside the set's folder") << failure.path;
+  EXPECT_EQ(result.failures[0].path, W(set + "/../x_thumb.jpg"));
+  EXPECT_NE(SaveFailureText(result).find("x_thumb.jpg (outside the set's folder)"), wxString::npos);
   std::vector<std::string> found;
   for (const auto& entry : fs::recursive_directory_iterator(dir.path()))
     if (entry.is_regular_file()) found.push_back(fs::relative(entry.path(), dir.path()).string());
   std::sort(found.begin(), found.end());
-  EXPECT_EQ(found, (std::vector<std::string>{"deep/set/Lamp.ibl", "deep/set/frame.obj",
-                                             "foreign.jpg"}));
+  EXPECT_EQ(found, (std::vector<std::string>{"foreign.jpg"}));
+  EXPECT_TRUE(fs::is_empty(set)) << "no temporary file may stay";
   EXPECT_EQ(TempDir::Read(dir.File("foreign.jpg")), "foreign bytes");
 }
 
@@ -308,11 +332,219 @@ TEST(SideFileWriters, ASetInAShortFolderKeepsItsImageByteForByte) {
   doc.name = "Lamp";
   doc.lights[0]->imageFile = "lamp.jpg";
   doc.lights[0]->imageSourceFolder = "s";
-  const auto failed = SaveSetWithSideFiles(doc, "s/Lamp.ibl", "s", sources);
+  const SaveResult result = SaveSetWithSideFiles(doc, "s/Lamp.ibl", "s", sources);
   ASSERT_EQ(chdir(cwd.c_str()), 0);
-  EXPECT_TRUE(failed.empty());
+  EXPECT_TRUE(result.failures.empty());
   EXPECT_EQ(TempDir::Read(dir.File("s/lamp.jpg")), original);
   EXPECT_TRUE(fs::exists(dir.path() / "s" / "Lamp.ibl"));
+}
+
+// A set whose every file Save As writes: icon, preview, image, mask, both meshes, and the
+// set file, with the in-memory data behind them.
+struct FullSet {
+  Bitmap icon, image;
+  MeshArray mesh;
+  sIBLClass doc;
+  SideFileSources sources;
+
+  FullSet(int imageSize, int meshSize, const std::string& author) {
+    icon = Pattern(64, 64);
+    image = Pattern(imageSize, imageSize);
+    for (int i = 0; i < meshSize; ++i) {
+      mesh.x.push_back(i * 0.5);
+      mesh.y.push_back(author.size());
+      mesh.z.push_back(-i);
+    }
+    doc.AddLight();
+    doc.name = "Lamp";
+    doc.author = W(author);
+    doc.iconFile = "x_thumb.jpg";
+    doc.previewFile = "x_prev.jpg";
+    sIBLLamp& light = *doc.lights[0];
+    light.imageFile = "x.exr";
+    light.maskFile = "x_mask.jpg";
+    light.objectFile = "x_object.obj";
+    light.frameFile = "x_frame.obj";
+    sources.icon = icon.get();
+    sources.image = image.get();
+    sources.mask = icon.get();
+    sources.objectMesh = &mesh;
+    sources.frameMesh = &mesh;
+  }
+  // Every side file from sourceFolder instead of memory.
+  void CopyFrom(const std::string& sourceFolder) {
+    const wxString folder = W(sourceFolder);
+    doc.iconSourceFolder = doc.previewSourceFolder = folder;
+    sIBLLamp& light = *doc.lights[0];
+    light.imageSourceFolder = light.maskSourceFolder = folder;
+    light.objectSourceFolder = light.frameSourceFolder = folder;
+  }
+  static std::vector<std::string> Names() {
+    return {"x_thumb.jpg", "x_prev.jpg", "x.exr", "x_mask.jpg", "x_object.obj", "x_frame.obj",
+            "Lamp.ibl"};
+  }
+  SaveResult SaveTo(const std::string& folder) {
+    return SaveSetWithSideFiles(doc, W(folder + "/Lamp.ibl"), W(folder), sources);
+  }
+};
+
+// Every regular file of folder but hidden ones, name and bytes.
+std::map<std::string, std::string> Contents(const std::string& folder) {
+  std::map<std::string, std::string> out;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    const std::string name = entry.path().filename().string();
+    if (name[0] != '.' && fs::is_regular_file(fs::symlink_status(entry.path())))
+      out[name] = TempDir::Read(entry.path().string());
+  }
+  return out;
+}
+
+size_t HiddenCount(const std::string& folder) {
+  size_t n = 0;
+  for (const auto& entry : fs::directory_iterator(folder)) n += entry.path().filename().string()[0] == '.';
+  return n;
+}
+
+// Each file a save writes, from memory or copied, standing in the folder as a link, a
+// device or a pipe: nothing outside the folder changes, a link is replaced by the new
+// file, a device or pipe is refused and listed with its reason.
+TEST(SideFileWriters, NoSaveWritesThroughALinkOrIntoADevice) {
+  TempDir outside, sourceDir;
+  {
+    FullSet made(32, 3, "source");
+    ASSERT_TRUE(made.SaveTo(sourceDir.str()).failures.empty());
+  }
+  const auto sources = Contents(sourceDir.str());
+  enum class Dest { kLinkOutside, kLinkInside, kLinkToDevice, kDangling, kPipe, kDevice };
+  const struct {
+    const char* what;
+    Dest dest;
+  } cases[] = {{"link to a file outside", Dest::kLinkOutside},
+               {"link to a file inside", Dest::kLinkInside},
+               {"link to a device node", Dest::kLinkToDevice},
+               {"dangling link", Dest::kDangling},
+               {"pipe", Dest::kPipe},
+               {"device node", Dest::kDevice}};
+  for (const bool copied : {false, true}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + (copied ? ", copied" : ", from memory"));
+      TempDir dir;
+      const std::string device = dir.File("device");
+      if (mknod(device.c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0)
+        GTEST_SKIP() << "cannot make a device node: " << std::strerror(errno);
+      for (const std::string& name : FullSet::Names()) {
+        const std::string path = dir.File(name);
+        const std::string far = outside.Write(name, "outside " + name);
+        const std::string near = dir.Write("in_" + name, "inside " + name);
+        switch (c.dest) {
+          case Dest::kLinkOutside: fs::create_symlink(far, path); break;
+          case Dest::kLinkInside: fs::create_symlink(near, path); break;
+          case Dest::kLinkToDevice: fs::create_symlink(device, path); break;
+          case Dest::kDangling: fs::create_symlink(outside.File("none_" + name), path); break;
+          case Dest::kPipe: ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); break;
+          case Dest::kDevice: ASSERT_EQ(mknod(path.c_str(), S_IFCHR | 0666, makedev(1, 3)), 0); break;
+        }
+      }
+      FullSet set(32, 3, "source");
+      if (copied) set.CopyFrom(sourceDir.str());
+      const SaveResult result = set.SaveTo(dir.str());
+
+      for (const std::string& name : FullSet::Names()) {
+        EXPECT_EQ(TempDir::Read(outside.File(name)), "outside " + name);
+        EXPECT_EQ(TempDir::Read(dir.File("in_" + name)), "inside " + name);
+        EXPECT_FALSE(fs::exists(fs::symlink_status(outside.File("none_" + name))));
+      }
+      EXPECT_TRUE(fs::is_character_file(device));
+      EXPECT_EQ(HiddenCount(dir.str()), 0u) << "temporary file left behind";
+      const bool refused = c.dest == Dest::kPipe || c.dest == Dest::kDevice;
+      if (!refused) {
+        EXPECT_TRUE(result.failures.empty());
+        auto saved = Contents(dir.str());
+        for (const std::string& name : FullSet::Names()) EXPECT_EQ(saved[name], sources.at(name)) << name;
+        continue;
+      }
+      EXPECT_TRUE(result.unchanged);
+      ASSERT_EQ(result.failures.size(), FullSet::Names().size());
+      for (size_t k = 0; k < result.failures.size(); ++k) {
+        EXPECT_EQ(result.failures[k].path, W(dir.File(FullSet::Names()[k])));
+        EXPECT_EQ(result.failures[k].reason, "not a regular file");
+        EXPECT_TRUE(fs::is_fifo(dir.File(FullSet::Names()[k])) ||
+                    fs::is_character_file(dir.File(FullSet::Names()[k])));
+      }
+      EXPECT_NE(SaveFailureText(result).find("the files already there are unchanged"), wxString::npos);
+    }
+  }
+}
+
+// A save killed at a dozen moments: the folder then holds the old set or the new set, byte
+// for byte, never a mix; the next save removes what the killed ones left.
+TEST(SideFileWriters, AKilledSaveLeavesTheOldSetOrTheNewOne) {
+  TempDir dir, scratch;
+  FullSet oldSet(64, 10, "old");
+  ASSERT_TRUE(oldSet.SaveTo(dir.str()).failures.empty());
+  const auto before = Contents(dir.str());
+  // Big enough that a save takes a while, so the kills land inside it.
+  FullSet newSet(384, 60000, "new");
+  const auto start = std::chrono::steady_clock::now();
+  ASSERT_TRUE(newSet.SaveTo(scratch.str()).failures.empty());
+  const auto took = std::chrono::duration_cast<std::chrono::microseconds>(
+      std::chrono::steady_clock::now() - start);
+  const auto after = Contents(scratch.str());
+  ASSERT_EQ(before.size(), after.size());
+
+  std::mt19937 random(20261216);
+  std::uniform_int_distribution<long> when(0, took.count() * 5 / 4);
+  int sawOld = 0, sawNew = 0;
+  for (int kill = 0; kill < 12; ++kill) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      newSet.SaveTo(dir.str());
+      _exit(0);
+    }
+    usleep(static_cast<useconds_t>(when(random)));
+    ::kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    const auto now = Contents(dir.str());
+    const bool isOld = now == before, isNew = now == after;
+    EXPECT_TRUE(isOld || isNew) << "kill " << kill << " left a mix";
+    sawOld += isOld;
+    sawNew += isNew;
+    if (isNew) ASSERT_TRUE(oldSet.SaveTo(dir.str()).failures.empty());  // back to the old set
+  }
+  EXPECT_GT(sawOld, 0) << "no kill landed inside a save";
+  ASSERT_TRUE(newSet.SaveTo(dir.str()).failures.empty());
+  EXPECT_EQ(Contents(dir.str()), after);
+  EXPECT_EQ(HiddenCount(dir.str()), 0u) << "a killed save's temporaries stayed";
+}
+
+// A disk that fills up half-way: nothing of the folder changes, no temporary stays, and the
+// message names the file that did not fit with the reason.
+TEST(SideFileWriters, AFullDiskChangesNothing) {
+  TempDir dir;
+  const std::string folder = dir.File("disk");
+  fs::create_directory(folder);
+  if (mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=256k") != 0)
+    GTEST_SKIP() << "cannot mount a small disk: " << std::strerror(errno);
+  struct Unmount {
+    std::string path;
+    ~Unmount() { umount(path.c_str()); }
+  } unmount{folder};
+  FullSet oldSet(16, 3, "old");
+  ASSERT_TRUE(oldSet.SaveTo(folder).failures.empty());
+  const auto before = Contents(folder);
+  FullSet bigger(400, 3, "new");  // its image alone does not fit
+  const SaveResult result = bigger.SaveTo(folder);
+  EXPECT_FALSE(result.setFileWritten);
+  EXPECT_TRUE(result.unchanged);
+  EXPECT_EQ(Contents(folder), before);
+  EXPECT_EQ(HiddenCount(folder), 0u);
+  ASSERT_FALSE(result.failures.empty());
+  EXPECT_EQ(result.failures[0].path, W(folder + "/x.exr"));
+  EXPECT_EQ(result.failures[0].reason, "no space left on device");
+  const wxString text = SaveFailureText(result);
+  EXPECT_NE(text.find(W(folder + "/x.exr (no space left on device)")), wxString::npos) << text;
+  EXPECT_NE(text.find("the files already there are unchanged"), wxString::npos) << text;
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "support/AddressSpaceLimit.h"
 #include "support/TempDir.h"
 #include "widgets/FreeImageHeader.h"
 #include "widgets/FreeImageIO.h"
@@ -214,4 +215,29 @@ TEST_F(SpectrumFiles, PictureAllBlackGivesNothing) {
                                 }),
                                 c));
   EXPECT_TRUE(c.spectrumWavelengths.empty());
+}
+
+// Text spectrum files larger than memory allows, or one endless line: refused with the
+// reason, and the program goes on.
+TEST(SpectrumFileLimits, RefusesFilesItCannotHold) {
+  TempDir dir;
+  const std::pair<off_t, const char*> cases[] = {
+      {off_t{4} << 30, "too large to be read"},
+      {(off_t{64} << 20) + 1, "a line longer than 64 MB"},
+  };
+  for (const char* name : {"huge.csv", "huge.txt"}) {
+    for (const auto& [size, reason] : cases) {
+      SCOPED_TRACE(std::string(name) + ": " + reason);
+      const std::string path = dir.File(name);
+      ASSERT_TRUE(MakeSparseFile(path, size));
+      const LimitedRun run = RunWithAddressSpaceLimit(size_t{512} << 20, [&path] {
+        ChannellArray spectrum;
+        std::string refusal;
+        const bool read = ReadSpectrumFile(wxString::FromUTF8(path), spectrum, &refusal);
+        return std::string(read ? "read" : "refused") + "|" + refusal;
+      });
+      EXPECT_TRUE(run.exitedNormally);
+      EXPECT_EQ(run.said, std::string("refused|") + reason);
+    }
+  }
 }

@@ -1,5 +1,6 @@
 #include "editor/ObjReader.h"
 
+#include "support/AddressSpaceLimit.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -340,4 +341,34 @@ TEST(ObjReader, ReadsWhatAssimpReads) {
       }
     }
   }
+}
+
+// A file larger than memory allows and one endless line: refused with the reason, the
+// mesh as it was, and the program goes on.
+TEST(ObjReader, RefusesFilesItCannotHold) {
+  TempDir dir;
+  const std::pair<off_t, const char*> cases[] = {
+      {off_t{4} << 30, "too large to be read"},
+      {(off_t{64} << 20) + 1, "a line longer than 64 MB"},
+  };
+  for (const auto& [size, reason] : cases) {
+    SCOPED_TRACE(reason);
+    const std::string path = dir.File("huge.obj");
+    ASSERT_TRUE(MakeSparseFile(path, size));
+    const LimitedRun run = RunWithAddressSpaceLimit(size_t{512} << 20, [&path] {
+      MeshArray mesh;
+      mesh.x = mesh.y = mesh.z = {1};
+      std::string refusal;
+      const bool read = ReadObjFile(wxString::FromUTF8(path), mesh, &refusal);
+      return std::string(read ? "read" : "refused") + "|" + refusal + "|" +
+             std::to_string(mesh.VertexCount());
+    });
+    EXPECT_TRUE(run.exitedNormally);
+    EXPECT_EQ(run.said, std::string("refused|") + reason + "|1");
+  }
+  // A file that is not there is silently nothing.
+  MeshArray mesh;
+  std::string refusal;
+  EXPECT_FALSE(ReadObjFile(wxString::FromUTF8(dir.File("missing.obj")), mesh, &refusal));
+  EXPECT_EQ(refusal, "");
 }

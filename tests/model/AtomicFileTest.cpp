@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -64,14 +65,58 @@ TEST(AtomicFile, ReplacesWholeContentAndKeepsPermissions) {
   EXPECT_EQ(EntryCount(dir.path()), 1u);
 }
 
-TEST(AtomicFile, WritesThroughSymbolicLink) {
-  TempDir dir;
-  std::string real = dir.Write("real.ibl", "old");
-  std::string link = dir.File("link.ibl");
-  fs::create_symlink(real, link);
-  ASSERT_TRUE(WriteFileAtomically(Wx(link), "new"));
-  EXPECT_TRUE(fs::is_symlink(link));
-  ExpectBytes(real, "new");
+// What stands at the target decides: a link is replaced by the new file and whatever it
+// points to keeps its bytes; a device, pipe or socket is refused and stays as it was.
+TEST(AtomicFile, OnlyEverWritesARegularFileInTheTargetsFolder) {
+  TempDir outside, dir;
+  const std::string far = outside.Write("far.ibl", "far bytes");
+  const std::string near = dir.Write("near.ibl", "near bytes");
+  const std::string device = dir.File("device");
+  if (mknod(device.c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0)
+    GTEST_SKIP() << "cannot make a device node: " << std::strerror(errno);
+  const std::string fifo = dir.File("fifo");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  enum Outcome { kReplaced, kRefused };
+  struct Case {
+    const char* what;
+    std::string make;  // what the target links to; empty for the pipe itself
+    Outcome outcome;
+    std::string reason;
+  } cases[] = {
+      {"link to a file outside", far, kReplaced, ""},
+      {"link to a file inside", near, kReplaced, ""},
+      {"link to a device node", device, kReplaced, ""},
+      {"dangling link", outside.File("nothing.ibl"), kReplaced, ""},
+      {"pipe", "", kRefused, "not a regular file"},
+      {"device node", "-", kRefused, "not a regular file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string target = dir.File("set.ibl");
+    fs::remove(target);
+    if (c.make.empty()) target = fifo;
+    else if (c.make == "-") target = device;
+    else fs::create_symlink(c.make, target);
+    std::string reason;
+    const bool written = WriteFileAtomically(Wx(target), "new", &reason);
+    EXPECT_EQ(written, c.outcome == kReplaced);
+    EXPECT_EQ(reason, c.reason);
+    if (c.outcome == kReplaced) {
+      EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(target)));
+      ExpectBytes(target, "new");
+      mode_t mask = umask(0);
+      umask(mask);
+      EXPECT_EQ(ModeOf(target), 0666 & ~mask) << "not the mode of what the link pointed to";
+    }
+    ExpectBytes(far, "far bytes");
+    ExpectBytes(near, "near bytes");
+    EXPECT_FALSE(fs::exists(outside.File("nothing.ibl")));
+    EXPECT_EQ(EntryCount(outside.path()), 1u);
+    EXPECT_TRUE(fs::is_character_file(device));
+    EXPECT_TRUE(fs::is_fifo(fifo));
+    // near.ibl, device, fifo and the new set.ibl
+    EXPECT_EQ(EntryCount(dir.path()), c.outcome == kReplaced ? 4u : 3u) << "temporary file left";
+  }
 }
 
 TEST(AtomicFile, FailureLeavesEverythingAsItWas) {

@@ -66,6 +66,24 @@ TEST(ChannellArray, SortSpectrumIsStableAndMovesValuesWithWavelengths) {
   }
 }
 
+// A long spectrum, as long files give, with many samples per wavelength: sorted, and
+// each wavelength's samples in the order read.
+TEST(ChannellArray, SortSpectrumOfALongFileKeepsEqualWavelengthsInOrder) {
+  ChannellArray ch;
+  const int n = 300000;
+  for (int i = 0; i < n; ++i) {
+    ch.spectrumWavelengths.push_back(780 - i % 401);
+    ch.spectrumValues.push_back(i);
+  }
+  ch.SortSpectrum();
+  for (int i = 1; i < n; ++i) {
+    const double a = ch.spectrumWavelengths[i - 1], b = ch.spectrumWavelengths[i];
+    ASSERT_TRUE(a < b || (a == b && ch.spectrumValues[i - 1] < ch.spectrumValues[i])) << i;
+  }
+  EXPECT_EQ(ch.spectrumWavelengths.front(), 380);
+  EXPECT_EQ(ch.spectrumValues.front(), 400);
+}
+
 // A writer that broke the pairing must not make the operations read past the
 // shorter list; entries without a partner are not samples and stay put.
 TEST(ChannellArray, ListsOfDifferentLengthAreBoundedByTheShorter) {

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "model/TextLines.h"
+#include "model/sIBLClass.h"
+#include "support/AddressSpaceLimit.h"
 #include "support/FrameworkTextLines.h"
 #include "support/TempDir.h"
 
@@ -125,6 +127,53 @@ TEST(TextLines, ManyCarriageReturnLines) {
   size_t count = 0;
   while (file.Next(line)) count += line == "x";
   EXPECT_EQ(count, 200000u);
+}
+
+// A file larger than memory allows, and one endless line, through the line reader and
+// the set reader on it: refused with the reason, and the program goes on. A line just at
+// the limit is still read.
+TEST(TextLines, RefusesFilesItCannotHoldAndEndlessLines) {
+  TempDir dir;
+  struct Case {
+    const char* what;
+    off_t size;
+    const char* said;
+  } cases[] = {
+      {"4 GB with 512 MB to spare", off_t{4} << 30, "too large to be read|no set"},
+      {"a line past the limit", off_t{TextLines::kLongestLine} + 1, "a line longer than 64 MB|no set"},
+      {"a line at the limit", off_t{TextLines::kLongestLine}, "read|set"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string path = dir.File("huge.ibl");
+    ASSERT_TRUE(MakeSparseFile(path, c.size));
+    const LimitedRun run = RunWithAddressSpaceLimit(size_t{512} << 20, [&path] {
+      TextLines file;
+      const bool opened = file.Open(wxString::FromUTF8(path));
+      if (opened == file.TooLarge()) return std::string("refused without saying so");
+      sIBLClass set;
+      return (opened ? std::string("read") : file.Error()) + "|" +
+             (set.ReadFile(wxString::FromUTF8(path)) ? "set" : "no set");
+    });
+    EXPECT_TRUE(run.exitedNormally);
+    EXPECT_EQ(run.said, c.said);
+  }
+}
+
+// Reading again from the start gives the same lines, the empty first line of a mark that
+// does not fit included.
+TEST(TextLines, RewindGivesTheLinesAgain) {
+  for (const std::string bytes : {std::string("a\r\nb\nc"), std::string("\xEF\xBB\xBF")}) {
+    TextLines file;
+    ASSERT_TRUE(file.Assign(bytes));
+    std::vector<std::string> first, second;
+    std::string_view line;
+    while (file.Next(line)) first.emplace_back(line);
+    file.Rewind();
+    while (file.Next(line)) second.emplace_back(line);
+    EXPECT_FALSE(first.empty());
+    EXPECT_EQ(first, second);
+  }
 }
 
 }  // namespace

@@ -19,7 +19,12 @@ enum class SetFileCheck {
   kNoSet,       ///< readable, but holds none of the set format's sections
 };
 
-/// Reads path into a set of its own, so no open document is touched, and says what it is.
+/// Reads path into read, a set of its own so that no open document is touched, and says
+/// what it is. The file is read once; only a set without any entry is looked at again
+/// for its header line.
+SetFileCheck ReadSetForOpening(const wxString& path, sIBLClass& read);
+
+/// ReadSetForOpening into a scratch set.
 SetFileCheck CheckSetFile(const wxString& path);
 
 /// The message for a file Open would not take: it names the file and says why.
@@ -33,3 +38,8 @@ wxString OpenFailureText(const wxString& path, SetFileCheck check);
 /// default fixture and load stays empty. Returns whether the read succeeded.
 bool OpenSetDocument(sIBLClass& set, const wxString& path, const wxString& folder,
                      SideFilesToLoad& load);
+
+/// The same for a set already read into read: set takes it over (keeping its own
+/// browseFolder), and read is left empty.
+void AdoptOpenedSet(sIBLClass& set, sIBLClass& read, const wxString& folder,
+                    SideFilesToLoad& load);

@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 #include <vector>
 
 #include <wx/string.h>
@@ -9,17 +10,28 @@
 struct MeshArray;
 class sIBLClass;
 
-// Writing Save As's side files and the set file. Every writer replaces its target only
-// once the whole new content is on disk, so a failure leaves an existing file as it was.
-// File names are UTF-8 on disk.
+class StagedFiles;
 
-/// JPEG (FreeImage's default options) of bitmap; a bitmap JPEG cannot hold (float,
-/// 16-bit, 32-bit, palette) is written from a 24-bit copy. False on any failure.
+// Writing Save As's side files and the set file. A save is all or nothing: every file
+// is first written in full to a temporary in its folder, and only when all of them are
+// there are they renamed into place, the set file last. File names reach the file
+// system through FileNameBytes.
+
+/// The bytes of a JPEG (FreeImage's default options) of bitmap; a bitmap JPEG cannot
+/// hold (float, 16-bit, 32-bit, palette) is encoded from a 24-bit copy. False on failure.
+bool EncodeJpeg(FIBITMAP* bitmap, std::string& bytes);
+/// The bytes of an OpenEXR (default options) of bitmap; a non-float bitmap is encoded
+/// from a float RGB copy. False on failure.
+bool EncodeExr(FIBITMAP* bitmap, std::string& bytes);
+
+/// Writes a JPEG or OpenEXR of bitmap at path on its own, replacing the file only once
+/// it is complete. False on any failure.
 bool WriteJpegSideFile(FIBITMAP* bitmap, const wxString& path);
-
-/// OpenEXR (default options) of bitmap; a non-float bitmap is written from a float
-/// RGB copy. False on any failure.
 bool WriteExrSideFile(FIBITMAP* bitmap, const wxString& path);
+
+/// The bytes of a side file to copy: only a regular file is read, and without waiting,
+/// so a pipe is refused at once. False with the reason.
+bool ReadSideFileSource(const wxString& source, std::string& bytes, std::string& reason);
 
 /// Copies source over destination byte for byte. False when the source cannot be
 /// read or the destination cannot be written.
@@ -34,17 +46,31 @@ struct SideFileSources {
   const MeshArray* frameMesh = nullptr;
 };
 
-/// Runs the steps in order and goes on after a failure. Data that is not held is not
-/// written and creates no file. Returns the destinations that failed, in order; a
-/// refused one with the reason after it.
-std::vector<wxString> RunSideFilePlan(const std::vector<SideFileStep>& steps,
-                                      const SideFileSources& sources);
+/// A file a save could not write, and why ("no space left on device").
+struct SaveFailure {
+  wxString path;
+  wxString reason;
+};
 
-/// Writes the side files into folder, then the set file at path in the version 3.0
-/// layout. Returns every file that failed (side files first, the set file last).
-std::vector<wxString> SaveSetWithSideFiles(sIBLClass& set, const wxString& path,
-                                           const wxString& folder, const SideFileSources& sources);
+/// Stages the steps in order into staged and goes on after a failure, so that every
+/// failure is known. Data that is not held is not written and creates no file. Returns
+/// the failures, in order.
+std::vector<SaveFailure> StageSideFilePlan(const std::vector<SideFileStep>& steps,
+                                           const SideFileSources& sources, StagedFiles& staged);
 
-/// The message that names the files a save could not write, and its caption.
-wxString SaveFailureText(const std::vector<wxString>& failedPaths);
+struct SaveResult {
+  std::vector<SaveFailure> failures;  ///< side files first, the set file last
+  bool unchanged = true;              ///< nothing at all was renamed into place
+  bool setFileWritten = false;        ///< the new set file is in place
+};
+
+/// Stages the side files for folder and the set file for path in the version 3.0
+/// layout; only when every one is staged are they renamed into place, the set file last.
+/// On a failure the temporaries are removed and the files already there are unchanged.
+SaveResult SaveSetWithSideFiles(sIBLClass& set, const wxString& path, const wxString& folder,
+                                const SideFileSources& sources);
+
+/// The message that names the files a save could not write, each with its reason, and
+/// says whether the files already there are unchanged; and its caption.
+wxString SaveFailureText(const SaveResult& result);
 extern const wxString kSaveFailureCaption;

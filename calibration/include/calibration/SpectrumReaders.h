@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include <wx/arrstr.h>
 #include <wx/string.h>
 
@@ -33,5 +35,6 @@ void ReadSpectrumTextLines(const wxArrayString& lines, SpectrumFileKind kind, Ch
 void ReadSpectrumImage(const wxString& path, ChannellArray& out);
 
 /// Any spectrum file, by its name and first line. True when it gave a spectrum
-/// with a value above 0; `out` should start empty.
-bool ReadSpectrumFile(const wxString& path, ChannellArray& out);
+/// with a value above 0; `out` should start empty. A text file too large to be held,
+/// or with a line too long, is refused: false, and refusal (when given) says why.
+bool ReadSpectrumFile(const wxString& path, ChannellArray& out, std::string* refusal = nullptr);

@@ -1,6 +1,8 @@
 #pragma once
 #include "model/MeshArray.h"
 
+#include <string>
+
 #include <wx/arrstr.h>
 #include <wx/string.h>
 
@@ -17,6 +19,7 @@ void ParseVertexLine(const wxString& line, double& x, double& y, double& z);
 /// fourth corner is stored as vertex -2, texture -1.
 void ReadObjLines(const wxArrayString& lines, MeshArray& mesh);
 
-/// Reads the OBJ file at path (any line ending, encoding detected) through ReadObjLines.
-/// A file that cannot be opened adds nothing and reports nothing.
-void ReadObjFile(const wxString& path, MeshArray& mesh);
+/// Reads the OBJ file at path (any line ending, encoding detected) as ReadObjLines does.
+/// A file that cannot be opened adds nothing and is false. One too large to be held, or
+/// with a line too long, adds nothing either, and refusal (when given) says why.
+bool ReadObjFile(const wxString& path, MeshArray& mesh, std::string* refusal = nullptr);

@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 #include <wx/string.h>
 #include "model/MeshArray.h"
 
@@ -7,3 +8,5 @@
 /// a texture coordinate of the mesh is written with vertex numbers only. The old file
 /// is replaced only once the whole new content is on disk; false when that failed.
 bool WriteObjFile(const wxString& path, const MeshArray& mesh);
+/// The bytes WriteObjFile writes, for a caller that writes them itself.
+std::string ObjFileBytes(const MeshArray& mesh);

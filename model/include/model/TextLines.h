@@ -13,13 +13,24 @@
 /// Lines end at CR LF, LF or CR; a last line without a line end is a line too.
 ///
 /// The file is held once in memory and UTF-8 lines are views into it, so reading a
-/// large file costs about its own size.
+/// large file costs about its own size. A file that does not fit in memory, or holds a
+/// line longer than kLongestLine bytes, is refused rather than read.
 class TextLines {
  public:
-  /// Reads the file. False when it is not a regular file or cannot be read.
+  static constexpr size_t kLongestLine = size_t{64} << 20;
+
+  /// Reads the file (opened without waiting, so a pipe is refused at once). False when
+  /// it is not a regular file or cannot be read; Error() then says why.
   bool Open(const wxString& path);
-  /// Takes bytes as the file's content.
-  void Assign(std::string bytes);
+  /// Takes bytes as the file's content. False, with no lines, when a line is too long.
+  bool Assign(std::string bytes);
+  /// Why the last Open or Assign refused the file, in words for a message.
+  const std::string& Error() const { return m_error; }
+  /// Whether the file was there and readable but refused for its size or a line's.
+  bool TooLarge() const { return m_tooLarge; }
+
+  /// Starts again at the first line.
+  void Rewind();
 
   /// The next line without its line end; false once every line has been given. The
   /// view is valid until the next call.
@@ -29,7 +40,9 @@ class TextLines {
   bool Latin1() const { return m_latin1; }
 
  private:
-  void Decode();
+  bool Decode();
+  void DecodeText();
+  bool LinesFit() const;
   void Use(const char* data, size_t size) {
     m_data = data;
     m_size = size;
@@ -41,6 +54,9 @@ class TextLines {
   size_t m_size = 0;
   bool m_latin1 = false;            // then each line is translated into m_line
   bool m_emptyFirstLine = false;
+  bool m_startsWithEmptyLine = false;
+  std::string m_error;
+  bool m_tooLarge = false;
   size_t m_pos = 0;
   std::string m_line;
 };

@@ -13,6 +13,8 @@ class sIBLClass {
   sIBLClass() = default;
   sIBLClass(const sIBLClass&) = delete;
   sIBLClass& operator=(const sIBLClass&) = delete;
+  /// Takes over a set read on its own, so Open reads the file only once.
+  sIBLClass& operator=(sIBLClass&&) = default;
 
   /// Empties images, lights and header; keeps path, folder, browseFolder and reader state.
   void Clear();

@@ -1,0 +1,58 @@
+#pragma once
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+// Include in one file of a test program only: under AddressSanitizer an allocation the
+// address-space limit refuses must come back as null, as it does without the sanitizer.
+extern "C" const char* __asan_default_options() { return "allocator_may_return_null=1"; }
+
+// What a piece of work said in a child process whose address space could grow by at
+// most budget bytes beyond what it held when it started.
+struct LimitedRun {
+  bool exitedNormally = false;  ///< it returned, rather than aborting or being killed
+  std::string said;             ///< the text the work returned
+};
+
+template <class Work>
+LimitedRun RunWithAddressSpaceLimit(size_t budget, Work work) {
+  int channel[2];
+  LimitedRun run;
+  if (pipe(channel) != 0) return run;
+  const pid_t child = fork();
+  if (child == 0) {
+    close(channel[0]);
+    // The sanitizers reserve vast ranges up front, so the limit counts from what is held.
+    unsigned long long held = 0;
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+      if (line.rfind("VmSize:", 0) == 0) held = std::strtoull(line.c_str() + 7, nullptr, 10) * 1024;
+    rlimit limit{held + budget, held + budget};
+    setrlimit(RLIMIT_AS, &limit);
+    const std::string said = work();
+    if (write(channel[1], said.data(), said.size()) < 0) _exit(2);
+    _exit(0);
+  }
+  close(channel[1]);
+  char buffer[4096];
+  for (ssize_t n; (n = read(channel[0], buffer, sizeof buffer)) > 0;) run.said.append(buffer, n);
+  close(channel[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  run.exitedNormally = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  return run;
+}
+
+// A file of size bytes that takes no room on disk: all NUL bytes, so one endless line.
+inline bool MakeSparseFile(const std::string& path, off_t size) {
+  FILE* file = std::fopen(path.c_str(), "wb");
+  if (!file) return false;
+  const bool ok = ftruncate(fileno(file), size) == 0;
+  std::fclose(file);
+  return ok;
+}
