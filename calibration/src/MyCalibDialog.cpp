@@ -14,9 +14,6 @@
 #include "widgets/SkinImages.h"
 #include "widgets/TextFieldStyle.h"
 
-namespace {
-}  // namespace
-
 const wxString MyCalibDialog::kNdFilterItems[kNdFilterCount] = {
     "ND 0.0 (    0) F  0.0", "ND 0.3 (    2) F  1.0", "ND 0.6 (    4) F  2.0",
     "ND 0.9 (    8) F  3.0", "ND 1.2 (   16) F  4.0", "ND 1.5 (   32) F  5.0",
