@@ -51,6 +51,10 @@ class MyMeasureCanvas : public wxScrolledWindow {
   void AddChannel(const wxString& name, int type, double colorValue, double hue,
                   double saturationValue, double saturation, double intensity, double radiance,
                   int dmxChannel, double lux, double distance);
+  /// Removes every row, first to last; the channels stay.
+  void RemoveAllRows() {
+    while (!m_rows.empty()) RemoveRow(0);
+  }
   /// Deletes channel index, its pair in every whitepoint and its row.
   void DeleteChannel(int index);
   /// Removes row index; its widgets are hidden at once and destroyed on the next turn of
