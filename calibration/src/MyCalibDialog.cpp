@@ -260,9 +260,9 @@ MySliderNew* MyCalibDialog::AddSlider(wxWindowID id, wxPoint pos) {
 }
 
 void MyCalibDialog::UpdateOutputControls() {
-  if (m_channelType < 0 || m_channelType > 5) return;
-  const bool colour = m_channelType == 0 || m_channelType == 1;
-  const bool intensity = colour || m_channelType == 4;
+  if (m_channelType < kChannelKelvin || m_channelType > kChannelControl) return;
+  const bool colour = m_channelType == kChannelKelvin || m_channelType == kChannelColor;
+  const bool intensity = colour || m_channelType == kChannelIntensity;
   for (wxWindow* window : {static_cast<wxWindow*>(m_channelColorLabel),
                            static_cast<wxWindow*>(m_colorButton),
                            static_cast<wxWindow*>(m_colorValueText),
