@@ -18,6 +18,7 @@
 #include "settings/Settings.h"
 #include "channels/MyMeasureCanvas.h"
 #include "model/CurrentSet.h"
+#include "model/NewDocument.h"
 #include "widgets/ApplyButton.h"
 #include "widgets/ModalDialogs.h"
 #include "widgets/MyXIcns.h"
@@ -288,36 +289,9 @@ void MyFrame::OnShowMeasurementPage(wxCommandEvent&) {
 void MyFrame::ResetDocument() {
   m_glView->ClearObjectMesh();
   m_glView->ClearFrameMesh();
-  sIBLLamp& fixture = CurrentLight();
-  fixture.scale = 1.0;
-  fixture.shape = 0;  // Square
-  fixture.width = 1.0;
-  fixture.height = 1.0;
-  fixture.areaWidth = 1.0;
-  fixture.areaHeight = 1.0;
-  std::fill(std::begin(fixture.color), std::end(fixture.color), 1.0);
-  std::fill(std::begin(fixture.frameColor), std::end(fixture.frameColor), 0.0);
-  fixture.multi = 1.0;
-
+  ResetToNewDocument(g_currentSet, CurrentLight());
   m_currentPath.clear();
   m_currentDir.clear();
-
-  for (wxString* text : {&fixture.name, &fixture.imageFile, &fixture.maskFile,
-                         &fixture.objectFile, &fixture.frameFile, &fixture.imageSourceFolder,
-                         &fixture.maskSourceFolder, &fixture.objectSourceFolder,
-                         &fixture.frameSourceFolder})
-    text->clear();
-
-  fixture.dmxBase = 0;
-  fixture.dmxMultiply = 1.0;
-  fixture.dmxOffset = 0;
-  fixture.type = 0;  // None
-
-  // previewSourceFolder and the numbers of the header stay.
-  for (wxString* text : {&g_currentSet.author, &g_currentSet.comment, &g_currentSet.iconFile,
-                         &g_currentSet.previewFile, &g_currentSet.iconSourceFolder,
-                         &g_currentSet.link, &g_currentSet.location, &g_currentSet.name})
-    text->clear();
 
   // Releasing the image and mask drops their textures too, so the next set never
   // shows this one's picture.
@@ -325,13 +299,7 @@ void MyFrame::ResetDocument() {
   m_glView->SetIcon(nullptr);
   m_glView->SetMask(nullptr);
 
-  // Whitepoints hold one level per channel and the DMX output reads them by channel
-  // index, so they cannot outlive the channels.
-  fixture.channels.clear();
-  fixture.whitepoints.clear();
-  fixture.wpSelect = -1;
-
-  while (!m_measurePage->m_rows.empty()) m_measurePage->RemoveRow(0);
+  m_measurePage->RemoveAllRows();
 }
 
 void MyFrame::AddMeasurementRows() {

@@ -8,6 +8,7 @@
 #include "editor/FixturePickers.h"
 #include "editor/MyBWCanvas.h"
 #include "model/CurrentSet.h"
+#include "model/GeneratedFileNames.h"
 #include "widgets/SkinImages.h"
 
 bool MyFrame::LoadFixtureImage(const wxString& path, int kind) {
@@ -94,17 +95,13 @@ void MyFrame::OnLoadPreviewFile(wxCommandEvent&) {
 }
 
 void MyFrame::OnGenerateIcon(wxCommandEvent&) {
-  // The icon is made here now, not copied from a folder.
-  g_currentSet.iconSourceFolder.clear();
-  g_currentSet.iconFile = IconFileNameFor(CurrentLight().imageFile);
+  NameGeneratedIcon(g_currentSet, CurrentLight());
   RenderIcon();
   RefreshFromDocument();
 }
 
 void MyFrame::OnGenerateMask(wxCommandEvent&) {
-  sIBLLamp& light = CurrentLight();
-  light.maskSourceFolder.clear();
-  light.maskFile = MaskFileNameFor(light.imageFile);
+  NameGeneratedMask(CurrentLight());
   if (FreeImagePtr mask = MakeMaskBitmap(m_glView->Image())) m_glView->SetMask(std::move(mask));
   RefreshFromDocument();
 }

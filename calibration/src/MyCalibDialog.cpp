@@ -14,9 +14,6 @@
 #include "widgets/SkinImages.h"
 #include "widgets/TextFieldStyle.h"
 
-namespace {
-}  // namespace
-
 const wxString MyCalibDialog::kNdFilterItems[kNdFilterCount] = {
     "ND 0.0 (    0) F  0.0", "ND 0.3 (    2) F  1.0", "ND 0.6 (    4) F  2.0",
     "ND 0.9 (    8) F  3.0", "ND 1.2 (   16) F  4.0", "ND 1.5 (   32) F  5.0",
@@ -263,9 +260,9 @@ MySliderNew* MyCalibDialog::AddSlider(wxWindowID id, wxPoint pos) {
 }
 
 void MyCalibDialog::UpdateOutputControls() {
-  if (m_channelType < 0 || m_channelType > 5) return;
-  const bool colour = m_channelType == 0 || m_channelType == 1;
-  const bool intensity = colour || m_channelType == 4;
+  if (m_channelType < kChannelKelvin || m_channelType > kChannelControl) return;
+  const bool colour = m_channelType == kChannelKelvin || m_channelType == kChannelColor;
+  const bool intensity = colour || m_channelType == kChannelIntensity;
   for (wxWindow* window : {static_cast<wxWindow*>(m_channelColorLabel),
                            static_cast<wxWindow*>(m_colorButton),
                            static_cast<wxWindow*>(m_colorValueText),

@@ -43,7 +43,7 @@ void MyCalibDialog::UpdateOutputValues() {
   if (m_realSaturationSlider) m_saturation = m_realSaturationSlider->m_value;
   ReadBox(m_realIntensityText, m_realIntensity);
   if (m_dmxOffsetSlider) m_dmxCorrection = m_dmxOffsetSlider->m_value;
-  if (m_channelType == 0) {
+  if (m_channelType == kChannelKelvin) {
     KelvinToRgb(m_colorValue, m_channelColor[0], m_channelColor[1], m_channelColor[2]);
     ShowColour(m_colorButton, m_channelColor[0], m_channelColor[1], m_channelColor[2]);
   } else {
@@ -85,7 +85,7 @@ void MyCalibDialog::OnColorFromPatch(wxCommandEvent&) {
   m_saturation = out.saturation;
   m_colorValue = out.colorValue;
   m_realSaturationSlider->SetValue(out.saturation);
-  if (m_channelType == 0) {
+  if (m_channelType == kChannelKelvin) {
     m_channelColor[0] = out.red;
     m_channelColor[1] = out.green;
     m_channelColor[2] = out.blue;
@@ -106,7 +106,7 @@ void MyCalibDialog::OnColorButton(wxCommandEvent&) {
   m_channelColor[2] = m_colorButton->m_blue;
   const ColourSourceOutputs out =
       ColourFromPicked(m_channelColor[0], m_channelColor[1], m_channelColor[2], m_channelType);
-  if (m_channelType == 0) {
+  if (m_channelType == kChannelKelvin) {
     m_saturation = out.saturation;
     m_colorValue = out.colorValue;
     // Its handler takes the saturation back from the slider and shows the

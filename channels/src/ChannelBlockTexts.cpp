@@ -16,16 +16,16 @@ std::vector<PageText> ChannelBlockTexts(const ChannellArray& channel, int top) {
   const int type = channel.type;
   wxString valueLabel;
   switch (type) {
-    case 0: valueLabel = "Kelvin"; break;
-    case 1: valueLabel = "Color"; break;
-    case 2: valueLabel = "Hue"; break;
-    case 4: valueLabel = _("Max Intensity"); break;
-    case 5: valueLabel = _("Default Value"); break;
+    case kChannelKelvin: valueLabel = "Kelvin"; break;
+    case kChannelColor: valueLabel = "Color"; break;
+    case kChannelHue: valueLabel = "Hue"; break;
+    case kChannelIntensity: valueLabel = _("Max Intensity"); break;
+    case kChannelControl: valueLabel = _("Default Value"); break;
     default: break;
   }
   if (!valueLabel.empty()) texts.push_back({valueLabel, 120, top + 72});
-  if (type >= 0 && type <= 2) texts.push_back({FormatFixedWx(channel.colorValue), 200, top + 72});
-  if (type == 1 || type == 2) {
+  if (type >= kChannelKelvin && type <= kChannelHue) texts.push_back({FormatFixedWx(channel.colorValue), 200, top + 72});
+  if (type == kChannelColor || type == kChannelHue) {
     texts.push_back({"Saturation", 120, top + 89});
     texts.push_back({FormatFixedWx(channel.saturationValue), 200, top + 89});
   }

@@ -72,10 +72,10 @@ void MyChannelDisplay::DrawKelvinStrip(wxDC& dc, double a, double b, wxPoint pos
 
 void MyChannelDisplay::Draw(wxDC& dc) {
   const wxSize size = dc.GetSize();
-  if (m_mode == 1)
+  if (m_mode == kChannelColor)
     DrawHueStrip(dc, m_colorValue, m_hue, 0.7, 1.0, wxPoint(0, 0), size, g_colourInputFg,
                  g_colourInputBg);
-  else if (m_mode == 0)
+  else if (m_mode == kChannelKelvin)
     DrawKelvinStrip(dc, m_colorValue, m_hue, wxPoint(0, 0), size, g_colourInputFg,
                     g_colourInputBg);
 }

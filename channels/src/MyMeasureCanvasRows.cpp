@@ -29,7 +29,7 @@ const wxString kChannelTypes[] = {"Kelvin",
 const wxColour kHoverText(240, 150, 20);
 const wxPoint kOffScreen(-200, -200);
 
-bool HasValueSlider(int type) { return type == 4 || type == 5; }
+bool HasValueSlider(int type) { return type == kChannelIntensity || type == kChannelControl; }
 
 void InputColours(wxWindow* window) {
   window->SetForegroundColour(g_colourInputFg);
@@ -121,7 +121,7 @@ void MyMeasureCanvas::AddChannelRow() {
   row.m_valueSlider->m_barGreen = 110;
   row.m_valueSlider->m_barBlue = 60;
   row.m_valueSlider->SetValue(channel.radiance);
-  if (channel.type == 5) row.m_valueSlider->SetValue(channel.dmxCorrection);
+  if (channel.type == kChannelControl) row.m_valueSlider->SetValue(channel.dmxCorrection);
 
   row.m_dmxChannelText = new wxTextCtrl(this, kDmxChannelId, wxEmptyString, wxPoint(-500, 800),
                                         wxSize(50, 15), wxBORDER_NONE, wxDefaultValidator,
@@ -146,22 +146,8 @@ void MyMeasureCanvas::AddChannelRow() {
   row.m_channelDisplay->Refresh();
 }
 
-void MyMeasureCanvas::AddChannel(const wxString& name, int type, double colorValue, double hue,
-                                 double saturationValue, double saturation, double intensity,
-                                 double radiance, int dmxChannel, double lux, double distance) {
-  auto channel = std::make_unique<ChannellArray>();
-  channel->name = name;
-  channel->type = type;
-  channel->colorValue = colorValue;
-  channel->hue = hue;
-  channel->saturationValue = saturationValue;
-  channel->saturation = saturation;
-  channel->intensity = intensity;
-  channel->radiance = radiance;
-  channel->dmxChannel = dmxChannel;
-  channel->lux = lux;
-  channel->distance = distance;
-  CurrentLight().AppendChannel(std::move(channel));
+void MyMeasureCanvas::AddNewChannel() {
+  CurrentLight().AppendNewChannel();
   AddChannelRow();
   LayoutRows();
 }
@@ -302,7 +288,7 @@ void MyMeasureCanvas::StoreRow(int index) {
 // --- Row handlers ------------------------------------------------------------
 
 void MyMeasureCanvas::OnAddChannel(wxCommandEvent&) {
-  AddChannel("", 1, 0, 0, 0, 0, 1.0, 1.0, -1, 0, 1.0);
+  AddNewChannel();
   m_currentRow = -1;
   LayoutRows();
   Refresh();
@@ -356,9 +342,9 @@ void MyMeasureCanvas::OnChannelValue(wxCommandEvent&) {
   if (!IsRowAndChannel(m_currentRow)) return;
   ChannellArray& channel = *CurrentLight().channels[m_currentRow];
   const double value = m_rows[m_currentRow]->m_valueSlider->m_value;
-  if (channel.type == 4)
+  if (channel.type == kChannelIntensity)
     channel.radiance = value;
-  else if (channel.type == 5)
+  else if (channel.type == kChannelControl)
     channel.dmxCorrection = value;
 }
 

@@ -73,7 +73,3 @@ bool MeanImageColour(FIBITMAP* image, double& multi, double colour[3]) {
   for (int i = 0; i < 3; ++i) colour[i] = static_cast<float>(mean[i] / m);
   return true;
 }
-
-wxString ObjectFileNameFor(const wxString& imageFile) {
-  return imageFile.BeforeFirst('.') + "_object.obj";
-}

@@ -250,10 +250,3 @@ wxImage IconToImage(FIBITMAP* icon) {
 }
 
 FreeImagePtr NewBlackIcon() { return FreeImagePtr(FreeImage_Allocate(kIconSize, kIconSize, 24)); }
-
-namespace {
-wxString BaseName(const wxString& imageFile) { return imageFile.BeforeFirst('.'); }
-}  // namespace
-
-wxString IconFileNameFor(const wxString& imageFile) { return BaseName(imageFile) + "_thumb.jpg"; }
-wxString MaskFileNameFor(const wxString& imageFile) { return BaseName(imageFile) + "_mask.jpg"; }

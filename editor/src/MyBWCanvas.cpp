@@ -10,6 +10,7 @@
 #include "editor/FixturePickers.h"
 #include "editor/ObjReader.h"
 #include "model/CurrentSet.h"
+#include "model/GeneratedFileNames.h"
 #include "model/Number.h"
 #include "widgets/ApplyButton.h"
 #include "widgets/MyColorButton.h"
@@ -439,8 +440,7 @@ bool MyBWCanvas::AutoLight(FIBITMAP* image) {
 
 void MyBWCanvas::GenerateObject(MeshArray& mesh) {
   sIBLLamp& l = CurrentLight();
-  l.objectSourceFolder.clear();
-  l.objectFile = ObjectFileNameFor(l.imageFile);
+  NameGeneratedObject(l);
   ::BuildAreaMesh(l.shape, l.width, l.height, mesh);
   FillFromLight();
 }

@@ -15,6 +15,16 @@ ChannellArray& sIBLLamp::AppendChannel(std::unique_ptr<ChannellArray> channel) {
   return *channels.back();
 }
 
+ChannellArray& sIBLLamp::AppendNewChannel() {
+  auto channel = std::make_unique<ChannellArray>();
+  channel->type = kChannelColor;
+  channel->intensity = 1.0;
+  channel->radiance = 1.0;
+  channel->dmxChannel = -1;
+  channel->distance = 1.0;
+  return AppendChannel(std::move(channel));
+}
+
 bool sIBLLamp::RemoveChannel(int index) {
   if (index < 0 || index >= static_cast<int>(channels.size())) return false;
   channels.erase(channels.begin() + index);

@@ -28,8 +28,6 @@ wxString GetExecutableFolder() {
   return real;
 }
 
-void SetExecutableFolderOverride(const wxString& folder) { Override() = folder; }
-
 ScopedExecutableFolder::ScopedExecutableFolder(const wxString& folder) : m_previous(Override()) {
   Override() = folder;
 }

@@ -19,14 +19,9 @@ class BrowseDialogTest : public testing::Test {
     wxUIActionSimulator().MouseMove(1500, 1100);
     dialog = new MyBrowseDialog(nullptr, wxID_ANY, "Browse Light", wxDefaultPosition,
                                 wxSize(900, 780), wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX, "Browse");
-    for (const wxString& folder : g_sIBLDirs) dialog->m_folderPopup->m_list->m_items.Add(folder);
-    dialog->m_folderPopup->m_count = static_cast<int>(g_sIBLDirs.size());
-    dialog->m_folderPopup->m_fontSize = 8;
-    dialog->m_folderPopup->m_selection = 0;
     dialog->SetBackgroundColour(g_colourWindowBg);
     dialog->SetForegroundColour(g_colourWindowFg);
-    dialog->m_setList->m_rootFolder = g_sIBLDirs[0];
-    dialog->m_setList->ScanFolder();
+    dialog->ShowFolders(g_sIBLDirs);
     dialog->Move(0, 0);
     dialog->Show();
     WaitUntil([&] { return dialog->IsShownOnScreen(); });
@@ -267,6 +262,25 @@ TEST_F(BrowseDialogTest, OkAcceptsCancelAndTheCloseBoxDoNot) {
     dialog->Close();  // what the close box does
   });
   EXPECT_EQ(0, dialog->m_accepted);
+}
+
+TEST_F(BrowseDialogTest, ChosenSetPathOnlyAfterOkAndForASetOfTheList) {
+  const int plain = SetIndex(*dialog->m_setList, "Plain");
+  ASSERT_GE(plain, 0);
+  const wxString path = dialog->m_setList->m_sets[plain]->path;
+  ASSERT_FALSE(path.empty());
+  const int count = static_cast<int>(dialog->m_setList->m_sets.size());
+  const struct {
+    int accepted;
+    int selection;
+    bool chosen;
+  } cases[] = {{1, plain, true}, {0, plain, false}, {1, -1, false}, {1, count, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.accepted << " " << c.selection);
+    dialog->m_accepted = c.accepted;
+    dialog->m_setList->m_selection = c.selection;
+    EXPECT_EQ(dialog->ChosenSetPath(), c.chosen ? path : wxString());
+  }
 }
 
 // The browser with a selected set, its element strip and a preview, for a person to look

@@ -141,16 +141,4 @@ TEST(FixtureFitting, BlackImageChangesNothing) {
   }
 }
 
-TEST(FixtureFitting, ObjectNamedAfterTheImage) {
-  const struct {
-    const char* image;
-    const char* object;
-  } cases[] = {{"lamp.day.exr", "lamp_object.obj"},
-               {"lamp", "lamp_object.obj"},
-               {"", "_object.obj"},
-               {".exr", "_object.obj"},
-               {"100%.exr", "100%_object.obj"}};
-  for (const auto& c : cases) EXPECT_EQ(ObjectFileNameFor(c.image), c.object) << c.image;
-}
-
 }  // namespace

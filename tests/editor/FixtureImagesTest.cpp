@@ -399,19 +399,3 @@ TEST(FixtureImages, IconButtonPicture) {
   EXPECT_EQ(PixelAt(fresh.get(), 100, 100).Sum(), 0);
 }
 
-TEST(FixtureImages, GeneratedFileNames) {
-  struct Case {
-    const char* image;
-    const char* icon;
-    const char* mask;
-  } cases[] = {
-      {"lamp.front.exr", "lamp_thumb.jpg", "lamp_mask.jpg"},
-      {"panel", "panel_thumb.jpg", "panel_mask.jpg"},
-      {"", "_thumb.jpg", "_mask.jpg"},
-      {".hidden.png", "_thumb.jpg", "_mask.jpg"},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(IconFileNameFor(c.image), c.icon);
-    EXPECT_EQ(MaskFileNameFor(c.image), c.mask);
-  }
-}

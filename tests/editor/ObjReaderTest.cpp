@@ -1,5 +1,7 @@
 #include "editor/ObjReader.h"
 
+#include "editor/AreaMesh.h"
+#include "model/ObjWriter.h"
 #include "support/AddressSpaceLimit.h"
 #include "support/TempDir.h"
 
@@ -192,16 +194,7 @@ TEST(ObjReader, BinaryJunkStoresNothingOutOfRange) {
   }
 }
 
-#if __has_include("model/ObjWriter.h")
-#include "editor/AreaMesh.h"
-#include "model/ObjWriter.h"
-#define LUMAVAR_HAVE_OBJ_WRITER 1
-#endif
-
 TEST(ObjReader, ReadsBackWhatTheWriterWrote) {
-#ifndef LUMAVAR_HAVE_OBJ_WRITER
-  GTEST_SKIP() << "no OBJ writer in this build";
-#else
   TempDir dir;
   MeshArray disc;
   BuildAreaMesh(1, 3, 1.5, disc);  // textured triangles whose fourth corner is -1 / 0
@@ -234,7 +227,6 @@ TEST(ObjReader, ReadsBackWhatTheWriterWrote) {
       EXPECT_EQ(Corners(back.faceTex, f), tex);
     }
   }
-#endif
 }
 
 namespace {

@@ -116,4 +116,27 @@ TEST(RemoveChannel, NoSuchChannelChangesNothing) {
   EXPECT_FALSE(empty.RemoveChannel(0));
 }
 
+
+TEST(AppendNewChannel, AnUnnamedColourChannelWithoutSlotAndEveryWhitepointGetsItsPair) {
+  sIBLLamp light;
+  light.AppendChannel(Channel("old"));
+  AddWhitepoint(light, {{0}, {0.5}});
+  ChannellArray& made = light.AppendNewChannel();
+  ASSERT_EQ(light.channels.size(), 2u);
+  EXPECT_EQ(&made, light.channels[1].get());
+  EXPECT_EQ(made.name, "");
+  EXPECT_EQ(made.type, kChannelColor);
+  EXPECT_EQ(made.intensity, 1.0);
+  EXPECT_EQ(made.radiance, 1.0);
+  EXPECT_EQ(made.distance, 1.0);
+  EXPECT_EQ(made.dmxChannel, -1);
+  for (double zero : {made.colorValue, made.hue, made.saturationValue, made.saturation,
+                      made.lux, made.dmxCorrection})
+    EXPECT_EQ(zero, 0.0);
+  EXPECT_TRUE(made.spectrumWavelengths.empty());
+  EXPECT_TRUE(made.spectrumValues.empty());
+  EXPECT_EQ(light.whitepoints[0]->channelIndices, (std::vector<int>{0, 1}));
+  EXPECT_EQ(light.whitepoints[0]->levels, (std::vector<double>{0.5, 0.0}));
+}
+
 }  // namespace

@@ -72,13 +72,4 @@ TEST(CreateArtnetNode, FailuresSayWhyAndLeaveNoSocketBound) {
   EXPECT_EQ(UdpSocketsOnPort(ARTNET_PORT), before);
 }
 
-TEST(DmxLevelValue, TruncatesAndLimits) {
-  struct Case {
-    double level;
-    int value;
-  } cases[] = {{1.0, 255}, {0.5, 127}, {1.7, 255}, {-0.3, 0}, {0.0, 0}, {0.999, 254},
-               {1e300, 255}, {-1e300, 0}, {std::nan(""), 0}};
-  for (const Case& c : cases) EXPECT_EQ(DmxLevelValue(c.level), c.value) << c.level;
-}
-
 }  // namespace

@@ -61,10 +61,3 @@ artnet_node CreateArtnetNode(const wxString& ip, uint16_t universe, unsigned sub
   g_artnetActive = 1;
   return node;
 }
-
-uint8_t DmxLevelValue(double level) {
-  const double value = std::trunc(level * 255.0);
-  if (!(value > 0.0)) return 0;  // NaN too
-  if (value >= 255.0) return 255;
-  return static_cast<uint8_t>(value);
-}

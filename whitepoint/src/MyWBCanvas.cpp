@@ -9,6 +9,7 @@
 
 #include "settings/Settings.h"
 #include "model/CurrentSet.h"
+#include "model/WhitepointRules.h"
 #include "model/Number.h"
 #include "whitepoint/FitRowsVirtualSize.h"
 #include "widgets/ProgramFont.h"
@@ -102,19 +103,13 @@ void MyWBCanvas::OnMouse(wxMouseEvent& event) {
   if (hit >= 0) {
     const int yIn = at.y - m_rowHeight * hit;
     if (yIn < kMinusHeight && kMinusLeft < at.x && at.x < kMinusRight) {
-      whitepoints.erase(whitepoints.begin() + hit);
+      DeleteWhitepoint(g_workingLight, hit);
       FitVirtualSize();
     } else {
       m_selection = hit;
     }
   } else {
-    auto wp = std::make_unique<WPArray>();
-    wp->kelvin = kDefaultWhitepointKelvin;
-    for (size_t i = 0; i < g_workingLight.channels.size(); ++i) {
-      wp->channelIndices.push_back(static_cast<int>(i));
-      wp->levels.push_back(0.0);
-    }
-    whitepoints.push_back(std::move(wp));
+    AppendNewWhitepoint(g_workingLight);
     FitVirtualSize();
   }
   Refresh();

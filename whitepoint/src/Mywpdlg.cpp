@@ -42,9 +42,6 @@ wxBEGIN_EVENT_TABLE(Mywpdlg, wxDialog)
   EVT_SIZE(Mywpdlg::OnSize)
 wxEND_EVENT_TABLE()
 
-namespace {
-}  // namespace
-
 Mywpdlg::Mywpdlg(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos,
                  const wxSize& size, long style, const wxString& name)
     : wxDialog(parent, id, title, pos, size, style, name) {

@@ -4,29 +4,20 @@
 #include "whitepoint/Mywpdlg.h"
 
 #include "model/CurrentSet.h"
+#include "model/DmxFrame.h"
 #include "whitepoint/ArtnetOutput.h"
 #include "whitepoint/MyWBCanvas.h"
 
 void Mywpdlg::OnDmxTimer(wxTimerEvent&) {
-  uint8_t artnetSlots[ARTNET_DMX_LENGTH] = {};
   const WPArray* wp = SelectedWhitepoint();
   if (wp == nullptr || m_dmxBusy) return;
   m_dmxBusy = 1;
   if (!m_dmxDevice.Setup()) {
+    const DmxSlots slots = ComposeDmxFrame(g_workingLight, *wp);
     m_dmxDevice.Clear();
-    const sIBLLamp& light = g_workingLight;
-    for (size_t i = 0; i < light.channels.size(); ++i) {
-      // In 64 bits: numbers read from a file may add up past the int range.
-      const long long pos =
-          static_cast<long long>(light.channels[i]->dmxChannel) + light.dmxBase;
-      if (pos <= 0 || pos > ARTNET_DMX_LENGTH) continue;
-      // A whitepoint read from a file may hold fewer levels than there are channels.
-      const uint8_t value = i < wp->levels.size() ? DmxLevelValue(wp->levels[i]) : 0;
-      artnetSlots[pos - 1] = value;
-      m_dmxDevice.SetChannel(static_cast<int>(pos), value);
-    }
+    for (int slot = 1; slot <= kDmxSlotCount; ++slot) m_dmxDevice.SetChannel(slot, slots[slot - 1]);
     if (g_artnetActive == 1 && m_artnetNode != nullptr)
-      artnet_send_dmx(m_artnetNode, 0, ARTNET_DMX_LENGTH, artnetSlots);
+      artnet_send_dmx(m_artnetNode, 0, kDmxSlotCount, slots.data());
     m_dmxDevice.Write();
   }
   m_dmxBusy = 0;

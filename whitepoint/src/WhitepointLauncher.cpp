@@ -7,6 +7,7 @@
 #include "settings/Settings.h"
 #include "channels/MyMeasureCanvas.h"
 #include "model/CurrentSet.h"
+#include "model/WhitepointRules.h"
 #include "whitepoint/ArtnetOutput.h"
 #include "whitepoint/DmxDevice.h"
 #include "whitepoint/Mywpdlg.h"
@@ -29,10 +30,7 @@ void LaunchWhitepointDialog(MyMeasureCanvas& page) {
 
   const int code = GetModalDialogs().RunModal(*dialog);
   if (code != 0 && dialog->m_accepted == 1) {
-    sIBLLamp& light = CurrentLight();
-    light.whitepoints.clear();
-    for (const auto& working : g_workingLight.whitepoints)
-      light.whitepoints.push_back(std::make_unique<WPArray>(*working));
+    CopyWhitepoints(g_workingLight, CurrentLight());
     if (dialog->m_artnetNode) artnet_stop(dialog->m_artnetNode);
   }
 }

@@ -110,8 +110,6 @@ class MyFrame : public wxFrame {
   MyXIcns* m_generateIconButton = nullptr;
   wxButton* m_setTabButton = nullptr;
   wxButton* m_measureTabButton = nullptr;
-  // The two pages and the 3D view are built by their own classes; until those exist
-  // the pointers stay null and everything here skips them.
   MyMeasureCanvas* m_measurePage = nullptr;
   MyBWCanvas* m_editorPage = nullptr;
   MyConfigDialog* m_configDialog = nullptr;

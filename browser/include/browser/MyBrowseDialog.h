@@ -27,9 +27,9 @@ enum : int {
 
 /// The modal set browser: the sets of one configured folder on the left with a search
 /// field, the folder choice at the top right, the selected set's details, its element
-/// strip and a preview of the element last clicked. The caller fills the folder choice,
-/// sets the colours and the list's root folder, scans, runs it modally and reads
-/// m_accepted and the list's selection while the dialog still exists.
+/// strip and a preview of the element last clicked. The caller hands in the folders
+/// (ShowFolders), sets the colours, runs it modally and takes ChosenSetPath while the
+/// dialog still exists.
 class MyBrowseDialog : public wxDialog {
  public:
   MyBrowseDialog(wxWindow* parent, wxWindowID id, const wxString& title,
@@ -40,6 +40,13 @@ class MyBrowseDialog : public wxDialog {
   /// The 256 x 128 window of the world map around a location, with its red marker;
   /// empty without a world map.
   static wxBitmap MakeLocationMap(float latitude, float longitude);
+
+  /// Offers folders in the folder choice with the first chosen, and lists the sets
+  /// found in it.
+  void ShowFolders(const wxArrayString& folders);
+  /// The file of the set chosen with OK; empty after any other close or without a
+  /// chosen set.
+  wxString ChosenSetPath() const;
 
   ApplyButton* m_okButton = nullptr;
   ApplyButton* m_cancelButton = nullptr;

@@ -2,6 +2,7 @@
 #include <wx/wx.h>
 
 #include "channels/StripDisplay.h"
+#include "model/ChannellArray.h"
 
 /// The colour strip of one channel row: a colour-temperature strip for Kelvin channels
 /// (mode 0), a hue strip for colour channels (mode 1), nothing for any other mode. It paints
@@ -34,5 +35,5 @@ class MyChannelDisplay : public StripDisplay {
 
  protected:
   /// Other modes leave the erased background alone.
-  bool HasPicture() const override { return m_mode == 0 || m_mode == 1; }
+  bool HasPicture() const override { return m_mode == kChannelKelvin || m_mode == kChannelColor; }
 };

@@ -46,11 +46,12 @@ class MyMeasureCanvas : public wxScrolledWindow {
   /// Appends a row for the channel whose index is the number of rows before the call; the
   /// caller lays the rows out afterwards.
   void AddChannelRow();
-  /// Appends a channel to the current fixture, a pair (its index, level 0) to every
-  /// whitepoint, and its row.
-  void AddChannel(const wxString& name, int type, double colorValue, double hue,
-                  double saturationValue, double saturation, double intensity, double radiance,
-                  int dmxChannel, double lux, double distance);
+  /// Appends a new channel to the current fixture (sIBLLamp::AppendNewChannel) and its row.
+  void AddNewChannel();
+  /// Removes every row, first to last; the channels stay.
+  void RemoveAllRows() {
+    while (!m_rows.empty()) RemoveRow(0);
+  }
   /// Deletes channel index, its pair in every whitepoint and its row.
   void DeleteChannel(int index);
   /// Removes row index; its widgets are hidden at once and destroyed on the next turn of

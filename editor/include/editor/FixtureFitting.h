@@ -31,6 +31,3 @@ bool LitColumnAreaFactor(FIBITMAP* image, double& factor);
 /// False, outputs untouched, with no image, one that cannot become float RGB, or
 /// one whose means are all 0.
 bool MeanImageColour(FIBITMAP* image, double& multi, double colour[3]);
-
-/// "<imageFile up to its first '.'>_object.obj".
-wxString ObjectFileNameFor(const wxString& imageFile);

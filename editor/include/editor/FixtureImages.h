@@ -55,7 +55,3 @@ wxImage IconToImage(FIBITMAP* icon);
 
 /// A new black 128 x 128 24-bit icon.
 FreeImagePtr NewBlackIcon();
-
-/// "<imageFile up to its first '.'>_thumb.jpg" and "..._mask.jpg".
-wxString IconFileNameFor(const wxString& imageFile);
-wxString MaskFileNameFor(const wxString& imageFile);

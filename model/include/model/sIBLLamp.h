@@ -21,6 +21,9 @@ class sIBLLamp {
   /// Appends channel and gives every whitepoint the pair (the channel's index, level 0).
   /// Returns the appended channel.
   ChannellArray& AppendChannel(std::unique_ptr<ChannellArray> channel);
+  /// AppendChannel with a channel as the user adds it: unnamed, a colour channel of
+  /// intensity and radiance 1 at distance 1, without a DMX slot (-1), the rest 0.
+  ChannellArray& AppendNewChannel();
   /// Deletes channel index and removes the pair at that position from every whitepoint;
   /// a whitepoint with fewer pairs (as a file may give it) loses only what it has there,
   /// and the channel indices of the pairs that stay are kept as stored. False, nothing

@@ -5,9 +5,6 @@
 /// "bwE.ini" and the FTDI driver library. Tests point it elsewhere.
 wxString GetExecutableFolder();
 
-/// Replaces the executable folder for the whole process; an empty text restores the real one.
-void SetExecutableFolderOverride(const wxString& folder);
-
 /// Points the executable folder at another folder while in scope.
 class ScopedExecutableFolder {
  public:

@@ -13,6 +13,3 @@ extern int g_artnetActive;
 /// secondNode for its owner to free; a failure with it frees both and returns null.
 artnet_node CreateArtnetNode(const wxString& ip, uint16_t universe, unsigned subnet,
                              artnet_node* secondNode);
-
-/// DMX slot value of a whitepoint level: level x 255 truncated, limited to 0..255.
-uint8_t DmxLevelValue(double level);
