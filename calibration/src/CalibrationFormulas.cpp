@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "calibration/CheckerTables.h"
 #include "model/SpectrumColour.h"
 #include "model/ColorSystem.h"
 #include "model/HsvConversion.h"
@@ -77,8 +78,8 @@ bool IsHighDepthPhoto(int bitsPerPixel) { return bitsPerPixel > 32; }
 PatchIntensityResult PatchIntensity(const PatchIntensityInput& in) {
   const double dc = in.checkerDistance == 0 ? 0.0001 : in.checkerDistance;
   const double dk = in.cameraDistance == 0 ? 0.0001 : in.cameraDistance;
-  // The stops add to the f-number: stored intensities of existing sets embody this.
-  const double F = in.ndStops + in.fNumber;
+  // Each stop halves the light that reaches the sensor, as a stop of aperture does.
+  const double F2 = in.fNumber * in.fNumber * std::pow(2.0, in.ndStops);
   float r = static_cast<float>(in.red), g = static_cast<float>(in.green),
         b = static_cast<float>(in.blue);
   const bool highDepth = IsHighDepthPhoto(in.bitsPerPixel);
@@ -95,7 +96,7 @@ PatchIntensityResult PatchIntensity(const PatchIntensityInput& in) {
   PatchIntensityResult result;
   if (highDepth) {
     result.computed = true;
-    result.intensity = Y * reach;
+    result.intensity = Y * reach * in.brightness;
     result.figure = FormatFixed(result.intensity, 2);
     return result;
   }
@@ -105,9 +106,22 @@ PatchIntensityResult PatchIntensity(const PatchIntensityInput& in) {
     return result;
   }
   result.computed = true;
-  result.intensity = F * F * Y / t * 4000 * reach;
+  result.intensity = F2 * Y / t * 4000 * reach * in.brightness;
   result.figure = FormatFixed(result.intensity, 3);
   return result;
+}
+
+double PatchBrightness(double red, double green, double blue, double sampledMax) {
+  // The samples are display-encoded (8-bit photos as stored, others through the view's
+  // gamma), as are the reference values.
+  auto linearLuminance = [](double r, double g, double b) {
+    return 0.2126 * std::pow(std::max(r, 0.0), kDisplayGamma) +
+           0.7152 * std::pow(std::max(g, 0.0), kDisplayGamma) +
+           0.0722 * std::pow(std::max(b, 0.0), kDisplayGamma);
+  };
+  const double* reference = g_checkerReferenceRgb[20];
+  return linearLuminance(red * sampledMax, green * sampledMax, blue * sampledMax) /
+         linearLuminance(reference[0], reference[1], reference[2]);
 }
 
 bool NdStopsOfEntry(int entry, double& stops) {

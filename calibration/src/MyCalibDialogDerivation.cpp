@@ -146,6 +146,9 @@ void MyCalibDialog::UpdatePatchIntensity() {
   in.fNumber = m_fNumber;
   in.ndStops = m_ndStops;
   in.bitsPerPixel = m_bitsPerPixel;
+  // The view scaled the samples to a largest value of 1; how bright the photo was
+  // comes back through that scale.
+  in.brightness = PatchBrightness(grey[0], grey[1], grey[2], m_view->m_patchMax);
   // A distance box without a number counts as 0, which the formula takes as 0.0001.
   in.checkerDistance = BoxOrZero(m_checkerDistanceText);
   in.cameraDistance = BoxOrZero(m_cameraDistanceText);

@@ -63,19 +63,32 @@ TEST_F(CalibDialogHandlers, MeterIntensityFromTheLuxBoxes) {
 }
 
 TEST_F(CalibDialogHandlers, PatchIntensityFromExposureAndFilter) {
-  SetPatch(20, 0.5, 0.5, 0.5);
+  // The grey patch sampled at its reference value: a photo as bright as the chart's
+  // references.
+  SetPatch(20, 0.630213, 0.638544, 0.640238);
+  d().m_view->m_patchMax = 1;
   d().m_bitsPerPixel = 24;
   Type(d().m_exposureText, "0.008");
   Type(d().m_fNumberText, "5.6");
   Type(d().m_isoText, "100");
-  EXPECT_EQ(d().m_patchIntensityLabel->GetLabel(), "1.464");
+  EXPECT_EQ(d().m_patchIntensityLabel->GetLabel(), "2.494");
   Press(d().m_intensityFromPatchButton);
-  EXPECT_NEAR(d().m_realIntensity, 1.464426, 1e-6);
+  EXPECT_NEAR(d().m_realIntensity, 2.494022, 2e-6);
 
-  // Three stops from the list: F = 5.6 + 3.
+  // Twice the light in the photo, the same samples after scaling: twice the figure, and
+  // the box takes what the figure shows.
+  d().m_view->m_patchMax = std::pow(2.0, 1 / 2.2);
+  Type(d().m_isoText, "100");
+  EXPECT_EQ(d().m_patchIntensityLabel->GetLabel(), "4.988");
+  Press(d().m_intensityFromPatchButton);
+  EXPECT_NEAR(d().m_realIntensity, 2 * 2.494022, 1e-5);
+  EXPECT_EQ(FormatFixed(d().m_realIntensity, 3), d().m_patchIntensityLabel->GetLabel());
+  d().m_view->m_patchMax = 1;
+
+  // Three stops from the list: an eighth of the light, so eight times the figure.
   ChooseRow(d().m_ndFilterPopup, 3);
   EXPECT_EQ(d().m_ndStops, 3);
-  EXPECT_EQ(d().m_patchIntensityLabel->GetLabel(), "3.454");
+  EXPECT_EQ(d().m_patchIntensityLabel->GetLabel(), "19.952");
   ChooseRow(d().m_ndFilterPopup, 13);
   EXPECT_EQ(d().m_ndStops, 15);
   ChooseRow(d().m_ndFilterPopup, 14);
@@ -94,11 +107,11 @@ TEST_F(CalibDialogHandlers, PatchIntensityFromExposureAndFilter) {
   d().m_bitsPerPixel = 96;
   Type(d().m_ndFilterPopup->m_text, "0");
   Type(d().m_exposureText, "1");
-  EXPECT_EQ(d().m_patchIntensityLabel->GetLabel(), "4.23");
+  EXPECT_EQ(d().m_patchIntensityLabel->GetLabel(), "5.38");
   EXPECT_EQ(d().m_iso, 100);
   EXPECT_EQ(d().m_isoText->GetValue(), "0");
   Press(d().m_intensityFromPatchButton);
-  EXPECT_EQ(d().m_realIntensityText->GetValue(), "4.226159");
+  EXPECT_EQ(d().m_realIntensityText->GetValue(), "5.383240");
 }
 
 TEST_F(CalibDialogHandlers, ColourFromSpectrum) {

@@ -18,6 +18,7 @@ struct PatchIntensityInput {
   double exposureTime = 1, fNumber = 1, iso = 1, ndStops = 0;
   int bitsPerPixel = 32;  // up to 32: 8 bits per channel
   double checkerDistance = 1, cameraDistance = 1;
+  double brightness = 1;  // PatchBrightness of the photo; 1 as bright as the references
 };
 
 struct PatchIntensityResult {
@@ -29,7 +30,14 @@ struct PatchIntensityResult {
 /// True for a photograph of more than 8 bits per channel; its ISO counts as 100.
 bool IsHighDepthPhoto(int bitsPerPixel);
 
-/// Intensity of the light from the grey patch of the photographed checker.
+/// How much brighter, in linear light, the photographed neutral 6.5 patch is than its
+/// reference value: (red, green, blue) as sampled, divided by sampledMax (the largest
+/// of all samples, by which the view scales them). 1 for a photo whose patches match the
+/// references, 2 for twice the light; 0 without a photo.
+double PatchBrightness(double red, double green, double blue, double sampledMax);
+
+/// Intensity of the light from the grey patch of the photographed checker, in
+/// proportion to the photo's brightness; an ND filter of s stops lets 2^-s through.
 /// Zero distances count as 0.0001.
 PatchIntensityResult PatchIntensity(const PatchIntensityInput& input);
 
