@@ -39,6 +39,21 @@ void ScaleToUnitMax(double& red, double& green, double& blue) {
   }
 }
 
+void SetLinear(ColourSourceOutputs& out, double red, double green, double blue) {
+  out.linear[0] = red;
+  out.linear[1] = green;
+  out.linear[2] = blue;
+  ScaleToUnitMax(out.linear[0], out.linear[1], out.linear[2]);
+}
+
+// Display-encoded to linear, scaled to a largest component of 1.
+void Decode(double& red, double& green, double& blue) {
+  red = std::pow(std::max(red, 0.0), kDisplayGamma);
+  green = std::pow(std::max(green, 0.0), kDisplayGamma);
+  blue = std::pow(std::max(blue, 0.0), kDisplayGamma);
+  ScaleToUnitMax(red, green, blue);
+}
+
 ColourSourceOutputs KelvinOutputs(const KelvinMatch& k) {
   ColourSourceOutputs out;
   out.colorValue = k.kelvin;
@@ -143,11 +158,8 @@ KelvinMatch KelvinOfLinearColour(double red, double green, double blue) {
 }
 
 KelvinMatch KelvinOfEncodedColour(double red, double green, double blue) {
-  double r = std::pow(std::max(red, 0.0), kDisplayGamma);
-  double g = std::pow(std::max(green, 0.0), kDisplayGamma);
-  double b = std::pow(std::max(blue, 0.0), kDisplayGamma);
-  ScaleToUnitMax(r, g, b);
-  return KelvinOfLinearColour(r, g, b);
+  Decode(red, green, blue);
+  return KelvinOfLinearColour(red, green, blue);
 }
 
 void SpectrumColourIn(const ColorSystem& cs, const ChannellArray& channel, double& red,
@@ -164,37 +176,55 @@ KelvinMatch KelvinOfSpectrum(const ChannellArray& channel) {
 }
 
 ColourSourceOutputs ColourFromSpectrum(const ChannellArray& channel, int channelType) {
+  double linear[3];
+  SpectrumColourIn(g_rec709ColorSystem, channel, linear[0], linear[1], linear[2]);
+  ColourSourceOutputs out;
   if (channelType == 0) {
-    ColourSourceOutputs out = KelvinOutputs(KelvinOfSpectrum(channel));
+    out = KelvinOutputs(KelvinOfLinearColour(linear[0], linear[1], linear[2]));
     out.valueText = FormatInt(static_cast<long long>(out.colorValue));
-    return out;
+  } else {
+    double r, g, b;
+    channel.SpectrumToColor(r, g, b);
+    out = HueOutputs(r, g, b);
   }
-  double r, g, b;
-  channel.SpectrumToColor(r, g, b);
-  return HueOutputs(r, g, b);
+  SetLinear(out, linear[0], linear[1], linear[2]);
+  return out;
 }
 
 ColourSourceOutputs ColourFromPatch(double red, double green, double blue, int channelType) {
   ScaleToUnitMax(red, green, blue);
+  double linear[3] = {red, green, blue};
+  Decode(linear[0], linear[1], linear[2]);
+  ColourSourceOutputs out;
   if (channelType == 0) {
-    ColourSourceOutputs out = KelvinOutputs(KelvinOfEncodedColour(red, green, blue));
+    out = KelvinOutputs(KelvinOfLinearColour(linear[0], linear[1], linear[2]));
     out.valueText = FormatFixed(out.colorValue);
-    return out;
+  } else {
+    // The sampled patch is encoded; its saturation would understate the light's.
+    out = HueOutputs(linear[0], linear[1], linear[2]);
+    out.red = red;
+    out.green = green;
+    out.blue = blue;
   }
-  return HueOutputs(red, green, blue);
+  SetLinear(out, linear[0], linear[1], linear[2]);
+  return out;
 }
 
 ColourSourceOutputs ColourFromPicked(double red, double green, double blue, int channelType) {
+  ColourSourceOutputs out;
   if (channelType == 0) {
     const KelvinMatch k = KelvinOfEncodedColour(red, green, blue);
-    ColourSourceOutputs out;
     out.colorValue = k.kelvin;
     out.saturation = k.value;
     KelvinToRgb(k.kelvin, out.red, out.green, out.blue);
     out.valueText = FormatFixed(out.colorValue);
-    return out;
+  } else {
+    out = HueOutputs(red, green, blue);
   }
-  return HueOutputs(red, green, blue);
+  double linear[3] = {red, green, blue};
+  Decode(linear[0], linear[1], linear[2]);
+  SetLinear(out, linear[0], linear[1], linear[2]);
+  return out;
 }
 
 bool ConvertedColourValue(int from, int to, double red, double green, double blue,

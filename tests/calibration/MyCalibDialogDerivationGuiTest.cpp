@@ -1,6 +1,7 @@
 #include "CalibDialogHandlersFixture.h"
 
 #include <cmath>
+#include <functional>
 #include <string>
 
 #include "model/HsvConversion.h"
@@ -160,10 +161,59 @@ TEST_F(CalibDialogHandlers, ColourFromPatch) {
   ChooseRow(d().m_channelTypePopup, 3);  // Saturation Channel
   SetPatch(21, 0.5, 0.25, 0);
   Press(d().m_colorFromPatchButton);
-  EXPECT_EQ(d().m_colorValueText->GetValue(), "0.083333");
+  EXPECT_EQ(d().m_colorValueText->GetValue(), "0.036273");  // the hue of its linear colour
   EXPECT_FLOAT_EQ(d().m_realSaturationSlider->m_value, 1);
   EXPECT_SWATCH(d().m_colorButton, 1, 0.5, 0);
   EXPECT_DOUBLE_EQ(d().m_channelColor[1], 0.5);
+}
+
+// One temperature whichever colour button and type switch the user takes.
+TEST_F(CalibDialogHandlers, EveryRouteToATemperatureGivesTheSame) {
+  struct Source {
+    const char* what;
+    std::function<void()> press;
+  };
+  const Source sources[] = {
+      {"spectrum",
+       [this] {
+         FillBlackbody(work(), 3200);
+         Press(d().m_colorFromSpectrumButton);
+       }},
+      {"patch",
+       [this] {
+         SetPatch(21, 0.5, 0.5 * 0.7395, 0.5 * 0.4745);  // 3200 K, as a camera encodes it
+         Press(d().m_colorFromPatchButton);
+       }},
+  };
+  for (const Source& source : sources) {
+    SCOPED_TRACE(source.what);
+    ChooseRow(d().m_channelTypePopup, 0);
+    source.press();
+    const double direct = Number(d().m_colorValueText->GetValue());
+    EXPECT_NEAR(direct, 3200, 0.03 * 3200);
+
+    ChooseRow(d().m_channelTypePopup, 1);  // there and back
+    ChooseRow(d().m_channelTypePopup, 0);
+    EXPECT_EQ(Number(d().m_colorValueText->GetValue()), direct);
+
+    ChooseRow(d().m_channelTypePopup, 1);  // asked in Color mode, then switched
+    source.press();
+    ChooseRow(d().m_channelTypePopup, 0);
+    EXPECT_EQ(Number(d().m_colorValueText->GetValue()), direct);
+  }
+  // The Color channel's saturation is that of the light, not of the encoded patch.
+  ChooseRow(d().m_channelTypePopup, 1);
+  Press(d().m_colorFromPatchButton);
+  EXPECT_NEAR(d().m_saturation, 1 - std::pow(0.4745, 2.2), 1e-5);
+
+  // A value typed after the source is converted as it stands.
+  Type(d().m_colorValueText, "0.05");
+  const double r = d().m_colorButton->m_red, g = d().m_colorButton->m_green,
+               b = d().m_colorButton->m_blue;
+  ChooseRow(d().m_channelTypePopup, 0);
+  std::string expected;
+  ASSERT_TRUE(ConvertedColourValue(1, 0, r, g, b, expected));
+  EXPECT_EQ(d().m_colorValueText->GetValue(), expected);
 }
 
 TEST_F(CalibDialogHandlers, ColourFromTheSwatch) {

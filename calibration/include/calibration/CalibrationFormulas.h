@@ -77,12 +77,14 @@ struct ColourSourceOutputs {
   double saturation = 0;             // for the saturation member and its slider
   double red = 0, green = 0, blue = 0;  // for the channel colour and its swatch
   std::string valueText;             // for the colour value box
+  double linear[3] = {0, 0, 0};      // the source's linear Rec. 709 colour, largest 1
 };
 
 /// Colour from the working spectrum.
 ColourSourceOutputs ColourFromSpectrum(const ChannellArray& channel, int channelType);
 
-/// Colour from the sampled neutral 5 patch (scaled to a largest component of 1).
+/// Colour from the sampled neutral 5 patch (scaled to a largest component of 1). The
+/// swatch shows the patch as sampled; hue and saturation are those of its linear colour.
 ColourSourceOutputs ColourFromPatch(double red, double green, double blue, int channelType);
 
 /// Colour from a colour the user picked. For a Kelvin channel the swatch then
@@ -90,7 +92,7 @@ ColourSourceOutputs ColourFromPatch(double red, double green, double blue, int c
 ColourSourceOutputs ColourFromPicked(double red, double green, double blue, int channelType);
 
 /// The colour value box's new text when the channel type changes from `from` to
-/// `to` with the swatch showing (red, green, blue): the hue for Kelvin to Color
+/// `to`, converting the linear colour (red, green, blue): the hue for Kelvin to Color
 /// Channel, the nearest temperature back. False when the change converts nothing.
 bool ConvertedColourValue(int from, int to, double red, double green, double blue,
                           std::string& text);
