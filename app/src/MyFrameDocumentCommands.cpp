@@ -10,6 +10,7 @@
 
 #include "app/OpenSetDocument.h"
 #include "app/SaveAsChecks.h"
+#include "app/SaveAsTarget.h"
 #include "settings/Settings.h"
 #include "app/SideFileWriters.h"
 #include "channels/MyMeasureCanvas.h"
@@ -65,6 +66,7 @@ void MyFrame::OpenChosenSet(const wxString& path) {
   if (!OpenSet(path, folder)) return;
   m_currentPath = path;
   m_currentDir = folder;
+  m_lastSaveFailed = false;
   AddMeasurementRows();
   Refresh();
 }
@@ -111,14 +113,14 @@ void MyFrame::OnAbout(wxCommandEvent&) {
 }
 
 void MyFrame::OnSaveAs(wxCommandEvent&) {
-  const bool askForFolder = m_currentPath.length() < 3;
+  SaveAsTarget remembered{m_currentPath, m_currentDir, m_lastSaveFailed};
+  const bool askForFolder = MustAskForFolder(remembered);
   const SaveAsCheck check = CheckBeforeSaveAs(g_currentSet, askForFolder);
   for (const SaveAsMessage& message : check.messages)
     ShowMessageBox(message.text, message.caption, wxOK | wxCENTRE);
   if (check.stop) return;
 
-  wxString path = m_currentPath;
-  wxString dir = m_currentDir;
+  SaveAsTarget target = remembered;
   if (askForFolder) {
     FolderRequest request;
     request.title = "Select a directory";
@@ -126,9 +128,10 @@ void MyFrame::OnSaveAs(wxCommandEvent&) {
     request.style = wxDD_DEFAULT_STYLE;
     wxString folder;
     if (!GetModalDialogs().ChooseFolder(this, request, folder)) return;
-    dir = folder;
-    path = folder + g_pathSeparator + g_currentSet.name + ".ibl";
+    target = TargetInFolder(folder, g_currentSet.name);
   }
+  const wxString& path = target.path;
+  const wxString& dir = target.dir;
 
   SideFileSources sources;
   sources.icon = m_glView->Icon();
@@ -137,11 +140,10 @@ void MyFrame::OnSaveAs(wxCommandEvent&) {
   sources.objectMesh = &m_glView->m_objectMesh;
   sources.frameMesh = &m_glView->m_frameMesh;
   const SaveResult result = SaveSetWithSideFiles(g_currentSet, path, dir, sources);
-  // Only a set file that is on disk is remembered; otherwise the next Save As asks again.
-  if (result.setFileWritten) {
-    m_currentPath = path;
-    m_currentDir = dir;
-  }
+  RememberSave(remembered, target, result.setFileWritten);
+  m_currentPath = remembered.path;
+  m_currentDir = remembered.dir;
+  m_lastSaveFailed = remembered.lastSaveFailed;
   if (!result.failures.empty())
     ShowMessageBox(SaveFailureText(result), kSaveFailureCaption, wxOK | wxCENTRE | wxICON_WARNING);
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "calibration/CheckerTables.h"
 #include "model/SpectrumColour.h"
 #include "model/ColorSystem.h"
 #include "model/HsvConversion.h"
@@ -36,6 +37,21 @@ void ScaleToUnitMax(double& red, double& green, double& blue) {
     green /= m;
     blue /= m;
   }
+}
+
+void SetLinear(ColourSourceOutputs& out, double red, double green, double blue) {
+  out.linear[0] = red;
+  out.linear[1] = green;
+  out.linear[2] = blue;
+  ScaleToUnitMax(out.linear[0], out.linear[1], out.linear[2]);
+}
+
+// Display-encoded to linear, scaled to a largest component of 1.
+void Decode(double& red, double& green, double& blue) {
+  red = std::pow(std::max(red, 0.0), kDisplayGamma);
+  green = std::pow(std::max(green, 0.0), kDisplayGamma);
+  blue = std::pow(std::max(blue, 0.0), kDisplayGamma);
+  ScaleToUnitMax(red, green, blue);
 }
 
 ColourSourceOutputs KelvinOutputs(const KelvinMatch& k) {
@@ -77,8 +93,8 @@ bool IsHighDepthPhoto(int bitsPerPixel) { return bitsPerPixel > 32; }
 PatchIntensityResult PatchIntensity(const PatchIntensityInput& in) {
   const double dc = in.checkerDistance == 0 ? 0.0001 : in.checkerDistance;
   const double dk = in.cameraDistance == 0 ? 0.0001 : in.cameraDistance;
-  // The stops add to the f-number: stored intensities of existing sets embody this.
-  const double F = in.ndStops + in.fNumber;
+  // Each stop halves the light that reaches the sensor, as a stop of aperture does.
+  const double F2 = in.fNumber * in.fNumber * std::pow(2.0, in.ndStops);
   float r = static_cast<float>(in.red), g = static_cast<float>(in.green),
         b = static_cast<float>(in.blue);
   const bool highDepth = IsHighDepthPhoto(in.bitsPerPixel);
@@ -95,7 +111,7 @@ PatchIntensityResult PatchIntensity(const PatchIntensityInput& in) {
   PatchIntensityResult result;
   if (highDepth) {
     result.computed = true;
-    result.intensity = Y * reach;
+    result.intensity = Y * reach * in.brightness;
     result.figure = FormatFixed(result.intensity, 2);
     return result;
   }
@@ -105,9 +121,22 @@ PatchIntensityResult PatchIntensity(const PatchIntensityInput& in) {
     return result;
   }
   result.computed = true;
-  result.intensity = F * F * Y / t * 4000 * reach;
+  result.intensity = F2 * Y / t * 4000 * reach * in.brightness;
   result.figure = FormatFixed(result.intensity, 3);
   return result;
+}
+
+double PatchBrightness(double red, double green, double blue, double sampledMax) {
+  // The samples are display-encoded (8-bit photos as stored, others through the view's
+  // gamma), as are the reference values.
+  auto linearLuminance = [](double r, double g, double b) {
+    return 0.2126 * std::pow(std::max(r, 0.0), kDisplayGamma) +
+           0.7152 * std::pow(std::max(g, 0.0), kDisplayGamma) +
+           0.0722 * std::pow(std::max(b, 0.0), kDisplayGamma);
+  };
+  const double* reference = g_checkerReferenceRgb[20];
+  return linearLuminance(red * sampledMax, green * sampledMax, blue * sampledMax) /
+         linearLuminance(reference[0], reference[1], reference[2]);
 }
 
 bool NdStopsOfEntry(int entry, double& stops) {
@@ -129,11 +158,8 @@ KelvinMatch KelvinOfLinearColour(double red, double green, double blue) {
 }
 
 KelvinMatch KelvinOfEncodedColour(double red, double green, double blue) {
-  double r = std::pow(std::max(red, 0.0), kDisplayGamma);
-  double g = std::pow(std::max(green, 0.0), kDisplayGamma);
-  double b = std::pow(std::max(blue, 0.0), kDisplayGamma);
-  ScaleToUnitMax(r, g, b);
-  return KelvinOfLinearColour(r, g, b);
+  Decode(red, green, blue);
+  return KelvinOfLinearColour(red, green, blue);
 }
 
 void SpectrumColourIn(const ColorSystem& cs, const ChannellArray& channel, double& red,
@@ -150,37 +176,55 @@ KelvinMatch KelvinOfSpectrum(const ChannellArray& channel) {
 }
 
 ColourSourceOutputs ColourFromSpectrum(const ChannellArray& channel, int channelType) {
+  double linear[3];
+  SpectrumColourIn(g_rec709ColorSystem, channel, linear[0], linear[1], linear[2]);
+  ColourSourceOutputs out;
   if (channelType == 0) {
-    ColourSourceOutputs out = KelvinOutputs(KelvinOfSpectrum(channel));
+    out = KelvinOutputs(KelvinOfLinearColour(linear[0], linear[1], linear[2]));
     out.valueText = FormatInt(static_cast<long long>(out.colorValue));
-    return out;
+  } else {
+    double r, g, b;
+    channel.SpectrumToColor(r, g, b);
+    out = HueOutputs(r, g, b);
   }
-  double r, g, b;
-  channel.SpectrumToColor(r, g, b);
-  return HueOutputs(r, g, b);
+  SetLinear(out, linear[0], linear[1], linear[2]);
+  return out;
 }
 
 ColourSourceOutputs ColourFromPatch(double red, double green, double blue, int channelType) {
   ScaleToUnitMax(red, green, blue);
+  double linear[3] = {red, green, blue};
+  Decode(linear[0], linear[1], linear[2]);
+  ColourSourceOutputs out;
   if (channelType == 0) {
-    ColourSourceOutputs out = KelvinOutputs(KelvinOfEncodedColour(red, green, blue));
+    out = KelvinOutputs(KelvinOfLinearColour(linear[0], linear[1], linear[2]));
     out.valueText = FormatFixed(out.colorValue);
-    return out;
+  } else {
+    // The sampled patch is encoded; its saturation would understate the light's.
+    out = HueOutputs(linear[0], linear[1], linear[2]);
+    out.red = red;
+    out.green = green;
+    out.blue = blue;
   }
-  return HueOutputs(red, green, blue);
+  SetLinear(out, linear[0], linear[1], linear[2]);
+  return out;
 }
 
 ColourSourceOutputs ColourFromPicked(double red, double green, double blue, int channelType) {
+  ColourSourceOutputs out;
   if (channelType == 0) {
     const KelvinMatch k = KelvinOfEncodedColour(red, green, blue);
-    ColourSourceOutputs out;
     out.colorValue = k.kelvin;
     out.saturation = k.value;
     KelvinToRgb(k.kelvin, out.red, out.green, out.blue);
     out.valueText = FormatFixed(out.colorValue);
-    return out;
+  } else {
+    out = HueOutputs(red, green, blue);
   }
-  return HueOutputs(red, green, blue);
+  double linear[3] = {red, green, blue};
+  Decode(linear[0], linear[1], linear[2]);
+  SetLinear(out, linear[0], linear[1], linear[2]);
+  return out;
 }
 
 bool ConvertedColourValue(int from, int to, double red, double green, double blue,

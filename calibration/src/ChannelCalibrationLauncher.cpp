@@ -2,8 +2,10 @@
 #include "calibration/ChannelCalibrationLauncher.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "settings/Settings.h"
+#include "calibration/ChannelCalibrationValues.h"
 #include "calibration/MyCalibDialog.h"
 #include "calibration/MyCalibview.h"
 #include "channels/MYSpectrumDisplay.h"
@@ -30,9 +32,10 @@ void CopySpectrum(const ChannellArray& from, ChannellArray& to) {
 }
 
 // A box that holds no number leaves the value it would replace.
-void TakeNumber(const wxTextCtrl* box, double& value) {
+std::optional<double> BoxNumber(const wxTextCtrl* box) {
   double number = 0;
-  if (ParseLeadingNumber(box->GetValue(), number)) value = number;
+  if (ParseLeadingNumber(box->GetValue(), number)) return number;
+  return std::nullopt;
 }
 
 void FillDialog(MyCalibDialog& dialog, int index, const sIBLLamp& light,
@@ -58,12 +61,13 @@ void FillDialog(MyCalibDialog& dialog, int index, const sIBLLamp& light,
   dialog.m_colorButton->m_green = green;
   dialog.m_colorButton->m_blue = blue;
   dialog.m_colorButton->Refresh();
-  dialog.m_colorValueText->SetValue(FormatFixedWx(channel.hue));
+  const double colourValue = CalibrationColourValue(channel);
+  dialog.m_colorValueText->SetValue(FormatFixedWx(colourValue));
 
   // A black grey patch tells the dialog that no chart has been sampled yet.
   std::fill(dialog.m_view->m_patchColors[21], dialog.m_view->m_patchColors[21] + 3, 0.0);
 
-  dialog.m_colorValue = channel.hue;
+  dialog.m_colorValue = colourValue;
   dialog.m_saturation = channel.saturation;
   dialog.m_realIntensity = channel.radiance;
   dialog.m_realIntensityText->SetValue(FormatFixedWx(channel.radiance));
@@ -81,50 +85,22 @@ void FillDialog(MyCalibDialog& dialog, int index, const sIBLLamp& light,
   CopySpectrum(channel, *dialog.m_workChannels.front());
 }
 
-void TakeResults(const MyCalibDialog& dialog, MyMeasureCanvas& page, int index,
-                 ChannellArray& channel) {
-  ControlArray& row = *page.m_rows[index];
-  TakeNumber(dialog.m_luxText, channel.lux);
-  TakeNumber(dialog.m_meterDistanceText, channel.distance);
-  channel.dmxCorrection = dialog.m_dmxCorrection;
-  channel.type = dialog.m_channelType;
-  if (row.m_typePopup) {
-    row.m_typePopup->m_selection = channel.type;
-    row.m_typePopup->Refresh();
-  }
-  channel.hue = dialog.m_colorValue;
-  channel.saturation = dialog.m_saturation;
-  channel.radiance = dialog.m_realIntensity;
-  channel.colorValue = dialog.m_colorValue;  // a Kelvin channel keeps K in both
-  float hue = 0, saturation = 0, value = 0;
-  RgbToHsv(static_cast<float>(dialog.m_channelColor[0]),
-           static_cast<float>(dialog.m_channelColor[1]),
-           static_cast<float>(dialog.m_channelColor[2]), hue, saturation, value);
-  channel.saturationValue = saturation;
-
-  if (row.m_channelDisplay) {
-    row.m_channelDisplay->m_hue = channel.hue;
-    row.m_channelDisplay->m_colorValue = channel.colorValue;
-    row.m_channelDisplay->m_mode = channel.type;
-    row.m_channelDisplay->Refresh();
-  }
-  // The row's slider shows what it edits: radiance of an intensity channel, the DMX
-  // correction of a control channel; a changed type may show or hide it.
-  page.ShowValueSlider(channel.type, index);
-  if (row.m_valueSlider) {
-    if (channel.type == 4) row.m_valueSlider->SetValue(channel.radiance);
-    if (channel.type == 5) row.m_valueSlider->SetValue(channel.dmxCorrection);
-  }
-  page.UpdateRows();
-
+CalibrationResults ResultsOf(const MyCalibDialog& dialog) {
+  CalibrationResults results;
+  results.lux = BoxNumber(dialog.m_luxText);
+  results.distance = BoxNumber(dialog.m_meterDistanceText);
+  results.dmxCorrection = dialog.m_dmxCorrection;
+  results.type = dialog.m_channelType;
+  results.colorValue = dialog.m_colorValue;
+  results.saturation = dialog.m_saturation;
+  results.radiance = dialog.m_realIntensity;
+  std::copy(dialog.m_channelColor, dialog.m_channelColor + 3, results.channelColor);
   if (!dialog.m_workChannels.empty()) {
-    CopySpectrum(*dialog.m_workChannels.front(), channel);
-    if (row.m_spectrumDisplay) {
-      row.m_spectrumDisplay->m_wavelengths = channel.spectrumWavelengths;
-      row.m_spectrumDisplay->m_values = channel.spectrumValues;
-      row.m_spectrumDisplay->Refresh();
-    }
+    results.hasSpectrum = true;
+    results.wavelengths = dialog.m_workChannels.front()->spectrumWavelengths;
+    results.values = dialog.m_workChannels.front()->spectrumValues;
   }
+  return results;
 }
 }  // namespace
 
@@ -141,7 +117,10 @@ void LaunchChannelCalibration(MyMeasureCanvas& page, int index) {
                          wxSize(1200, 880), wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX, "Calin");
     FillDialog(dialog, index, *light, channel);
     GetModalDialogs().RunModal(dialog);
-    if (dialog.m_accepted == 1) TakeResults(dialog, page, index, channel);
+    if (dialog.m_accepted == 1) {
+      ApplyCalibrationResults(ResultsOf(dialog), channel);
+      page.RefreshRow(index);
+    }
   }
   page.UpdateRows();
   page.Refresh();

@@ -1,6 +1,8 @@
 #include <wx/wx.h>
 #include "calibration/MyCalibDialog.h"
 
+#include <algorithm>
+
 #include "calibration/CalibrationFormulas.h"
 #include "calibration/MyCalibview.h"
 #include "model/HsvConversion.h"
@@ -58,12 +60,26 @@ void MyCalibDialog::OnOutputChanged(wxCommandEvent&) { UpdateOutputValues(); }
 void MyCalibDialog::OnChannelType(wxCommandEvent&) {
   const int oldType = m_channelType;
   m_channelType = m_channelTypePopup->m_selection;
+  // While the box shows what a colour source gave, the switch converts that source's
+  // linear colour, so every route gives the same temperature; a value typed since
+  // has only the swatch to go by.
+  const bool fromSource =
+      !m_sourceValueText.empty() && m_colorValueText->GetValue() == m_sourceValueText;
+  const double* colour = m_sourceLinear;
+  const double swatch[3] = {m_colorButton->m_red, m_colorButton->m_green, m_colorButton->m_blue};
+  if (!fromSource) colour = swatch;
   std::string text;
-  if (ConvertedColourValue(oldType, m_channelType, m_colorButton->m_red, m_colorButton->m_green,
-                           m_colorButton->m_blue, text))
+  if (ConvertedColourValue(oldType, m_channelType, colour[0], colour[1], colour[2], text)) {
     m_colorValueText->SetValue(text);  // its handler recolours the swatch
-  else
+    m_sourceValueText = fromSource ? m_colorValueText->GetValue() : wxString();
+  } else {
     UpdateOutputControls();
+  }
+}
+
+void MyCalibDialog::RememberColourSource(const double linear[3]) {
+  std::copy(linear, linear + 3, m_sourceLinear);
+  m_sourceValueText = m_colorValueText->GetValue();
 }
 
 void MyCalibDialog::OnColorFromSpectrum(wxCommandEvent&) {
@@ -77,6 +93,7 @@ void MyCalibDialog::OnColorFromSpectrum(wxCommandEvent&) {
   m_channelColor[1] = out.green;
   m_channelColor[2] = out.blue;
   ShowColour(m_colorButton, out.red, out.green, out.blue);
+  RememberColourSource(out.linear);
 }
 
 void MyCalibDialog::OnColorFromPatch(wxCommandEvent&) {
@@ -91,6 +108,7 @@ void MyCalibDialog::OnColorFromPatch(wxCommandEvent&) {
     m_channelColor[2] = out.blue;
     ShowColour(m_colorButton, out.red, out.green, out.blue);
     m_colorValueText->SetValue(out.valueText);  // then shows the temperature's own colour
+    RememberColourSource(out.linear);
     return;
   }
   m_colorValueText->SetValue(out.valueText);
@@ -98,6 +116,7 @@ void MyCalibDialog::OnColorFromPatch(wxCommandEvent&) {
   m_channelColor[1] = out.green;
   m_channelColor[2] = out.blue;
   ShowColour(m_colorButton, out.red, out.green, out.blue);
+  RememberColourSource(out.linear);
 }
 
 void MyCalibDialog::OnColorButton(wxCommandEvent&) {
@@ -113,6 +132,7 @@ void MyCalibDialog::OnColorButton(wxCommandEvent&) {
     // temperature's colour, so the slider keeps its value.
     m_colorValueText->SetValue(out.valueText);
     m_realSaturationSlider->SetValue(m_saturation);
+    RememberColourSource(out.linear);
     return;
   }
   const double picked[3] = {m_channelColor[0], m_channelColor[1], m_channelColor[2]};
@@ -121,6 +141,7 @@ void MyCalibDialog::OnColorButton(wxCommandEvent&) {
   m_colorValue = out.colorValue;
   m_realSaturationSlider->SetValue(out.saturation);
   ShowColour(m_colorButton, picked[0], picked[1], picked[2]);
+  RememberColourSource(out.linear);
 }
 
 void MyCalibDialog::OnNdFilter(wxCommandEvent&) {
@@ -146,6 +167,9 @@ void MyCalibDialog::UpdatePatchIntensity() {
   in.fNumber = m_fNumber;
   in.ndStops = m_ndStops;
   in.bitsPerPixel = m_bitsPerPixel;
+  // The view scaled the samples to a largest value of 1; how bright the photo was
+  // comes back through that scale.
+  in.brightness = PatchBrightness(grey[0], grey[1], grey[2], m_view->m_patchMax);
   // A distance box without a number counts as 0, which the formula takes as 0.0001.
   in.checkerDistance = BoxOrZero(m_checkerDistanceText);
   in.cameraDistance = BoxOrZero(m_cameraDistanceText);

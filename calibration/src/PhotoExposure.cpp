@@ -39,9 +39,16 @@ void Take(TagSource source, bool read, double number, double& value, bool& fromE
 void TakeExposureTag(TagSource source, const std::string& key, const std::string& text,
                      PhotoExposure& exposure) {
   double number = 0;
-  if (key == "ApertureValue") {
+  if (source == TagSource::Exif && key == "FNumber") {
+    // Many cameras write only FNumber; where both are present it is the exact one.
+    if (ReadAperture(text, number)) {
+      exposure.fNumber = number;
+      exposure.exifFNumber = true;
+      exposure.fromFNumberTag = true;
+    }
+  } else if (key == "ApertureValue") {
     const bool read = ReadAperture(text, number);
-    Take(source, read, number, exposure.fNumber, exposure.exifFNumber);
+    if (!exposure.fromFNumberTag) Take(source, read, number, exposure.fNumber, exposure.exifFNumber);
   } else if ((source == TagSource::Exif && key == "ExposureTime") ||
              (source == TagSource::MakerNote && key == "ShutterSpeedValue")) {
     const bool read = ReadSeconds(text, number);

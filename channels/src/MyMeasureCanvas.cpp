@@ -41,6 +41,7 @@ wxBEGIN_EVENT_TABLE(MyMeasureCanvas, wxScrolledWindow)
   EVT_COMBOBOX(MyMeasureCanvas::kChannelTypeId, MyMeasureCanvas::OnChannelType)
   EVT_COMBOBOX(MyMeasureCanvas::kChannelNameId, MyMeasureCanvas::OnChannelName)
   EVT_COMBOBOX(MyMeasureCanvas::kLightTypeId, MyMeasureCanvas::OnLightType)
+  EVT_TEXT(MyMeasureCanvas::kCommentId, MyMeasureCanvas::OnComment)
   EVT_COMMAND(MyMeasureCanvas::kMeasureDistanceId, EVT_SLIDER_CHANGED,
               MyMeasureCanvas::OnMeasureDistance)
   EVT_COMMAND(MyMeasureCanvas::kBurnTimeId, EVT_SLIDER_CHANGED, MyMeasureCanvas::OnBurntime)
@@ -99,6 +100,7 @@ MyMeasureCanvas::MyMeasureCanvas(wxWindow* parent, wxWindowID id, const wxPoint&
 MyMeasureCanvas::~MyMeasureCanvas() = default;
 
 void MyMeasureCanvas::RefreshHeader(const sIBLLamp& light) {
+  m_commentText->ChangeValue(light.comment);
   m_lightTypePopup->m_selection = light.type;
   m_lightTypePopup->m_text->SetValue(m_lightTypePopup->ItemText(light.type));
   m_lightTypePopup->Refresh();
@@ -113,6 +115,11 @@ void MyMeasureCanvas::OnLightType(wxCommandEvent&) {
 void MyMeasureCanvas::OnMeasureDistance(wxCommandEvent&) {
   CurrentLight().measureDistance = m_measureDistanceSlider->m_value;
   Refresh();
+}
+
+void MyMeasureCanvas::OnComment(wxCommandEvent&) {
+  // Kept in the fixture, which the set file carries as its comment line.
+  CurrentLight().comment = m_commentText->GetValue();
 }
 
 void MyMeasureCanvas::OnBurntime(wxCommandEvent&) {

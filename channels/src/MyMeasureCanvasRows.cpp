@@ -8,6 +8,7 @@
 #include "channels/MYSpectrumDisplay.h"
 #include "channels/MeasurePageLayout.h"
 #include "channels/MyChannelDisplay.h"
+#include "model/ChannelSliderValue.h"
 #include "model/CurrentSet.h"
 #include "model/Number.h"
 #include "widgets/ApplyButton.h"
@@ -28,8 +29,6 @@ const wxString kChannelTypes[] = {"Kelvin",
                                   "Control"};
 const wxColour kHoverText(240, 150, 20);
 const wxPoint kOffScreen(-200, -200);
-
-bool HasValueSlider(int type) { return type == kChannelIntensity || type == kChannelControl; }
 
 void InputColours(wxWindow* window) {
   window->SetForegroundColour(g_colourInputFg);
@@ -58,15 +57,27 @@ bool MyMeasureCanvas::IsRowAndChannel(int index) const {
 }
 
 int MyMeasureCanvas::RowOfSender(const wxCommandEvent& event) const {
-  auto* sender = wxDynamicCast(event.GetEventObject(), wxWindow);
+  const wxObject* sender = event.GetEventObject();
   if (!sender) return -1;
-  const int index = RowFromWindowName(sender->GetName());
-  if (!IsRow(index)) return -1;
-  const ControlArray& row = *m_rows[index];
-  const wxWindow* widgets[] = {row.m_calibrateButton, row.m_deleteButton, row.m_namePopup,
-                               row.m_typePopup,       row.m_dmxChannelText, row.m_colorButton};
-  return std::find(std::begin(widgets), std::end(widgets), sender) != std::end(widgets) ? index
-                                                                                         : -1;
+  if (sender == this) {
+    // An editable popup reports typing as its owner's event: the row is the one being
+    // typed into, else the one under the pointer.
+    const wxWindow* focus = wxWindow::FindFocus();
+    for (int i = 0; i < static_cast<int>(m_rows.size()); ++i)
+      if (IsRow(i) && focus && focus == m_rows[i]->m_namePopup->m_text) return i;
+    return IsRow(m_currentRow) ? m_currentRow : -1;
+  }
+  // The widget itself, not the pointer, says which row changed: the pointer may have
+  // moved onto another row before a typed value is committed or a drag reports.
+  for (int i = 0; i < static_cast<int>(m_rows.size()); ++i) {
+    if (!IsRow(i)) continue;
+    const ControlArray& row = *m_rows[i];
+    const wxObject* widgets[] = {row.m_calibrateButton, row.m_deleteButton,   row.m_namePopup,
+                                 row.m_typePopup,       row.m_dmxChannelText, row.m_colorButton,
+                                 row.m_valueSlider};
+    if (std::find(std::begin(widgets), std::end(widgets), sender) != std::end(widgets)) return i;
+  }
+  return -1;
 }
 
 void MyMeasureCanvas::AddChannelRow() {
@@ -120,8 +131,7 @@ void MyMeasureCanvas::AddChannelRow() {
   row.m_valueSlider->m_barRed = 60;
   row.m_valueSlider->m_barGreen = 110;
   row.m_valueSlider->m_barBlue = 60;
-  row.m_valueSlider->SetValue(channel.radiance);
-  if (channel.type == kChannelControl) row.m_valueSlider->SetValue(channel.dmxCorrection);
+  row.m_valueSlider->SetValue(SliderValue(channel));
 
   row.m_dmxChannelText = new wxTextCtrl(this, kDmxChannelId, wxEmptyString, wxPoint(-500, 800),
                                         wxSize(50, 15), wxBORDER_NONE, wxDefaultValidator,
@@ -247,7 +257,7 @@ void MyMeasureCanvas::PlaceChildren(wxPoint origin) {
     row.m_dmxChannelText->Show();
     if (i < channelCount) {
       row.m_valueSlider->Move(at.valueSlider);
-      row.m_valueSlider->Show(HasValueSlider(light.channels[i]->type));
+      row.m_valueSlider->Show(HasSliderValue(light.channels[i]->type));
     }
     row.m_spectrumDisplay->Move(at.spectrumDisplay);
   }
@@ -275,7 +285,26 @@ void MyMeasureCanvas::AdjustScrollbars() {
 }
 
 void MyMeasureCanvas::ShowValueSlider(int type, int index) {
-  if (IsRow(index)) m_rows[index]->m_valueSlider->Show(HasValueSlider(type));
+  if (IsRow(index)) m_rows[index]->m_valueSlider->Show(HasSliderValue(type));
+}
+
+void MyMeasureCanvas::RefreshRow(int index) {
+  if (!IsRowAndChannel(index)) return;
+  const ChannellArray& channel = *CurrentLight().channels[index];
+  const ControlArray& row = *m_rows[index];
+  row.m_typePopup->m_selection = channel.type;
+  row.m_typePopup->Refresh();
+  row.m_channelDisplay->m_hue = channel.hue;
+  row.m_channelDisplay->m_colorValue = channel.colorValue;
+  row.m_channelDisplay->m_mode = channel.type;
+  row.m_channelDisplay->Refresh();
+  // A changed type may show or hide the slider; it shows what it edits.
+  ShowValueSlider(channel.type, index);
+  if (HasSliderValue(channel.type)) row.m_valueSlider->SetValue(SliderValue(channel));
+  row.m_spectrumDisplay->m_wavelengths = channel.spectrumWavelengths;
+  row.m_spectrumDisplay->m_values = channel.spectrumValues;
+  row.m_spectrumDisplay->Refresh();
+  UpdateRows();
 }
 
 void MyMeasureCanvas::StoreRow(int index) {
@@ -309,27 +338,28 @@ void MyMeasureCanvas::OnCalibrateChannel(wxCommandEvent& event) {
   CalibrateChannel(index);
 }
 
-void MyMeasureCanvas::OnColorButton(wxCommandEvent&) {
-  if (!IsRowAndChannel(m_currentRow)) return;
-  const int index = m_currentRow;
+void MyMeasureCanvas::OnColorButton(wxCommandEvent& event) {
+  const int index = RowOfSender(event);
+  if (!IsRowAndChannel(index)) return;
   StoreRow(index);
   CalibrateChannel(index);
 }
 
-void MyMeasureCanvas::OnChannelName(wxCommandEvent&) {
-  if (!IsRowAndChannel(m_currentRow)) return;
-  CurrentLight().channels[m_currentRow]->name =
-      m_rows[m_currentRow]->m_namePopup->m_text->GetValue();
+void MyMeasureCanvas::OnChannelName(wxCommandEvent& event) {
+  const int index = RowOfSender(event);
+  if (!IsRowAndChannel(index)) return;
+  CurrentLight().channels[index]->name = m_rows[index]->m_namePopup->m_text->GetValue();
 }
 
-void MyMeasureCanvas::OnChannelType(wxCommandEvent&) {
-  if (IsRowAndChannel(m_currentRow)) {
-    ChannellArray& channel = *CurrentLight().channels[m_currentRow];
-    const ControlArray& row = *m_rows[m_currentRow];
+void MyMeasureCanvas::OnChannelType(wxCommandEvent& event) {
+  const int index = RowOfSender(event);
+  if (IsRowAndChannel(index)) {
+    ChannellArray& channel = *CurrentLight().channels[index];
+    const ControlArray& row = *m_rows[index];
     const int selection = row.m_typePopup->m_selection;
     if (selection != channel.type) {
       channel.type = selection;
-      ShowValueSlider(selection, m_currentRow);
+      ShowValueSlider(selection, index);
       row.m_channelDisplay->m_mode = selection;
       row.m_channelDisplay->Refresh();
     }
@@ -338,14 +368,10 @@ void MyMeasureCanvas::OnChannelType(wxCommandEvent&) {
   Refresh();
 }
 
-void MyMeasureCanvas::OnChannelValue(wxCommandEvent&) {
-  if (!IsRowAndChannel(m_currentRow)) return;
-  ChannellArray& channel = *CurrentLight().channels[m_currentRow];
-  const double value = m_rows[m_currentRow]->m_valueSlider->m_value;
-  if (channel.type == kChannelIntensity)
-    channel.radiance = value;
-  else if (channel.type == kChannelControl)
-    channel.dmxCorrection = value;
+void MyMeasureCanvas::OnChannelValue(wxCommandEvent& event) {
+  const int index = RowOfSender(event);
+  if (!IsRowAndChannel(index)) return;
+  SetSliderValue(*CurrentLight().channels[index], m_rows[index]->m_valueSlider->m_value);
 }
 
 void MyMeasureCanvas::OnDmxChannelText(wxCommandEvent& event) {

@@ -418,4 +418,39 @@ TEST_F(DocumentCommandsTest, AboutShowsAndClosesOnAClick) {
   EXPECT_TRUE(closed);
 }
 
+// A set whose folder went away, or whose last save failed, is saved through the folder
+// dialog instead of failing at the same place for ever; the document is kept meanwhile.
+TEST_F(DocumentCommandsTest, SaveAsAsksAgainWhenTheFolderIsGoneOrTheLastSaveFailed) {
+  const std::string folder = PrepareSet();
+  Open(folder + "/set.ibl");
+  Light().channels[0]->name = "edited";
+  fs::rename(folder, folder + "-moved");
+
+  // The set's own file name cannot be written in the first folder chosen.
+  const std::string blocked = m_sets.File("blocked");
+  fs::create_directories(blocked + "/Panel Set.ibl");
+  m_dialogs.folderAnswers.push_back(W(blocked));
+  Menu(kIdSaveAs);
+  ASSERT_EQ(m_dialogs.folders.size(), 1u);
+  ASSERT_EQ(m_dialogs.messages.size(), 1u);
+  EXPECT_NE(m_dialogs.messages[0].text.find(W(blocked + "/Panel Set.ibl")), wxString::npos);
+
+  const std::string fresh = m_sets.File("fresh");
+  fs::create_directory(fresh);
+  m_dialogs.folderAnswers.push_back(W(fresh));
+  Menu(kIdSaveAs);
+  EXPECT_EQ(m_dialogs.folders.size(), 2u);
+  EXPECT_EQ(m_frame->m_currentPath, W(fresh + "/Panel Set.ibl"));
+  EXPECT_EQ(m_frame->m_currentDir, W(fresh));
+  sIBLClass back;
+  ASSERT_TRUE(back.ReadFile(W(fresh + "/Panel Set.ibl")));
+  EXPECT_EQ(back.name, "Panel Set");
+  ASSERT_EQ(back.lights.at(0)->channels.size(), 2u);
+  EXPECT_EQ(back.lights[0]->channels[0]->name, "edited");
+
+  // Saved once there, it asks no more.
+  Menu(kIdSaveAs);
+  EXPECT_EQ(m_dialogs.folders.size(), 2u);
+}
+
 }  // namespace

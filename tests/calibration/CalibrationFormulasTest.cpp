@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
+#include "calibration/CheckerTables.h"
 #include "model/HsvConversion.h"
 #include "model/KelvinToRgb.h"
 #include "model/ChannellArray.h"
@@ -43,8 +45,8 @@ TEST(PatchIntensity, EightBitAndFloatPhotos) {
   } const cases[] = {
       {"8-bit", {0.5, 0.5, 0.5, 0.008, 5.6, 100, 0, 24, 1, 1}, true, 5.6 * 5.6 * y8 / 0.8 * 16000,
        "1.464"},
-      // ND stops add to the f-number: F = 3 + 2, not 2^2 * 2^3.
-      {"8-bit with ND", {0.5, 0.5, 0.5, 1, 2, 100, 3, 32, 1, 1}, true, 25 * y8 / 100 * 16000, "0.009"},
+      // Three ND stops let an eighth through: 2^2 * 2^3.
+      {"8-bit with ND", {0.5, 0.5, 0.5, 1, 2, 100, 3, 32, 1, 1}, true, 32 * y8 / 100 * 16000, "0.012"},
       {"8-bit, zero exposure", {0.5, 0.5, 0.5, 0, 5.6, 100, 0, 24, 1, 1}, false, 0, "0.0"},
       {"8-bit, zero ISO", {0.5, 0.5, 0.5, 0.008, 5.6, 0, 0, 24, 1, 1}, false, 0, "0.0"},
       {"8-bit, zero checker distance",
@@ -103,4 +105,68 @@ TEST(NdFilter, EntriesAndTypedStops) {
     EXPECT_EQ(NdStopsFromPopup(t.text, t.selection, stops), t.valid) << t.text;
     EXPECT_EQ(stops, t.stops) << t.text;
   }
+}
+
+namespace {
+// A synthetic photo of the chart: every patch its reference value at `linear` times the
+// light, then scaled as the view scales its samples.
+struct SampledChart {
+  double grey[3];
+  double max;
+};
+SampledChart ChartAt(double linear) {
+  const double scale = std::pow(linear, 1 / 2.2);
+  double max = 0;
+  for (const auto& patch : g_checkerReferenceRgb)
+    for (double c : patch) max = std::max(max, c * scale);
+  SampledChart chart;
+  for (int i = 0; i < 3; ++i) chart.grey[i] = g_checkerReferenceRgb[20][i] * scale / max;
+  chart.max = max;
+  return chart;
+}
+}  // namespace
+
+TEST(PatchIntensity, FollowsThePhotosBrightnessExposureAndFilter) {
+  auto intensity = [](double linear, double exposure, double stops, int bpp) {
+    const SampledChart chart = ChartAt(linear);
+    PatchIntensityInput in;
+    in.red = chart.grey[0];
+    in.green = chart.grey[1];
+    in.blue = chart.grey[2];
+    in.exposureTime = exposure;
+    in.fNumber = 5.6;
+    in.iso = 100;
+    in.ndStops = stops;
+    in.bitsPerPixel = bpp;
+    in.brightness = PatchBrightness(chart.grey[0], chart.grey[1], chart.grey[2], chart.max);
+    return PatchIntensity(in).intensity;
+  };
+  // Matching the references gives what the scaled patch alone gave.
+  const SampledChart matching = ChartAt(1);
+  EXPECT_NEAR(PatchBrightness(matching.grey[0], matching.grey[1], matching.grey[2], matching.max),
+              1, 1e-12);
+  PatchIntensityInput plain;
+  plain.red = matching.grey[0];
+  plain.green = matching.grey[1];
+  plain.blue = matching.grey[2];
+  plain.exposureTime = 0.008;
+  plain.fNumber = 5.6;
+  plain.iso = 100;
+  plain.bitsPerPixel = 24;
+  const double base = intensity(1, 0.008, 0, 24);
+  ASSERT_GT(base, 0);
+  EXPECT_NEAR(base, PatchIntensity(plain).intensity, 1e-12 * base);
+
+  for (double linear : {0.25, 1.0, 2.0, 8.0})
+    for (double exposure : {0.008, 0.004, 0.5})
+      for (double stops : {0.0, 1.0, 3.0, 10.0}) {
+        const double ratio = intensity(linear, exposure, stops, 24) / base;
+        EXPECT_NEAR(ratio, linear * (0.008 / exposure) * std::pow(2.0, stops), 1e-9 * ratio)
+            << linear << "x light, " << exposure << " s, " << stops << " stops";
+      }
+  // A float photo has no exposure data: only the light counts.
+  for (double linear : {0.5, 2.0})
+    EXPECT_NEAR(intensity(linear, 1, 3, 96) / intensity(1, 1, 0, 96), linear, 1e-9) << linear;
+  // No photo sampled: nothing to measure.
+  EXPECT_EQ(PatchBrightness(0.5, 0.5, 0.5, 0), 0);
 }

@@ -192,6 +192,42 @@ TEST_F(LauncherTest, OkWithoutChangesKeepsTheChannelsValues) {
   EXPECT_EQ(c.spectrumValues, (std::vector<double>{0.25, 1.0, 0.5}));
 }
 
+// The colour value box starts from the stored temperature of a Kelvin channel, in either
+// field layout, so OK without a change keeps it; other types start from the hue.
+TEST_F(LauncherTest, OkWithoutChangesKeepsAKelvinChannelsTemperature) {
+  struct Case {
+    int type;
+    double colorValue, hue;  // as read from MSColor
+    const char* shown;
+    double after;  // both colour values after OK
+  } cases[] = {
+      {kChannelKelvin, 3200, 0, "3200.000000", 3200},
+      {kChannelKelvin, 3200, 3200, "3200.000000", 3200},
+      {kChannelKelvin, 5600, 3200, "5600.000000", 5600},
+      {kChannelKelvin, 0, 4500, "4500.000000", 4500},  // only the older field holds it
+      {kChannelColor, 0.75, 0.5, "0.500000", 0.5},
+      {kChannelColor, 3200, 0, "0.000000", 0},
+      {kChannelIntensity, 0.25, 0.5, "0.500000", 0.5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.type << " " << c.colorValue << "," << c.hue);
+    ChannellArray& ch = *Light().channels[0];
+    ch.type = c.type;
+    ch.colorValue = c.colorValue;
+    ch.hue = c.hue;
+    std::string shown;
+    Calibrate(0, [&](MyCalibDialog& d) {
+      shown = d.m_colorValueText->GetValue().ToStdString();
+      PressOk(d);
+    });
+    EXPECT_EQ(m_lastAccepted, 1);
+    EXPECT_EQ(shown, c.shown);
+    EXPECT_EQ(ch.colorValue, c.after);
+    EXPECT_EQ(ch.hue, c.after);
+    EXPECT_EQ(ch.type, c.type);
+  }
+}
+
 // OK writes the results back, and the row's displays follow.
 TEST_F(LauncherTest, OkWritesBackIntoChannelAndRow) {
   struct Case {

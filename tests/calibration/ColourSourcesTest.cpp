@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <functional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -11,6 +13,7 @@
 #include "model/HsvConversion.h"
 #include "model/KelvinToRgb.h"
 #include "model/ChannellArray.h"
+#include "model/Number.h"
 #include "SharedData.h"
 
 namespace {
@@ -104,6 +107,41 @@ TEST(ColourTemperature, EncodedPatchAndPickedColourWithinThreePercent) {
   }
 }
 
+// Whether the user asks for a Kelvin channel's colour directly or asks in Color mode and
+// then switches the type to Kelvin, a source gives one temperature.
+TEST(ColourTemperature, EverySourceGivesOneTemperatureByEitherRoute) {
+  const std::vector<Cmf> cmf = PublishedObserver();
+  if (cmf.size() != 81) GTEST_SKIP() << "published CIE 1931 table not available";
+  using Source = std::function<ColourSourceOutputs(int type)>;
+  for (double kelvin : kTemperatures) {
+    ChannellArray spectrum;
+    FillBlackbody(spectrum, kelvin);
+    double rgb[3];
+    EncodedBlackbody(cmf, kelvin, rgb);
+    const std::pair<const char*, Source> sources[] = {
+        {"spectrum", [&](int type) { return ColourFromSpectrum(spectrum, type); }},
+        {"patch", [&](int type) { return ColourFromPatch(rgb[0], rgb[1], rgb[2], type); }},
+        {"picked", [&](int type) { return ColourFromPicked(rgb[0], rgb[1], rgb[2], type); }},
+    };
+    for (const auto& source : sources) {
+      SCOPED_TRACE(testing::Message() << kelvin << " K " << source.first);
+      const double direct = source.second(kChannelKelvin).colorValue;
+      EXPECT_NEAR(direct, kelvin, Tolerance(kelvin));
+      const ColourSourceOutputs colour = source.second(kChannelColor);
+      std::string text;
+      ASSERT_TRUE(ConvertedColourValue(kChannelColor, kChannelKelvin, colour.linear[0],
+                                       colour.linear[1], colour.linear[2], text));
+      EXPECT_EQ(std::stod(text), direct);
+      // And the Kelvin result switched to Color names the hue of the same colour.
+      ASSERT_TRUE(ConvertedColourValue(kChannelKelvin, kChannelColor, colour.linear[0],
+                                       colour.linear[1], colour.linear[2], text));
+      float h, sat, v;
+      RgbToHsv(colour.linear[0], colour.linear[1], colour.linear[2], h, sat, v);
+      EXPECT_EQ(text, FormatFixed(h));
+    }
+  }
+}
+
 TEST(ColourTemperature, MidGreyIsNeutralNotTheHottestCandidate) {
   const KelvinMatch grey = KelvinOfEncodedColour(0.5, 0.5, 0.5);
   const KelvinMatch white = KelvinOfEncodedColour(1, 1, 1);
@@ -152,11 +190,15 @@ TEST(ColourSources, HueChannelsKeepTheSourceColour) {
     const Case cases[] = {
         {"spectrum", ColourFromSpectrum(green, type), sr, sg, sb},
         {"patch scaled up", ColourFromPatch(0.5, 0.25, 0, type), 1, 0.5, 0},
+        {"patch with its own saturation", ColourFromPatch(0.8, 0.6, 0.6, type), 1, 0.75, 0.75},
         {"picked", ColourFromPicked(0, 0, 1, type), 0, 0, 1},
     };
     for (const Case& c : cases) {
+      // The patch is display-encoded: hue and saturation are those of its linear colour.
+      const bool encoded = std::string(c.what).rfind("patch", 0) == 0;
+      const double power = encoded ? 2.2 : 1.0;
       float h, s, v;
-      RgbToHsv(c.red, c.green, c.blue, h, s, v);
+      RgbToHsv(std::pow(c.red, power), std::pow(c.green, power), std::pow(c.blue, power), h, s, v);
       EXPECT_FLOAT_EQ(c.out.colorValue, h) << c.what << " type " << type;
       EXPECT_FLOAT_EQ(c.out.saturation, s) << c.what << " type " << type;
       EXPECT_DOUBLE_EQ(c.out.red, c.red) << c.what;
@@ -165,7 +207,9 @@ TEST(ColourSources, HueChannelsKeepTheSourceColour) {
     }
   }
   EXPECT_EQ(ColourFromPicked(0, 0, 1, 1).valueText, "0.666667");
-  EXPECT_EQ(ColourFromPatch(0.5, 0.25, 0, 1).valueText, "0.083333");  // 30 degrees
+  EXPECT_EQ(ColourFromPatch(0.5, 0.25, 0, 1).valueText, "0.036273");  // 0.5^2.2 / 6
+  // A warm grey sampled as (0.8, 0.6, 0.6): 0.25 saturated as encoded, 0.47 in light.
+  EXPECT_NEAR(ColourFromPatch(0.8, 0.6, 0.6, 1).saturation, 1 - std::pow(0.75, 2.2), 1e-6);
   EXPECT_EQ(ColourFromPicked(0.5, 0.5, 0.5, 2).valueText, "0.997222");  // grey's hue
 }
 

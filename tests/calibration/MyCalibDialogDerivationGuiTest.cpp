@@ -1,6 +1,7 @@
 #include "CalibDialogHandlersFixture.h"
 
 #include <cmath>
+#include <functional>
 #include <string>
 
 #include "model/HsvConversion.h"
@@ -63,19 +64,32 @@ TEST_F(CalibDialogHandlers, MeterIntensityFromTheLuxBoxes) {
 }
 
 TEST_F(CalibDialogHandlers, PatchIntensityFromExposureAndFilter) {
-  SetPatch(20, 0.5, 0.5, 0.5);
+  // The grey patch sampled at its reference value: a photo as bright as the chart's
+  // references.
+  SetPatch(20, 0.630213, 0.638544, 0.640238);
+  d().m_view->m_patchMax = 1;
   d().m_bitsPerPixel = 24;
   Type(d().m_exposureText, "0.008");
   Type(d().m_fNumberText, "5.6");
   Type(d().m_isoText, "100");
-  EXPECT_EQ(d().m_patchIntensityLabel->GetLabel(), "1.464");
+  EXPECT_EQ(d().m_patchIntensityLabel->GetLabel(), "2.494");
   Press(d().m_intensityFromPatchButton);
-  EXPECT_NEAR(d().m_realIntensity, 1.464426, 1e-6);
+  EXPECT_NEAR(d().m_realIntensity, 2.494022, 2e-6);
 
-  // Three stops from the list: F = 5.6 + 3.
+  // Twice the light in the photo, the same samples after scaling: twice the figure, and
+  // the box takes what the figure shows.
+  d().m_view->m_patchMax = std::pow(2.0, 1 / 2.2);
+  Type(d().m_isoText, "100");
+  EXPECT_EQ(d().m_patchIntensityLabel->GetLabel(), "4.988");
+  Press(d().m_intensityFromPatchButton);
+  EXPECT_NEAR(d().m_realIntensity, 2 * 2.494022, 1e-5);
+  EXPECT_EQ(FormatFixed(d().m_realIntensity, 3), d().m_patchIntensityLabel->GetLabel());
+  d().m_view->m_patchMax = 1;
+
+  // Three stops from the list: an eighth of the light, so eight times the figure.
   ChooseRow(d().m_ndFilterPopup, 3);
   EXPECT_EQ(d().m_ndStops, 3);
-  EXPECT_EQ(d().m_patchIntensityLabel->GetLabel(), "3.454");
+  EXPECT_EQ(d().m_patchIntensityLabel->GetLabel(), "19.952");
   ChooseRow(d().m_ndFilterPopup, 13);
   EXPECT_EQ(d().m_ndStops, 15);
   ChooseRow(d().m_ndFilterPopup, 14);
@@ -94,11 +108,11 @@ TEST_F(CalibDialogHandlers, PatchIntensityFromExposureAndFilter) {
   d().m_bitsPerPixel = 96;
   Type(d().m_ndFilterPopup->m_text, "0");
   Type(d().m_exposureText, "1");
-  EXPECT_EQ(d().m_patchIntensityLabel->GetLabel(), "4.23");
+  EXPECT_EQ(d().m_patchIntensityLabel->GetLabel(), "5.38");
   EXPECT_EQ(d().m_iso, 100);
   EXPECT_EQ(d().m_isoText->GetValue(), "0");
   Press(d().m_intensityFromPatchButton);
-  EXPECT_EQ(d().m_realIntensityText->GetValue(), "4.226159");
+  EXPECT_EQ(d().m_realIntensityText->GetValue(), "5.383240");
 }
 
 TEST_F(CalibDialogHandlers, ColourFromSpectrum) {
@@ -147,10 +161,59 @@ TEST_F(CalibDialogHandlers, ColourFromPatch) {
   ChooseRow(d().m_channelTypePopup, 3);  // Saturation Channel
   SetPatch(21, 0.5, 0.25, 0);
   Press(d().m_colorFromPatchButton);
-  EXPECT_EQ(d().m_colorValueText->GetValue(), "0.083333");
+  EXPECT_EQ(d().m_colorValueText->GetValue(), "0.036273");  // the hue of its linear colour
   EXPECT_FLOAT_EQ(d().m_realSaturationSlider->m_value, 1);
   EXPECT_SWATCH(d().m_colorButton, 1, 0.5, 0);
   EXPECT_DOUBLE_EQ(d().m_channelColor[1], 0.5);
+}
+
+// One temperature whichever colour button and type switch the user takes.
+TEST_F(CalibDialogHandlers, EveryRouteToATemperatureGivesTheSame) {
+  struct Source {
+    const char* what;
+    std::function<void()> press;
+  };
+  const Source sources[] = {
+      {"spectrum",
+       [this] {
+         FillBlackbody(work(), 3200);
+         Press(d().m_colorFromSpectrumButton);
+       }},
+      {"patch",
+       [this] {
+         SetPatch(21, 0.5, 0.5 * 0.7395, 0.5 * 0.4745);  // 3200 K, as a camera encodes it
+         Press(d().m_colorFromPatchButton);
+       }},
+  };
+  for (const Source& source : sources) {
+    SCOPED_TRACE(source.what);
+    ChooseRow(d().m_channelTypePopup, 0);
+    source.press();
+    const double direct = Number(d().m_colorValueText->GetValue());
+    EXPECT_NEAR(direct, 3200, 0.03 * 3200);
+
+    ChooseRow(d().m_channelTypePopup, 1);  // there and back
+    ChooseRow(d().m_channelTypePopup, 0);
+    EXPECT_EQ(Number(d().m_colorValueText->GetValue()), direct);
+
+    ChooseRow(d().m_channelTypePopup, 1);  // asked in Color mode, then switched
+    source.press();
+    ChooseRow(d().m_channelTypePopup, 0);
+    EXPECT_EQ(Number(d().m_colorValueText->GetValue()), direct);
+  }
+  // The Color channel's saturation is that of the light, not of the encoded patch.
+  ChooseRow(d().m_channelTypePopup, 1);
+  Press(d().m_colorFromPatchButton);
+  EXPECT_NEAR(d().m_saturation, 1 - std::pow(0.4745, 2.2), 1e-5);
+
+  // A value typed after the source is converted as it stands.
+  Type(d().m_colorValueText, "0.05");
+  const double r = d().m_colorButton->m_red, g = d().m_colorButton->m_green,
+               b = d().m_colorButton->m_blue;
+  ChooseRow(d().m_channelTypePopup, 0);
+  std::string expected;
+  ASSERT_TRUE(ConvertedColourValue(1, 0, r, g, b, expected));
+  EXPECT_EQ(d().m_colorValueText->GetValue(), expected);
 }
 
 TEST_F(CalibDialogHandlers, ColourFromTheSwatch) {

@@ -2,7 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <string>
 #include <vector>
+
+#include "calibration/ReferencePhoto.h"
+#include "support/TempDir.h"
+#include "widgets/FreeImageIO.h"
 
 namespace {
 
@@ -56,6 +62,15 @@ const Case kCases[] = {
      {{kExif, "ExposureTime", "0 sec"}, {kExif, "ApertureValue", "F-2"},
       {kExif, "ISOSpeedRatings", "0"}},
      1, 1, 100},
+    {"FNumber alone", {{kExif, "FNumber", "F5.6"}}, 1, 5.6, 100},
+    {"FNumber wins over ApertureValue before it",
+     {{kExif, "ApertureValue", "F5.7"}, {kExif, "FNumber", "F5.6"}}, 1, 5.6, 100},
+    {"FNumber wins over ApertureValue after it",
+     {{kExif, "FNumber", "F5.6"}, {kExif, "ApertureValue", "F5.7"}}, 1, 5.6, 100},
+    {"FNumber without a number leaves ApertureValue",
+     {{kExif, "FNumber", "F"}, {kExif, "ApertureValue", "F4.0"}}, 1, 4.0, 100},
+    {"FNumber keeps maker notes out",
+     {{kExif, "FNumber", "F8.0"}, {kMaker, "ApertureValue", "F2.0"}}, 1, 8.0, 100},
     {"no tags", {}, 1, 1, 100},
 };
 
@@ -67,6 +82,33 @@ TEST(PhotoExposure, TagsAsATable) {
     EXPECT_DOUBLE_EQ(exposure.exposureTime, c.exposureTime) << c.name;
     EXPECT_DOUBLE_EQ(exposure.fNumber, c.fNumber) << c.name;
     EXPECT_DOUBLE_EQ(exposure.iso, c.iso) << c.name;
+  }
+}
+
+// Real photos tagged by exiftool, read through FreeImage as the dialog reads them.
+TEST(PhotoExposure, ApertureOfTaggedPhotos) {
+  struct Case {
+    const char* tags;
+    double fNumber;
+  } cases[] = {
+      {"-FNumber=5.6", 5.6},  // many cameras write no ApertureValue
+      {"-ApertureValue=4.0", 4.0},
+      {"-FNumber=5.6 -ApertureValue=4.0 -MaxApertureValue=2.8", 5.6},
+      {"-ExposureTime=1/125", 1.0},
+  };
+  TempDir dir;
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tags);
+    const std::string path = dir.File("photo" + std::to_string(n++) + ".jpg");
+    FreeImagePtr image(FreeImage_Allocate(16, 16, 24));
+    ASSERT_TRUE(FreeImage_Save(FIF_JPEG, image.get(), path.c_str(), 0));
+    const std::string command =
+        std::string("exiftool -q -overwrite_original ") + c.tags + " '" + path + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0) << "needs exiftool (libimage-exiftool-perl)";
+    ReferencePhoto photo;
+    ASSERT_TRUE(LoadReferencePhoto(wxString::FromUTF8(path), photo));
+    EXPECT_NEAR(photo.exposure.fNumber, c.fNumber, 1e-9);
   }
 }
 

@@ -1,4 +1,5 @@
 #include "MeasurePageFixture.h"
+#include "support/TempDir.h"
 
 #include "widgets/ApplyButton.h"
 #include "widgets/MyPopup.h"
@@ -152,11 +153,35 @@ TEST_F(MeasurePageTest, RefreshHeaderShowsTheFixture) {
   EXPECT_EQ(Light().type, 4);
   EXPECT_EQ(Light().measureDistance, 2.5);
 
-  m_page->m_commentText->SetValue("typed");
   Light().type = 0;
+  Light().comment = "from the file";
   m_page->RefreshHeader(Light());
   EXPECT_EQ(m_page->m_lightTypePopup->m_text->GetValue(), "None");
-  EXPECT_EQ(m_page->m_commentText->GetValue(), "typed");
+  EXPECT_EQ(m_page->m_commentText->GetValue(), "from the file");
+  EXPECT_EQ(Light().comment, "from the file");
+}
+
+TEST_F(MeasurePageTest, TheCommentFieldEditsTheFixturesCommentLine) {
+  Light().comment = "old";
+  m_page->RefreshHeader(Light());
+  m_page->m_commentText->SetFocus();
+  m_page->m_commentText->SetValue("warm ");
+  m_page->m_commentText->AppendText("wash");  // every change lands at once
+  EXPECT_EQ(Light().comment, "warm wash");
+
+  TempDir dir;
+  const wxString path = wxString::FromUTF8(dir.File("set.ibl"));
+  g_currentSet.name = "set";
+  ASSERT_TRUE(g_currentSet.WriteFile(path));
+  EXPECT_NE(TempDir::Read(dir.File("set.ibl")).find("; warm wash\r\n"), std::string::npos);
+  sIBLClass read;
+  ASSERT_TRUE(read.ReadFile(path));
+  ASSERT_EQ(read.lights.size(), 1u);
+  EXPECT_EQ(read.lights[0]->comment, "warm wash");
+
+  // Emptied, the line goes too.
+  m_page->m_commentText->Clear();
+  EXPECT_EQ(Light().comment, "");
 }
 
 TEST_F(MeasurePageTest, HandlersOnASetWithoutAFixtureWriteIntoTheDefaultOne) {

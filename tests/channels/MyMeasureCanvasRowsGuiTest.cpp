@@ -2,6 +2,8 @@
 
 #include <glib.h>
 
+#include <functional>
+
 #include <string>
 #include <utility>
 #include <vector>
@@ -10,6 +12,7 @@
 #include "channels/MYSpectrumDisplay.h"
 #include "channels/MeasurePageLayout.h"
 #include "channels/MyChannelDisplay.h"
+#include "support/TempDir.h"
 #include "widgets/ApplyButton.h"
 #include "widgets/MyColorButton.h"
 #include "widgets/MyPopup.h"
@@ -317,11 +320,11 @@ TEST_F(RowsTest, SwitchingTheTypeShowsOrHidesTheValueSlider) {
   EXPECT_FALSE(row.m_valueSlider->IsShown());
   EXPECT_EQ(row.m_channelDisplay->m_mode, 0);
 
-  // Without a current row nothing changes.
+  // The popup's own row changes, also with no row under the pointer.
   m_page->m_currentRow = -1;
   Choose(row.m_typePopup, 5);
-  EXPECT_EQ(Channel(0).type, 0);
-  EXPECT_FALSE(row.m_valueSlider->IsShown());
+  EXPECT_EQ(Channel(0).type, 5);
+  EXPECT_TRUE(row.m_valueSlider->IsShown());
 }
 
 TEST_F(RowsTest, ValueSliderWritesRadianceOrDmxCorrectionByType) {
@@ -420,18 +423,90 @@ TEST_F(RowsTest, CalibrateButtonAndSwatchStoreTheirRowFirst) {
   PumpEvents();
   EXPECT_EQ(Channel(1).name, "from calibrate");
 
-  // The swatch acts on the current row only, and opens no colour chooser.
+  // The swatch acts on its own row, whichever row is current, and opens no colour
+  // chooser.
   ScriptedDialogs dialogs;
   Row(0).m_namePopup->m_text->ChangeValue("from swatch");
-  m_page->m_currentRow = -1;
-  Click(Row(0).m_colorButton, wxPoint(10, 10));
-  PumpEvents();
-  EXPECT_EQ(Channel(0).name, "a");
-  PointAt(100);
+  m_page->m_currentRow = 1;
   Click(Row(0).m_colorButton, wxPoint(10, 10));
   PumpEvents();
   EXPECT_EQ(Channel(0).name, "from swatch");
+  EXPECT_EQ(Channel(1).name, "from calibrate");
   EXPECT_TRUE(dialogs.colours.empty());
+}
+
+// Each row control's change goes to its own row's channel, whichever row the pointer is
+// on when the change lands, and survives writing and reading the set.
+TEST_F(RowsTest, ARowControlChangesItsOwnChannelWhereverThePointerIs) {
+  struct Case {
+    const char* what;
+    int row;  // the row whose control is used; the pointer is on the other one
+    std::function<void(ControlArray&)> act;
+    std::function<void(const ChannellArray&)> expect;
+  };
+  const Case cases[] = {
+      {"slider drag", 1,
+       [](ControlArray& r) {
+         SendMouse(r.m_valueSlider, wxEVT_LEFT_DOWN, wxPoint(238, 7));
+         SendMouse(r.m_valueSlider, wxEVT_LEFT_UP, wxPoint(238, 7));
+       },
+       [](const ChannellArray& c) { EXPECT_EQ(c.dmxCorrection, 50); }},
+      {"slider number box", 1,
+       [](ControlArray& r) {
+         r.m_valueSlider->m_text->SetFocus();
+         PumpEvents();
+         r.m_valueSlider->m_text->SetValue("9");
+         r.m_valueSlider->m_text->Navigate();  // Tab
+         PumpEvents();
+       },
+       [](const ChannellArray& c) { EXPECT_EQ(c.dmxCorrection, 9); }},
+      {"slider drag on the intensity row", 0,
+       [](ControlArray& r) {
+         SendMouse(r.m_valueSlider, wxEVT_LEFT_DOWN, wxPoint(238, 7));
+         SendMouse(r.m_valueSlider, wxEVT_LEFT_UP, wxPoint(238, 7));
+       },
+       [](const ChannellArray& c) { EXPECT_EQ(c.radiance, 50); }},
+      {"type drop-down", 1, [](ControlArray& r) { Choose(r.m_typePopup, 2); },
+       [](const ChannellArray& c) { EXPECT_EQ(c.type, 2); }},
+      {"name drop-down", 1, [](ControlArray& r) { Choose(r.m_namePopup, 4); },
+       [](const ChannellArray& c) { EXPECT_EQ(c.name, "amber"); }},
+      {"name typed", 0,
+       [](ControlArray& r) {
+         r.m_namePopup->m_text->SetFocus();
+         PumpEvents();
+         r.m_namePopup->m_text->SetValue("typed");
+       },
+       [](const ChannellArray& c) { EXPECT_EQ(c.name, "typed"); }},
+      {"DMX field", 1, [](ControlArray& r) { r.m_dmxChannelText->SetValue("12"); },
+       [](const ChannellArray& c) { EXPECT_EQ(c.dmxChannel, 12); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Light().channels.clear();
+    while (!m_page->m_rows.empty()) m_page->RemoveRow(0);
+    PumpEvents();
+    Build({{"i", 4, 0.5, 0, 0, 2}, {"c", 5, 0, 0, 0, 3}});
+    const int other = 1 - c.row;
+    PointAt(ChannelBlockTop(other) + 50);
+    ASSERT_EQ(m_page->m_currentRow, other);
+    c.act(Row(c.row));
+    c.expect(Channel(c.row));
+
+    TempDir dir;
+    ASSERT_TRUE(g_currentSet.WriteFile(wxString::FromUTF8(dir.File("set.ibl"))));
+    sIBLClass read;
+    ASSERT_TRUE(read.ReadFile(wxString::FromUTF8(dir.File("set.ibl"))));
+    ASSERT_EQ(read.lights.size(), 1u);
+    ASSERT_EQ(read.lights[0]->channels.size(), 2u);
+    c.expect(*read.lights[0]->channels[c.row]);
+    // The row under the pointer keeps what it had.
+    const ChannellArray& untouched = *read.lights[0]->channels[other];
+    EXPECT_EQ(untouched.name, other == 0 ? "i" : "c");
+    EXPECT_EQ(untouched.type, other == 0 ? 4 : 5);
+    EXPECT_EQ(untouched.radiance, 2);
+    EXPECT_EQ(untouched.dmxCorrection, 7);
+    EXPECT_EQ(untouched.dmxChannel, other == 0 ? 2 : 3);
+  }
 }
 
 TEST_F(RowsTest, HandlersIgnoreIndicesOutsideTheLists) {
@@ -442,8 +517,15 @@ TEST_F(RowsTest, HandlersIgnoreIndicesOutsideTheLists) {
   m_page->ShowValueSlider(4, 9);
   EXPECT_EQ(Light().channels.size(), 1u);
   m_page->m_currentRow = 7;
-  Choose(Row(0).m_typePopup, 4);
-  Choose(Row(0).m_namePopup, 1);
+  // Row events from a widget that is no row's change no channel.
+  for (int id : {MyMeasureCanvas::kChannelTypeId, MyMeasureCanvas::kChannelNameId}) {
+    wxCommandEvent choice(wxEVT_COMBOBOX, id);
+    choice.SetEventObject(m_page->m_lightTypePopup);
+    m_page->GetEventHandler()->ProcessEvent(choice);
+  }
+  wxCommandEvent slid(EVT_SLIDER_CHANGED, MyMeasureCanvas::kChannelValueId);
+  slid.SetEventObject(m_page->m_burnTimeSlider);
+  m_page->GetEventHandler()->ProcessEvent(slid);
   EXPECT_EQ(Channel(0).type, 1);
   EXPECT_EQ(Channel(0).name, "a");
   // A button that is not a row's (its name is no row number) deletes nothing.

@@ -88,6 +88,7 @@ class MyFrame : public wxFrame {
 
   wxString m_currentPath;  ///< set file last opened or saved; Save As writes here
   wxString m_currentDir;   ///< its folder; the side files go here
+  bool m_lastSaveFailed = false;  ///< the next Save As asks for a folder
   wxStaticText* m_headerTitle = nullptr;
   wxStaticText* m_pageTitle = nullptr;
   wxStaticText* m_nameLabel = nullptr;

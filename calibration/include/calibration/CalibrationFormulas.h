@@ -18,6 +18,7 @@ struct PatchIntensityInput {
   double exposureTime = 1, fNumber = 1, iso = 1, ndStops = 0;
   int bitsPerPixel = 32;  // up to 32: 8 bits per channel
   double checkerDistance = 1, cameraDistance = 1;
+  double brightness = 1;  // PatchBrightness of the photo; 1 as bright as the references
 };
 
 struct PatchIntensityResult {
@@ -29,7 +30,14 @@ struct PatchIntensityResult {
 /// True for a photograph of more than 8 bits per channel; its ISO counts as 100.
 bool IsHighDepthPhoto(int bitsPerPixel);
 
-/// Intensity of the light from the grey patch of the photographed checker.
+/// How much brighter, in linear light, the photographed neutral 6.5 patch is than its
+/// reference value: (red, green, blue) as sampled, divided by sampledMax (the largest
+/// of all samples, by which the view scales them). 1 for a photo whose patches match the
+/// references, 2 for twice the light; 0 without a photo.
+double PatchBrightness(double red, double green, double blue, double sampledMax);
+
+/// Intensity of the light from the grey patch of the photographed checker, in
+/// proportion to the photo's brightness; an ND filter of s stops lets 2^-s through.
 /// Zero distances count as 0.0001.
 PatchIntensityResult PatchIntensity(const PatchIntensityInput& input);
 
@@ -69,12 +77,14 @@ struct ColourSourceOutputs {
   double saturation = 0;             // for the saturation member and its slider
   double red = 0, green = 0, blue = 0;  // for the channel colour and its swatch
   std::string valueText;             // for the colour value box
+  double linear[3] = {0, 0, 0};      // the source's linear Rec. 709 colour, largest 1
 };
 
 /// Colour from the working spectrum.
 ColourSourceOutputs ColourFromSpectrum(const ChannellArray& channel, int channelType);
 
-/// Colour from the sampled neutral 5 patch (scaled to a largest component of 1).
+/// Colour from the sampled neutral 5 patch (scaled to a largest component of 1). The
+/// swatch shows the patch as sampled; hue and saturation are those of its linear colour.
 ColourSourceOutputs ColourFromPatch(double red, double green, double blue, int channelType);
 
 /// Colour from a colour the user picked. For a Kelvin channel the swatch then
@@ -82,7 +92,7 @@ ColourSourceOutputs ColourFromPatch(double red, double green, double blue, int c
 ColourSourceOutputs ColourFromPicked(double red, double green, double blue, int channelType);
 
 /// The colour value box's new text when the channel type changes from `from` to
-/// `to` with the swatch showing (red, green, blue): the hue for Kelvin to Color
+/// `to`, converting the linear colour (red, green, blue): the hue for Kelvin to Color
 /// Channel, the nearest temperature back. False when the change converts nothing.
 bool ConvertedColourValue(int from, int to, double red, double green, double blue,
                           std::string& text);

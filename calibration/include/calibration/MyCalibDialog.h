@@ -104,6 +104,8 @@ class MyCalibDialog : public wxDialog {
   void OnIsoText(wxCommandEvent& event);
   void OnRealIntensityText(wxCommandEvent& event);
   void OnChannelType(wxCommandEvent& event);
+  /// Keeps a colour source's linear colour for the type switch, with the box's text.
+  void RememberColourSource(const double linear[3]);
   void OnOutputChanged(wxCommandEvent& event);
   void OnNdFilter(wxCommandEvent& event);
 
@@ -115,6 +117,8 @@ class MyCalibDialog : public wxDialog {
   int m_accepted = 0;  ///< 1 after OK; the close box and Cancel leave 0
   int m_channelIndex = 0;
   double m_channelColor[3] = {0, 0, 0};  ///< R, G, B 0..1, the colour derived last
+  double m_sourceLinear[3] = {0, 0, 0};  ///< linear Rec. 709 colour of the last colour source
+  wxString m_sourceValueText;  ///< the colour value box's text that source gave; "" for none
   MyCalibview* m_view = nullptr;
   MyChecker* m_checker = nullptr;
   MyXIcns* m_loadSpectrumButton = nullptr;

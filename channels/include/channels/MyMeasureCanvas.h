@@ -37,8 +37,8 @@ class MyMeasureCanvas : public wxScrolledWindow {
                   const wxSize& size = wxDefaultSize, long style = wxBORDER_NONE);
   ~MyMeasureCanvas() override;
 
-  /// Shows a fixture's type, measuring distance and burn time in the header, as the main
-  /// window does after every document change. The comment field and the rows stay.
+  /// Shows a fixture's comment, type, measuring distance and burn time in the header, as
+  /// the main window does after every document change. The rows stay.
   void RefreshHeader(const sIBLLamp& light);
 
   // Channel rows. Row i shows channel i of the current fixture.
@@ -73,6 +73,9 @@ class MyMeasureCanvas : public wxScrolledWindow {
   void AdjustScrollbars() override;
   /// Shows row index's value slider for Intensity and Control channels, hides it otherwise.
   void ShowValueSlider(int type, int index);
+  /// Shows channel index again in its row after the channel changed elsewhere: type,
+  /// colour strip, value slider, spectrum plot and swatch.
+  void RefreshRow(int index);
   /// Copies row index's name and type fields into channel index.
   void StoreRow(int index);
 
@@ -104,6 +107,7 @@ class MyMeasureCanvas : public wxScrolledWindow {
   void OnLightType(wxCommandEvent& event);
   void OnMeasureDistance(wxCommandEvent& event);
   void OnBurntime(wxCommandEvent& event);
+  void OnComment(wxCommandEvent& event);
   void OnChannelType(wxCommandEvent& event);
   void OnChannelName(wxCommandEvent& event);
   void OnChannelValue(wxCommandEvent& event);
@@ -116,8 +120,8 @@ class MyMeasureCanvas : public wxScrolledWindow {
 
   bool IsRow(int index) const;
   bool IsRowAndChannel(int index) const;
-  /// The row whose widget sent the event, found by the widget's window name; -1 unless the
-  /// widget really is one of that row's (a removed row's widgets keep their old names).
+  /// The row whose widget sent the event, -1 when it is no live row's (a removed row's
+  /// widgets are gone from the rows at once).
   int RowOfSender(const wxCommandEvent& event) const;
   void DestroyRemovedWidgets();
   /// Places every child for the window position of the page's logical origin.
