@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "widgets/FreeImageIO.h"
+#include "widgets/ModalDialogs.h"
 
 FreeImagePtr g_viewImage;
 
@@ -17,7 +18,12 @@ int ViewTextureSide(int width, int height) {
 bool LoadViewImage(const wxString& path, bool spherical) {
   g_viewImage.reset();
   bool typeKnown = false;
-  FreeImagePtr loaded = LoadImageThroughIO(path, 0, &typeKnown);
+  wxString refusal;
+  FreeImagePtr loaded = LoadImageThroughIO(path, 0, &typeKnown, &refusal);
+  if (!refusal.empty()) {
+    ShowMessageBox(refusal, "Message");
+    return false;
+  }
   if (!typeKnown) return false;
   if (!loaded) return true;
   if (!spherical) {

@@ -43,8 +43,12 @@ FIBITMAP* ConvertToFloatRgb(FIBITMAP* image) {
   return result;
 }
 
-bool LoadReferencePhoto(const wxString& path, ReferencePhoto& result) {
-  FreeImagePtr loaded(LoadImageThroughIO(path, 0));
+bool LoadReferencePhoto(const wxString& path, ReferencePhoto& result, wxString* refusal) {
+  wxString why;
+  FreeImagePtr loaded(LoadImageThroughIO(path, 0, nullptr, &why));
+  if (refusal)
+    *refusal = !why.empty() ? why
+                            : wxString::Format("The file \"%s\" is no image this program can read.", path);
   if (!loaded) return false;
   PhotoExposure exposure;
   TakeTags(loaded.get(), FIMD_EXIF_EXIF, TagSource::Exif, exposure);
@@ -60,6 +64,7 @@ bool LoadReferencePhoto(const wxString& path, ReferencePhoto& result) {
   else
     photo.reset(ConvertToFloatRgb(loaded.get()));
   if (!photo) return false;
+  if (refusal) refusal->clear();
   result.exposure = exposure;
   result.bitsPerPixel = bitsPerPixel;
   result.photo = std::move(photo);

@@ -3,6 +3,7 @@
 #include "editor/FixtureImages.h"
 
 #include "widgets/FreeImageIO.h"
+#include "widgets/ModalDialogs.h"
 
 #include <algorithm>
 #include <cmath>
@@ -86,7 +87,9 @@ FreeImagePtr MakeIconThumbnail(FIBITMAP* bitmap) {
 
 FreeImagePtr LoadFixtureBitmap(const wxString& path, int kind) {
   if (kind != kKindImage && kind != kKindMask && kind != kKindIcon) return nullptr;
-  FreeImagePtr loaded = LoadImageThroughIO(path);
+  wxString refusal;
+  FreeImagePtr loaded = LoadImageThroughIO(path, 0, nullptr, &refusal);
+  if (!refusal.empty()) ShowMessageBox(refusal, "Message");
   if (!loaded) return nullptr;
   if (kind == kKindIcon) return MakeIconThumbnail(loaded.get());
   // Texture, mask and icon all start from float RGB; a type without it is no image.

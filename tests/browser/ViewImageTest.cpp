@@ -6,6 +6,8 @@
 #include <limits>
 
 #include "browser/ViewImage.h"
+#include "support/HostileImages.h"
+#include "support/RecordedMessages.h"
 #include "support/TempDir.h"
 #include "support/TestImages.h"
 
@@ -135,11 +137,23 @@ TEST_F(ViewImageLoad, MissingOrUnknownFilesOpenNothing) {
   EXPECT_FALSE(g_viewImage);
 }
 
-TEST_F(ViewImageLoad, AKnownTypeThatDoesNotLoadOpensBlank) {
-  // A PNG signature with nothing after it: the type is known, the picture is not there.
-  const std::string png("\x89PNG\r\n\x1a\n", 8);
-  EXPECT_TRUE(LoadViewImage(dir.Write("cut.png", png), false));
-  EXPECT_FALSE(g_viewImage);
+// Neither viewer opens on a file the loader refuses; one message names it.
+TEST_F(ViewImageLoad, RefusedFilesOpenNoViewerAndSaySo) {
+  RecordedMessages shown;
+  // A PNG signature with nothing after it, the hostile table and every one in both views.
+  std::vector<hostile::Image> table = hostile::Table();
+  table.push_back({"cut.png", std::string("\x89PNG\r\n\x1a\n", 8), false});
+  for (const hostile::Image& image : table) {
+    for (bool spherical : {false, true}) {
+      SCOPED_TRACE(image.name + (spherical ? " spherical" : " flat"));
+      shown.messages.clear();
+      const std::string path = dir.Write(image.name, image.bytes);
+      EXPECT_FALSE(LoadViewImage(path, spherical));
+      EXPECT_FALSE(g_viewImage);
+      ASSERT_EQ(shown.messages.size(), 1u);
+      EXPECT_NE(shown.messages[0].text.find("\"" + path + "\""), wxString::npos);
+    }
+  }
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 
 #include "editor/FixtureImages.h"
 
+#include "support/HostileImages.h"
+#include "support/RecordedMessages.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -111,6 +113,7 @@ TEST(FixtureImages, LoadsEveryFormatFreeImageWritesAndRefusesTheRest) {
 }
 
 TEST(FixtureImages, FilesThatAreNoImageLoadNothing) {
+  RecordedMessages shown;
   TempDir dir;
   const std::string text = dir.Write("notes.png", "this is not an image");
   const std::string truncated = dir.Write("cut.png", std::string("\x89PNG\r\n\x1a\n", 8));
@@ -123,6 +126,23 @@ TEST(FixtureImages, FilesThatAreNoImageLoadNothing) {
   // Kind 2 and unknown kinds load nothing even from a good file.
   const std::string good = Save(dir, ByteImage(4, 4, 1, 2, 3).get(), FIF_PNG, "good.png");
   for (int kind : {2, 4, -1}) EXPECT_EQ(LoadFixtureBitmap(wxString::FromUTF8(good), kind), nullptr);
+}
+
+// Image, mask and icon alike: a file the loader refuses loads nothing and is named in
+// one message.
+TEST(FixtureImages, RefusedFilesLoadNothingAndSaySo) {
+  RecordedMessages shown;
+  TempDir dir;
+  for (const hostile::Image& image : hostile::Table()) {
+    const std::string path = dir.Write(image.name, image.bytes);
+    for (int kind : {kKindImage, kKindMask, kKindIcon}) {
+      SCOPED_TRACE(image.name + " kind " + std::to_string(kind));
+      shown.messages.clear();
+      EXPECT_EQ(LoadFixtureBitmap(wxString::FromUTF8(path), kind), nullptr);
+      ASSERT_EQ(shown.messages.size(), 1u);
+      EXPECT_NE(shown.messages[0].text.find(wxString::FromUTF8("\"" + path + "\"")), wxString::npos);
+    }
+  }
 }
 
 TEST(FixtureImages, NonAsciiFileName) {

@@ -17,5 +17,6 @@ FIBITMAP* ConvertToFloatRgb(FIBITMAP* image);
 
 /// Loads a photograph through the fixture image loader and reads its exposure tags.
 /// False, with result untouched, when FreeImage does not read the file or its
-/// samples have no float RGB form.
-bool LoadReferencePhoto(const wxString& path, ReferencePhoto& result);
+/// samples have no float RGB form; refusal, when given, then names the file and why
+/// (too large, damaged or cut short, no image) and is emptied on success.
+bool LoadReferencePhoto(const wxString& path, ReferencePhoto& result, wxString* refusal = nullptr);
