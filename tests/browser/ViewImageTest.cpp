@@ -2,7 +2,10 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <vector>
 #include <limits>
 
 #include "browser/ViewImage.h"
@@ -135,6 +138,28 @@ TEST_F(ViewImageLoad, MissingOrUnknownFilesOpenNothing) {
   ASSERT_EQ(0, mkfifo(pipe.c_str(), 0600));
   EXPECT_FALSE(LoadViewImage(pipe, true));
   EXPECT_FALSE(g_viewImage);
+}
+
+// A float panorama is averaged to its texture square in one pass; its texture stays within
+// one level of FreeImage's box filter.
+TEST_F(ViewImageLoad, SphereTextureOfAFloatPanoramaStaysWithinALevel) {
+  auto image = testimages::FloatImage(2048, 1024, [](int x, int y) {
+    const float s = std::sin(x * 0.013f) * std::cos(y * 0.021f);
+    return FIRGBF{4.0f * s * s, x / 2048.0f, y / 1024.0f};
+  });
+  const std::string path = dir.File("pano.exr");
+  ASSERT_TRUE(FreeImage_Save(FIF_EXR, image.get(), path.c_str(), EXR_FLOAT));
+  ASSERT_TRUE(LoadViewImage(path, true));
+  ASSERT_TRUE(g_viewImage);
+  ASSERT_EQ(FreeImage_GetWidth(g_viewImage.get()), 1024u);
+  ASSERT_EQ(FreeImage_GetHeight(g_viewImage.get()), 1024u);
+  testimages::Bitmap boxed(FreeImage_Rescale(image.get(), 1024, 1024, FILTER_BOX));
+  const std::vector<unsigned char> want = SphereTexturePixels(boxed.get(), 2.2f, 1.0f);
+  const std::vector<unsigned char> got = SphereTexturePixels(g_viewImage.get(), 2.2f, 1.0f);
+  ASSERT_EQ(got.size(), want.size());
+  int worst = 0;
+  for (size_t i = 0; i < got.size(); ++i) worst = std::max(worst, std::abs(int(got[i]) - int(want[i])));
+  EXPECT_LE(worst, 1);
 }
 
 // Neither viewer opens on a file the loader refuses; one message names it.

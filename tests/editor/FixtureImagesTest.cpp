@@ -9,7 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -143,6 +146,33 @@ TEST(FixtureImages, RefusedFilesLoadNothingAndSaySo) {
       EXPECT_NE(shown.messages[0].text.find(wxString::FromUTF8("\"" + path + "\"")), wxString::npos);
     }
   }
+}
+
+// A large image's icon is first averaged down to four times its size; it stays within one
+// level of the icon the B-spline makes from the whole image.
+TEST(FixtureImages, LargeImageIconStaysWithinALevelOfTheDirectScaling) {
+  Bitmap image = FloatImage(2048, 1024, [](int x, int y) {
+    const float s = std::sin(x * 0.013f) * std::cos(y * 0.021f);
+    return FIRGBF{4.0f * s * s, x / 2048.0f, y / 1024.0f * 20.0f};
+  });
+  Bitmap icon(RenderIconBitmap(image.get(), nullptr));
+  ASSERT_TRUE(icon);
+  Bitmap scaled(FreeImage_Rescale(image.get(), 128, 64, FILTER_BSPLINE));
+  Bitmap direct(FreeImage_ToneMapping(scaled.get(), FITMO_REINHARD05, 1.0, 0.0));
+  ASSERT_TRUE(direct);
+  int worst = 0;
+  double total = 0;
+  for (int row = 0; row < 64; ++row) {
+    const BYTE* want = FreeImage_GetScanLine(direct.get(), row);
+    const BYTE* got = FreeImage_GetScanLine(icon.get(), row + 32);  // centred on black
+    for (int i = 0; i < 128 * 3; ++i) {
+      const int d = std::abs(int(want[i]) - int(got[i]));
+      worst = std::max(worst, d);
+      total += d;
+    }
+  }
+  EXPECT_LE(worst, 1);
+  std::printf("icon against direct scaling: worst %d, mean %.3f\n", worst, total / (64 * 128 * 3));
 }
 
 TEST(FixtureImages, NonAsciiFileName) {
