@@ -83,7 +83,8 @@ TEST_F(LoadReferenceTest, JpegWithExposureTags) {
   EXPECT_DOUBLE_EQ(d.m_view->m_zoom, 2.0);
   EXPECT_EQ(d.m_view->m_bitmap.GetSize(), wxSize(512, 340));
   ASSERT_TRUE(d.m_view->m_photo);
-  EXPECT_EQ(FreeImage_GetImageType(d.m_view->m_photo.get()), FIT_RGBF);
+  // An 8-bit photo is kept as it was read: no float copy.
+  EXPECT_EQ(FreeImage_GetImageType(d.m_view->m_photo.get()), FIT_BITMAP);
   EXPECT_GT(d.m_view->m_patchMax, 0.0);
   // The checker display waits for the next release in the view.
   EXPECT_EQ(d.m_checker->m_measuredColors[21][0], 0.0);

@@ -140,6 +140,8 @@ inline std::vector<Image> Table() {
       // The Radiance file where a JPEG is expected: the type comes from the content.
       {"evil_thumb.jpg", RadianceHugeRows(), false},
       {"magic.exr", ExrMagicOnly(), false},
+      // Within the budget, but far too short for the offset table of 100 million lines.
+      {"lines.exr", ExrClaiming(1, 100000000), false},
   };
   const std::string jpeg = Saved(FIF_JPEG, Gradient(256, 256).get(), JPEG_QUALITYGOOD);
   table.push_back({"cut.jpg", jpeg.substr(0, jpeg.size() / 2), false});

@@ -95,8 +95,11 @@ FreeImagePtr LoadOpenFile(const wxString& path, FILE* file, int flags, bool* typ
   if (typeKnown) *typeKnown = format != FIF_UNKNOWN;
   if (format == FIF_UNKNOWN) return nullptr;
   unsigned width = 0, height = 0;
-  if ((format == FIF_HDR && !RadianceHeaderIsSound(file)) ||
-      (format == FIF_EXR && !ReadExrHeader(file, width, height))) {
+  const bool sound = format == FIF_HDR   ? RadianceHeaderIsSound(file)
+                     : format == FIF_EXR ? ReadExrHeader(file, width, height)
+                                         : true;
+  // A header that claims too much is named for that, even where it is also damaged.
+  if (!sound && !(width > 0 && height > 0 && !WithinPixelBudget(width, height))) {
     refusal = DamagedMessage(path);
     return nullptr;
   }

@@ -126,6 +126,14 @@ bool ReadExrHeader(FILE* file, unsigned& width, unsigned& height) {
       }
       if (std::fseek(file, at + length, SEEK_SET) != 0) return false;
     }
-    if (!multiPart || attributes == 0) return (multiPart ? part > 0 : true) && width > 0;
+    if (multiPart && attributes > 0) continue;
+    if (width == 0 || (multiPart && part == 0)) return false;
+    // A scan-line file's offset table holds a chunk of at most 256 lines each: a file too
+    // short for it claims lines it cannot hold, and the decoder would first allocate
+    // and read a table for all of them.
+    const bool tiled = (version & 0x200) != 0;
+    const long tableAt = std::ftell(file);
+    const long long chunks = (static_cast<long long>(height) + 255) / 256;
+    return tiled || multiPart || (tableAt >= 0 && size - tableAt >= 8 * chunks);
   }
 }

@@ -6,10 +6,13 @@
 
 /// A calibration photograph as the calibration view takes it.
 struct ReferencePhoto {
-  FreeImagePtr photo;    ///< 96-bit float RGB
+  FreeImagePtr photo;    ///< 96-bit float RGB, or 24/32-bit RGB as loaded
   PhotoExposure exposure;  ///< from the EXIF block, then the maker notes; defaults applied
   int bitsPerPixel = 0;  ///< of the file as loaded
 };
+
+/// Whether an image is 8-bit RGB (24 or 32 bits), which the calibration view reads as it is.
+bool IsBytePhoto(FIBITMAP* image);
 
 /// A new 96-bit float RGB copy of an image, components 0..1 for 8-bit images, as
 /// FreeImage_ConvertToRGBF makes it; null when it cannot be made.
