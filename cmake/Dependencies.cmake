@@ -39,6 +39,9 @@ set_target_properties(FreeImage::FreeImage PROPERTIES
   INTERFACE_INCLUDE_DIRECTORIES ${FREEIMAGE_INCLUDE_DIR}
   INTERFACE_LINK_LIBRARIES ${FREEIMAGE_LIBRARY})
 
+# OpenEXR's exception types: the image loader's EXR stream throws what the decoder catches.
+find_package(OpenEXR REQUIRED CONFIG)
+
 # GTK itself, for the style provider that lets text fields be 15 pixels high.
 pkg_check_modules(GTK3 REQUIRED IMPORTED_TARGET GLOBAL gtk+-3.0)
 pkg_check_modules(LIBFTDI1 IMPORTED_TARGET GLOBAL libftdi1)

@@ -3,7 +3,8 @@
 # needs, and with --tests also what the tests, benchmarks and screenshots need.
 set -e
 RUN_PACKAGES="build-essential cmake git pkg-config libwxgtk3.2-dev libfreeimage-dev libopencv-dev
-libftdi1-dev libgtk-3-dev libgl1-mesa-dev libglu1-mesa-dev libgl1-mesa-dri"
+libftdi1-dev libgtk-3-dev libgl1-mesa-dev libglu1-mesa-dev libgl1-mesa-dri
+libopenexr-dev"
 # One package a line, so additions merge.
 TEST_PACKAGES="
 xvfb

@@ -2,7 +2,9 @@
 
 #include <cmath>
 
+#include "widgets/FreeImageBoxAverage.h"
 #include "widgets/FreeImageIO.h"
+#include "widgets/ModalDialogs.h"
 
 FreeImagePtr g_viewImage;
 
@@ -17,15 +19,27 @@ int ViewTextureSide(int width, int height) {
 bool LoadViewImage(const wxString& path, bool spherical) {
   g_viewImage.reset();
   bool typeKnown = false;
-  FreeImagePtr loaded = LoadImageThroughIO(path, 0, &typeKnown);
+  wxString refusal;
+  FreeImagePtr loaded = LoadImageThroughIO(path, 0, &typeKnown, &refusal);
+  if (!refusal.empty()) {
+    ShowMessageBox(refusal, "Message");
+    return false;
+  }
   if (!typeKnown) return false;
   if (!loaded) return true;
   if (!spherical) {
     g_viewImage.reset(FreeImage_ConvertToRGBF(loaded.get()));
     return true;
   }
-  const int side = ViewTextureSide(static_cast<int>(FreeImage_GetWidth(loaded.get())),
-                                   static_cast<int>(FreeImage_GetHeight(loaded.get())));
+  const int width = static_cast<int>(FreeImage_GetWidth(loaded.get()));
+  const int height = static_cast<int>(FreeImage_GetHeight(loaded.get()));
+  const int side = ViewTextureSide(width, height);
+  // A float panorama shrinks in one pass; FreeImage's box filter costs a third of the
+  // decode on an 8K image.
+  if (FreeImage_GetImageType(loaded.get()) == FIT_RGBF && width >= side && height >= side) {
+    g_viewImage = BoxAverageRGBF(loaded.get(), side, side);
+    return true;
+  }
   FreeImagePtr square(FreeImage_Rescale(loaded.get(), side, side, FILTER_BOX));
   if (square) g_viewImage.reset(FreeImage_ConvertToRGBF(square.get()));
   return true;

@@ -5,7 +5,17 @@
 #include <cstdint>
 #include <vector>
 
+#include "calibration/ReferencePhoto.h"
 #include "widgets/FreeImagePtr.h"
+
+const float* ByteUnits() {
+  static const auto table = [] {
+    std::vector<float> units(256);
+    for (int k = 0; k < 256; ++k) units[k] = float(k) / 255.0f;
+    return units;
+  }();
+  return table.data();
+}
 
 namespace {
 // Samples of one patch: columns along u, rows along v.
@@ -16,6 +26,43 @@ bool IsFloatRgb(FIBITMAP* photo) {
   return photo && FreeImage_GetImageType(photo) == FIT_RGBF && FreeImage_GetWidth(photo) > 0 &&
          FreeImage_GetHeight(photo) > 0;
 }
+
+bool IsByteRgb(FIBITMAP* photo) {
+  return photo && IsBytePhoto(photo) && FreeImage_GetWidth(photo) > 0 &&
+         FreeImage_GetHeight(photo) > 0;
+}
+
+// A stored row of a float photo.
+struct FloatRow {
+  const FIRGBF* pixels;
+  float Red(long x) const { return pixels[x].red; }
+  float Green(long x) const { return pixels[x].green; }
+  float Blue(long x) const { return pixels[x].blue; }
+};
+
+// A stored row of an 8-bit photo, read as its float copy would hold it.
+struct ByteRow {
+  const BYTE* pixels;
+  unsigned step;
+  const float* units;
+  float Red(long x) const { return units[pixels[x * step + FI_RGBA_RED]]; }
+  float Green(long x) const { return units[pixels[x * step + FI_RGBA_GREEN]]; }
+  float Blue(long x) const { return units[pixels[x * step + FI_RGBA_BLUE]]; }
+};
+
+struct FloatRows {
+  FIBITMAP* photo;
+  FloatRow operator()(int line) const {
+    return {reinterpret_cast<const FIRGBF*>(FreeImage_GetScanLine(photo, line))};
+  }
+};
+
+struct ByteRows {
+  FIBITMAP* photo;
+  unsigned step = FreeImage_GetBPP(photo) / 8;
+  const float* units = ByteUnits();
+  ByteRow operator()(int line) const { return {FreeImage_GetScanLine(photo, line), step, units}; }
+};
 
 // c^(1/gamma) in single precision; a negative component counts as 0.
 float Encode(float component, float inverseGamma) {
@@ -40,7 +87,10 @@ PatchBox CheckerPatchBox(int row, int column) {
 
 double SampleCheckerPatches(FIBITMAP* photo, const wxPoint corners[4], double gamma,
                             double colours[kCheckerPatches][3]) {
-  if (!IsFloatRgb(photo)) return 0.0;
+  const bool bytes = IsByteRgb(photo);
+  if (!bytes && !IsFloatRgb(photo)) return 0.0;
+  const FloatRows floatRows{photo};
+  const ByteRows byteRows{photo};
   const long w = FreeImage_GetWidth(photo);
   const long h = FreeImage_GetHeight(photo);
   if (gamma == 0) gamma = 1.0;
@@ -61,10 +111,15 @@ double SampleCheckerPatches(FIBITMAP* photo, const wxPoint corners[4], double ga
           const double tx = std::trunc(p.x), ty = std::trunc(p.y);
           if (!(tx > 0 && tx < w && ty > 0 && ty < h)) continue;
           const long x = static_cast<long>(tx), y = static_cast<long>(ty);
-          const auto* line =
-              reinterpret_cast<const FIRGBF*>(FreeImage_GetScanLine(photo, int(h - 1 - y)));
-          const FIRGBF& pixel = line[x];
-          const float rgb[3] = {pixel.red, pixel.green, pixel.blue};
+          const int line = int(h - 1 - y);
+          float rgb[3];
+          if (bytes) {
+            const ByteRow row = byteRows(line);
+            rgb[0] = row.Red(x), rgb[1] = row.Green(x), rgb[2] = row.Blue(x);
+          } else {
+            const FloatRow row = floatRows(line);
+            rgb[0] = row.Red(x), rgb[1] = row.Green(x), rgb[2] = row.Blue(x);
+          }
           // A float photo may hold infinities and NaNs; they would spread to every
           // patch through the division by the largest value.
           if (!std::isfinite(rgb[0]) || !std::isfinite(rgb[1]) || !std::isfinite(rgb[2]))
@@ -89,7 +144,8 @@ double SampleCheckerPatches(FIBITMAP* photo, const wxPoint corners[4], double ga
 namespace {
 // The photo shrunk to W x H by averaging each output pixel's box of photo pixels, rows
 // top-down, three floats a pixel. One pass over the photo.
-std::vector<float> ShrinkByBoxes(FIBITMAP* photo, int W, int H) {
+template <class Rows>
+std::vector<float> ShrinkByBoxes(FIBITMAP* photo, const Rows& rows, int W, int H) {
   const int w = int(FreeImage_GetWidth(photo)), h = int(FreeImage_GetHeight(photo));
   std::vector<int> firstColumn(W + 1);
   for (int j = 0; j <= W; ++j) firstColumn[j] = int(int64_t(j) * w / W);
@@ -99,13 +155,13 @@ std::vector<float> ShrinkByBoxes(FIBITMAP* photo, int W, int H) {
     const int top = int(int64_t(i) * h / H), bottom = int(int64_t(i + 1) * h / H);
     std::fill(sums.begin(), sums.end(), 0.0);
     for (int y = top; y < bottom; ++y) {
-      const auto* line = reinterpret_cast<const FIRGBF*>(FreeImage_GetScanLine(photo, h - 1 - y));
+      const auto line = rows(h - 1 - y);
       for (int j = 0; j < W; ++j) {
         float r = 0, g = 0, b = 0;
         for (int x = firstColumn[j]; x < firstColumn[j + 1]; ++x) {
-          r += line[x].red;
-          g += line[x].green;
-          b += line[x].blue;
+          r += line.Red(x);
+          g += line.Green(x);
+          b += line.Blue(x);
         }
         sums[3 * j] += r;
         sums[3 * j + 1] += g;
@@ -122,7 +178,8 @@ std::vector<float> ShrinkByBoxes(FIBITMAP* photo, int W, int H) {
 }  // namespace
 
 wxImage MakeCalibviewImage(FIBITMAP* photo, double zoom, double gamma) {
-  if (!IsFloatRgb(photo)) return wxImage();
+  const bool bytes = IsByteRgb(photo);
+  if (!bytes && !IsFloatRgb(photo)) return wxImage();
   const int w = int(FreeImage_GetWidth(photo)), h = int(FreeImage_GetHeight(photo));
   const double scaledW = std::trunc(w * zoom);
   const double scaledH = std::trunc(h * zoom);
@@ -134,9 +191,13 @@ wxImage MakeCalibviewImage(FIBITMAP* photo, double zoom, double gamma) {
   // filtered rescale costs several times as much on a large photo. It still enlarges.
   std::vector<float> pixels;
   if (W <= w && H <= h) {
-    pixels = ShrinkByBoxes(photo, W, H);
+    pixels = bytes ? ShrinkByBoxes(photo, ByteRows{photo}, W, H)
+                   : ShrinkByBoxes(photo, FloatRows{photo}, W, H);
   } else {
-    FreeImagePtr scaled(FreeImage_Rescale(photo, W, H, FILTER_BOX));
+    // Enlarging happens to small photos only; an 8-bit one goes through its float copy.
+    FreeImagePtr floats(bytes ? ConvertToFloatRgb(photo) : nullptr);
+    if (bytes && !floats) return wxImage();
+    FreeImagePtr scaled(FreeImage_Rescale(bytes ? floats.get() : photo, W, H, FILTER_BOX));
     if (!scaled) return wxImage();
     pixels.resize(size_t(W) * H * 3);
     for (int i = 0; i < H; ++i) {

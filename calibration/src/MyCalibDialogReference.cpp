@@ -1,7 +1,6 @@
 #include <wx/wx.h>
 #include "calibration/MyCalibDialog.h"
 
-#include <cstdio>
 #include <string>
 
 #include "settings/Settings.h"
@@ -41,25 +40,21 @@ void MyCalibDialog::OnLoadReference(wxCommandEvent&) {
   wxString path;
   if (!GetModalDialogs().ChooseFile(this, request, path)) return;
 
-  if (FILE* file = std::fopen(path.utf8_str(), "rb"))
-    std::fclose(file);
-  else
-    return;  // nothing changes for a file that cannot be opened
+  // A stat, not an open: a named pipe is no photo, and opening one waits for a writer.
+  if (!wxFileExists(path)) return;  // nothing changes for a file that is not there
 
-  m_exposureTime = 1.0;
-  m_fNumber = 1.0;
-  m_iso = 100.0;
-  m_ndStops = 0.0;
-  m_bitsPerPixel = 0;
-  ShowPhotoValues();
-
-  // A file FreeImage does not read leaves these values and the previous photo.
+  // A file that is refused or is no image leaves the photo, its samples and the
+  // exposure values as they were.
   ReferencePhoto loaded;
-  if (!LoadReferencePhoto(path, loaded)) return;
+  wxString refusal;
+  if (!LoadReferencePhoto(path, loaded, &refusal)) {
+    ShowMessageBox(refusal, "Message", wxOK, this);
+    return;
+  }
+  m_ndStops = 0.0;
   m_exposureTime = loaded.exposure.exposureTime;
   m_fNumber = loaded.exposure.fNumber;
   m_iso = loaded.exposure.iso;
-  if (m_ndStops < 0) m_ndStops = 0.0;
   m_bitsPerPixel = loaded.bitsPerPixel;
   ShowPhotoValues();
 

@@ -1,5 +1,6 @@
 #include "calibration/ReferencePhoto.h"
 
+#include "calibration/CheckerSampling.h"
 #include "widgets/FreeImageIO.h"
 
 namespace {
@@ -18,18 +19,21 @@ void TakeTags(FIBITMAP* photo, FREE_IMAGE_MDMODEL model, TagSource source,
 }
 }  // namespace
 
+bool IsBytePhoto(FIBITMAP* image) {
+  const unsigned bpp = image ? FreeImage_GetBPP(image) : 0;
+  return image && FreeImage_GetImageType(image) == FIT_BITMAP && (bpp == 24 || bpp == 32);
+}
+
 FIBITMAP* ConvertToFloatRgb(FIBITMAP* image) {
   if (!image) return nullptr;
+  if (!IsBytePhoto(image)) return FreeImage_ConvertToRGBF(image);
   const unsigned bpp = FreeImage_GetBPP(image);
-  if (FreeImage_GetImageType(image) != FIT_BITMAP || (bpp != 24 && bpp != 32))
-    return FreeImage_ConvertToRGBF(image);
   // The common 8-bit photo, through a table: FreeImage's own conversion divides
   // every component and costs several times as much on a large photo.
   const unsigned w = FreeImage_GetWidth(image), h = FreeImage_GetHeight(image);
   FIBITMAP* result = FreeImage_AllocateT(FIT_RGBF, int(w), int(h));
   if (!result) return nullptr;
-  float unit[256];
-  for (int k = 0; k < 256; ++k) unit[k] = float(k) / 255.0f;
+  const float* unit = ByteUnits();
   const unsigned step = bpp / 8;
   for (unsigned y = 0; y < h; ++y) {
     const BYTE* in = FreeImage_GetScanLine(image, int(y));
@@ -43,23 +47,29 @@ FIBITMAP* ConvertToFloatRgb(FIBITMAP* image) {
   return result;
 }
 
-bool LoadReferencePhoto(const wxString& path, ReferencePhoto& result) {
-  FreeImagePtr loaded(LoadImageThroughIO(path, 0));
+bool LoadReferencePhoto(const wxString& path, ReferencePhoto& result, wxString* refusal) {
+  wxString why;
+  FreeImagePtr loaded(LoadImageThroughIO(path, 0, nullptr, &why));
+  if (refusal)
+    *refusal = !why.empty() ? why
+                            : wxString::Format("The file \"%s\" is no image this program can read.", path);
   if (!loaded) return false;
   PhotoExposure exposure;
   TakeTags(loaded.get(), FIMD_EXIF_EXIF, TagSource::Exif, exposure);
   TakeTags(loaded.get(), FIMD_EXIF_MAKERNOTE, TagSource::MakerNote, exposure);
   ApplyExposureDefaults(exposure);
   const int bitsPerPixel = static_cast<int>(FreeImage_GetBPP(loaded.get()));
-  // A float RGB photo is taken as it is: converting would only copy it. Sample kinds
+  // A float RGB photo and an 8-bit RGB one are taken as they are: a float copy of a
+  // 24-megapixel photo would take 275 MiB and most of the load's time. Sample kinds
   // without an RGB form (whole numbers of 32 bits, doubles, complex) count as unread,
   // so the view never keeps showing a photo it no longer holds.
   FreeImagePtr photo;
-  if (FreeImage_GetImageType(loaded.get()) == FIT_RGBF)
+  if (FreeImage_GetImageType(loaded.get()) == FIT_RGBF || IsBytePhoto(loaded.get()))
     photo = std::move(loaded);
   else
     photo.reset(ConvertToFloatRgb(loaded.get()));
   if (!photo) return false;
+  if (refusal) refusal->clear();
   result.exposure = exposure;
   result.bitsPerPixel = bitsPerPixel;
   result.photo = std::move(photo);

@@ -2,7 +2,9 @@
 
 #include "editor/FixtureImages.h"
 
+#include "widgets/FreeImageBoxAverage.h"
 #include "widgets/FreeImageIO.h"
+#include "widgets/ModalDialogs.h"
 
 #include <algorithm>
 #include <cmath>
@@ -86,7 +88,9 @@ FreeImagePtr MakeIconThumbnail(FIBITMAP* bitmap) {
 
 FreeImagePtr LoadFixtureBitmap(const wxString& path, int kind) {
   if (kind != kKindImage && kind != kKindMask && kind != kKindIcon) return nullptr;
-  FreeImagePtr loaded = LoadImageThroughIO(path);
+  wxString refusal;
+  FreeImagePtr loaded = LoadImageThroughIO(path, 0, nullptr, &refusal);
+  if (!refusal.empty()) ShowMessageBox(refusal, "Message");
   if (!loaded) return nullptr;
   if (kind == kKindIcon) return MakeIconThumbnail(loaded.get());
   // Texture, mask and icon all start from float RGB; a type without it is no image.
@@ -153,8 +157,19 @@ FreeImagePtr RenderIconBitmap(FIBITMAP* image, const wxImage* overlay) {
   IconPictureSize(width, height, pictureWidth, pictureHeight);
   FreeImagePtr picture;
   if (pictureWidth > 0 && pictureHeight > 0) {  // a zero side has nothing to show
+    // A large image is first averaged down to four times the icon: the B-spline over the
+    // whole image costs more than its decode, and from there it gives the same icon.
+    FreeImagePtr reduced;
+    if (width > 4 * pictureWidth && height > 4 * pictureHeight) {
+      reduced = BoxAverageRGBF(floats, 4 * pictureWidth, 4 * pictureHeight);
+      if (reduced) {
+        floats = reduced.get();
+        copy.reset();
+      }
+    }
     FreeImagePtr scaled(FreeImage_Rescale(floats, pictureWidth, pictureHeight, FILTER_BSPLINE));
     copy.reset();
+    reduced.reset();
     if (!scaled) return nullptr;
     picture.reset(FreeImage_ToneMapping(scaled.get(), FITMO_REINHARD05, 1.0, 0.0));
     if (picture && FreeImage_GetBPP(picture.get()) != 24)

@@ -8,6 +8,8 @@
 
 #include "browser/BrowseBitmaps.h"
 #include "browser/BrowseTestFiles.h"
+#include "support/HostileImages.h"
+#include "support/RecordedMessages.h"
 
 namespace {
 
@@ -163,6 +165,20 @@ TEST_F(BrowseBitmapsTest, ThumbnailOfNothingLoadableIsEmpty) {
   EXPECT_FALSE(MakeThumbnailImage(W(dir.File("missing.jpg")), 50).IsOk());
   EXPECT_FALSE(MakeThumbnailImage(W(dir.File("text.jpg")), 50).IsOk());
   EXPECT_FALSE(MakeThumbnailImage(W(dir.str()), 50).IsOk());
+}
+
+// A set listing many pictures says nothing per picture: a refused one just has none.
+TEST_F(BrowseBitmapsTest, RefusedFilesGiveNoPictureAndNoMessage) {
+  RecordedMessages shown;
+  for (const hostile::Image& image : hostile::Table()) {
+    SCOPED_TRACE(image.name);
+    const wxString path = W(dir.Write(image.name, image.bytes));
+    EXPECT_FALSE(MakeThumbnailImage(path, 50).IsOk());
+    EXPECT_FALSE(MakeThumbnailBitmapIfExists(path, 128).IsOk());
+    int w = -1, h = -1, bits = -1;
+    EXPECT_FALSE(MakePreviewImage(path, 256, 128, 1.0f, 0.0f, w, h, bits, 1).IsOk());
+  }
+  EXPECT_TRUE(shown.messages.empty());
 }
 
 // A 2048 x 1024 map whose every pixel has its own colour, so a pixel tells where it came

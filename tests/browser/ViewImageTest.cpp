@@ -2,10 +2,15 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <vector>
 #include <limits>
 
 #include "browser/ViewImage.h"
+#include "support/HostileImages.h"
+#include "support/RecordedMessages.h"
 #include "support/TempDir.h"
 #include "support/TestImages.h"
 
@@ -135,11 +140,45 @@ TEST_F(ViewImageLoad, MissingOrUnknownFilesOpenNothing) {
   EXPECT_FALSE(g_viewImage);
 }
 
-TEST_F(ViewImageLoad, AKnownTypeThatDoesNotLoadOpensBlank) {
-  // A PNG signature with nothing after it: the type is known, the picture is not there.
-  const std::string png("\x89PNG\r\n\x1a\n", 8);
-  EXPECT_TRUE(LoadViewImage(dir.Write("cut.png", png), false));
-  EXPECT_FALSE(g_viewImage);
+// A float panorama is averaged to its texture square in one pass; its texture stays within
+// one level of FreeImage's box filter.
+TEST_F(ViewImageLoad, SphereTextureOfAFloatPanoramaStaysWithinALevel) {
+  auto image = testimages::FloatImage(2048, 1024, [](int x, int y) {
+    const float s = std::sin(x * 0.013f) * std::cos(y * 0.021f);
+    return FIRGBF{4.0f * s * s, x / 2048.0f, y / 1024.0f};
+  });
+  const std::string path = dir.File("pano.exr");
+  ASSERT_TRUE(FreeImage_Save(FIF_EXR, image.get(), path.c_str(), EXR_FLOAT));
+  ASSERT_TRUE(LoadViewImage(path, true));
+  ASSERT_TRUE(g_viewImage);
+  ASSERT_EQ(FreeImage_GetWidth(g_viewImage.get()), 1024u);
+  ASSERT_EQ(FreeImage_GetHeight(g_viewImage.get()), 1024u);
+  testimages::Bitmap boxed(FreeImage_Rescale(image.get(), 1024, 1024, FILTER_BOX));
+  const std::vector<unsigned char> want = SphereTexturePixels(boxed.get(), 2.2f, 1.0f);
+  const std::vector<unsigned char> got = SphereTexturePixels(g_viewImage.get(), 2.2f, 1.0f);
+  ASSERT_EQ(got.size(), want.size());
+  int worst = 0;
+  for (size_t i = 0; i < got.size(); ++i) worst = std::max(worst, std::abs(int(got[i]) - int(want[i])));
+  EXPECT_LE(worst, 1);
+}
+
+// Neither viewer opens on a file the loader refuses; one message names it.
+TEST_F(ViewImageLoad, RefusedFilesOpenNoViewerAndSaySo) {
+  RecordedMessages shown;
+  // A PNG signature with nothing after it, the hostile table and every one in both views.
+  std::vector<hostile::Image> table = hostile::Table();
+  table.push_back({"cut.png", std::string("\x89PNG\r\n\x1a\n", 8), false});
+  for (const hostile::Image& image : table) {
+    for (bool spherical : {false, true}) {
+      SCOPED_TRACE(image.name + (spherical ? " spherical" : " flat"));
+      shown.messages.clear();
+      const std::string path = dir.Write(image.name, image.bytes);
+      EXPECT_FALSE(LoadViewImage(path, spherical));
+      EXPECT_FALSE(g_viewImage);
+      ASSERT_EQ(shown.messages.size(), 1u);
+      EXPECT_NE(shown.messages[0].text.find("\"" + path + "\""), wxString::npos);
+    }
+  }
 }
 
 }  // namespace

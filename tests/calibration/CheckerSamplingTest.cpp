@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "CheckerPhotos.h"
+#include "calibration/ReferencePhoto.h"
 
 namespace {
 using checkerphotos::Outline;
@@ -154,8 +156,8 @@ TEST(CheckerSampling, BlackPhotoAndNoPhoto) {
   std::fill(&colours[0][0], &colours[0][0] + 72, 7.0);
   EXPECT_EQ(SampleCheckerPatches(nullptr, kCorners, 1.0, colours), 0.0);
   EXPECT_EQ(colours[10][1], 7.0);
-  // Only float RGB is sampled.
-  FreeImagePtr bytes(FreeImage_Allocate(640, 420, 24));
+  // Only float RGB and 8-bit RGB are sampled, not a palette or grey image.
+  FreeImagePtr bytes(FreeImage_Allocate(640, 420, 8));
   EXPECT_EQ(SampleCheckerPatches(bytes.get(), kCorners, 1.0, colours), 0.0);
   EXPECT_EQ(colours[10][1], 7.0);
 }
@@ -190,6 +192,45 @@ TEST(CalibviewImage, ScaledUprightWithGamma) {
   EXPECT_FALSE(MakeCalibviewImage(photo.get(), 0.04, 1.0).IsOk());
   EXPECT_TRUE(MakeCalibviewImage(photo.get(), 0.05, 1.0).IsOk());
   EXPECT_FALSE(MakeCalibviewImage(nullptr, 1.0, 1.0).IsOk());
+}
+
+// An 8-bit photo is sampled and shown from its own pixels; every sample, patch colour and
+// display byte equals what the float copy gives. A 16-bit photo is still read as floats.
+TEST(CheckerSampling, EightBitPhotosGiveWhatTheirFloatCopyGives) {
+  // A chart with noise, so that every byte value and rounding shows.
+  FreeImagePtr chart = checkerphotos::ByteChart(640, 420, kOutline, checkerphotos::ReferenceBytes);
+  unsigned seed = 12345;
+  for (int y = 0; y < 420; ++y) {
+    BYTE* p = FreeImage_GetScanLine(chart.get(), y);
+    for (int i = 0; i < 640 * 3; ++i) {
+      seed = seed * 1103515245u + 12345u;
+      p[i] = BYTE(std::clamp(int(p[i]) + int(seed >> 28) - 8, 0, 255));
+    }
+  }
+  FreeImagePtr with32(FreeImage_ConvertTo32Bits(chart.get()));
+  FreeImagePtr with48(FreeImage_ConvertToType(chart.get(), FIT_RGB16));
+  ASSERT_TRUE(with32 && with48);
+  for (FIBITMAP* photo : {chart.get(), with32.get(), with48.get()}) {
+    SCOPED_TRACE(FreeImage_GetBPP(photo));
+    FreeImagePtr floats(ConvertToFloatRgb(photo));
+    ASSERT_TRUE(floats);
+    FIBITMAP* shown = IsBytePhoto(photo) ? photo : floats.get();
+    for (double gamma : {1.0, 2.2}) {
+      double want[kCheckerPatches][3], got[kCheckerPatches][3];
+      const double wantMax = SampleCheckerPatches(floats.get(), kCorners, gamma, want);
+      EXPECT_EQ(SampleCheckerPatches(shown, kCorners, gamma, got), wantMax);
+      for (int k = 0; k < kCheckerPatches; ++k)
+        for (int c = 0; c < 3; ++c) EXPECT_EQ(got[k][c], want[k][c]) << k << " " << c;
+      for (double zoom : {0.3, 0.8, 1.5}) {
+        const wxImage a = MakeCalibviewImage(floats.get(), zoom, gamma);
+        const wxImage b = MakeCalibviewImage(shown, zoom, gamma);
+        ASSERT_TRUE(a.IsOk() && b.IsOk());
+        ASSERT_EQ(a.GetSize(), b.GetSize());
+        EXPECT_EQ(std::memcmp(a.GetData(), b.GetData(), size_t(a.GetWidth()) * a.GetHeight() * 3), 0)
+            << "zoom " << zoom << " gamma " << gamma;
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -1,9 +1,13 @@
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
 
 #include "CalibDialogFixture.h"
 #include "CheckerPhotos.h"
+#include "support/HostileImages.h"
 #include "support/TempDir.h"
 #include "widgets/MyPopup.h"
 #include "widgets/MyXIcns.h"
@@ -79,7 +83,8 @@ TEST_F(LoadReferenceTest, JpegWithExposureTags) {
   EXPECT_DOUBLE_EQ(d.m_view->m_zoom, 2.0);
   EXPECT_EQ(d.m_view->m_bitmap.GetSize(), wxSize(512, 340));
   ASSERT_TRUE(d.m_view->m_photo);
-  EXPECT_EQ(FreeImage_GetImageType(d.m_view->m_photo.get()), FIT_RGBF);
+  // An 8-bit photo is kept as it was read: no float copy.
+  EXPECT_EQ(FreeImage_GetImageType(d.m_view->m_photo.get()), FIT_BITMAP);
   EXPECT_GT(d.m_view->m_patchMax, 0.0);
   // The checker display waits for the next release in the view.
   EXPECT_EQ(d.m_checker->m_measuredColors[21][0], 0.0);
@@ -160,19 +165,44 @@ TEST_F(LoadReferenceTest, FailuresKeepThePhoto) {
   FIBITMAP* first = d.m_view->m_photo.get();
   ASSERT_NE(first, nullptr);
   const std::string before = Texts();
+  std::vector<double> samples(&d.m_view->m_patchColors[0][0], &d.m_view->m_patchColors[0][0] + 72);
 
-  // Cancel, and a file that is not there: nothing changes.
+  // Cancel, a file that is not there and a named pipe: nothing changes, nothing is said,
+  // and nothing waits for the pipe's writer.
   Load("");
   Load(m_dir.File("missing.jpg"));
+  const std::string pipe = m_dir.File("pipe.jpg");
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  alarm(20);  // a load that waits is killed, failing the test
+  Load(pipe);
+  alarm(0);
   EXPECT_EQ(Texts(), before);
   EXPECT_EQ(d.m_view->m_photo.get(), first);
+  EXPECT_TRUE(m_dialogs.messages.empty());
 
-  // A file FreeImage does not read: the defaults are shown, the photo stays.
-  Load(m_dir.Write("notes.jpg", "not a picture\n"));
-  EXPECT_EQ(Texts(), "1.000000 1.000000 100.000000 0.000000 0");
-  EXPECT_EQ(d.m_view->m_photo.get(), first);
+  // A file that is no image, a photo cut short and the files that crash or hang the
+  // decoders: one message naming the file each; photo, samples and exposure values stay.
+  const std::string photo = TempDir::Read(Jpeg("whole.jpg", 512, 340));
+  const std::vector<std::pair<std::string, std::string>> refused = {
+      {"notes.jpg", "not a picture\n"},
+      {"cut.jpg", photo.substr(0, photo.size() / 2)},
+      {"rows.hdr", hostile::RadianceHugeRows()},
+      {"magic.exr", hostile::ExrMagicOnly()},
+  };
+  for (const auto& [name, bytes] : refused) {
+    SCOPED_TRACE(name);
+    m_dialogs.messages.clear();
+    const std::string path = m_dir.Write(name, bytes);
+    Load(path);
+    ASSERT_EQ(m_dialogs.messages.size(), 1u);
+    EXPECT_NE(m_dialogs.messages[0].text.find(wxString::FromUTF8("\"" + path + "\"")), wxString::npos)
+        << m_dialogs.messages[0].text;
+    EXPECT_EQ(Texts(), before);
+    EXPECT_EQ(d.m_view->m_photo.get(), first);
+    EXPECT_EQ(std::vector<double>(&d.m_view->m_patchColors[0][0], &d.m_view->m_patchColors[0][0] + 72),
+              samples);
+  }
   EXPECT_DOUBLE_EQ(d.m_view->m_zoom, 2.0);
-  EXPECT_EQ(m_dialogs.files.size(), 4u);
 }
 
 }  // namespace

@@ -3,11 +3,16 @@
 
 #include "editor/FixtureImages.h"
 
+#include "support/HostileImages.h"
+#include "support/RecordedMessages.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -111,6 +116,7 @@ TEST(FixtureImages, LoadsEveryFormatFreeImageWritesAndRefusesTheRest) {
 }
 
 TEST(FixtureImages, FilesThatAreNoImageLoadNothing) {
+  RecordedMessages shown;
   TempDir dir;
   const std::string text = dir.Write("notes.png", "this is not an image");
   const std::string truncated = dir.Write("cut.png", std::string("\x89PNG\r\n\x1a\n", 8));
@@ -123,6 +129,50 @@ TEST(FixtureImages, FilesThatAreNoImageLoadNothing) {
   // Kind 2 and unknown kinds load nothing even from a good file.
   const std::string good = Save(dir, ByteImage(4, 4, 1, 2, 3).get(), FIF_PNG, "good.png");
   for (int kind : {2, 4, -1}) EXPECT_EQ(LoadFixtureBitmap(wxString::FromUTF8(good), kind), nullptr);
+}
+
+// Image, mask and icon alike: a file the loader refuses loads nothing and is named in
+// one message.
+TEST(FixtureImages, RefusedFilesLoadNothingAndSaySo) {
+  RecordedMessages shown;
+  TempDir dir;
+  for (const hostile::Image& image : hostile::Table()) {
+    const std::string path = dir.Write(image.name, image.bytes);
+    for (int kind : {kKindImage, kKindMask, kKindIcon}) {
+      SCOPED_TRACE(image.name + " kind " + std::to_string(kind));
+      shown.messages.clear();
+      EXPECT_EQ(LoadFixtureBitmap(wxString::FromUTF8(path), kind), nullptr);
+      ASSERT_EQ(shown.messages.size(), 1u);
+      EXPECT_NE(shown.messages[0].text.find(wxString::FromUTF8("\"" + path + "\"")), wxString::npos);
+    }
+  }
+}
+
+// A large image's icon is first averaged down to four times its size; it stays within one
+// level of the icon the B-spline makes from the whole image.
+TEST(FixtureImages, LargeImageIconStaysWithinALevelOfTheDirectScaling) {
+  Bitmap image = FloatImage(2048, 1024, [](int x, int y) {
+    const float s = std::sin(x * 0.013f) * std::cos(y * 0.021f);
+    return FIRGBF{4.0f * s * s, x / 2048.0f, y / 1024.0f * 20.0f};
+  });
+  Bitmap icon(RenderIconBitmap(image.get(), nullptr));
+  ASSERT_TRUE(icon);
+  Bitmap scaled(FreeImage_Rescale(image.get(), 128, 64, FILTER_BSPLINE));
+  Bitmap direct(FreeImage_ToneMapping(scaled.get(), FITMO_REINHARD05, 1.0, 0.0));
+  ASSERT_TRUE(direct);
+  int worst = 0;
+  double total = 0;
+  for (int row = 0; row < 64; ++row) {
+    const BYTE* want = FreeImage_GetScanLine(direct.get(), row);
+    const BYTE* got = FreeImage_GetScanLine(icon.get(), row + 32);  // centred on black
+    for (int i = 0; i < 128 * 3; ++i) {
+      const int d = std::abs(int(want[i]) - int(got[i]));
+      worst = std::max(worst, d);
+      total += d;
+    }
+  }
+  EXPECT_LE(worst, 1);
+  std::printf("icon against direct scaling: worst %d, mean %.3f\n", worst, total / (64 * 128 * 3));
 }
 
 TEST(FixtureImages, NonAsciiFileName) {

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "support/HostileImages.h"
 #include "support/TempDir.h"
 #include "widgets/FreeImageIO.h"
 
@@ -22,6 +24,82 @@ TEST(LoadImageThroughIO, ReadsAnImageFile) {
   ASSERT_TRUE(back);
   EXPECT_EQ(FreeImage_GetWidth(back.get()), 3u);
   EXPECT_EQ(FreeImage_GetHeight(back.get()), 2u);
+}
+
+// The header pass and the type from the name change nothing for sound files, whatever
+// their name says.
+TEST(LoadImageThroughIO, ReadsEveryKindByContentWhateverItsName) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    FREE_IMAGE_TYPE type;
+  };
+  const Case cases[] = {
+      {"a.png", hostile::Saved(FIF_PNG, hostile::Gradient(5, 3).get()), FIT_BITMAP},
+      {"a.jpg", hostile::Saved(FIF_JPEG, hostile::Gradient(5, 3).get()), FIT_BITMAP},
+      {"a.tif", hostile::Saved(FIF_TIFF, hostile::Gradient(5, 3).get()), FIT_BITMAP},
+      {"a.exr", hostile::Saved(FIF_EXR, hostile::FloatGradient(5, 3).get()), FIT_RGBF},
+      {"a.hdr", hostile::Saved(FIF_HDR, hostile::FloatGradient(5, 3).get()), FIT_RGBF},
+      {"png_thumb.jpg", hostile::Saved(FIF_PNG, hostile::Gradient(5, 3).get()), FIT_BITMAP},
+      {"exr.png", hostile::Saved(FIF_EXR, hostile::FloatGradient(5, 3).get()), FIT_RGBF},
+  };
+  TempDir dir;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_FALSE(c.bytes.empty());
+    bool typeKnown = false;
+    wxString refusal = "stale";
+    FreeImagePtr image = LoadImageThroughIO(W(dir.Write(c.name, c.bytes)), 0, &typeKnown, &refusal);
+    ASSERT_TRUE(image);
+    EXPECT_TRUE(typeKnown);
+    EXPECT_TRUE(refusal.empty());
+    EXPECT_EQ(FreeImage_GetImageType(image.get()), c.type);
+    EXPECT_EQ(FreeImage_GetWidth(image.get()), 5u);
+    EXPECT_EQ(FreeImage_GetHeight(image.get()), 3u);
+  }
+}
+
+// Header-only bombs, a real image over the budget, headers that crash or hang the
+// decoders and files cut short: each is refused from its header, at once, with one
+// message naming the file.
+TEST(LoadImageThroughIO, RefusesHostileImagesWithAMessage) {
+  TempDir dir;
+  for (const hostile::Image& image : hostile::Table()) {
+    SCOPED_TRACE(image.name);
+    ASSERT_FALSE(image.bytes.empty());
+    const std::string path = dir.Write(image.name, image.bytes);
+    bool typeKnown = false;
+    wxString refusal;
+    const auto start = std::chrono::steady_clock::now();
+    FreeImagePtr loaded = LoadImageThroughIO(W(path), 0, &typeKnown, &refusal);
+    const double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    std::printf("refused %-16s in %.2f ms\n", image.name.c_str(), ms);
+    EXPECT_FALSE(loaded);
+    EXPECT_TRUE(typeKnown);
+    EXPECT_NE(refusal.find("\"" + W(path) + "\""), wxString::npos) << refusal;
+    if (image.oversized)
+      EXPECT_NE(refusal.find(image.name == "bits.png" ? "claims 16385 x 8193 pixels"
+                                                      : "claims 40000 x 40000 pixels"),
+                wxString::npos)
+          << refusal;
+    else
+      EXPECT_NE(refusal.find("is damaged or cut short"), wxString::npos) << refusal;
+  }
+}
+
+TEST(LoadImageThroughIO, PixelBudgetTakesTheLargestPanorama) {
+  struct Case {
+    unsigned width, height;
+    bool within;
+  };
+  const Case cases[] = {{16384, 8192, true},   {8192, 16384, true}, {16385, 8192, false},
+                        {16384, 8193, false},  {0, 100, false},     {100, 0, false},
+                        {65536, 65536, false}, {1, 1, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
+    EXPECT_EQ(WithinPixelBudget(c.width, c.height), c.within);
+  }
 }
 
 // Nothing to load, and nothing waited on: a named pipe without a writer would block an

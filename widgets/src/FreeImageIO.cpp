@@ -2,8 +2,14 @@
 
 #include <cstdio>
 #include <fcntl.h>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <Iex.h>
+
+#include "model/FileNameBytes.h"
+#include "widgets/FreeImageIOHeaders.h"
 
 FreeImageIO g_freeImageIO = {nullptr, nullptr, nullptr, nullptr};
 
@@ -18,21 +24,137 @@ int DLL_CALLCONV FreeImageSeekProc(fi_handle h, long offset, int origin) {
   return fseek(static_cast<FILE*>(h), offset, origin);
 }
 long DLL_CALLCONV FreeImageTellProc(fi_handle h) { return ftell(static_cast<FILE*>(h)); }
+
+// OpenEXR expects its stream to throw at the end of the file; FreeImage's stream only
+// returns a short count, on which OpenEXR reads on for ever. Only the EXR decoder, which
+// is C++ throughout and catches this, is given this reader.
+unsigned DLL_CALLCONV ExrReadProc(void* buffer, unsigned size, unsigned count, fi_handle h) {
+  const size_t read = fread(buffer, size, count, static_cast<FILE*>(h));
+  if (read != count) throw Iex::InputExc("Unexpected end of file.");
+  return static_cast<unsigned>(read);
+}
+
+// What the decoders said during the current load (FreeImage reports through one global
+// callback).
+thread_local std::string* t_decoderMessages = nullptr;
+
+void DLL_CALLCONV CollectDecoderMessage(FREE_IMAGE_FORMAT, const char* message) {
+  if (t_decoderMessages && message) {
+    t_decoderMessages->append(message);
+    t_decoderMessages->push_back('\n');
+  }
+}
+
+class DecoderMessages {
+ public:
+  DecoderMessages() : m_previous(t_decoderMessages) { t_decoderMessages = &m_text; }
+  ~DecoderMessages() { t_decoderMessages = m_previous; }
+  DecoderMessages(const DecoderMessages&) = delete;
+  DecoderMessages& operator=(const DecoderMessages&) = delete;
+  // A decoder that met the end of the file early leaves the rest of the picture grey or
+  // black and still returns it.
+  bool SawEarlyEnd() const {
+    return m_text.find("Premature end") != std::string::npos ||
+           m_text.find("nexpected end") != std::string::npos ||
+           m_text.find("Read error") != std::string::npos;
+  }
+
+ private:
+  std::string m_text;
+  std::string* m_previous;
+};
+
+// The type the name promises when the content bears it out, else the content's.
+FREE_IMAGE_FORMAT DetectFormat(const wxString& path, FILE* file) {
+  const FREE_IMAGE_FORMAT byName = FreeImage_GetFIFFromFilename(FileNameBytes(path));
+  if (byName != FIF_UNKNOWN && FreeImage_FIFSupportsReading(byName) &&
+      FreeImage_ValidateFromHandle(byName, &g_freeImageIO, file))
+    return byName;
+  return FreeImage_GetFileTypeFromHandle(&g_freeImageIO, file, 0);
+}
+
+wxString DamagedMessage(const wxString& path) {
+  return wxString::Format("The image \"%s\" is damaged or cut short.", path);
+}
+
+// The header alone: its size, before any pixel memory is taken.
+bool ReadSize(FREE_IMAGE_FORMAT format, FreeImageIO* io, FILE* file, unsigned& width,
+              unsigned& height) {
+  if (!FreeImage_FIFSupportsNoPixels(format)) return false;
+  FreeImagePtr header(FreeImage_LoadFromHandle(format, io, file, FIF_LOAD_NOPIXELS));
+  fseek(file, 0, SEEK_SET);
+  if (!header) return false;
+  width = FreeImage_GetWidth(header.get());
+  height = FreeImage_GetHeight(header.get());
+  return true;
+}
+
+FreeImagePtr LoadOpenFile(const wxString& path, FILE* file, int flags, bool* typeKnown,
+                          wxString& refusal) {
+  const FREE_IMAGE_FORMAT format = DetectFormat(path, file);
+  if (typeKnown) *typeKnown = format != FIF_UNKNOWN;
+  if (format == FIF_UNKNOWN) return nullptr;
+  unsigned width = 0, height = 0;
+  const bool sound = format == FIF_HDR   ? RadianceHeaderIsSound(file)
+                     : format == FIF_EXR ? ReadExrHeader(file, width, height)
+                                         : true;
+  // A header that claims too much is named for that, even where it is also damaged.
+  if (!sound && !(width > 0 && height > 0 && !WithinPixelBudget(width, height))) {
+    refusal = DamagedMessage(path);
+    return nullptr;
+  }
+  FreeImageIO exrIO = g_freeImageIO;
+  exrIO.read_proc = ExrReadProc;
+  FreeImageIO* io = format == FIF_EXR ? &exrIO : &g_freeImageIO;
+
+  DecoderMessages messages;
+  // A format whose header cannot be read alone cannot be sized before it is decoded.
+  if (format != FIF_EXR && !ReadSize(format, io, file, width, height)) {
+    refusal = FreeImage_FIFSupportsNoPixels(format)
+                  ? DamagedMessage(path)
+                  : wxString::Format("The image \"%s\" is of a kind whose size cannot be checked "
+                                     "before it is read.",
+                                     path);
+    return nullptr;
+  }
+  if (!WithinPixelBudget(width, height)) {
+    refusal = wxString::Format(
+        "The image \"%s\" claims %u x %u pixels, more than the %llu (16384 x 8192) an image "
+        "may have.",
+        path, width, height, kMaxImagePixels);
+    return nullptr;
+  }
+  FreeImagePtr bitmap(FreeImage_LoadFromHandle(format, io, file, flags));
+  if (messages.SawEarlyEnd()) {
+    refusal = DamagedMessage(path);
+    return nullptr;
+  }
+  return bitmap;
+}
+
 }  // namespace
+
+bool WithinPixelBudget(unsigned width, unsigned height) {
+  return width > 0 && height > 0 &&
+         static_cast<unsigned long long>(width) * height <= kMaxImagePixels;
+}
 
 void InitFreeImageIO() {
   g_freeImageIO.read_proc = FreeImageReadProc;
   g_freeImageIO.write_proc = FreeImageWriteProc;
   g_freeImageIO.seek_proc = FreeImageSeekProc;
   g_freeImageIO.tell_proc = FreeImageTellProc;
+  FreeImage_SetOutputMessage(CollectDecoderMessage);
 }
 
-FreeImagePtr LoadImageThroughIO(const wxString& path, int flags, bool* typeKnown) {
+FreeImagePtr LoadImageThroughIO(const wxString& path, int flags, bool* typeKnown,
+                                wxString* refusal) {
   if (typeKnown) *typeKnown = false;
+  if (refusal) refusal->clear();
   if (!g_freeImageIO.read_proc) InitFreeImageIO();
   // Only a regular file: opening a named pipe would wait for a writer, and a device
   // could be read without end. O_NONBLOCK keeps the open itself from waiting.
-  const int fd = ::open(path.utf8_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  const int fd = ::open(FileNameBytes(path), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return nullptr;
   struct stat st;
   FILE* file = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) ? fdopen(fd, "rb") : nullptr;
@@ -40,11 +162,9 @@ FreeImagePtr LoadImageThroughIO(const wxString& path, int flags, bool* typeKnown
     ::close(fd);
     return nullptr;
   }
-  FreeImagePtr bitmap;
-  FREE_IMAGE_FORMAT format = FreeImage_GetFileTypeFromHandle(&g_freeImageIO, file, 0);
-  if (typeKnown) *typeKnown = format != FIF_UNKNOWN;
-  if (format != FIF_UNKNOWN)
-    bitmap.reset(FreeImage_LoadFromHandle(format, &g_freeImageIO, file, flags));
+  wxString message;
+  FreeImagePtr bitmap = LoadOpenFile(path, file, flags, typeKnown, message);
   fclose(file);
+  if (refusal) *refusal = message;
   return bitmap;
 }

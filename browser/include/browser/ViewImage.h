@@ -15,8 +15,9 @@ extern FreeImagePtr g_viewImage;
 int ViewTextureSide(int width, int height);
 
 /// Loads path into g_viewImage, whole (flat) or box-filtered to its texture square
-/// (spherical). False when the file is no regular file, does not open or its type is unknown; a known type
-/// that fails to load gives true with g_viewImage empty (the viewer opens blank).
+/// (spherical). False when the file is no regular file, does not open or its type is unknown,
+/// and after a message when the loader refused it (too large, damaged); a known type that
+/// fails to load gives true with g_viewImage empty (the viewer opens blank).
 bool LoadViewImage(const wxString& path, bool spherical);
 
 /// One float channel as a display byte: c^(1/gamma) x 255 x multiply, truncated and

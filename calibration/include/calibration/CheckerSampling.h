@@ -4,7 +4,8 @@
 
 #include "widgets/FreeImageHeader.h"
 
-// Window-free geometry and sampling of the checker outline on a float RGB photo.
+// Window-free geometry and sampling of the checker outline on a photo: 96-bit float RGB,
+// or 24/32-bit read through ByteUnits as its float copy would hold it.
 
 /// Rows and columns of the 24-patch chart.
 constexpr int kCheckerRows = 4;
@@ -21,8 +22,11 @@ struct PatchBox {
 };
 PatchBox CheckerPatchBox(int row, int column);
 
+/// k / 255 in single precision for every byte k: the float value of an 8-bit component.
+const float* ByteUnits();
+
 /// Averages each patch's samples (a 10 x 5 lattice over its box, ends included) from a
-/// 96-bit float RGB photo, each sample raised to 1/gamma unless gamma is 1 (0 counts as
+/// photo (float RGB, or 24/32-bit), each sample raised to 1/gamma unless gamma is 1 (0 counts as
 /// 1). Samples outside the photo, on its first row or column, or with a component that
 /// is not a finite number are skipped; a patch
 /// without samples is black. All 72 values are then divided by the largest of them when

@@ -27,7 +27,7 @@ class MyCalibview : public wxScrolledWindow {
   /// Draws the display bitmap, black beyond it, and the outline with the 24 boxes.
   void Render(wxDC& dc);
 
-  FreeImagePtr m_photo;  ///< 96-bit float RGB, or none
+  FreeImagePtr m_photo;  ///< 96-bit float RGB, 24/32-bit RGB, or none
   wxBitmap m_bitmap;     ///< the photo at m_zoom
   double m_zoom = 1.0;
   double m_gamma = 1.0;

@@ -21,7 +21,8 @@ bool CanConvertToRGBF(FIBITMAP* bitmap);
 
 /// Loads path through the loader idiom for a kind: the bitmap itself for image and
 /// mask (null when it cannot become float RGB), a standard-type thumbnail of at most
-/// 128 pixels for the icon. Null for a file that does not load and for other kinds.
+/// 128 pixels for the icon. Null for a file that does not load and for other kinds; a
+/// file the loader refuses (too large, damaged) is named in a message.
 FreeImagePtr LoadFixtureBitmap(const wxString& path, int kind);
 
 /// FreeImage's 128-pixel thumbnail, always 8 bits per channel (HDR tone-mapped, like

@@ -9,9 +9,22 @@ extern FreeImageIO g_freeImageIO;
 /// Fills g_freeImageIO with the four callbacks. Start-up calls it first.
 void InitFreeImageIO();
 
-/// The loader idiom every image reader uses: open the file "rb" (the name as UTF-8),
-/// let FreeImage detect the type from the handle, load it with the given flags, close.
+/// The most pixels an image may claim: a 16K x 8K panorama, the largest real one,
+/// as 96-bit float takes 1.5 GiB already.
+constexpr unsigned long long kMaxImagePixels = 16384ull * 8192ull;
+
+/// Whether an image of width x height may be decoded: neither side 0, at most
+/// kMaxImagePixels in all.
+bool WithinPixelBudget(unsigned width, unsigned height);
+
+/// The loader idiom every image reader uses: open the file "rb" (by the bytes the file
+/// system knows it by), take the type from the name's extension when the content agrees,
+/// else from the content, read the header alone and refuse an image above
+/// kMaxImagePixels, then load it with the given flags, close.
 /// Returns null when the file does not open or is not a regular file, the type is
-/// unknown or the load fails; typeKnown, when given, says whether FreeImage recognised
-/// the file's type (so a caller can tell "no picture" from "a picture that did not load").
-FreeImagePtr LoadImageThroughIO(const wxString& path, int flags = 0, bool* typeKnown = nullptr);
+/// unknown, the file is refused or the load fails; typeKnown, when given, says whether
+/// FreeImage recognised the file's type (so a caller can tell "no picture" from "a picture
+/// that did not load"). refusal, when given, receives the message for the user when the
+/// file was refused (too large, damaged or cut short) and is emptied otherwise.
+FreeImagePtr LoadImageThroughIO(const wxString& path, int flags = 0, bool* typeKnown = nullptr,
+                                wxString* refusal = nullptr);

@@ -1,0 +1,16 @@
+#pragma once
+#include <cstdio>
+
+// Checks of headers that FreeImage's decoders mishandle: each reads from the stream's
+// current position and puts it back. False means the file must not reach the decoder.
+
+/// A Radiance picture's header ends in a blank line followed by "-Y <rows> +X <columns>"
+/// with both sizes from 1 to INT_MAX (the decoder reads them into ints unchecked).
+bool RadianceHeaderIsSound(FILE* file);
+
+/// An OpenEXR file holds its whole header (every attribute, up to the closing null byte;
+/// the decoder spins at the end of a file cut inside it) with a data window of positive
+/// size, given in width and height (of the first part), and, for a single-part scan-line
+/// file, room after it for the offset table of that many lines. The decoder itself cannot be
+/// asked for the size alone: it reads a table with a row for every claimed line first.
+bool ReadExrHeader(FILE* file, unsigned& width, unsigned& height);
