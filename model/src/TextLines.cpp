@@ -1,5 +1,7 @@
 #include "model/TextLines.h"
 
+#include "model/FileNameBytes.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -140,7 +142,7 @@ const char* FindLineEnd(const char* p, const char* end) {
 }  // namespace
 
 bool TextLines::Open(const wxString& path) {
-  const wxScopedCharBuffer name = path.utf8_str();
+  const wxScopedCharBuffer name = FileNameBytes(path);
   // Without O_NONBLOCK, opening a named pipe waits for a writer, which may never come;
   // a regular file reads the same either way.
   const int fd = ::open(name.data(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);

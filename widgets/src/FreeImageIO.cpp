@@ -1,5 +1,7 @@
 #include "widgets/FreeImageIO.h"
 
+#include "model/FileNameBytes.h"
+
 #include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -32,7 +34,7 @@ FreeImagePtr LoadImageThroughIO(const wxString& path, int flags, bool* typeKnown
   if (!g_freeImageIO.read_proc) InitFreeImageIO();
   // Only a regular file: opening a named pipe would wait for a writer, and a device
   // could be read without end. O_NONBLOCK keeps the open itself from waiting.
-  const int fd = ::open(path.utf8_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  const int fd = ::open(FileNameBytes(path).data(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return nullptr;
   struct stat st;
   FILE* file = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) ? fdopen(fd, "rb") : nullptr;
