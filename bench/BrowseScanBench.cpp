@@ -1,15 +1,19 @@
-// Scanning a folder of 200 sets, each a small set file with a JPEG icon, against the
-// bare FreeImage decodes of the same icons: full size, and at the size the 50-pixel
-// thumbnail needs (the JPEG size hint). The scan makes a window, so it runs on a display:
+// Scanning a folder of 200 sets, each a small set file with a JPEG icon, against its
+// floor: reading the same set files and decoding their icons at the size the 50-pixel
+// thumbnail needs (the JPEG size hint), with nothing else. Also the bare decodes, full
+// size and hinted, the folder search alone, and a scroll step of the set list with 20 to
+// 2,000 sets. The scan makes a window, so it runs on a display:
 //   xvfb-run -a build-bench/bin/BrowseScanBench
 #include <wx/wx.h>
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,6 +22,7 @@
 #include "browser/SetFolderScan.h"
 #include "widgets/FreeImageIO.h"
 #include "widgets/FreeImagePtr.h"
+#include "widgets/ScrolledPaint.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -27,6 +32,7 @@ constexpr int kThumb = 50;
 
 struct Tree {
   TempDir dir;
+  std::vector<std::string> sets;
   std::vector<std::string> icons;
 };
 
@@ -59,6 +65,7 @@ Tree& TreeOf(int side) {
                        "\"\r\nAuthor = \"Bench\"\r\nLocation = \"Here\"\r\n"
                        "Comment = \"A set for timing\"\r\nICOfile = \"icon.jpg\"\r\n"
                        "[Background]\r\nBGfile = \"bg.jpg\"\r\nBGmap = 1\r\n");
+    tree.sets.push_back(tree.dir.File(sub + "/" + sub + ".ibl"));
     tree.icons.push_back(tree.dir.File(sub + "/icon.jpg"));
     SaveIcon(tree.icons.back(), side, i);
   }
@@ -90,6 +97,66 @@ void ReadSetsOnly(benchmark::State& state) {
       benchmark::DoNotOptimize(set.name.wx_str());
     }
   }
+}
+
+// What any scan has to do: read each set file and decode its icon at thumbnail size.
+void Floor(benchmark::State& state) {
+  Tree& tree = TreeOf(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    for (size_t i = 0; i < tree.sets.size(); ++i) {
+      sIBLClass set;
+      set.ReadFile(wxString::FromUTF8(tree.sets[i]));
+      FreeImagePtr image(LoadImageThroughIO(wxString::FromUTF8(tree.icons[i]), kThumb << 16));
+      benchmark::DoNotOptimize(image.get());
+    }
+  }
+}
+
+void FindSetsOnly(benchmark::State& state) {
+  Tree& tree = TreeOf(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    wxArrayString folders, paths;
+    FindSetFiles(wxString::FromUTF8(tree.dir.str()), folders, paths);
+    benchmark::DoNotOptimize(paths.size());
+  }
+}
+
+// One scroll step of a shown list of n sets: move the view by one wheel notch and paint
+// what the window then shows, as its paint handler does, into a bitmap of the window.
+void ScrollStep(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  wxFrame* frame = new wxFrame(nullptr, wxID_ANY, "bench", wxDefaultPosition, wxSize(560, 680));
+  auto* list = new MyBrowseCanvas(frame, 303, wxPoint(10, 30), wxSize(500, 600), wxBORDER_NONE);
+  wxImage picture(50, 50);
+  picture.SetRGB(wxRect(0, 0, 50, 50), 120, 90, 60);
+  const wxBitmap thumbnail(picture);
+  for (int i = 0; i < n; ++i) {
+    auto set = std::make_unique<sIBLClass>();
+    set->name = wxString::Format("Set %d", i);
+    set->author = "Bench";
+    set->location = "Here";
+    set->comment = "A set for timing";
+    list->m_sets.push_back(std::move(set));
+    list->m_thumbnails.push_back(thumbnail);
+  }
+  list->m_selection = n / 2;
+  list->SetVirtualSize(480, list->m_rowHeight * n + 30);
+  frame->Show();
+  wxBitmap target(list->GetClientSize());
+  int units = 0, step = 10;
+  int pageUnits = 0;
+  list->GetVirtualSize(nullptr, &pageUnits);
+  const int lastUnit = std::max(0, (pageUnits - list->GetClientSize().y) / 10);
+  for (auto _ : state) {
+    // Down a notch at a time, and back up from the end.
+    if (units + step > lastUnit || units + step < 0) step = -step;
+    units += step;
+    list->Scroll(0, units);
+    wxMemoryDC dc(target);
+    PaintScrolledView(*list, dc, [list](wxDC& memory) { list->Render(memory); },
+                      list->GetBackgroundColour());
+  }
+  frame->Destroy();
 }
 
 void ThumbnailsOnly(benchmark::State& state) {
@@ -144,6 +211,9 @@ void ThumbnailDifference(benchmark::State& state) {
 }
 
 BENCHMARK(Scan)->Arg(128)->Arg(1024)->Unit(benchmark::kMillisecond);
+BENCHMARK(Floor)->Arg(128)->Arg(1024)->Unit(benchmark::kMillisecond);
+BENCHMARK(FindSetsOnly)->Arg(128)->Unit(benchmark::kMillisecond);
+BENCHMARK(ScrollStep)->Arg(20)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(ReadSetsOnly)->Arg(128)->Unit(benchmark::kMillisecond);
 BENCHMARK(ThumbnailsOnly)->Arg(128)->Arg(1024)->Unit(benchmark::kMillisecond);
 BENCHMARK(DecodeFullSize)->Arg(128)->Arg(1024)->Unit(benchmark::kMillisecond);

@@ -4,7 +4,12 @@
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 
+#include <wx/stopwatch.h>
+
+#include <gtk/gtk.h>
+
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include "settings/Settings.h"
@@ -16,6 +21,8 @@ namespace {
 
 constexpr int kThumbnailSize = 50;
 constexpr int kVirtualWidth = 480;
+// Updating the progress dialog lets the window system in; more often only slows the scan.
+constexpr long kProgressStepMs = 100;
 
 wxFont ListFont(int points, wxFontWeight weight) {
   return wxFont(points, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, weight);
@@ -24,6 +31,37 @@ wxFont ListFont(int points, wxFontWeight weight) {
 void Fill(wxDC& dc, const wxColour& colour) {
   dc.SetPen(wxPen(colour, 1, wxPENSTYLE_SOLID));
   dc.SetBrush(wxBrush(colour, wxBRUSHSTYLE_SOLID));
+}
+
+double RelativeLuminance(const wxColour& c) {
+  auto linear = [](unsigned char channel) {
+    const double v = channel / 255.0;
+    return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * linear(c.Red()) + 0.7152 * linear(c.Green()) + 0.0722 * linear(c.Blue());
+}
+
+double Contrast(const wxColour& a, const wxColour& b) {
+  const double la = RelativeLuminance(a);
+  const double lb = RelativeLuminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The theme's text colour where it reads on the row, else black or white, whichever
+// stands out more (one of them always reaches 4.5:1). A bright theme's selection
+// colour is too close to its row colours to carry them as text.
+wxColour LegibleText(const wxColour& text, const wxColour& background) {
+  constexpr double kLegible = 4.5;
+  if (Contrast(text, background) >= kLegible) return text;
+  return Contrast(*wxBLACK, background) >= Contrast(*wxWHITE, background) ? *wxBLACK : *wxWHITE;
+}
+
+// Where a progress dialog goes: over the browser once it is up, over its owner while
+// the browser is still being filled.
+wxWindow* ProgressParent(wxWindow* list) {
+  wxWindow* top = wxGetTopLevelParent(list);
+  if (!top || top->IsShown()) return top;
+  return top->GetParent() ? wxGetTopLevelParent(top->GetParent()) : nullptr;
 }
 
 }  // namespace
@@ -37,7 +75,11 @@ wxEND_EVENT_TABLE()
 
 MyBrowseCanvas::MyBrowseCanvas(wxWindow* parent, wxWindowID id, const wxPoint& pos,
                                const wxSize& size, long style)
-    : wxScrolledWindow(parent, id, pos, size, style, "test canvas") {
+    : wxScrolledWindow(parent, id, pos, size, style | wxVSCROLL, "test canvas") {
+  // A bar that stays: GTK's overlay indicator fades away, and a long list is then a
+  // thousand wheel notches from its end with nothing to drag.
+  if (GTK_IS_SCROLLED_WINDOW(GetHandle()))
+    gtk_scrolled_window_set_overlay_scrolling(GTK_SCROLLED_WINDOW(GetHandle()), FALSE);
   SetScrollRate(10, 10);
   SetVirtualSize(GetSize());
 }
@@ -53,23 +95,47 @@ void MyBrowseCanvas::ScanFolder() {
   m_folders.Clear();
   m_paths.Clear();
   m_thumbnails.clear();
+  const wxStopWatch clock;
   if (!FindSetFiles(m_rootFolder, m_folders, m_paths)) {
     ShowMessageBox("Could not find directory", "Message", wxOK | wxCENTRE);
     return;
   }
-  for (size_t i = 0; i < m_paths.size(); ++i) {
+  const int total = static_cast<int>(m_paths.size());
+  std::unique_ptr<ProgressDialog> progress;
+  bool progressAsked = false;
+  long lastUpdate = 0;
+  m_thumbnails.reserve(total);
+  for (int i = 0; i < total; ++i) {
     auto set = std::make_unique<sIBLClass>();
     // An unreadable file stays listed with empty texts.
     set->ReadFile(m_paths[i]);
     set->browseFolder = m_folders[i];
+    m_thumbnails.push_back(set->iconFile.empty()
+                               ? wxBitmap()
+                               : MakeThumbnailBitmap(set->browseFolder + g_pathSeparator +
+                                                         set->iconFile,
+                                                     kThumbnailSize));
     m_sets.push_back(std::move(set));
-  }
-  m_thumbnails.resize(m_sets.size());
-  for (size_t i = 0; i < m_sets.size(); ++i) {
-    const sIBLClass& set = *m_sets[i];
-    if (!set.iconFile.empty())
-      m_thumbnails[i] = MakeThumbnailBitmap(set.browseFolder + g_pathSeparator + set.iconFile,
-                                            kThumbnailSize);
+
+    const long now = clock.Time();
+    if (!progressAsked && now >= m_progressDelayMs) {
+      progressAsked = true;
+      ProgressRequest request;
+      request.title = "Browse Light";
+      request.message = "Reading the sets";
+      request.maximum = total;
+      progress = GetModalDialogs().ShowProgress(ProgressParent(this), request);
+      lastUpdate = now - kProgressStepMs;
+    }
+    if (!progress || (now - lastUpdate < kProgressStepMs && i + 1 < total)) continue;
+    lastUpdate = now;
+    if (!progress->Update(i + 1, wxString::Format("Set %d of %d", i + 1, total))) {
+      // Cancelled: what was read so far stays listed, the rest is forgotten.
+      const size_t kept = m_sets.size();
+      m_paths.RemoveAt(kept, m_paths.size() - kept);
+      m_folders.RemoveAt(kept, m_folders.size() - kept);
+      break;
+    }
   }
 }
 
@@ -119,19 +185,24 @@ void MyBrowseCanvas::Render(wxDC& dc) {
   Fill(dc, g_colourElement1Bg);
   dc.DrawRoundedRectangle(0, 0, 330, 20, 5);
 
+  // Only the rows in view are drawn: a long list costs a scroll step no more than a short one.
+  const int top = CalcUnscrolledPosition(wxPoint(0, 0)).y;
+  const int firstRow = std::max(0, top / m_rowHeight);
+  const int lastRow = (top + GetClientSize().y) / m_rowHeight;
   int shown = 0;
-  for (int i = 0; i < static_cast<int>(m_sets.size()); ++i) {
+  for (int i = 0; i < static_cast<int>(m_sets.size()) && shown <= lastRow; ++i) {
     if (!IsSetVisible(i)) continue;
+    const int row = shown++;
+    if (row < firstRow) continue;
     const sIBLClass& set = *m_sets[i];
-    const int y = m_rowHeight * shown;
-    const wxColour& rowColour = shown % 2 == 0 ? g_colourElement1Bg : g_colourElement2Bg;
-    ++shown;
+    const int y = m_rowHeight * row;
+    const wxColour& rowColour = row % 2 == 0 ? g_colourElement1Bg : g_colourElement2Bg;
     Fill(dc, rowColour);
-    dc.SetTextForeground(g_colourWindowFg);
+    dc.SetTextForeground(LegibleText(g_colourWindowFg, rowColour));
     dc.DrawRoundedRectangle(0, y, 100, 50, 5);
     if (i == m_selection) {
       Fill(dc, g_colourInputSel);
-      dc.SetTextForeground(g_colourElement1Bg);
+      dc.SetTextForeground(LegibleText(g_colourElement1Bg, g_colourInputSel));
     }
     dc.DrawRectangle(60, y, 650, 50);
     if (static_cast<size_t>(i) < m_thumbnails.size() && m_thumbnails[i].IsOk())

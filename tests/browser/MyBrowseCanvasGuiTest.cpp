@@ -1,14 +1,21 @@
 #include "support/GuiTest.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <wx/uiaction.h>
 
 #include "settings/Settings.h"
 #include "browser/MyBrowseCanvas.h"
 #include "browser/BrowseTestFiles.h"
+#include "model/FileNameBytes.h"
 
 namespace {
 
@@ -191,7 +198,9 @@ TEST_F(BrowseCanvasTest, RowsPaintInAlternatingColoursWithTheSelectionAndThumbna
   }
   list->m_selection = 2;
   const wxImage shot = GrabWindow(list);
-  ASSERT_EQ(wxSize(500, 600), shot.GetSize());
+  // Twelve rows are more than the 600 pixels show: the scroll bar takes its room.
+  ASSERT_EQ(600, shot.GetHeight());
+  ASSERT_GT(shot.GetWidth(), 480);
   EXPECT_EQ(kElement1, At(shot, 5, 25));
   EXPECT_EQ(wxColour(250, 0, 0), At(shot, 30, 25));  // the thumbnail at (10, 0)
   EXPECT_EQ(kWindowBg, At(shot, 5, 51));             // the gap between rows
@@ -251,6 +260,167 @@ TEST_F(BrowseCanvasTest, ScannedListOnScreen) {
   EXPECT_EQ(kSelection, At(shot, 480, 52 * 3 + 25));
   if (const char* out = std::getenv("LUMAVAR_BROWSE_LIST_SCREENSHOT"))
     shot.SaveFile(wxString::FromUTF8(out), wxBITMAP_TYPE_PNG);
+}
+
+// A root of n sets, each a set file with a small PNG icon.
+void WriteSets(const TempDir& root, int n) {
+  for (int i = 0; i < n; ++i) {
+    const std::string sub = "set" + std::to_string(i);
+    WriteFile(root, sub, sub + ".ibl", SetText("Set " + std::to_string(i), "c", "icon.png"));
+    SaveSolid(root.str() + "/" + sub + "/icon.png", FIF_PNG, 8, 8, 10, 200, 10);
+  }
+}
+
+TEST_F(BrowseCanvasTest, QuickScanShowsNoProgressAndASlowOneCountsTheSets) {
+  TempDir root;
+  WriteSets(root, 3);
+  list->m_rootFolder = W(root.str());
+  ScriptedDialogs dialogs;
+  list->ScanFolder();
+  EXPECT_EQ(3u, list->m_sets.size());
+  EXPECT_TRUE(dialogs.progress.empty());
+
+  list->m_progressDelayMs = 0;  // as if every set took long
+  list->ScanFolder();
+  ASSERT_EQ(1u, dialogs.progress.size());
+  EXPECT_EQ("Browse Light", dialogs.progress[0].title);
+  EXPECT_EQ(3, dialogs.progress[0].maximum);
+  ASSERT_FALSE(dialogs.progressUpdates.empty());
+  EXPECT_EQ(1, dialogs.progressUpdates.front().first);
+  EXPECT_EQ(3, dialogs.progressUpdates.back().first);
+  EXPECT_EQ("Set 3 of 3", dialogs.progressUpdates.back().second);
+  EXPECT_EQ(3u, list->m_sets.size());
+  EXPECT_EQ(3u, list->m_thumbnails.size());
+}
+
+TEST_F(BrowseCanvasTest, CancelledScanKeepsTheSetsReadSoFar) {
+  TempDir root;
+  WriteSets(root, 4);
+  list->m_rootFolder = W(root.str());
+  list->m_progressDelayMs = 0;
+  ScriptedDialogs dialogs;
+  dialogs.cancelProgressAtUpdate = 0;
+  list->ScanFolder();
+  ASSERT_EQ(1u, dialogs.progressUpdates.size());
+  ASSERT_EQ(1u, list->m_sets.size());
+  // The lists stay parallel, and the kept set is whole: texts, folder and thumbnail.
+  ASSERT_EQ(1u, list->m_paths.size());
+  ASSERT_EQ(1u, list->m_folders.size());
+  ASSERT_EQ(1u, list->m_thumbnails.size());
+  const sIBLClass& set = *list->m_sets[0];
+  EXPECT_EQ(list->m_paths[0], set.path);
+  EXPECT_EQ(list->m_folders[0], set.browseFolder);
+  EXPECT_TRUE(set.name.StartsWith("Set "));
+  EXPECT_TRUE(list->m_thumbnails[0].IsOk());
+}
+
+TEST_F(BrowseCanvasTest, LongListHasAScrollBarAndPaintsItsLastRowsWhenScrolledThere) {
+  for (int i = 0; i < 200; ++i) list->m_sets.push_back(Set(wxString::Format("Set %d", i), "c"));
+  list->m_selection = 199;
+  GrabWindow(list);
+  // A bar that takes its room beside the rows, not an indicator that fades away.
+  EXPECT_TRUE(list->HasScrollbar(wxVERTICAL));
+  EXPECT_LT(list->GetClientSize().x, list->GetSize().x);
+  EXPECT_EQ(list->GetSize().y, list->GetClientSize().y);
+  list->Scroll(0, list->GetVirtualSize().y);  // as far as it goes
+  const wxImage shot = GrabWindow(list);
+  if (const char* out = std::getenv("LUMAVAR_BROWSE_END_SCREENSHOT"))
+    GrabWindow(frame.get()).SaveFile(wxString::FromUTF8(out), wxBITMAP_TYPE_PNG);
+  const int top = list->CalcUnscrolledPosition(wxPoint(0, 0)).y;
+  ASSERT_GT(top, 52 * 150);
+  // The last row, selected, and the one before it, in their places on the screen.
+  const int last = 52 * 199 - top;
+  ASSERT_GE(last, 0);
+  EXPECT_EQ(kSelection, At(shot, 400, last + 25));
+  EXPECT_EQ(kElement2, At(shot, 5, last + 25));
+  EXPECT_EQ(kElement1, At(shot, 400, last - 52 + 25));
+  EXPECT_EQ(kWindowBg, At(shot, 5, last + 51));
+}
+
+double Luminance(const wxColour& c) {
+  auto linear = [](unsigned char channel) {
+    const double v = channel / 255.0;
+    return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * linear(c.Red()) + 0.7152 * linear(c.Green()) + 0.0722 * linear(c.Blue());
+}
+
+// The largest contrast of any pixel of the rectangle against the background colour: that of
+// the text, where the rectangle holds text on that background.
+double TextContrast(const wxImage& shot, const wxRect& area, const wxColour& background) {
+  const double bg = Luminance(background);
+  double best = 1.0;
+  for (int y = area.GetTop(); y <= area.GetBottom(); ++y)
+    for (int x = area.GetLeft(); x <= area.GetRight(); ++x) {
+      const double l = Luminance(At(shot, x, y));
+      best = std::max(best, (std::max(l, bg) + 0.05) / (std::min(l, bg) + 0.05));
+    }
+  return best;
+}
+
+TEST_F(BrowseCanvasTest, RowTextReadsOnItsRowInEveryTheme) {
+  struct Theme {
+    const char* name;
+    wxColour windowFg, windowBg, selection, element1, element2;
+  };
+  const Theme themes[] = {
+      {"Ordevo new", {180, 180, 180}, {62, 62, 62}, {240, 170, 30}, {72, 72, 72}, {90, 90, 90}},
+      {"Ordevo old", {180, 180, 180}, {0, 0, 0}, {240, 170, 30}, {15, 15, 15}, {40, 40, 40}},
+      {"Ordevo bright", {0, 0, 0}, {168, 168, 168}, {104, 121, 166}, {177, 177, 177},
+       {218, 218, 218}},
+      // Chosen by hand: text the colour of the first rows and of the selection's text.
+      {"own colours", {72, 72, 72}, {62, 62, 62}, {60, 60, 60}, {72, 72, 72}, {72, 72, 72}},
+  };
+  for (int i = 0; i < 4; ++i) {
+    auto set = Set(wxString::Format("Harbour %d", i), "Sunny afternoon, light clouds");
+    set->author = "Crew";
+    set->location = "Lisbon";
+    list->m_sets.push_back(std::move(set));
+  }
+  list->m_selection = 1;
+  for (const Theme& theme : themes) {
+    SCOPED_TRACE(theme.name);
+    g_colourWindowFg = theme.windowFg;
+    g_colourWindowBg = theme.windowBg;
+    g_colourInputSel = theme.selection;
+    g_colourElement1Bg = theme.element1;
+    g_colourElement2Bg = theme.element2;
+    list->SetBackgroundColour(theme.windowBg);
+    const wxImage shot = GrabWindow(list);
+    // Rows 0 and 2 in the first row colour, row 3 in the second, row 1 selected; the
+    // texts lie right of x = 70.
+    const wxColour backgrounds[] = {theme.element1, theme.selection, theme.element1,
+                                    theme.element2};
+    for (int row = 0; row < 4; ++row) {
+      const wxRect text(70, row * 52 + 2, 400, 46);
+      ASSERT_EQ(backgrounds[row], At(shot, 60, row * 52 + 1)) << "row " << row;
+      EXPECT_GE(TextContrast(shot, text, backgrounds[row]), 4.5) << "row " << row;
+    }
+  }
+}
+
+TEST_F(BrowseCanvasTest, SetInAFolderWhoseNameIsNoUtf8IsListedWithItsTextsAndThumbnail) {
+  TempDir root;
+  const std::string folder = root.str() + "/bad\xff";
+  WriteFile(root, "bad\xff", "x\xfe.ibl", SetText("Odd Bytes", "read from its file", "icon.png"));
+  SaveSolid(folder + "/icon.png", FIF_PNG, 50, 50, 30, 200, 90);
+  list->m_rootFolder = W(root.str());
+  ScriptedDialogs dialogs;
+  list->ScanFolder();
+  ASSERT_EQ(1u, list->m_sets.size());
+  const sIBLClass& set = *list->m_sets[0];
+  EXPECT_EQ("Odd Bytes", set.name);
+  EXPECT_EQ("read from its file", set.comment);
+  ASSERT_TRUE(list->m_thumbnails[0].IsOk());
+  EXPECT_EQ(wxColour(30, 200, 90), At(list->m_thumbnails[0].ConvertToImage(), 20, 20));
+  // The path handed on names the file the file system holds.
+  EXPECT_EQ(folder + "/x\xfe.ibl", std::string(FileNameBytes(set.path).data()));
+  EXPECT_EQ(folder, std::string(FileNameBytes(set.browseFolder).data()));
+  const int fd = ::open(FileNameBytes(set.path).data(), O_RDONLY);
+  EXPECT_GE(fd, 0);
+  if (fd >= 0) ::close(fd);
+  sIBLClass again;
+  EXPECT_TRUE(again.ReadFile(set.path));
 }
 
 }  // namespace

@@ -283,6 +283,31 @@ TEST_F(BrowseDialogTest, ChosenSetPathOnlyAfterOkAndForASetOfTheList) {
   }
 }
 
+TEST_F(BrowseDialogTest, SetWhoseFolderNameIsNoUtf8ShowsItsDetailsAndOkHandsAPathThatOpens) {
+  TempDir odd;
+  WriteFile(odd, "bad\xff", "x.ibl", SetText("Odd Bytes", "read from its file", "icon.png"));
+  SaveSolid(odd.str() + "/bad\xff/icon.png", FIF_PNG, 128, 128, 30, 200, 90);
+  dialog->m_setList->m_rootFolder = W(odd.str());
+  dialog->m_setList->ScanFolder();
+  dialog->m_setList->Refresh();
+  ClickSet("Odd Bytes");
+  EXPECT_EQ("read from its file", dialog->m_commentBox->GetValue());
+  const wxBitmap thumbnail = dialog->m_thumbnailButton->GetBitmapLabel();
+  ASSERT_TRUE(thumbnail.IsOk());
+  EXPECT_EQ(wxColour(30, 200, 90), PixelAt(thumbnail.ConvertToImage(), 64, 64));
+
+  RunModal(dialog, [&] {
+    WaitUntil([&] { return dialog->m_okButton->IsShownOnScreen(); });
+    RealClick(dialog->m_okButton, wxPoint(18, 9));
+  });
+  ASSERT_EQ(1, dialog->m_accepted);
+  const MyBrowseCanvas& list = *dialog->m_setList;
+  ASSERT_EQ(0, list.m_selection);
+  sIBLClass opened;
+  ASSERT_TRUE(opened.ReadFile(list.m_sets[0]->path));
+  EXPECT_EQ("Odd Bytes", opened.name);
+}
+
 // The browser with a selected set, its element strip and a preview, for a person to look
 // at: LUMAVAR_BROWSER_SCREENSHOT=<file.png> keeps the picture.
 TEST_F(BrowseDialogTest, SelectedSetOnScreen) {

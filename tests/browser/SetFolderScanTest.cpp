@@ -48,6 +48,29 @@ TEST(SetFolderScanTest, ListsTheFirstSetFileOfEachKindInEveryDirectSubfolder) {
   EXPECT_EQ(ibl + 1, paths.Index(W(r + "/both/one.sdr")));
 }
 
+// Whether an entry is a folder or a file is what it points to: a folder named like a set
+// file is no set file, and links count as what they lead to.
+TEST(SetFolderScanTest, EntriesCountAsWhatTheyAreNotWhatTheyAreNamed) {
+  TempDir root;
+  std::filesystem::create_directories(root.path() / "named/folder.ibl");
+  WriteFile(root, "named", "real.ibl", "");
+  WriteFile(root, "target", "t.sdr", "");
+  std::filesystem::create_directory_symlink(root.path() / "target", root.path() / "linked");
+  WriteFile(root, "filelink", "x.txt", "");
+  std::filesystem::create_symlink(root.path() / "filelink/x.txt", root.path() / "filelink/x.ibl");
+  root.Write("toplink.ibl", "");
+  std::filesystem::create_symlink(root.path() / "toplink.ibl", root.path() / "notafolder");
+
+  wxArrayString folders, paths;
+  ASSERT_TRUE(FindSetFiles(W(root.str()), folders, paths));
+  const std::string r = root.str();
+  std::set<std::string> found;
+  for (const wxString& path : paths) found.insert(path.ToStdString());
+  const std::set<std::string> want = {r + "/named/real.ibl", r + "/target/t.sdr",
+                                      r + "/linked/t.sdr", r + "/filelink/x.ibl"};
+  EXPECT_EQ(want, found);
+}
+
 TEST(SetFolderScanTest, RootWithoutSubfoldersGivesNothingAndAMissingRootFails) {
   TempDir root;
   root.Write("top.ibl", "");

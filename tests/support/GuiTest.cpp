@@ -148,6 +148,27 @@ int ScriptedDialogs::RunModal(wxDialog& dialog) {
 }
 
 namespace {
+class ScriptedProgress : public ProgressDialog {
+ public:
+  explicit ScriptedProgress(ScriptedDialogs& owner) : m_owner(owner) {}
+  bool Update(int value, const wxString& message) override {
+    const int index = static_cast<int>(m_owner.progressUpdates.size());
+    m_owner.progressUpdates.emplace_back(value, message);
+    return index != m_owner.cancelProgressAtUpdate;
+  }
+
+ private:
+  ScriptedDialogs& m_owner;
+};
+}  // namespace
+
+std::unique_ptr<ProgressDialog> ScriptedDialogs::ShowProgress(wxWindow*,
+                                                              const ProgressRequest& request) {
+  progress.push_back(request);
+  return std::make_unique<ScriptedProgress>(*this);
+}
+
+namespace {
 wxImage ReadBack(wxWindow* window) {
   const wxSize size = window->GetClientSize();
   const wxPoint origin = window->ClientToScreen(wxPoint(0, 0));

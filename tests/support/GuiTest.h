@@ -4,6 +4,7 @@
 #include <deque>
 #include <functional>
 #include <ostream>
+#include <utility>
 #include <vector>
 
 #include <wx/wx.h>
@@ -105,12 +106,19 @@ class ScriptedDialogs : public ModalDialogs {
   /// Runs one of the program's own dialogs instead of ShowModal; its result is returned.
   /// Without one, the dialog is answered wxID_CANCEL at once.
   std::function<int(wxDialog&)> onModal;
+  /// Progress dialogs opened, and every update shown in them as (value, message).
+  std::vector<ProgressRequest> progress;
+  std::vector<std::pair<int, wxString>> progressUpdates;
+  /// The update (counted from 0 over all progress dialogs) at which the user cancels; -1 never.
+  int cancelProgressAtUpdate = -1;
 
   int ShowMessage(wxWindow* parent, const MessageRequest& request) override;
   bool ChooseFile(wxWindow* parent, const FileRequest& request, wxString& path) override;
   bool ChooseFolder(wxWindow* parent, const FolderRequest& request, wxString& folder) override;
   bool ChooseColour(wxWindow* parent, const ColourRequest& request, wxColour& colour) override;
   int RunModal(wxDialog& dialog) override;
+  std::unique_ptr<ProgressDialog> ShowProgress(wxWindow* parent,
+                                               const ProgressRequest& request) override;
 };
 
 /// Renders what a window's Draw(wxDC&) paints into an image of the given size.

@@ -1,5 +1,7 @@
 #include "widgets/FreeImageIO.h"
 
+#include "model/FileNameBytes.h"
+
 #include <cstdio>
 #include <fcntl.h>
 #include <string>
@@ -8,7 +10,6 @@
 
 #include <Iex.h>
 
-#include "model/FileNameBytes.h"
 #include "widgets/FreeImageIOHeaders.h"
 
 FreeImageIO g_freeImageIO = {nullptr, nullptr, nullptr, nullptr};

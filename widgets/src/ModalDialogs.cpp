@@ -4,8 +4,22 @@
 #include <wx/dirdlg.h>
 #include <wx/filedlg.h>
 #include <wx/msgdlg.h>
+#include <wx/progdlg.h>
 
 namespace {
+
+class RealProgress : public ProgressDialog {
+ public:
+  RealProgress(wxWindow* parent, const ProgressRequest& r)
+      : m_dialog(r.title, r.message, r.maximum, parent,
+                 wxPD_APP_MODAL | wxPD_CAN_ABORT | wxPD_AUTO_HIDE | wxPD_ELAPSED_TIME) {}
+  bool Update(int value, const wxString& message) override {
+    return m_dialog.Update(value, message);
+  }
+
+ private:
+  wxProgressDialog m_dialog;
+};
 
 class RealDialogs : public ModalDialogs {
  public:
@@ -40,12 +54,21 @@ class RealDialogs : public ModalDialogs {
   }
 
   int RunModal(wxDialog& dialog) override { return dialog.ShowModal(); }
+
+  std::unique_ptr<ProgressDialog> ShowProgress(wxWindow* parent,
+                                               const ProgressRequest& r) override {
+    return std::make_unique<RealProgress>(parent, r);
+  }
 };
 
 RealDialogs g_realDialogs;
 ModalDialogs* g_installed = nullptr;
 
 }  // namespace
+
+std::unique_ptr<ProgressDialog> ModalDialogs::ShowProgress(wxWindow*, const ProgressRequest&) {
+  return nullptr;
+}
 
 ModalDialogs& GetModalDialogs() { return g_installed ? *g_installed : g_realDialogs; }
 

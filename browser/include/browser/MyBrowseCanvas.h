@@ -22,11 +22,14 @@ class MyBrowseCanvas : public wxScrolledWindow {
 
   /// Replaces the sets by those found below m_rootFolder and makes their thumbnails.
   /// A root that cannot be opened is reported ("Could not find directory") and leaves
-  /// the list empty. Keeps the selection and the search text; does not repaint.
+  /// the list empty. A scan still running after m_progressDelayMs shows its progress;
+  /// cancelling it keeps the sets read so far. Keeps the selection and the search text;
+  /// does not repaint.
   void ScanFolder();
   /// 1 when the set at index passes the search, else 0.
   int IsSetVisible(int index) const;
-  /// Draws the rows in virtual coordinates; the paint handler calls it.
+  /// Draws the rows in virtual coordinates, those the window shows; the paint handler
+  /// calls it.
   void Render(wxDC& dc);
 
   int m_selection = -1;  ///< index into m_sets; -1 none. Not kept in range by the list.
@@ -37,6 +40,7 @@ class MyBrowseCanvas : public wxScrolledWindow {
   wxArrayString m_paths;
   std::vector<wxBitmap> m_thumbnails;  ///< one per set after a scan; empty when released
   wxString m_rootFolder;
+  int m_progressDelayMs = 500;  ///< how long a scan runs before it shows its progress
 
  private:
   void OnMouse(wxMouseEvent& event);

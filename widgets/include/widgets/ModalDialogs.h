@@ -1,4 +1,6 @@
 #pragma once
+#include <memory>
+
 #include <wx/colour.h>
 #include <wx/string.h>
 
@@ -34,6 +36,20 @@ struct ColourRequest {
   wxColour initial;
 };
 
+struct ProgressRequest {
+  wxString title;
+  wxString message;
+  int maximum = 100;
+};
+
+/// A progress dialog with a Cancel button, up until it is destroyed.
+class ProgressDialog {
+ public:
+  virtual ~ProgressDialog() = default;
+  /// Shows value (0..maximum) and message; false once the user asked to cancel.
+  virtual bool Update(int value, const wxString& message) = 0;
+};
+
 class ModalDialogs {
  public:
   virtual ~ModalDialogs() = default;
@@ -47,6 +63,10 @@ class ModalDialogs {
   virtual bool ChooseColour(wxWindow* parent, const ColourRequest& request, wxColour& colour) = 0;
   /// Runs one of the program's own dialogs modally; returns ShowModal's result.
   virtual int RunModal(wxDialog& dialog) = 0;
+  /// Opens a progress dialog, modal to the whole program while it is up. Null when none
+  /// is shown, which is all a stand-in that does not care about progress need answer.
+  virtual std::unique_ptr<ProgressDialog> ShowProgress(wxWindow* parent,
+                                                       const ProgressRequest& request);
 };
 
 /// The installed dialogs; the real ones unless a test installed others.
