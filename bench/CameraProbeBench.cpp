@@ -16,11 +16,16 @@
 
 namespace {
 
-// The program's probe: the real capture on its V4L2 back end.
+// The program's probe: the real capture on its V4L2 back end, through the camera module
+// (loaded by the first probe, as in the program).
 void ProbeFiftyIndices(benchmark::State& state) {
   int found = 0;
   for (auto _ : state) {
     std::unique_ptr<CameraCapture> probe = NewCameraCapture();
+    if (!probe) {
+      state.SkipWithError("the camera module is not beside the benchmark");
+      return;
+    }
     for (int index = 0; index < 50; ++index)
       if (probe->Open(index)) {
         ++found;
@@ -55,9 +60,11 @@ BENCHMARK(OpenWhitepointDialog)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The benchmark's options first: wxWidgets rejects every option it does not know.
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   wxApp::SetInstance(new wxApp);
   if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit()) return 1;
-  benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   wxTheApp->OnExit();

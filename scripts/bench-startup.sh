@@ -4,15 +4,16 @@
 # next to a bare wxWidgets frame timed the same way; the ratio is what the program adds.
 # The runs alternate between the two, so a busy machine slows both alike.
 # Usage: scripts/bench-startup.sh [runs] [build folder]
-# Builds the program (RelWithDebInfo, no tests) into the build folder unless it is there.
+# Builds the program (RelWithDebInfo, no tests) into the build folder, or brings it up to
+# date there.
 set -e
 cd "$(dirname "$0")/.."
 RUNS=${1:-10}
 BUILD=${2:-build-bench}
-if [ ! -x "$BUILD/bin/lumavar" ] || [ ! -f "$BUILD/bin/libftd2xx.so" ]; then
+if [ ! -f "$BUILD/CMakeCache.txt" ]; then
   cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMAVAR_TESTS=OFF >/dev/null
-  cmake --build "$BUILD" -j8 --target lumavar skins ftd2xx >/dev/null
 fi
+cmake --build "$BUILD" -j4 --target lumavar skins ftd2xx >/dev/null
 
 # A folder of its own: the program reads bwE.ini and img/ from its executable's folder.
 DIR=$(mktemp -d)
@@ -50,6 +51,7 @@ for attempt in 1 2 3; do
   [ "$attempt" = 3 ] && exit 1
   sleep 1
 done
+echo "shared libraries: program $(ldd "$DIR/lumavar" | wc -l), bare frame $(ldd "$DIR/bareframe" | wc -l)"
 tail -n +3 "$DIR/times" | awk '
   function median(a, n,    i, j, t) {
     for (i = 2; i <= n; i++) for (j = i; j > 1 && a[j - 1] > a[j]; j--) { t = a[j]; a[j] = a[j - 1]; a[j - 1] = t }

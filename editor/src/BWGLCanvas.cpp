@@ -33,12 +33,11 @@ BWGLCanvas::BWGLCanvas(wxWindow* parent, wxWindowID id, const int* attribList,
                        const wxPoint& pos, const wxSize& size, long style,
                        const wxString& name)
     : wxGLCanvas(parent, id, attribList, pos, size, style, name) {
-  m_context = new wxGLContext(this);
   Render();
 }
 
 BWGLCanvas::~BWGLCanvas() {
-  if (MakeCurrent()) glDeleteTextures(2, m_textures);
+  if (m_context && MakeCurrent()) glDeleteTextures(2, m_textures);
   m_image.reset();
   m_icon.reset();
   m_mask.reset();
@@ -48,7 +47,12 @@ BWGLCanvas::~BWGLCanvas() {
   m_context = nullptr;
 }
 
-bool BWGLCanvas::MakeCurrent() { return MakeContextCurrent(*this, m_context); }
+bool BWGLCanvas::MakeCurrent() {
+  // The context is made when it can first be bound, at the first paint: making it at
+  // construction cost start-up time before anything could be drawn.
+  if (m_context == nullptr && HasDrawable(*this)) m_context = new wxGLContext(this);
+  return MakeContextCurrent(*this, m_context);
+}
 
 double BWGLCanvas::MeshFactor() const { return m_zoom * CurrentLight().scale; }
 

@@ -2,12 +2,15 @@
 
 #include <wx/glcanvas.h>
 
-bool MakeContextCurrent(wxGLCanvas& canvas, wxGLContext* context) {
-  if (!context) return false;
+bool HasDrawable(wxGLCanvas& canvas) {
 #if wxUSE_GLCANVAS_EGL
-  if (!canvas.IsShownOnScreen()) return false;
+  return canvas.IsShownOnScreen();
 #else
-  if (!canvas.GetXWindow()) return false;
+  return canvas.GetXWindow() != 0;
 #endif
+}
+
+bool MakeContextCurrent(wxGLCanvas& canvas, wxGLContext* context) {
+  if (!context || !HasDrawable(canvas)) return false;
   return context->SetCurrent(canvas);
 }

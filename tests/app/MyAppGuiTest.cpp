@@ -1,6 +1,7 @@
 #include "support/GuiTest.h"
 
 #include <dlfcn.h>
+#include <link.h>
 
 #include <clocale>
 #include <filesystem>
@@ -144,6 +145,36 @@ TEST_F(StartUpTest, DriverVariants) {
     dlclose(g_dmxDevice.m_module);
     g_dmxDevice = DmxDevice();
   }
+}
+
+// The libraries loaded into the process whose file names contain one of the parts.
+std::vector<std::string> LoadedLibraries(const std::vector<std::string>& parts) {
+  struct Search {
+    const std::vector<std::string>* parts;
+    std::vector<std::string> found;
+  } search{&parts, {}};
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, size_t, void* data) {
+        auto* s = static_cast<Search*>(data);
+        const std::string name = info->dlpi_name ? info->dlpi_name : "";
+        for (const std::string& part : *s->parts)
+          if (name.find(part) != std::string::npos) s->found.push_back(name);
+        return 0;
+      },
+      &search);
+  return search.found;
+}
+
+// The camera's libraries, with the codecs and video stacks they bring, wait for the
+// whitepoint dialog: loading them made start-up twice as slow as the window itself.
+TEST_F(StartUpTest, StartsWithoutTheCameraLibraries) {
+  AddDriver("full");
+  m_frame = MyApp::StartUp();
+  PumpEvents();
+  EXPECT_TRUE(m_frame->IsShown());
+  EXPECT_EQ(LoadedLibraries({"opencv_videoio", "opencv_imgcodecs", "libavcodec", "libgdal",
+                             "libgstreamer", "lumavarcamera"}),
+            std::vector<std::string>{});
 }
 
 TEST_F(StartUpTest, WithoutTheDriverOneMessageThenTheWindow) {

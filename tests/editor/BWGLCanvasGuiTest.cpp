@@ -382,12 +382,24 @@ TEST_F(BWGLCanvasTest, NothingIsDrawnOrUploadedBeforeTheWindowIsRealised) {
   wxSetAssertHandler(previous);
 }
 
+// Making a context costs start-up time; none is made before the view can show anything.
+TEST_F(BWGLCanvasTest, TheContextIsMadeAtTheFirstPaint) {
+  BWGLCanvas* view = MakeView(false);
+  view->SetImage(Uniform(kImageColour));
+  view->Render();
+  EXPECT_EQ(view->m_context, nullptr);
+  Frame()->Show();
+  EXPECT_TRUE(guitest::WaitUntil([&] { return view->m_initialised; }, 10000));
+  EXPECT_NE(view->m_context, nullptr);
+}
+
 TEST_F(BWGLCanvasTest, UploadGoesIntoTheViewsOwnContext) {
   BWGLCanvas* first = MakeView(true, wxPoint(20, 20));
   BWGLCanvas* second = MakeView(true, wxPoint(760, 20));
   BuildAreaMesh(0, 1, 1, first->m_objectMesh);
   BuildAreaMesh(0, 1, 1, second->m_objectMesh);
-  ASSERT_TRUE(second->m_context->SetCurrent(*second));  // as another view leaves it
+  second->Render();  // another view's context current, as that view leaves it
+  ASSERT_NE(second->m_context, nullptr);
   first->SetImage(Uniform(kImageColour));
 
   const wxImage a = Grab(first);

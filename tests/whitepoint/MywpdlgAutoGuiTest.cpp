@@ -101,21 +101,23 @@ class AutoWhitepoint : public ::testing::Test {
       ASSERT_TRUE(WaitUntil([&] { return Take(receiver) > 0; }, 5000));
     }
   }
-  /// A real click on "Auto Whitepoint"; the search runs inside the press.
+  /// A real click on "Auto Whitepoint"; the search runs inside the press, and what it
+  /// sends is counted from there (with output on, a regular tick may still come while
+  /// the pointer moves; ticks on fixed deadlines come sooner after a late one).
   void ClickAuto() {
-    driver.Reset();
-    frameReads = 0;
-    artnetDuringSearch = 0;
-    Take(receiver);
     wxUIActionSimulator sim;
     sim.MouseMove(dialog->m_autoWhitepointButton->ClientToScreen(wxPoint(20, 7)));
     PumpEvents();
     bool done = false;
     const auto mark = [&](wxCommandEvent& event) {
       event.Skip();
+      driver.Reset();
+      frameReads = 0;
+      artnetDuringSearch = 0;
+      Take(receiver);
       done = true;
     };
-    // Bound after the dialog's own table, so this runs once the search returned.
+    // Bound handlers run before the dialog's own table: this one just before the search.
     dialog->Bind(wxEVT_BUTTON, mark, Mywpdlg::kAutoWhitepointId);
     sim.MouseClick();
     EXPECT_TRUE(WaitUntil([&] { return done || !dialogs.messages.empty(); }, 20000));

@@ -194,7 +194,8 @@ TEST_F(MywpdlgTest, TheShownDmxButtonSwapsThePairEachTime) {
   ASSERT_TRUE(RealClick(d.m_dmxOnButton, middle, [&] { return d.m_dmxOutputOn == 1; }));
   EXPECT_TRUE(d.m_dmxTimer->IsRunning());
   EXPECT_EQ(d.m_dmxTimer->GetInterval(), 100);
-  EXPECT_FALSE(d.m_dmxTimer->IsOneShot());
+  // One-shot, re-armed at each tick for the next 100 ms deadline.
+  EXPECT_TRUE(d.m_dmxTimer->IsOneShot());
   EXPECT_EQ(d.m_dmxBusy, 0);
   EXPECT_FALSE(d.m_dmxOnButton->IsShown());
   EXPECT_TRUE(d.m_dmxOffButton->IsShown());

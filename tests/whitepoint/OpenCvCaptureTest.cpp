@@ -1,5 +1,5 @@
-// The real capture, reading a video file written here with OpenCV, and looking for
-// cameras on a machine that has none.
+// The real capture through the camera module, reading a video file written here with
+// OpenCV, and looking for cameras on a machine that has none.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -40,9 +40,12 @@ TEST(OpenCvCapture, VideoFileFramesMeasureAsWrittenInOrder) {
       writer.write(cv::Mat(480, 640, CV_8UC3, cv::Scalar(c.blue, c.green, c.red)));
   }
 
-  OpenCvCapture capture;
+  std::unique_ptr<OpenCvCapture> opened = OpenCvCapture::Create();
+  ASSERT_NE(opened, nullptr) << "the camera module is not beside the test";
+  OpenCvCapture& capture = *opened;
   ASSERT_TRUE(capture.OpenFile(path));
   EXPECT_TRUE(capture.IsOpened());
+  cv::Mat previous;
   for (const Rgb& c : colours) {
     cv::Mat frame;
     ASSERT_TRUE(capture.Read(frame));
@@ -55,6 +58,9 @@ TEST(OpenCvCapture, VideoFileFramesMeasureAsWrittenInOrder) {
     EXPECT_NEAR(m.red, c.red, 4);
     EXPECT_NEAR(m.green, c.green, 4);
     EXPECT_NEAR(m.blue, c.blue, 4);
+    // A frame read earlier keeps its picture when the next one arrives.
+    if (!previous.empty()) EXPECT_GT(cv::norm(previous, frame, cv::NORM_L1), 0.0);
+    previous = frame;
   }
   cv::Mat after;
   EXPECT_TRUE(!capture.Read(after) || after.empty());

@@ -6,7 +6,7 @@
 
 namespace {
 
-std::unique_ptr<CameraCapture> DefaultCapture() { return std::make_unique<OpenCvCapture>(); }
+std::unique_ptr<CameraCapture> DefaultCapture() { return OpenCvCapture::Create(); }
 
 CameraCaptureFactory& Factory() {
   static CameraCaptureFactory factory;

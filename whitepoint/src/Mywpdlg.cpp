@@ -147,7 +147,7 @@ Mywpdlg::Mywpdlg(wxWindow* parent, wxWindowID id, const wxString& title, const w
 
 Mywpdlg::~Mywpdlg() {
   m_cameraTimer->Stop();
-  m_dmxTimer->Stop();
+  StopDmxTicks();
   ReleaseCamera();
   if (m_artnetSecondNode) artnet_destroy(m_artnetSecondNode);
   if (m_artnetNode) artnet_destroy(m_artnetNode);
@@ -249,7 +249,7 @@ void Mywpdlg::OnLiveView(wxCommandEvent&) {
 
 void Mywpdlg::OnDmxOn(wxCommandEvent&) {
   m_dmxBusy = 0;
-  m_dmxTimer->Start(kTickMs, wxTIMER_CONTINUOUS);
+  StartDmxTicks();
   m_dmxOnButton->Hide();
   m_dmxOffButton->Show();
   m_dmxOutputOn = 1;
@@ -257,7 +257,7 @@ void Mywpdlg::OnDmxOn(wxCommandEvent&) {
 
 void Mywpdlg::OnDmxOff(wxCommandEvent&) {
   m_dmxBusy = 1;
-  m_dmxTimer->Stop();
+  StopDmxTicks();
   m_dmxOnButton->Show();
   m_dmxOffButton->Hide();
   m_dmxOutputOn = 0;
@@ -267,7 +267,7 @@ void Mywpdlg::Finish(int accepted) {
   m_accepted = accepted;
   ReleaseCamera();
   m_cameraTimer->Stop();
-  m_dmxTimer->Stop();
+  StopDmxTicks();
   m_finished = true;
 }
 

@@ -16,7 +16,7 @@
 void Mywpdlg::OnAutoWhitepoint(wxCommandEvent&) {
   if (m_wpList->m_selection < 0) return;
   // No tick may send other levels between the search's frames.
-  m_dmxTimer->Stop();
+  StopDmxTicks();
 
   const sIBLLamp& light = g_workingLight;
   std::vector<int> dmxChannels;
@@ -49,5 +49,5 @@ void Mywpdlg::OnAutoWhitepoint(wxCommandEvent&) {
       SettleSleep(20);
       break;
   }
-  if (m_dmxOutputOn == 1) m_dmxTimer->Start(kTickMs, wxTIMER_CONTINUOUS);
+  if (m_dmxOutputOn == 1) StartDmxTicks();
 }

@@ -8,7 +8,19 @@
 #include "whitepoint/ArtnetOutput.h"
 #include "whitepoint/MyWBCanvas.h"
 
+void Mywpdlg::StartDmxTicks() {
+  m_dmxTicking = true;
+  m_dmxTimer->StartOnce(m_dmxSchedule.Start(TickSchedule::Clock::now()));
+}
+
+void Mywpdlg::StopDmxTicks() {
+  m_dmxTicking = false;
+  m_dmxTimer->Stop();
+}
+
 void Mywpdlg::OnDmxTimer(wxTimerEvent&) {
+  // Re-armed first, so the time this tick takes does not push the next one back.
+  if (m_dmxTicking) m_dmxTimer->StartOnce(m_dmxSchedule.Next(TickSchedule::Clock::now()));
   const WPArray* wp = SelectedWhitepoint();
   if (wp == nullptr || m_dmxBusy) return;
   m_dmxBusy = 1;

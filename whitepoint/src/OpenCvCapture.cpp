@@ -1,38 +1,91 @@
 #include "whitepoint/OpenCvCapture.h"
 
-#include <opencv2/core/utils/logger.hpp>
+#include <dlfcn.h>
+
+#include <wx/string.h>
+
+#include "platform/camera/CameraModule.h"
+#include "settings/ExecutableFolder.h"
+#include "settings/Settings.h"
+
+const char* const g_cameraModuleFileName = "liblumavarcamera.so";
+
+struct OpenCvCapture::Module {
+  decltype(&CameraModule_New) create = nullptr;
+  decltype(&CameraModule_Delete) destroy = nullptr;
+  decltype(&CameraModule_OpenDevice) openDevice = nullptr;
+  decltype(&CameraModule_OpenFile) openFile = nullptr;
+  decltype(&CameraModule_IsOpened) isOpened = nullptr;
+  decltype(&CameraModule_Set) set = nullptr;
+  decltype(&CameraModule_Read) read = nullptr;
+  decltype(&CameraModule_Release) release = nullptr;
+};
 
 namespace {
 
-// A missing device is an expected answer when looking for cameras, not worth a warning
-// on the terminal for every index tried.
-class QuietOpenCv {
- public:
-  QuietOpenCv() : m_level(cv::utils::logging::setLogLevel(cv::utils::logging::LOG_LEVEL_ERROR)) {}
-  ~QuietOpenCv() { cv::utils::logging::setLogLevel(m_level); }
-  QuietOpenCv(const QuietOpenCv&) = delete;
-  QuietOpenCv& operator=(const QuietOpenCv&) = delete;
-
- private:
-  cv::utils::logging::LogLevel m_level;
-};
+template <class F>
+bool Lookup(void* library, const char* name, F& function) {
+  function = reinterpret_cast<F>(dlsym(library, name));
+  return function != nullptr;
+}
 
 }  // namespace
 
-bool OpenCvCapture::Open(int index) {
-  QuietOpenCv quiet;
-  return m_capture.open(index, cv::CAP_V4L2);
+std::unique_ptr<OpenCvCapture> OpenCvCapture::Create() {
+  // Loaded once and kept: OpenCV's back ends do not take being unloaded. A module that
+  // is missing is looked for again next time.
+  static Module module;
+  static bool loaded = false;
+  if (!loaded) {
+    // Always the absolute path in our own folder: never a library found on a search path.
+    const wxString path = GetExecutableFolder() + g_pathSeparator + g_cameraModuleFileName;
+    void* library = dlopen(path.utf8_str(), RTLD_NOW | RTLD_LOCAL);
+    if (library == nullptr) return nullptr;
+    Module found;
+    if (!Lookup(library, "CameraModule_New", found.create) ||
+        !Lookup(library, "CameraModule_Delete", found.destroy) ||
+        !Lookup(library, "CameraModule_OpenDevice", found.openDevice) ||
+        !Lookup(library, "CameraModule_OpenFile", found.openFile) ||
+        !Lookup(library, "CameraModule_IsOpened", found.isOpened) ||
+        !Lookup(library, "CameraModule_Set", found.set) ||
+        !Lookup(library, "CameraModule_Read", found.read) ||
+        !Lookup(library, "CameraModule_Release", found.release)) {
+      dlclose(library);
+      return nullptr;
+    }
+    module = found;
+    loaded = true;
+  }
+  CameraModuleCapture* capture = module.create();
+  if (capture == nullptr) return nullptr;
+  return std::unique_ptr<OpenCvCapture>(new OpenCvCapture(module, capture));
 }
+
+OpenCvCapture::~OpenCvCapture() { m_module.destroy(m_capture); }
+
+bool OpenCvCapture::Open(int index) { return m_module.openDevice(m_capture, index) != 0; }
 
 bool OpenCvCapture::OpenFile(const std::string& path) {
-  QuietOpenCv quiet;
-  return m_capture.open(path, cv::CAP_ANY);
+  return m_module.openFile(m_capture, path.c_str()) != 0;
 }
 
-bool OpenCvCapture::IsOpened() const { return m_capture.isOpened(); }
+bool OpenCvCapture::IsOpened() const { return m_module.isOpened(m_capture) != 0; }
 
-bool OpenCvCapture::Set(int property, double value) { return m_capture.set(property, value); }
+bool OpenCvCapture::Set(int property, double value) {
+  return m_module.set(m_capture, property, value) != 0;
+}
 
-bool OpenCvCapture::Read(cv::Mat& frame) { return m_capture.read(frame); }
+bool OpenCvCapture::Read(cv::Mat& frame) {
+  CameraModuleFrame view;
+  const bool read = m_module.read(m_capture, &view) != 0;
+  if (view.data == nullptr || view.rows <= 0 || view.cols <= 0) {
+    frame.release();
+  } else {
+    // The module's frame is overwritten by its next read.
+    cv::Mat(view.rows, view.cols, view.type, const_cast<unsigned char*>(view.data), view.step)
+        .copyTo(frame);
+  }
+  return read;
+}
 
-void OpenCvCapture::Release() { m_capture.release(); }
+void OpenCvCapture::Release() { m_module.release(m_capture); }

@@ -58,7 +58,7 @@ class BWGLCanvas : public wxGLCanvas {
   float m_lastMouseX = 0, m_lastMouseY = 0;
   float m_mouseX = 0, m_mouseY = 0;
   GLuint m_textures[2] = {0, 0};  ///< [0] mask (inverted), [1] image
-  wxGLContext* m_context = nullptr;
+  wxGLContext* m_context = nullptr;  ///< made when the view can first be drawn
   bool m_initialised = false;
   float m_yaw = 0;    ///< degrees about the model's vertical axis
   float m_pitch = 0;  ///< degrees; the model is drawn turned by m_pitch - 90 about x
@@ -70,8 +70,8 @@ class BWGLCanvas : public wxGLCanvas {
   void OnEraseBackground(wxEraseEvent& event);
 
  private:
-  /// Makes m_context current; false (and nothing done) while the window has no
-  /// native drawable yet.
+  /// Makes m_context current, making it first when there is none; false (and nothing
+  /// done) while the window has no native drawable yet.
   bool MakeCurrent();
   /// Keeps a picture in its member and shows it in its texture slot, or drops the slot.
   void ShowPicture(FreeImagePtr& member, FreeImagePtr picture, int slot, int invert);

@@ -6,6 +6,7 @@
 
 #include "platform/ArtNet.h"
 #include "whitepoint/DmxDevice.h"
+#include "whitepoint/TickSchedule.h"
 
 class ApplyButton;
 class ApplySwitchButton;
@@ -151,10 +152,15 @@ class Mywpdlg : public wxDialog {
   void OnDmxOn(wxCommandEvent& event);
   void OnDmxOff(wxCommandEvent& event);
   void OnDmxTimer(wxTimerEvent& event);
+  /// Runs the DMX timer as a one-shot re-armed to deadlines 100 ms apart.
+  void StartDmxTicks();
+  void StopDmxTicks();
   void OnWhitepointChanged(wxCommandEvent& event);
   void OnClose(wxCloseEvent& event);
 
   bool m_finished = false;  // OK or Cancel ran; the close that follows is theirs
+  TickSchedule m_dmxSchedule{std::chrono::milliseconds(kTickMs)};
+  bool m_dmxTicking = false;  // the DMX timer re-arms itself at each tick
 
   wxDECLARE_EVENT_TABLE();
 };

@@ -1,0 +1,63 @@
+// Loading the camera module: only when the whitepoint dialog looks for cameras, and a
+// dialog without it is one without a camera.
+#include "support/GuiTest.h"
+
+#include <dlfcn.h>
+
+#include <string>
+
+#include "model/CurrentSet.h"
+#include "settings/ExecutableFolder.h"
+#include "support/TempDir.h"
+#include "whitepoint/CameraCapture.h"
+#include "whitepoint/Mywpdlg.h"
+#include "whitepoint/OpenCvCapture.h"
+#include "widgets/MyCheckbox.h"
+#include "widgets/MyPopup.h"
+
+namespace {
+
+using guitest::PumpEvents;
+
+bool Loaded(const std::string& library) {
+  void* handle = dlopen(library.c_str(), RTLD_NOW | RTLD_NOLOAD);
+  if (handle) dlclose(handle);
+  return handle != nullptr;
+}
+
+std::string ModuleBesideUs() {
+  return std::string(GetExecutableFolder().utf8_str()) + "/" + g_cameraModuleFileName;
+}
+
+// One process: the module is missing first, then found where it belongs.
+TEST(CameraModule, MissingMeansNoCameraThenLoadedOnTheFirstProbe) {
+  g_workingLight.ClearLists();
+  EXPECT_FALSE(Loaded(ModuleBesideUs()));
+  EXPECT_FALSE(Loaded("libopencv_videoio.so.406"));
+  {
+    TempDir empty;
+    ScopedExecutableFolder folder(wxString::FromUTF8(empty.str()));
+    EXPECT_EQ(NewCameraCapture(), nullptr);
+    auto* dialog = new Mywpdlg(nullptr, wxID_ANY, "Calibrate Whitepoint");
+    dialog->Show();
+    PumpEvents();
+    EXPECT_EQ(dialog->m_cameraCount, 0);
+    ASSERT_EQ(dialog->m_cameraPopup->m_list->m_items.GetCount(), 1u);
+    EXPECT_EQ(dialog->m_cameraPopup->m_list->m_items[0], "none");
+    EXPECT_FALSE(dialog->GrabFrame(1));
+    wxCommandEvent liveView(wxEVT_BUTTON, Mywpdlg::kLiveViewId);
+    dialog->GetEventHandler()->ProcessEvent(liveView);
+    EXPECT_EQ(dialog->m_liveViewCheck->m_state, 0);
+    dialog->Destroy();
+    PumpEvents();
+  }
+  EXPECT_FALSE(Loaded(ModuleBesideUs()));
+
+  auto* dialog = new Mywpdlg(nullptr, wxID_ANY, "Calibrate Whitepoint");
+  EXPECT_TRUE(Loaded(ModuleBesideUs()));
+  EXPECT_NE(dynamic_cast<OpenCvCapture*>(NewCameraCapture().get()), nullptr);
+  dialog->Destroy();
+  PumpEvents();
+}
+
+}  // namespace
