@@ -168,6 +168,8 @@ TEST_F(MeasurePageTest, TheCommentFieldEditsTheFixturesCommentLine) {
   m_page->m_commentText->SetValue("warm ");
   m_page->m_commentText->AppendText("wash");  // every change lands at once
   EXPECT_EQ(Light().comment, "warm wash");
+  PumpEvents();
+  KeepScreenshot(GrabWindow(m_page), "measure-comment.png");
 
   TempDir dir;
   const wxString path = wxString::FromUTF8(dir.File("set.ibl"));
