@@ -1,9 +1,13 @@
 // Loading a calibration photograph as the calibration dialog does (decode, exposure
-// tags, float conversion, display bitmap at the fitted zoom, patch sampling), against
-// FreeImage's bare decode of the same file: a 24-megapixel JPEG and a 4K float EXR.
+// tags, display bitmap at the fitted zoom, patch sampling), against the bare decode of the
+// same file: a photo-like 24-megapixel JPEG (grain and texture over the chart, 8-12 MB as
+// a camera writes it) and a 4K float EXR. peak_MiB is how far the process's resident
+// memory rose during one load; decoded_MiB the decoded picture's size.
 #include <wx/wx.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "calibration/CheckerPhotos.h"
@@ -23,13 +27,48 @@ TempDir& Dir() {
   return dir;
 }
 
+// A memory figure of the process in MiB: "VmHWM:" (peak) or "VmRSS:" (now).
+double StatusMiB(const char* key) {
+  double kib = 0;
+  if (FILE* f = std::fopen("/proc/self/status", "r")) {
+    char line[256];
+    while (std::fgets(line, sizeof line, f))
+      if (std::strncmp(line, key, std::strlen(key)) == 0) kib = std::atof(line + std::strlen(key));
+    std::fclose(f);
+  }
+  return kib / 1024.0;
+}
+
+// Resets the peak resident size to the present one and returns that, so that the peak
+// after a load less this is what the load took at most.
+double ResetPeak() {
+  if (FILE* f = std::fopen("/proc/self/clear_refs", "w")) {
+    std::fputs("5", f);
+    std::fclose(f);
+  }
+  return StatusMiB("VmRSS:");
+}
+
 const std::string& JpegPath() {
   static const std::string path = [] {
     const std::string p = Dir().File("chart.jpg");
     const int w = 6000, h = 4000;
     FreeImagePtr photo = checkerphotos::ByteChart(w, h, {w / 10, h / 10, w * 9 / 10, h * 9 / 10},
                                                   checkerphotos::ReferenceBytes);
-    FreeImage_Save(FIF_JPEG, photo.get(), p.c_str(), JPEG_QUALITYGOOD);
+    // Sensor grain and a fabric-like texture: flat patches compress to almost nothing.
+    unsigned seed = 1;
+    for (int y = 0; y < h; ++y) {
+      BYTE* px = FreeImage_GetScanLine(photo.get(), y);
+      for (int x = 0; x < w; ++x, px += 3) {
+        const int texture = ((x * 7 + y * 3) % 23) - 11 + ((x / 3 + y / 5) % 9) - 4;
+        for (int c = 0; c < 3; ++c) {
+          seed = seed * 1103515245u + 12345u;
+          const int v = px[c] + texture + int(seed >> 27) - 16;
+          px[c] = BYTE(v < 0 ? 0 : v > 255 ? 255 : v);
+        }
+      }
+    }
+    FreeImage_Save(FIF_JPEG, photo.get(), p.c_str(), 95);  // quality 95, as cameras write
     return p;
   }();
   return path;
@@ -48,15 +87,25 @@ const std::string& ExrPath() {
 }
 
 void BareDecode(benchmark::State& state, const std::string& path) {
+  double peak = 0, decoded = 0;
   for (auto _ : state) {
-    FreeImagePtr image(LoadImageThroughIO(wxString::FromUTF8(path)));
-    benchmark::DoNotOptimize(image.get());
+    const double before = ResetPeak();
+    FIBITMAP* image = FreeImage_Load(FreeImage_GetFileType(path.c_str(), 0), path.c_str(), 0);
+    benchmark::DoNotOptimize(image);
+    peak = std::max(peak, StatusMiB("VmHWM:") - before);
+    decoded = image ? double(FreeImage_GetPitch(image)) * FreeImage_GetHeight(image) / 1048576.0 : 0;
+    FreeImage_Unload(image);
   }
+  state.counters["peak_MiB"] = peak;
+  state.counters["decoded_MiB"] = decoded;
+  state.counters["file_MiB"] = double(TempDir::Read(path).size()) / 1048576.0;
 }
 
 void LoadAndSample(benchmark::State& state, const std::string& path) {
   double colours[24][3];
+  double peak = 0;
   for (auto _ : state) {
+    const double before = ResetPeak();
     ReferencePhoto loaded;
     LoadReferencePhoto(wxString::FromUTF8(path), loaded);
     const double gamma = loaded.bitsPerPixel <= 32 ? 1.0 : 2.2;
@@ -65,7 +114,9 @@ void LoadAndSample(benchmark::State& state, const std::string& path) {
     wxImage display = MakeCalibviewImage(loaded.photo.get(), zoom, gamma);
     benchmark::DoNotOptimize(display.GetData());
     benchmark::DoNotOptimize(SampleCheckerPatches(loaded.photo.get(), kCorners, gamma, colours));
+    peak = std::max(peak, StatusMiB("VmHWM:") - before);
   }
+  state.counters["peak_MiB"] = peak;
 }
 
 void BM_JpegBareDecode(benchmark::State& state) { BareDecode(state, JpegPath()); }

@@ -4,7 +4,7 @@
 
 #include "editor/FixtureImages.h"
 #include "widgets/FreeImageIO.h"
-#include "bench/BenchImages.h"
+#include "BenchImages.h"
 
 #include <benchmark/benchmark.h>
 

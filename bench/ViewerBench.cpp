@@ -10,7 +10,7 @@
 #include "browser/MyBrowseViewGL.h"
 #include "browser/ViewImage.h"
 #include "settings/Settings.h"
-#include "bench/BenchImages.h"
+#include "BenchImages.h"
 
 #include <benchmark/benchmark.h>
 
