@@ -20,6 +20,7 @@
 #include "browser/BrowseBitmaps.h"
 #include "browser/MyBrowseCanvas.h"
 #include "browser/SetFolderScan.h"
+#include "settings/Settings.h"
 #include "widgets/FreeImageIO.h"
 #include "widgets/FreeImagePtr.h"
 #include "widgets/ScrolledPaint.h"
@@ -125,6 +126,7 @@ void FindSetsOnly(benchmark::State& state) {
 // what the window then shows, as its paint handler does, into a bitmap of the window.
 void ScrollStep(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
+  SetDefaultInterfaceColours();
   wxFrame* frame = new wxFrame(nullptr, wxID_ANY, "bench", wxDefaultPosition, wxSize(560, 680));
   auto* list = new MyBrowseCanvas(frame, 303, wxPoint(10, 30), wxSize(500, 600), wxBORDER_NONE);
   wxImage picture(50, 50);
