@@ -6,8 +6,11 @@ set -e
 cd "$(dirname "$0")/.."
 SECONDS_TO_RUN=${1:-30}
 BUILD=${2:-build-bench}
-cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=Release -DLUMAVAR_BENCH=ON -DLUMAVAR_TESTS=OFF >/dev/null
+if [ ! -f "$BUILD/CMakeCache.txt" ]; then
+  cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=Release -DLUMAVAR_BENCH=ON -DLUMAVAR_TESTS=OFF >/dev/null
+fi
 cmake --build "$BUILD" -j4 --target DmxTickBench >/dev/null
-FAKE=$(cd "$BUILD/fakeftd2xx" && pwd)
+# The fake drivers are built where the tests have them.
+FAKE=$(cd "$BUILD/tests/whitepoint/fakeftd2xx" && pwd)
 LUMAVAR_FAKE_FTD2XX_DIR="$FAKE" LUMAVAR_TICK_SECONDS="$SECONDS_TO_RUN" \
   xvfb-run -a -s "-screen 0 1600x1200x24 -nolisten tcp" "$BUILD/bin/DmxTickBench"
