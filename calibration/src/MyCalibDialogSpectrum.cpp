@@ -31,7 +31,13 @@ void MyCalibDialog::OnLoadSpectrum(wxCommandEvent&) {
   wxString path;
   if (!GetModalDialogs().ChooseFile(this, request, path)) return;
   ChannellArray read;
-  if (!ReadSpectrumFile(path, read) || m_workChannels.empty()) return;
+  std::string refusal;
+  if (!ReadSpectrumFile(path, read, &refusal) || m_workChannels.empty()) {
+    if (!refusal.empty())  // too large to hold: said, rather than silently nothing
+      ShowMessageBox(path + "\ncould not be read (" + wxString::FromUTF8(refusal) + ").", "Warning",
+                     wxOK | wxCENTRE | wxICON_WARNING);
+    return;
+  }
   ReplaceSpectrum(*m_workChannels[0], read);
   Refresh();
 }

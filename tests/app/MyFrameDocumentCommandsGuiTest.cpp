@@ -1,5 +1,8 @@
 #include "support/GuiTest.h"
 
+#include <sys/inotify.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -377,7 +380,40 @@ TEST_F(DocumentCommandsTest, FailuresNameTheFilesAndLeaveExistingOnesIntact) {
   EXPECT_EQ(m_dialogs.messages[0].caption, "Warning");
   EXPECT_NE(m_dialogs.messages[0].text.find(W(folder + "/missing.jpg")), wxString::npos);
   EXPECT_NE(m_dialogs.messages[0].text.find(W(folder + "/set.ibl")), wxString::npos);
+  EXPECT_NE(m_dialogs.messages[0].text.find("the files already there are unchanged"), wxString::npos);
   EXPECT_EQ(TempDir::Read(folder + "/set.ibl"), setBytes);
+}
+
+// Open reads the set file once: its check works on the set it has read.
+TEST_F(DocumentCommandsTest, OpenReadsTheSetFileOnce) {
+  const std::string folder = PrepareSet();
+  const int watch = inotify_init1(IN_NONBLOCK);
+  ASSERT_GE(watch, 0);
+  ASSERT_GE(inotify_add_watch(watch, (folder + "/set.ibl").c_str(), IN_OPEN), 0);
+  Open(folder + "/set.ibl");
+  EXPECT_EQ(g_currentSet.lights.at(0)->objectFile, "body.obj");
+  int opens = 0;
+  alignas(inotify_event) char buffer[4096];
+  for (ssize_t n; (n = read(watch, buffer, sizeof buffer)) > 0;)
+    for (char* p = buffer; p < buffer + n; p += sizeof(inotify_event) + reinterpret_cast<inotify_event*>(p)->len)
+      opens += (reinterpret_cast<inotify_event*>(p)->mask & IN_OPEN) != 0;
+  close(watch);
+  EXPECT_EQ(opens, 1);
+}
+
+// A mesh too large to hold is said and left out; the rest of the set opens.
+TEST_F(DocumentCommandsTest, AMeshItCannotHoldIsSaidAndTheSetOpens) {
+  const std::string folder = PrepareSet();
+  {
+    std::ofstream body(folder + "/body.obj", std::ios::binary | std::ios::trunc);
+  }
+  ASSERT_EQ(truncate((folder + "/body.obj").c_str(), (off_t{64} << 20) + 1), 0);  // one endless line
+  Open(folder + "/set.ibl");
+  ASSERT_EQ(m_dialogs.messages.size(), 1u);
+  EXPECT_EQ(m_dialogs.messages[0].text,
+            W(folder + "/body.obj") + "\ncould not be read (a line longer than 64 MB).");
+  EXPECT_EQ(m_frame->m_glView->m_objectMesh.VertexCount(), 0u);
+  EXPECT_EQ(g_currentSet.lights.at(0)->objectFile, "body.obj");
 }
 
 TEST_F(DocumentCommandsTest, RoundTripKeepsTheChangeAndEverythingElse) {
