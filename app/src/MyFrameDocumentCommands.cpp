@@ -144,6 +144,6 @@ void MyFrame::OnSaveAs(wxCommandEvent&) {
   m_currentPath = remembered.path;
   m_currentDir = remembered.dir;
   m_lastSaveFailed = remembered.lastSaveFailed;
-  if (!result.failures.empty())
+  if (SaveNeedsMessage(result))
     ShowMessageBox(SaveFailureText(result), kSaveFailureCaption, wxOK | wxCENTRE | wxICON_WARNING);
 }

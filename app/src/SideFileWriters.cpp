@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <memory>
 #include <new>
@@ -179,7 +180,22 @@ SaveResult SaveSetWithSideFiles(sIBLClass& set, const wxString& path, const wxSt
                                 const SideFileSources& sources) {
   SaveResult result;
   StagedFiles staged;
-  result.failures = StageSideFilePlan(PlanSideFiles(set, folder), sources, staged);
+  std::vector<SideFileStep> steps = PlanSideFiles(set, folder);
+  // A copy whose source is gone (its folder moved or deleted) would block every later
+  // save too and so trap the edits in memory: it is named and left out.
+  steps.erase(std::remove_if(steps.begin(), steps.end(),
+                             [&result](const SideFileStep& step) {
+                               struct stat info;
+                               if (step.action != SideFileAction::kCopy ||
+                                   ::lstat(FileNameBytes(step.source).data(), &info) == 0 ||
+                                   errno != ENOENT)
+                                 return false;
+                               result.missingSources.push_back(
+                                   {step.destination, "its source " + step.source + " is missing"});
+                               return true;
+                             }),
+              steps.end());
+  result.failures = StageSideFilePlan(steps, sources, staged);
   std::string reason;
   bool setStaged;
   try {
@@ -202,11 +218,27 @@ SaveResult SaveSetWithSideFiles(sIBLClass& set, const wxString& path, const wxSt
   return result;
 }
 
+bool SaveNeedsMessage(const SaveResult& result) {
+  return !result.failures.empty() || !result.missingSources.empty();
+}
+
 wxString SaveFailureText(const SaveResult& result) {
-  wxString text = result.failures.size() == 1 ? "This file could not be saved:"
-                                              : "These files could not be saved:";
-  for (const SaveFailure& failure : result.failures)
-    text += "\n" + failure.path + (failure.reason.empty() ? "" : " (" + failure.reason + ")");
+  auto list = [](const std::vector<SaveFailure>& files) {
+    wxString lines;
+    for (const SaveFailure& file : files)
+      lines += "\n" + file.path + (file.reason.empty() ? "" : " (" + file.reason + ")");
+    return lines;
+  };
+  if (result.failures.empty()) {
+    return (result.missingSources.size() == 1 ? "The set was saved without this file:"
+                                              : "The set was saved without these files:") +
+           list(result.missingSources);
+  }
+  std::vector<SaveFailure> all = result.failures;
+  all.insert(all.end(), result.missingSources.begin(), result.missingSources.end());
+  wxString text = all.size() == 1 ? "This file could not be saved:"
+                                  : "These files could not be saved:";
+  text += list(all);
   text += result.unchanged ? "\nNothing was saved; the files already there are unchanged."
                            : "\nThe files before it were saved; the set file is unchanged.";
   return text;

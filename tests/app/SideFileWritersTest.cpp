@@ -267,6 +267,39 @@ TEST(SideFileWriters, SaveListsTheSetFileWhenItCannotBeWritten) {
                                   "\nNothing was saved; the files already there are unchanged.");
 }
 
+// A copy whose source is gone cannot be made in any folder: the set is saved without it
+// and the message names it, so the edits can still be saved. With a real failure beside
+// it, nothing is saved and both are listed.
+TEST(SideFileWriters, ACopyWhoseSourceIsGoneIsLeftOutAndNamed) {
+  TempDir dir;
+  sIBLClass set;
+  set.AddLight();
+  set.name = "Lamp";
+  set.previewFile = "p.jpg";
+  set.previewSourceFolder = W(dir.File("moved"));
+  const wxString path = W(dir.File("Lamp.ibl"));
+  const SaveResult saved = SaveSetWithSideFiles(set, path, W(dir.str()), {});
+  EXPECT_TRUE(saved.failures.empty());
+  EXPECT_TRUE(saved.setFileWritten);
+  ASSERT_EQ(saved.missingSources.size(), 1u);
+  EXPECT_EQ(saved.missingSources[0].path, W(dir.File("p.jpg")));
+  EXPECT_TRUE(SaveNeedsMessage(saved));
+  EXPECT_EQ(SaveFailureText(saved), "The set was saved without this file:\n" +
+                                        W(dir.File("p.jpg")) + " (its source " +
+                                        W(dir.File("moved/p.jpg")) + " is missing)");
+  sIBLClass back;
+  ASSERT_TRUE(back.ReadFile(path));
+  EXPECT_EQ(back.name, "Lamp");
+
+  const wxString bad = W(dir.File("none/Lamp.ibl"));
+  const SaveResult failed = SaveSetWithSideFiles(set, bad, W(dir.File("none")), {});
+  EXPECT_FALSE(failed.setFileWritten);
+  const wxString text = SaveFailureText(failed);
+  EXPECT_TRUE(text.StartsWith("These files could not be saved:")) << text;
+  EXPECT_NE(text.find("is missing)"), wxString::npos) << text;
+  EXPECT_TRUE(text.EndsWith("Nothing was saved; the files already there are unchanged.")) << text;
+}
+
 // Every kind of side file named so that it would land outside the folder saved to:
 // nothing is written or copied there, each is listed with the reason, and so nothing
 // of the save is written at all.
@@ -510,7 +543,9 @@ TEST(SideFileWriters, AKilledSaveLeavesTheOldSetOrTheNewOne) {
     EXPECT_TRUE(isOld || isNew) << "kill " << kill << " left a mix";
     sawOld += isOld;
     sawNew += isNew;
-    if (isNew) ASSERT_TRUE(oldSet.SaveTo(dir.str()).failures.empty());  // back to the old set
+    if (isNew) {
+      ASSERT_TRUE(oldSet.SaveTo(dir.str()).failures.empty());  // back to the old set
+    }
   }
   EXPECT_GT(sawOld, 0) << "no kill landed inside a save";
   ASSERT_TRUE(newSet.SaveTo(dir.str()).failures.empty());

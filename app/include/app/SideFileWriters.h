@@ -60,6 +60,9 @@ std::vector<SaveFailure> StageSideFilePlan(const std::vector<SideFileStep>& step
 
 struct SaveResult {
   std::vector<SaveFailure> failures;  ///< side files first, the set file last
+  /// Copies whose source file no longer exists: nothing can bring it back, so they are
+  /// left out and named, and the rest of the set is saved without them.
+  std::vector<SaveFailure> missingSources;
   bool unchanged = true;              ///< nothing at all was renamed into place
   bool setFileWritten = false;        ///< the new set file is in place
 };
@@ -69,6 +72,9 @@ struct SaveResult {
 /// On a failure the temporaries are removed and the files already there are unchanged.
 SaveResult SaveSetWithSideFiles(sIBLClass& set, const wxString& path, const wxString& folder,
                                 const SideFileSources& sources);
+
+/// True when the save has something to tell: a failure or a source that is missing.
+bool SaveNeedsMessage(const SaveResult& result);
 
 /// The message that names the files a save could not write, each with its reason, and
 /// says whether the files already there are unchanged; and its caption.
