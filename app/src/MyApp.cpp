@@ -53,7 +53,7 @@ MyFrame* MyApp::StartUp() {
   LoadSkinImages(GetExecutableFolder());
   // Without its skins every picker button and drop-down arrow is invisible: say why.
   const wxString missingSkins = MissingSkinsText(GetExecutableFolder());
-  if (!missingSkins.empty()) ShowMessageBox(missingSkins, "Message", wxOK | wxCENTRE);
+  if (!missingSkins.empty()) ShowMessageBox(missingSkins, "Missing Skins", wxOK | wxCENTRE);
 
   // The Measurement page opens the two calibration dialogs through these.
   MeasureLaunchers launchers;

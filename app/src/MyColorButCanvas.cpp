@@ -86,6 +86,9 @@ MyColorButCanvas::MyColorButCanvas(wxWindow* parent, wxWindowID id, const wxPoin
   m_themePopup->SetSelColour(g_colourInputSel);
   m_themePopup->SetSelection(0);
   m_themePopup->SetLabel(wxEmptyString);
+  // Native labels and fields take their colours when made, so part of what is open keeps
+  // the old theme until the program starts again.
+  AddLabel("Applied whole at next start", wxPoint(295, 55))->SetFont(ProgramFont(6));
 }
 
 MyColorButCanvas::~MyColorButCanvas() = default;

@@ -11,6 +11,7 @@
 #include "app/SettingsFile.h"
 #include "model/Number.h"
 #include "widgets/ApplyButton.h"
+#include "widgets/DialogPlacement.h"
 #include "widgets/ModalDialogs.h"
 #include "widgets/SkinImages.h"
 #include "widgets/TextFieldStyle.h"
@@ -39,7 +40,6 @@ wxBEGIN_EVENT_TABLE(MyConfigDialog, wxDialog)
   EVT_TEXT(MyConfigDialog::kUniverseFieldId, MyConfigDialog::OnArtnetUniverseText)
   EVT_TEXT(MyConfigDialog::kSubnetFieldId, MyConfigDialog::OnArtnetSubnetText)
   EVT_PAINT(MyConfigDialog::OnPaint)
-  EVT_SIZE(MyConfigDialog::OnSize)
   EVT_CLOSE(MyConfigDialog::OnClose)
 wxEND_EVENT_TABLE()
 
@@ -88,16 +88,17 @@ MyConfigDialog::MyConfigDialog(wxWindow* parent, wxWindowID id, const wxString& 
   m_colourEditor->SetForegroundColour(g_colourWindowFg);
   m_colourEditor->SetBackgroundColour(g_colourWindowBg);
 
-  const wxSize client = GetClientSize();
-  const wxSize okSize = SkinImageSize(g_skinButOk);
-  const int buttonsY = client.y - okSize.y - 9;
+  const wxSize okSize = SkinButtonSize(g_skinButOk);
   m_okButton = new ApplyButton(this, kOkId, Skin(g_skinButOk), Skin(g_skinButOkMo),
-                               wxPoint(client.x - 40, buttonsY), okSize);
+                               wxDefaultPosition, okSize);
   m_okButton->SetBackgroundColour(g_colourTitleBar);
   m_cancelButton =
       new ApplyButton(this, kCancelId, Skin(g_skinButCancel), Skin(g_skinButCancelMo),
-                      wxPoint(client.x - 80, buttonsY), SkinImageSize(g_skinButCancel));
+                      wxDefaultPosition, SkinButtonSize(g_skinButCancel));
   m_cancelButton->SetBackgroundColour(g_colourTitleBar);
+  m_placement = std::make_unique<DialogPlacement>(this);
+  m_placement->Anchor(m_okButton, 40, okSize.y + 9);
+  m_placement->Anchor(m_cancelButton, 80, okSize.y + 9);
 
   TransferSettingsToControls();
   ShowOptionControls();
@@ -265,21 +266,6 @@ void MyConfigDialog::Draw(wxDC& dc) {
   dc.SetBrush(wxBrush(g_colourTitleBar, wxBRUSHSTYLE_SOLID));
   dc.SetPen(wxPen(g_colourTitleBar, 1, wxPENSTYLE_SOLID));
   dc.DrawRoundedRectangle(w - 100, h - 30, w + 20, h + 20, 10);
-}
-
-void MyConfigDialog::PlaceOkAndCancel() {
-  const wxSize client = GetClientSize();
-  const int buttonsY = client.y - SkinImageSize(g_skinButOk).y - 9;
-  m_okButton->Move(client.x - 40, buttonsY);
-  m_cancelButton->Move(client.x - 80, buttonsY);
-}
-
-void MyConfigDialog::OnSize(wxSizeEvent& event) {
-  // The client size known at construction is a guess while the window manager has not
-  // yet told GTK its frame: the buttons and the corner panel follow the real one.
-  if (m_okButton) PlaceOkAndCancel();
-  Refresh(true);
-  event.Skip();
 }
 
 void MyConfigDialog::OnPaint(wxPaintEvent&) {

@@ -174,7 +174,7 @@ void MyFrame::CreateMenus() {
   auto* file = new wxMenu;
   file->Append(kIdNew, " &New Beamwright\tAlt-N", "New BW for editing");
   file->AppendSeparator();
-  file->Append(kIdBrowse, " &Browse Beamwright\tAlt-O", "Opens Browser");
+  file->Append(kIdBrowse, " &Browse Beamwright\tAlt-B", "Opens Browser");
   file->Append(kIdOpen, " &Open Beamwright\tAlt-O", "Opens BW for editing");
   file->Append(kIdSaveAs, " &Save As Beamwright\tAlt-S", "Save BW for editing");
 
@@ -187,7 +187,7 @@ void MyFrame::CreateMenus() {
 
   auto* bar = new wxMenuBar;
   bar->Append(file, "&File");
-  bar->Append(options, "&Options");
+  bar->Append(options, "O&ptions");  // Alt-O is Open's accelerator
   bar->Append(help, "&Help");
   bar->SetOwnBackgroundColour(g_colourInputBg);
   // The labels in the input text colour: the theme's own dark grey hardly shows on it.

@@ -6,6 +6,7 @@
 
 #include "settings/Settings.h"
 #include "widgets/ModalDialogs.h"
+#include "widgets/ReadableColour.h"
 #include "widgets/SkinImages.h"
 #include "widgets/TextFieldStyle.h"
 #include "widgets/ProgramFont.h"
@@ -24,7 +25,7 @@ void FillRect(wxDC& dc, const wxColour& colour, int x, int y, int w, int h) {
 }
 
 void DrawSkin(wxDC& dc, const wxBitmap* skin, int x, int y) {
-  if (skin && skin->IsOk()) dc.DrawBitmap(*skin, x, y, false);
+  DrawSkinOrFallback(dc, skin, wxPoint(x, y), false);
 }
 
 bool IsActedOn(const wxMouseEvent& event) { return event.LeftDown() || event.ButtonDClick(); }
@@ -52,7 +53,8 @@ MyTxtCanvas::MyTxtCanvas(wxWindow* parent, wxWindowID id, const wxPoint& pos, co
                                wxDefaultValidator, "text");
   m_editField->SetFont(
       ProgramFont());
-  m_editField->SetForegroundColour(g_colourInputFg);
+  // The field sits on the selection colour, against which the input text may not show.
+  m_editField->SetForegroundColour(ReadableOn(g_colourInputSel, g_colourInputFg));
   m_editField->SetBackgroundColour(g_colourInputSel);
   m_editField->Hide();
 }

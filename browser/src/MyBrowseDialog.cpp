@@ -7,6 +7,7 @@
 #include "browser/MyBrowseCanvas.h"
 #include "browser/MyElmentCanvas.h"
 #include "widgets/ApplyButton.h"
+#include "widgets/DialogPlacement.h"
 #include "widgets/MyPopup.h"
 #include "widgets/ProgramFont.h"
 #include "widgets/SkinImages.h"
@@ -136,13 +137,14 @@ MyBrowseDialog::MyBrowseDialog(wxWindow* parent, wxWindowID id, const wxString& 
   m_flatViewButton->SetBackgroundColour(g_colourTitleBar);
   m_flatViewButton->Hide();
 
-  const wxSize client = GetClientSize();
-  m_okButton = new ApplyButton(this, kIdBrowseOk, Skin(g_skinButOk), Skin(g_skinButOkMo), 0,
-                               wxPoint(client.x - 40, client.y - 22));
+  m_okButton = new ApplyButton(this, kIdBrowseOk, Skin(g_skinButOk), Skin(g_skinButOkMo), 0);
   m_okButton->SetBackgroundColour(g_colourTitleBar);
-  m_cancelButton = new ApplyButton(this, kIdBrowseCancel, Skin(g_skinButCancel),
-                                   Skin(g_skinButCancelMo), 0, wxPoint(client.x - 80, client.y - 22));
+  m_cancelButton =
+      new ApplyButton(this, kIdBrowseCancel, Skin(g_skinButCancel), Skin(g_skinButCancelMo), 0);
   m_cancelButton->SetBackgroundColour(g_colourTitleBar);
+  m_placement = std::make_unique<DialogPlacement>(this);
+  m_placement->Anchor(m_okButton, 40, 22);
+  m_placement->Anchor(m_cancelButton, 80, 22);
 }
 
 MyBrowseDialog::~MyBrowseDialog() = default;

@@ -8,6 +8,7 @@
 #include "settings/Settings.h"
 #include "browser/BrowseGLCanvas.h"
 #include "browser/ViewImage.h"
+#include "widgets/DialogPlacement.h"
 #include "widgets/ModalDialogs.h"
 #include "widgets/MySliderNew.h"
 #include "widgets/ProgramFont.h"
@@ -110,6 +111,7 @@ MyBrowseViewGL::MyBrowseViewGL(wxWindow* parent, wxWindowID id, int mode, const 
     m_canvas->SetSize(dialog.x, dialog.y - 20);
     m_canvas->Refresh();
   }
+  m_placement = std::make_unique<DialogPlacement>(this);  // centred on the browser
 }
 
 MyBrowseViewGL::~MyBrowseViewGL() {

@@ -6,20 +6,21 @@
 #include "calibration/MyChecker.h"
 #include "model/Number.h"
 #include "widgets/ApplyButton.h"
+#include "widgets/DialogPlacement.h"
 #include "widgets/MyColorButton.h"
 #include "widgets/MyPopup.h"
 #include "widgets/MySliderNew.h"
 #include "widgets/MyXIcns.h"
+#include "widgets/NumberBoxText.h"
 #include "widgets/ProgramFont.h"
 #include "widgets/SkinImages.h"
 #include "widgets/TextFieldStyle.h"
 
+// Density and stops; the factor (2 to the stops) did not fit the box.
 const wxString MyCalibDialog::kNdFilterItems[kNdFilterCount] = {
-    "ND 0.0 (    0) F  0.0", "ND 0.3 (    2) F  1.0", "ND 0.6 (    4) F  2.0",
-    "ND 0.9 (    8) F  3.0", "ND 1.2 (   16) F  4.0", "ND 1.5 (   32) F  5.0",
-    "ND 1.8 (   64) F  6.0", "ND 2.1 (  128) F  7.0", "ND 2.4 (  256) F  8.0",
-    "ND 2.7 (  512) F  9.0", "ND 3.0 ( 1000) F 10.0", "ND 3.3 ( 2000) F 11.0",
-    "ND 3.6 ( 4000) F 12.0", "ND 4.5 (32000) F 15.0", "ND 6.5 (1000K) F 20.0",
+    "ND 0.0 F 0.0", "ND 0.3 F 1.0",  "ND 0.6 F 2.0",  "ND 0.9 F 3.0",  "ND 1.2 F 4.0",
+    "ND 1.5 F 5.0", "ND 1.8 F 6.0",  "ND 2.1 F 7.0",  "ND 2.4 F 8.0",  "ND 2.7 F 9.0",
+    "ND 3.0 F 10.0", "ND 3.3 F 11.0", "ND 3.6 F 12.0", "ND 4.5 F 15.0", "ND 6.5 F 20.0",
 };
 
 const wxString MyCalibDialog::kChannelTypeItems[kChannelTypeCount] = {
@@ -131,11 +132,12 @@ MyCalibDialog::MyCalibDialog(wxWindow* parent, wxWindowID id, const wxString& ti
   m_meterDistanceText = AddBox(kMeterDistanceId, "1.0", wxPoint(210, 704), wxSize(90, 15));
   m_lightWidthText = AddBox(kLightWidthId, "1.0", wxPoint(210, 721), wxSize(40, 15));
   m_lightHeightText = AddBox(kLightHeightId, "1.0", wxPoint(260, 721), wxSize(40, 15));
-  // Each raises its text event, so the meter figure is computed from these values.
-  m_luxText->SetValue(FormatFixedWx(m_lux));
-  m_meterDistanceText->SetValue(FormatFixedWx(m_meterDistance));
-  m_lightWidthText->SetValue(FormatFixedWx(m_lightWidth));
-  m_lightHeightText->SetValue(FormatFixedWx(m_lightHeight));
+  // Each raises its text event, so the meter figure is computed from these values (the
+  // shown digits: what the boxes show is what is computed with).
+  m_luxText->SetValue(FitNumberText(*m_luxText, m_lux));
+  m_meterDistanceText->SetValue(FitNumberText(*m_meterDistanceText, m_meterDistance));
+  m_lightWidthText->SetValue(FitNumberText(*m_lightWidthText, m_lightWidth));
+  m_lightHeightText->SetValue(FitNumberText(*m_lightHeightText, m_lightHeight));
 
   m_intensityFromMeterButton = AddIconButton(kIntensityFromMeterId, g_skinFileButton,
                                              "Gen Intensity from Meter", wxPoint(350, 710),
@@ -151,9 +153,9 @@ MyCalibDialog::MyCalibDialog(wxWindow* parent, wxWindowID id, const wxString& ti
   m_checkerDistanceText = AddBox(wxID_ANY, "1.0", wxPoint(210, 757), wxSize(90, 15));
   m_cameraDistanceText = AddBox(wxID_ANY, "1.0", wxPoint(210, 774), wxSize(90, 15));
   m_checkerSizeText = AddBox(wxID_ANY, "1.0", wxPoint(210, 791), wxSize(90, 15));
-  m_checkerDistanceText->SetValue(FormatFixedWx(patchSeeds[0]));
-  m_cameraDistanceText->SetValue(FormatFixedWx(patchSeeds[1]));
-  m_checkerSizeText->SetValue(FormatFixedWx(patchSeeds[2]));
+  m_checkerDistanceText->SetValue(FitNumberText(*m_checkerDistanceText, patchSeeds[0]));
+  m_cameraDistanceText->SetValue(FitNumberText(*m_cameraDistanceText, patchSeeds[1]));
+  m_checkerSizeText->SetValue(FitNumberText(*m_checkerSizeText, patchSeeds[2]));
   m_intensityFromPatchButton = AddIconButton(kIntensityFromPatchId, g_skinFileButtonMo,
                                              "Gen Intensity from Patch", wxPoint(350, 780),
                                              wxSize(170, 15));
@@ -189,16 +191,16 @@ MyCalibDialog::MyCalibDialog(wxWindow* parent, wxWindowID id, const wxString& ti
 
   m_workChannels.push_back(std::make_unique<ChannellArray>());
 
-  // Placed from the client size: GTK's caption height is not a reliable measure of the
-  // frame around the client area.
-  const wxSize client = GetClientSize();
   m_okButton = new ApplyButton(this, kOkId, Skin(g_skinButOk), Skin(g_skinButOkMo),
-                               wxPoint(client.x - 50, client.y - 38), SkinImageSize(g_skinButOk));
+                               wxDefaultPosition, SkinButtonSize(g_skinButOk));
   m_okButton->SetBackgroundColour(g_colourTitleBar);
   m_cancelButton =
       new ApplyButton(this, kCancelId, Skin(g_skinButCancel), Skin(g_skinButCancelMo),
-                      wxPoint(client.x - 90, client.y - 38), SkinImageSize(g_skinButCancel));
+                      wxDefaultPosition, SkinButtonSize(g_skinButCancel));
   m_cancelButton->SetBackgroundColour(g_colourTitleBar);
+  m_placement = std::make_unique<DialogPlacement>(this);
+  m_placement->Anchor(m_okButton, 50, 38);
+  m_placement->Anchor(m_cancelButton, 90, 38);
 }
 
 MyCalibDialog::~MyCalibDialog() = default;
@@ -250,6 +252,7 @@ MySliderNew* MyCalibDialog::AddSlider(wxWindowID id, wxPoint pos) {
   auto* slider = new MySliderNew(this, id, wxNullBitmap, 1.0, 50, pos, wxSize(200, 15),
                                  wxBORDER_NONE, wxDefaultValidator, "button");
   slider->SetBackgroundColour(g_colourInputBg);
+  slider->FitBoxText(true);  // "%f" does not fit the 50-pixel box
   slider->m_min = 0;
   slider->m_range = 1;
   slider->m_style = 0;

@@ -52,25 +52,46 @@ void PaintSpectrum(wxDC& dc, const std::vector<double>& wavelengths,
   for (size_t i = 0; i < count; ++i) maxValue = std::max(maxValue, values[i]);
   if (count == 0 || !(maxValue > 0) || !std::isfinite(maxValue)) return;
 
+  // One stroke per pixel column, for the column's largest sample: the cost of a paint
+  // stays with the width whatever the sample count.
+  struct Peak {
+    double level = -1;  // below 0: no sample in this column
+    double wavelength = 0;
+  };
+  std::vector<Peak> peaks(static_cast<size_t>(w));
   for (size_t i = 0; i < count; ++i) {
     const double wavelength = wavelengths[i];
     if (!std::isfinite(wavelength) || !std::isfinite(values[i])) continue;
     const double f = std::clamp((wavelength - kBandStart) / kBandSpan, 0.0, 1.0);
     // A negative value draws as 0: a dim stroke over the whole height and no bar.
     const double g = std::clamp(values[i] / maxValue, 0.0, 1.0);
-    float hue = 0, saturation = 0;
-    WavelengthHueSaturation(wavelength, hue, saturation);
     // A sample at or past the right end shows in the last column, not one beyond it.
-    const int xs = std::min(PixelCoordinate(x + w * f), x + w - 1);
+    const int column = std::min(PixelCoordinate(x + w * f), x + w - 1) - x;
+    Peak& peak = peaks[static_cast<size_t>(column)];
+    if (g > peak.level) peak = {g, wavelength};
+  }
+
+  for (int column = 0; column < w; ++column) {
+    const Peak& peak = peaks[static_cast<size_t>(column)];
+    if (peak.level < 0) continue;
+    // Two pixels wide where the next column is free, so a sparse spectrum shows; strokes
+    // never overlap, since they are half transparent.
+    const bool nextFree = column + 1 < w && peaks[static_cast<size_t>(column) + 1].level < 0;
+    const int width = nextFree ? 2 : 1;
+    const double g = peak.level;
+    float hue = 0, saturation = 0;
+    WavelengthHueSaturation(peak.wavelength, hue, saturation);
+    const int xs = x + column;
     const int ys = PixelCoordinate(y + h * (1 - g));
 
-    // Each stroke as a one-pixel-wide box: exact pixels, where a line would be smoothed
-    // over half-covered end pixels.
+    // Each stroke as a box: exact pixels, where a line would be smoothed over
+    // half-covered end pixels.
     float red = 0, green = 0, blue = 0;
     HsvToRgb(hue, saturation, static_cast<float>(g), red, green, blue);
-    FillBox(dc, ColourFromUnit(red, green, blue, 128), xs, y, 1, ys - y);
+    FillBox(dc, ColourFromUnit(red, green, blue, 128), xs, y, width, ys - y);
     HsvToRgb(hue, saturation, static_cast<float>(std::min(1.0, g + 0.5)), red, green, blue);
-    FillBox(dc, ColourFromUnit(red, green, blue, 128), xs, ys, 1, PixelCoordinate(y + h) - ys);
+    FillBox(dc, ColourFromUnit(red, green, blue, 128), xs, ys, width,
+            PixelCoordinate(y + h) - ys);
   }
 }
 

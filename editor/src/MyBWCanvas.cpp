@@ -218,6 +218,7 @@ MySliderNew* MyBWCanvas::AddSlider(wxWindowID id, int y, double boxWidth, double
   auto* slider = new MySliderNew(this, id, wxNullBitmap, 1.0, boxWidth, wxPoint(kFieldX, y),
                                  wxSize(kFieldWidth, kRowHeight), wxBORDER_NONE);
   slider->SetBackgroundColour(g_colourInputBg);
+  slider->FitBoxText(true);  // the 10- and 40-pixel boxes cannot hold "%f"
   slider->m_min = 0;
   slider->m_range = range;
   slider->m_style = 1;

@@ -10,7 +10,10 @@
 
 #include "app/FrameFixture.h"
 #include "app/MyApp.h"
+#include "app/MyConfigDialog.h"
 #include "app/MyFrame.h"
+#include "app/MyTxtCanvas.h"
+#include "widgets/ApplyButton.h"
 #include "whitepoint/DmxDevice.h"
 #include "widgets/SkinImages.h"
 
@@ -209,6 +212,48 @@ TEST_F(StartUpTest, MissingSkinsGiveOneMessageNamingTheFolder) {
     }
   EXPECT_EQ(skinMessages, 1);
   EXPECT_TRUE(m_frame->IsShown());
+  LoadSkinImages(wxString::FromUTF8(SourceDir()));  // for the tests that follow
+}
+
+// Without the skins the settings can still be changed: the configuration dialog's
+// buttons and the folder list's add mark keep their sizes and answer clicks.
+TEST_F(StartUpTest, WithoutSkinsAFolderCanBeAddedAndSaved) {
+  std::filesystem::remove(m_exe.dir().File("img"));
+  m_frame = MyApp::StartUp();
+  PumpEvents();
+  ASSERT_EQ(MissingSkinCount(), 43);
+  bool ran = false;
+  m_dialogs.onModal = [&](wxDialog& d) {
+    auto& dialog = static_cast<MyConfigDialog&>(d);
+    dialog.Show();
+    PumpEvents();
+    EXPECT_EQ(dialog.m_okButton->GetSize(), wxSize(36, 18));
+    EXPECT_EQ(dialog.m_cancelButton->GetSize(), wxSize(36, 18));
+    // The stand-in shows: not a blank patch of the band's colour.
+    const wxImage ok = guitest::RenderDraw(*dialog.m_okButton, wxSize(36, 18));
+    int differing = 0;
+    for (int y = 0; y < 18; ++y)
+      for (int x = 0; x < 36; ++x)
+        if (guitest::PixelAt(ok, x, y) != g_colourTitleBar) ++differing;
+    EXPECT_GT(differing, 50);
+
+    MyTxtCanvas& list = *dialog.m_folderList;
+    const int n = static_cast<int>(list.m_lines.size());
+    guitest::Click(&list, wxPoint(9, 17 * n + 8));  // the add mark below the last line
+    PumpEvents();
+    EXPECT_EQ(static_cast<int>(list.m_lines.size()), n + 1);
+    list.m_editField->SetValue("/sets/added");
+    const wxSize size = dialog.m_okButton->GetSize();
+    guitest::Click(dialog.m_okButton, wxPoint(size.x / 2, size.y - 1));
+    PumpEvents();
+    ran = true;
+    return dialog.m_accepted == 1 ? wxID_OK : wxID_CANCEL;
+  };
+  wxCommandEvent menu(wxEVT_MENU, kIdConfiguration);
+  m_frame->GetEventHandler()->ProcessEvent(menu);
+  ASSERT_TRUE(ran);
+  EXPECT_NE(TempDir::Read(m_exe.SettingsPath()).find("sIBLDir = /sets/added"), std::string::npos)
+      << TempDir::Read(m_exe.SettingsPath());
   LoadSkinImages(wxString::FromUTF8(SourceDir()));  // for the tests that follow
 }
 

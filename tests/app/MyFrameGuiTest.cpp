@@ -104,7 +104,7 @@ TEST_F(MyFrameTest, MenusWithLabelsIdsAndHelpTexts) {
   wxMenuBar* bar = m_frame->GetMenuBar();
   ASSERT_NE(bar, nullptr);
   ASSERT_EQ(bar->GetMenuCount(), 3u);
-  const char* titles[] = {"&File", "&Options", "&Help"};
+  const char* titles[] = {"&File", "O&ptions", "&Help"};
   for (size_t i = 0; i < 3; ++i) EXPECT_EQ(bar->GetMenuLabel(i), titles[i]);
 
   struct Item {
@@ -116,7 +116,7 @@ TEST_F(MyFrameTest, MenusWithLabelsIdsAndHelpTexts) {
   } items[] = {
       {0, 0, 254, " &New Beamwright\tAlt-N", "New BW for editing"},
       {0, 1, wxID_SEPARATOR, "", ""},
-      {0, 2, 300, " &Browse Beamwright\tAlt-O", "Opens Browser"},
+      {0, 2, 300, " &Browse Beamwright\tAlt-B", "Opens Browser"},
       {0, 3, 248, " &Open Beamwright\tAlt-O", "Opens BW for editing"},
       {0, 4, 203, " &Save As Beamwright\tAlt-S", "Save BW for editing"},
       {1, 0, 257, " &Configuration\tAlt-C", "Opens Configuration"},

@@ -21,8 +21,8 @@ TEST_F(CalibDialogTest, ConstructionShowsItsStartValues) {
   const std::pair<wxTextCtrl*, const char*> boxes[] = {
       {d.m_exposureText, "1.0"},           {d.m_fNumberText, "1.0"},
       {d.m_isoText, "1.0"},                {d.m_luxText, "0.000000"},
-      {d.m_meterDistanceText, "1.000000"}, {d.m_lightWidthText, "0.100000"},
-      {d.m_lightHeightText, "0.100000"},   {d.m_checkerDistanceText, "1.000000"},
+      {d.m_meterDistanceText, "1.000000"}, {d.m_lightWidthText, "0.100"},  // rounded to fit 40 pixels
+      {d.m_lightHeightText, "0.100"},   {d.m_checkerDistanceText, "1.000000"},
       {d.m_cameraDistanceText, "1.000000"}, {d.m_checkerSizeText, "0.012000"},
       {d.m_colorValueText, "3200"},        {d.m_realIntensityText, "1.0"},
   };
@@ -58,9 +58,14 @@ TEST_F(CalibDialogTest, ConstructionShowsItsStartValues) {
 
   // The two lists.
   ASSERT_EQ(d.m_ndFilterPopup->m_count, 15);
-  EXPECT_EQ(d.m_ndFilterPopup->ItemText(0), "ND 0.0 (    0) F  0.0");
-  EXPECT_EQ(d.m_ndFilterPopup->ItemText(10), "ND 3.0 ( 1000) F 10.0");
-  EXPECT_EQ(d.m_ndFilterPopup->ItemText(14), "ND 6.5 (1000K) F 20.0");
+  EXPECT_EQ(d.m_ndFilterPopup->ItemText(0), "ND 0.0 F 0.0");
+  EXPECT_EQ(d.m_ndFilterPopup->ItemText(10), "ND 3.0 F 10.0");
+  EXPECT_EQ(d.m_ndFilterPopup->ItemText(14), "ND 6.5 F 20.0");
+  // Each shows whole in the field's text box.
+  for (int i = 0; i < 15; ++i)
+    EXPECT_LE(d.m_ndFilterPopup->m_text->GetTextExtent(d.m_ndFilterPopup->ItemText(i)).x,
+              d.m_ndFilterPopup->GetSize().x - 24)
+        << i;
   EXPECT_EQ(d.m_ndFilterPopup->m_editable, 1);
   EXPECT_EQ(d.m_ndFilterPopup->m_selColour, wxColour(240, 150, 20));
   ASSERT_EQ(d.m_channelTypePopup->m_count, 6);
@@ -222,8 +227,9 @@ TEST_F(CalibDialogTest, SpectrumGraph) {
   const wxColour band = PixelAt(flat, 266, 440);
   EXPECT_GT(bar.Green(), band.Green());     // 550 nm is green, brighter in the bar
   EXPECT_GT(bar.Green(), above.Green());    // and dimmer above the sample's level
-  EXPECT_EQ(PixelAt(single, 265, 440), PixelAt(flat, 265, 440));  // one column wide
-  EXPECT_EQ(PixelAt(single, 267, 440), PixelAt(flat, 267, 440));
+  EXPECT_EQ(PixelAt(single, 265, 440), PixelAt(flat, 265, 440));  // two columns wide
+  EXPECT_EQ(PixelAt(single, 267, 440), PixelAt(single, 266, 440));
+  EXPECT_EQ(PixelAt(single, 268, 440), PixelAt(flat, 268, 440));
 }
 
 TEST_F(CalibDialogTest, SwatchesAndReadouts) {

@@ -59,10 +59,58 @@ TEST(SpectrumPainter, GraphOfAChannelAtItsOrigin) {
   const wxColour right = PixelAt(image, 119, 30);
   EXPECT_GT(middle.Green(), PixelAt(image, 69, 30).Green());
   EXPECT_EQ(PixelAt(image, 70, 11), PixelAt(image, 70, 48));  // no dimmer part above
+  // Two pixels wide where the next column is free; the last column has no next.
+  EXPECT_EQ(PixelAt(image, 21, 30), left);
   EXPECT_GT(left.Red() + left.Green() + left.Blue(),
-            PixelAt(image, 21, 30).Red() + PixelAt(image, 21, 30).Green() +
-                PixelAt(image, 21, 30).Blue());
+            PixelAt(image, 22, 30).Red() + PixelAt(image, 22, 30).Green() +
+                PixelAt(image, 22, 30).Blue());
   EXPECT_GT(right.Red(), PixelAt(image, 118, 30).Red());
+}
+
+// Samples are gathered per pixel column: the column shows its largest, so a dense
+// spectrum paints like a sparse one; a lone stroke is two pixels wide to be seen.
+TEST(SpectrumPainter, OneStrokePerColumnForItsLargestSample) {
+  const wxColour background(50, 50, 50);
+  // 100 pixels over 400 nm: 4 nm per column.
+  auto paint = [&](const std::vector<double>& nm, const std::vector<double>& values) {
+    wxBitmap bitmap(100, 40, 24);
+    {
+      wxMemoryDC dc(bitmap);
+      PaintSpectrum(dc, nm, values, wxPoint(0, 0), wxSize(100, 40), background,
+                    EmptySpectrum::BackgroundOnly);
+    }
+    return bitmap.ConvertToImage();
+  };
+  // Where the bright part of column x starts (its level), within the band's rows 2..37.
+  auto top = [](const wxImage& image, int x) {
+    int y = 2;
+    while (y < 30 && PixelAt(image, x, y) != PixelAt(image, x, 30)) ++y;
+    return y;
+  };
+
+  const wxImage lone = paint({550, 650}, {0.5, 1.0});  // columns 50 and 75
+  const wxImage band = paint({700}, {1.0});  // the dimmed band where no stroke is
+  EXPECT_NE(PixelAt(lone, 50, 30), PixelAt(band, 50, 30));
+  EXPECT_EQ(PixelAt(lone, 51, 30), PixelAt(lone, 50, 30));  // two pixels wide
+  EXPECT_EQ(PixelAt(lone, 52, 30), PixelAt(band, 52, 30));  // and no more
+  EXPECT_EQ(top(lone, 50), 20);  // half height
+
+  // Many samples in column 50 (550..553.9 nm): the largest wins, whatever the order.
+  std::vector<double> nm, values;
+  for (int i = 0; i < 1000; ++i) {
+    nm.push_back(550.0 + 3.9 * i / 1000);
+    values.push_back(i == 377 ? 1.0 : 0.25);
+  }
+  nm.push_back(650);
+  values.push_back(1.0);
+  const wxImage dense = paint(nm, values);
+  EXPECT_EQ(top(dense, 50), 2);
+  EXPECT_EQ(PixelAt(dense, 51, 30), PixelAt(dense, 50, 30));
+
+  // Neighbouring columns with samples of their own each keep one pixel: no overlap.
+  const wxImage pair = paint({550, 554, 650}, {1.0, 0.5, 1.0});
+  EXPECT_EQ(top(pair, 50), 2);
+  EXPECT_EQ(top(pair, 51), 20);
 }
 
 }  // namespace

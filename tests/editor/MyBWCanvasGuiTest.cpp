@@ -420,7 +420,10 @@ TEST_F(EditorPage, AutoTextureSizeTakesTheMeshExtent) {
   EXPECT_EQ(light().width, 1.0);
   EXPECT_EQ(light().height, 0.5);
   EXPECT_EQ(page->m_heightSlider->m_value, 0.5);
-  EXPECT_EQ(page->m_heightSlider->m_text->GetValue(), "0.500000");
+  // The 40-pixel box shows the value rounded to what fits.
+  double shown = 0;
+  ASSERT_TRUE(page->m_heightSlider->m_text->GetValue().ToCDouble(&shown));
+  EXPECT_DOUBLE_EQ(shown, 0.5);
   page->AutoTextureSize(MeshArray());
   EXPECT_EQ(light().width, 0.0);
   EXPECT_EQ(light().height, 0.0);

@@ -51,7 +51,11 @@ TEST_F(MyWChanCanvasTest, EditorsStartOutOfSightAndFollowThePointer) {
   sim.MouseMove(m_list->ClientToScreen(wxPoint(20, 53 + 20)));
   ASSERT_TRUE(WaitUntil([this] { return m_list->m_currentRow == 1; }));
   EXPECT_TRUE(EditorsShown());
-  EXPECT_EQ(m_list->m_levelText->GetPosition(), wxPoint(50, 70));
+  // Right of the "Intensity:" label, whatever its font makes of it, up to the bar.
+  const wxPoint levelAt = m_list->m_levelText->GetPosition();
+  EXPECT_GE(levelAt.x, 5 + m_list->GetTextExtent("Intensity:").x);
+  EXPECT_EQ(levelAt.x + m_list->m_levelText->GetSize().x, 100);
+  EXPECT_EQ(levelAt.y, 70);
   EXPECT_EQ(m_list->m_levelSlider->GetPosition(), wxPoint(100, 70));
   EXPECT_EQ(m_list->m_dmxText->GetPosition(), wxPoint(50, 87));
   EXPECT_EQ(m_list->m_levelText->GetValue(), "0.200000");

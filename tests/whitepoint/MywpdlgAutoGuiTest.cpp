@@ -165,7 +165,7 @@ TEST_F(AutoWhitepoint, CameraThatStopsIsReportedOnceAndTheLevelsStay) {
   ClickAuto();
   ASSERT_EQ(dialogs.messages.size(), 1u);
   EXPECT_EQ(dialogs.messages[0].text, "No Capture");
-  EXPECT_EQ(dialogs.messages[0].caption, "Message");
+  EXPECT_EQ(dialogs.messages[0].caption, "Auto Whitepoint");
   EXPECT_EQ(Levels(), (std::vector<double>{0.5, 0.5}));
   // Five reads for the measurement that found no frame.
   EXPECT_EQ(frameReads, 30 + 5);

@@ -7,6 +7,7 @@
 #include <wx/uiaction.h>
 
 #include "widgets/ApplyButton.h"
+#include "settings/Settings.h"
 
 namespace {
 
@@ -216,10 +217,12 @@ TEST(ApplyButton, SizeComesFromTheNormalImageUnlessGiven) {
                           wxSize(56, 22));
   EXPECT_EQ(given.GetSize(), wxSize(56, 22));
   EXPECT_EQ(given.GetPosition(), wxPoint(380, 510));
+  SetDefaultInterfaceColours();
+  // Without a picture: a plain framed box of a small skin's size, to be seen and clicked.
   ApplyButton empty(frame.get(), 304, wxBitmap(), wxBitmap());
-  EXPECT_EQ(empty.GetSize(), wxSize(0, 0));
-  wxImage nothing = RenderDraw(empty, wxSize(4, 4));  // draws nothing, does not fail
-  EXPECT_EQ(PixelAt(nothing, 1, 1), *wxBLACK);
+  EXPECT_EQ(empty.GetSize(), wxSize(15, 15));
+  wxImage standIn = RenderDraw(empty, wxSize(15, 15));
+  EXPECT_EQ(PixelAt(standIn, 7, 7), g_colourInputBg);
 }
 
 // Through the X server: real pointer motion and GTK's own press and release.

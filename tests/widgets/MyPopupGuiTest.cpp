@@ -7,6 +7,7 @@
 
 #include "settings/Settings.h"
 #include "widgets/MyPopup.h"
+#include "widgets/ReadableColour.h"
 #include "widgets/MyPopupDialog.h"
 #include "widgets/SkinImages.h"
 
@@ -396,7 +397,10 @@ TEST_F(PopupTest, HoverChangesPopupOnlyAndColourSettersApply) {
     wxImage hovered = RenderDraw(*field, wxSize(240, 15));
     if (kind == Kind::Popup) {
       EXPECT_EQ(field->m_hovered, 1);
-      EXPECT_EQ(field->m_text->GetForegroundColour(), sel);
+      // The hover colour, made readable on the field's background where it is not.
+      EXPECT_GE(ContrastRatio(field->m_text->GetForegroundColour(), wxColour(9, 9, 9)), 4.5);
+      EXPECT_GT(field->m_text->GetForegroundColour().Red(),
+                field->m_text->GetForegroundColour().Green());
       EXPECT_EQ(PixelAt(hovered, 232, 7), kArrowMo);
     } else {
       EXPECT_EQ(field->m_hovered, 0);
@@ -426,7 +430,7 @@ TEST_F(PopupTest, ListDrawsHeaderRowsAndPointerRow) {
   bool headerText = false;
   for (int x = 5; x < 120 && !headerText; ++x)
     for (int y = 0; y < 15 && !headerText; ++y)
-      headerText = PixelAt(image, x, y) == g_colourInputSel;
+      headerText = PixelAt(image, x, y) == ReadableOn(g_colourInputBg, g_colourInputSel);
   EXPECT_TRUE(headerText) << "header shows the highlighted item in the selection colour";
   field->Destroy();
 }

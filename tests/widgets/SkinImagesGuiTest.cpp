@@ -193,10 +193,13 @@ TEST_F(SkinImages, WithoutAnImgFolderEverySkinIsEmptyAndNothingIsSaid) {
   EXPECT_EQ(log.count, 0);
   EXPECT_TRUE(dialogs.messages.empty());
 
-  // Start-up goes on: a button from an empty skin is a 0 x 0 window that draws nothing.
+  // Start-up goes on: a button from an empty skin keeps the skin's size, to be seen
+  // and clicked.
   TestFrame frame;
   ApplyButton button(frame.get(), 4025, *g_skinPlus, *g_skinPlusMo);
-  EXPECT_EQ(button.GetSize(), wxSize(0, 0));
+  EXPECT_EQ(button.GetSize(), wxSize(15, 15));
+  ApplyButton ok(frame.get(), 4026, *g_skinButOk, *g_skinButOkMo);
+  EXPECT_EQ(ok.GetSize(), wxSize(36, 18));
 }
 
 TEST_F(SkinImages, PngSkinsByTypeTheMapByContent) {

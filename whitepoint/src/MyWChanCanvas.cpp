@@ -3,6 +3,7 @@
 #include "whitepoint/MyWChanCanvas.h"
 #include "widgets/ScrolledPaint.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <wx/dcmemory.h>
@@ -13,6 +14,7 @@
 #include "whitepoint/FitRowsVirtualSize.h"
 #include "whitepoint/LevelDrawing.h"
 #include "widgets/MySlider.h"
+#include "widgets/NumberBoxText.h"
 #include "widgets/ProgramFont.h"
 #include "widgets/TextFieldStyle.h"
 
@@ -27,6 +29,7 @@ wxEND_EVENT_TABLE()
 
 namespace {
 const wxColour kBarColour(60, 110, 60);
+constexpr int kLevelBarX = 100;  // the value box ends where the bar starts
 
 wxTextCtrl* AddEditorField(wxWindow* parent, int id, wxPoint pos, wxSize size) {
   auto* field = new wxTextCtrl(parent, id, wxEmptyString, pos, size,
@@ -44,6 +47,7 @@ MyWChanCanvas::MyWChanCanvas(wxWindow* parent, wxWindowID id, const wxPoint& pos
                              const wxSize& size, long style)
     : wxScrolledWindow(parent, id, pos, size, style, "test canvas") {
   ApplyTextFieldStyle();
+  SetFont(ProgramFont());  // the font the rows' labels are painted and measured in
   m_levelText = AddEditorField(this, kLevelTextId, wxPoint(-220, 2), wxSize(48, 15));
   m_levelSlider = new MySlider(this, kLevelSliderId, wxPoint(-270, 2), wxSize(150, 15),
                                wxBORDER_NONE, "button");
@@ -62,6 +66,11 @@ MyWChanCanvas::MyWChanCanvas(wxWindow* parent, wxWindowID id, const wxPoint& pos
 }
 
 MyWChanCanvas::~MyWChanCanvas() = default;
+
+int MyWChanCanvas::LevelValueX() const {
+  // After the label, whatever width the theme's font gives it.
+  return std::max(50, 5 + GetTextExtent("Intensity:").x + 4);
+}
 
 void MyWChanCanvas::FitVirtualSize() {
   FitRowsVirtualSize(*this, static_cast<int>(g_workingLight.channels.size()), m_rowHeight,
@@ -84,6 +93,7 @@ void MyWChanCanvas::Render(wxDC& dc) {
   dc.SetTextForeground(g_colourWindowFg);
   dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
   const auto& channels = g_workingLight.channels;
+  const int valueX = LevelValueX();
   for (int j = 0; j < static_cast<int>(channels.size()); ++j) {
     const int y = m_rowHeight * j;
     dc.SetPen(wxPen(g_colourElement1Bg, 1, wxPENSTYLE_SOLID));
@@ -92,8 +102,9 @@ void MyWChanCanvas::Render(wxDC& dc) {
     dc.DrawText(channels[j]->name, 5, y);
     dc.DrawText("Intensity:", 5, y + 17);
     if (const double* level = Level(j)) {
-      DrawValueBox(dc, FormatFixedWx(*level), wxPoint(50, y + 17), wxSize(50, 15),
-                   g_colourInputFg, g_colourInputBg);
+      const int width = kLevelBarX - valueX;
+      DrawValueBox(dc, FitNumberText(dc, width, *level), wxPoint(valueX, y + 17),
+                   wxSize(width, 15), g_colourInputFg, g_colourInputBg);
       DrawLevelBar(dc, 0, *level, 0, 1, wxPoint(100, y + 17), wxSize(150, 15), g_colourInputFg,
                    g_colourInputBg, kBarColour);
     }
@@ -132,9 +143,11 @@ void MyWChanCanvas::OnMouse(wxMouseEvent& event) {
     const int top = m_rowHeight * hit;
     const double shown = *level;
     m_currentRow = hit;
+    const int valueX = LevelValueX();
+    m_levelText->SetSize(wxRect(CalcScrolledPosition(wxPoint(valueX, top + 17)),
+                                wxSize(kLevelBarX - valueX, 15)));
     m_levelText->SetValue(FormatFixedWx(shown));
     m_levelSlider->m_value = shown;
-    m_levelText->Move(CalcScrolledPosition(wxPoint(50, top + 17)));
     m_levelText->Show();
     m_levelSlider->Move(CalcScrolledPosition(wxPoint(100, top + 17)));
     m_levelSlider->Show();

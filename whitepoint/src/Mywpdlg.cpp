@@ -11,6 +11,7 @@
 #include "whitepoint/MyWBCanvas.h"
 #include "whitepoint/MyWChanCanvas.h"
 #include "widgets/ApplyButton.h"
+#include "widgets/DialogPlacement.h"
 #include "widgets/MyCheckbox.h"
 #include "widgets/MyPopup.h"
 #include "widgets/MySlider.h"
@@ -39,7 +40,6 @@ wxBEGIN_EVENT_TABLE(Mywpdlg, wxDialog)
   wx__DECLARE_EVT1(EVT_WHITEPOINT_CHANGED, Mywpdlg::kWhitepointListId,
                    wxCommandEventHandler(Mywpdlg::OnWhitepointChanged))
   EVT_CLOSE(Mywpdlg::OnClose)
-  EVT_SIZE(Mywpdlg::OnSize)
 wxEND_EVENT_TABLE()
 
 Mywpdlg::Mywpdlg(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos,
@@ -129,18 +129,16 @@ Mywpdlg::Mywpdlg(wxWindow* parent, wxWindowID id, const wxString& title, const w
                                     wxBORDER_NONE);
   m_channelList->SetScrollRate(1, 1);
 
-  // Placed from the client size, and again whenever it changes: the caption height is not
-  // a reliable measure of the frame, which the window manager may report only later.
-  const wxSize client = GetClientSize();
   m_okButton = new ApplyButton(this, kOkId, Skin(g_skinButOk), Skin(g_skinButOkMo), 0,
-                               wxPoint(client.x - 50, client.y - 38),
-                               SkinImageSize(g_skinButOk), wxBORDER_NONE);
+                               wxDefaultPosition, SkinButtonSize(g_skinButOk), wxBORDER_NONE);
   m_okButton->SetBackgroundColour(g_colourTitleBar);
   m_cancelButton = new ApplyButton(this, kCancelId, Skin(g_skinButCancel),
-                                   Skin(g_skinButCancelMo), 0,
-                                   wxPoint(client.x - 90, client.y - 38),
-                                   SkinImageSize(g_skinButCancel), wxBORDER_NONE);
+                                   Skin(g_skinButCancelMo), 0, wxDefaultPosition,
+                                   SkinButtonSize(g_skinButCancel), wxBORDER_NONE);
   m_cancelButton->SetBackgroundColour(g_colourTitleBar);
+  m_placement = std::make_unique<DialogPlacement>(this);
+  m_placement->Anchor(m_okButton, 50, 38);
+  m_placement->Anchor(m_cancelButton, 90, 38);
 
   ShowWhitepointFields();
 }
@@ -295,16 +293,6 @@ void Mywpdlg::Render(wxDC& dc) {
   dc.SetBrush(wxBrush(g_colourTitleBar, wxBRUSHSTYLE_SOLID));
   dc.SetPen(wxPen(g_colourTitleBar, 1, wxPENSTYLE_SOLID));
   dc.DrawRoundedRectangle(size.x - 100, size.y - 30, 120, 60, 10);
-}
-
-void Mywpdlg::OnSize(wxSizeEvent& event) {
-  if (m_okButton) {
-    const wxSize client = GetClientSize();
-    m_okButton->Move(client.x - 50, client.y - 38);
-    m_cancelButton->Move(client.x - 90, client.y - 38);
-  }
-  Refresh(false);  // the corner panel follows the client size
-  event.Skip();
 }
 
 void Mywpdlg::OnPaint(wxPaintEvent&) {

@@ -36,7 +36,7 @@ void Mywpdlg::OnAutoWhitepoint(wxCommandEvent&) {
       ShowMessageBox("DMX Error", "Message", wxOK | wxCENTRE, this);
       break;
     case WhitepointSearchOutcome::kNoCapture:
-      ShowMessageBox("No Capture", "Message", wxOK | wxCENTRE, this);
+      ShowMessageBox("No Capture", "Auto Whitepoint", wxOK | wxCENTRE, this);
       break;
     case WhitepointSearchOutcome::kDone:
       if (WPArray* wp = SelectedWhitepoint()) {

@@ -7,9 +7,10 @@
 #include "widgets/SkinImages.h"
 
 namespace {
-// An unset size component comes from the bitmap; an empty skin gives 0.
+// An unset size component comes from the bitmap, or from the size the skin is drawn at
+// when its file did not load.
 wxSize SizeFromBitmap(const wxSize& size, const wxBitmap& bitmap) {
-  const wxSize image = SkinImageSize(&bitmap);
+  const wxSize image = SkinButtonSize(&bitmap);
   return wxSize(size.x == wxDefaultCoord ? image.x : size.x,
                 size.y == wxDefaultCoord ? image.y : size.y);
 }
@@ -21,11 +22,15 @@ SkinBitmapButton::SkinBitmapButton(wxWindow* parent, wxWindowID id, const wxBitm
                                    const wxValidator& validator, const wxString& name)
     : wxWindow(parent, id, pos, SizeFromBitmap(size, normal), style, name),
       m_normal(normal),
-      m_hover(hover) {
+      m_hover(hover),
+      m_fallbackLabel(SkinFallbackLabel(&normal)),
+      m_fallbackSize(SkinButtonSize(&normal)) {
   SetValidator(validator);
 }
 
-wxSize SkinBitmapButton::DoGetBestClientSize() const { return SkinImageSize(&m_normal); }
+wxSize SkinBitmapButton::DoGetBestClientSize() const { 
+  return m_normal.IsOk() ? m_normal.GetSize() : m_fallbackSize;
+}
 
 void SkinBitmapButton::Draw(wxDC& dc) {
   // The owner's colour shows through the bitmap's transparent parts.
@@ -37,7 +42,10 @@ void SkinBitmapButton::Draw(wxDC& dc) {
   dc.DrawRectangle(0, 0, size.x, size.y);
 
   const wxBitmap& bitmap = m_hovered ? m_hover : m_normal;
-  if (bitmap.IsOk()) dc.DrawBitmap(bitmap, 0, 0, true);
+  if (bitmap.IsOk())
+    dc.DrawBitmap(bitmap, 0, 0, true);
+  else  // without its skin the button must still be seen and found
+    DrawSkinStandIn(dc, wxRect(size), m_fallbackLabel, m_hovered == 1);
 }
 
 void SkinBitmapButton::OnPaint(wxPaintEvent&) {

@@ -8,6 +8,7 @@
 
 #include "settings/ExecutableFolder.h"
 #include "settings/Settings.h"
+#include "widgets/DialogPlacement.h"
 #include "widgets/ProgramFont.h"
 
 namespace {
@@ -41,7 +42,9 @@ wxEND_EVENT_TABLE()
 MyAboutDialog::MyAboutDialog(wxWindow* parent, wxWindowID id, const wxString& title,
                              const wxPoint& pos, const wxSize& size, long style,
                              const wxString& name)
-    : wxDialog(parent, id, title, pos, size, style, name), m_picture(LoadPicture()) {}
+    : wxDialog(parent, id, title, pos, size, style, name),
+      m_picture(LoadPicture()),
+      m_placement(std::make_unique<DialogPlacement>(this)) {}
 
 MyAboutDialog::~MyAboutDialog() = default;
 

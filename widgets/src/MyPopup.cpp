@@ -8,6 +8,7 @@
 #include "widgets/SkinImages.h"
 #include "widgets/TextFieldStyle.h"
 #include "widgets/ProgramFont.h"
+#include "widgets/ReadableColour.h"
 
 namespace {
 
@@ -85,7 +86,8 @@ void MyPopupBase::SetSelColour(const wxColour& colour) {
 }
 
 void MyPopupBase::ApplyTextColours() {
-  m_text->SetForegroundColour(m_hovered == 1 ? m_selColour : m_fgColour);
+  // An accent that does not show on the field's background is darkened or lightened.
+  m_text->SetForegroundColour(m_hovered == 1 ? ReadableOn(m_bgColour, m_selColour) : m_fgColour);
   m_text->SetBackgroundColour(m_bgColour);
   m_text->Refresh();
   Refresh();
@@ -113,6 +115,12 @@ void MyPopupBase::OpenList() {
   m_list->SetSize(wxRect(GetScreenPosition(), wxSize(width, (m_count + 1) * kRowHeight)));
   if (m_selection >= 0 && m_selection < static_cast<int>(m_list->m_items.GetCount()))
     m_list->m_highlight = m_selection;
+  // The list covers the field: the pointer has left it, though GTK sends no leave while
+  // the list holds the pointer, and a choice must not keep the hover colour.
+  if (m_hovered == 1) {
+    m_hovered = 0;
+    ApplyTextColours();
+  }
   m_list->Open();
 }
 

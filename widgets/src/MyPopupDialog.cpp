@@ -9,6 +9,7 @@
 #include "settings/Settings.h"
 #include "widgets/SkinImages.h"
 #include "widgets/ProgramFont.h"
+#include "widgets/ReadableColour.h"
 
 int PopupRowFromY(int y, int fontSize) {
   int rowHeight = fontSize + 8;
@@ -86,7 +87,7 @@ void MyPopupDialog::Render(wxDC& dc) {
   dc.DrawLine(0, 15, w, 15);
   // An owner may refill fewer items than the old highlight: draw only a real item.
   if (m_highlight >= 0 && m_highlight < count) {
-    dc.SetTextForeground(g_colourInputSel);
+    dc.SetTextForeground(ReadableOn(g_colourInputBg, g_colourInputSel));
     dc.DrawText(m_items[m_highlight], 5, 0);
   }
 
@@ -96,7 +97,8 @@ void MyPopupDialog::Render(wxDC& dc) {
     dc.SetPen(*wxTRANSPARENT_PEN);
     dc.SetBrush(wxBrush(underPointer ? g_colourInputSel : g_colourInputBg));
     dc.DrawRectangle(0, top, w, r);
-    dc.SetTextForeground(g_colourInputFg);
+    dc.SetTextForeground(
+        underPointer ? ReadableOn(g_colourInputSel, g_colourInputFg) : g_colourInputFg);
     dc.DrawText(m_items[j], 5, top);
     dc.SetPen(wxPen(g_colourWindowBg, 1));
     dc.DrawLine(0, top - 1, w, top - 1);

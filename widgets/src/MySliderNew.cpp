@@ -8,6 +8,7 @@
 #include "settings/Settings.h"
 #include "model/Number.h"
 #include "widgets/SliderPainting.h"
+#include "widgets/NumberBoxText.h"
 #include "widgets/ProgramFont.h"
 
 wxDEFINE_EVENT(EVT_SLIDER_CHANGED, wxCommandEvent);
@@ -29,7 +30,7 @@ MySliderNew::MySliderNew(wxWindow* parent, wxWindowID id, const wxBitmap& /*bitm
   m_text->SetForegroundColour(g_colourInputFg);
   m_text->SetBackgroundColour(g_colourInputBg);
   // The box reports this write and OnText takes the value from it.
-  m_text->SetValue(FormatFixedWx(value));
+  ShowValueText(value);
   Refresh();
 }
 
@@ -38,7 +39,7 @@ MySliderNew::~MySliderNew() = default;
 void MySliderNew::SetValue(double value) {
   if (value != value) return;  // NaN
   m_value = value;
-  m_text->SetValue(FormatFixedWx(value));
+  ShowValueText(value);
   m_text->Refresh();
 }
 
@@ -75,13 +76,29 @@ void MySliderNew::OnMouse(wxMouseEvent& event) {
 
   m_value = FractionValue(PointerFraction(event.GetX(), track), m_min, m_range);
   // Drag values go through single precision, so the box shows the float's digits.
-  m_text->SetValue(FormatFixedWx(static_cast<float>(m_value)));
+  ShowValueText(static_cast<float>(m_value));
+}
+
+void MySliderNew::FitBoxText(bool fit) {
+  m_fitBox = fit;
+  ShowValueText(m_value);
+}
+
+void MySliderNew::ShowValueText(double value) {
+  // The value keeps the digits of its "%f" text; the box may show fewer that fit it.
+  ParseLeadingNumber(FormatFixedWx(value), m_shownValue);
+  m_writingBox = true;
+  m_text->SetValue(m_fitBox ? FitNumberText(*m_text, value) : FormatFixedWx(value));
+  m_writingBox = false;
 }
 
 void MySliderNew::OnText(wxCommandEvent& event) {
   event.Skip();  // the owner sees its box's text event too
   double number = 0.0;
-  if (!ParseLeadingNumber(m_text->GetValue(), number) || number != number) return;
+  if (m_writingBox)
+    number = m_shownValue;
+  else if (!ParseLeadingNumber(m_text->GetValue(), number) || number != number)
+    return;
   m_value = number;
   Refresh();
   Update();

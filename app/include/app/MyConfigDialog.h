@@ -4,7 +4,10 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include <memory>
+
 class ApplyButton;
+class DialogPlacement;
 class ApplySwitchButton;
 class MyColorButCanvas;
 class MyTxtCanvas;
@@ -85,14 +88,14 @@ class MyConfigDialog : public wxDialog {
   void OnArtnetUniverseText(wxCommandEvent& event);
   void OnArtnetSubnetText(wxCommandEvent& event);
   void OnPaint(wxPaintEvent& event);
-  void OnSize(wxSizeEvent& event);
-  void PlaceOkAndCancel();
   void OnClose(wxCloseEvent& event);
   /// Ends the modal run, or hides the dialog when it is not running modally.
   void Dismiss(int result);
 
   wxStaticText* AddLabel(const wxString& text, wxPoint pos, int points = 8);
   wxTextCtrl* AddField(int id, const wxString& text, wxPoint pos, wxSize size);
+
+  std::unique_ptr<DialogPlacement> m_placement;  // OK and Cancel follow the client size
 
   wxDECLARE_EVENT_TABLE();
 };

@@ -5,7 +5,10 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include <memory>
+
 class ApplyButton;
+class DialogPlacement;
 class MyBrowseCanvas;
 class MyElmentCanvas;
 class MyPopup;
@@ -76,6 +79,8 @@ class MyBrowseDialog : public wxDialog {
   int m_elementIndex = 0;  ///< strip index of the element last shown in the preview
 
  private:
+  std::unique_ptr<DialogPlacement> m_placement;  // OK and Cancel follow the client size
+
   void OnOK(wxCommandEvent& event);
   void OnCancel(wxCommandEvent& event);
   void OnSetSelected(wxCommandEvent& event);

@@ -2,7 +2,10 @@
 #include <wx/wx.h>
 #include <wx/dialog.h>
 
+#include <memory>
+
 class BrowseGLCanvas;
+class DialogPlacement;
 class MySliderNew;
 
 /// Shows one picture painted by code: the bitmap at the left, the rest in the background
@@ -46,6 +49,8 @@ class MyBrowseViewGL : public wxDialog {
   wxImage m_previewImage;
 
  private:
+  std::unique_ptr<DialogPlacement> m_placement;  // centred on the browser when shown
+
   void OnMultiplyChanged(wxCommandEvent& event);
   void OnGammaChanged(wxCommandEvent& event);
   void OnCanvasChanged(wxCommandEvent& event);

@@ -4,10 +4,13 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include <memory>
+
 #include "model/ChannellArray.h"
 #include "model/OwnedList.h"
 
 class ApplyButton;
+class DialogPlacement;
 class MyCalibview;
 class MyChecker;
 class MyColorButton;
@@ -196,6 +199,8 @@ class MyCalibDialog : public wxDialog {
   void EndRun();
   /// The photograph's exposure values, ND stops and bit depth into their boxes.
   void ShowPhotoValues();
+
+  std::unique_ptr<DialogPlacement> m_placement;  // OK and Cancel follow the client size
 
   wxDECLARE_EVENT_TABLE();
 };

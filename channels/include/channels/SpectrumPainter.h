@@ -6,7 +6,8 @@ class ChannellArray;
 
 // The one spectrum plot: the channel rows' small display and the calibration dialog's
 // graph both draw with it. A band of wavelength colours from 350 to 750 nm, dimmed to
-// value 0.3, with one full-height stroke per sample, brighter below its level.
+// value 0.3, with one full-height stroke per pixel column that holds samples (for the
+// largest of them), brighter below its level, two pixels wide where the next column is free.
 
 /// Hue and saturation of a wavelength's colour (grey outside the colour-matching table).
 void WavelengthHueSaturation(double wavelength, float& hue, float& saturation);

@@ -29,6 +29,8 @@ class MyWChanCanvas : public wxScrolledWindow {
   wxTextCtrl* m_levelText = nullptr;
 
  private:
+  /// Left edge of a row's level box, right of its "Intensity:" label.
+  int LevelValueX() const;
   wxSize m_fittedSize{-1, -1};  // the virtual size last set
   /// The level of channel row of the shown whitepoint, or null when it has none.
   double* Level(int row) const;

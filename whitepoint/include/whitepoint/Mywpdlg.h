@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <memory>
 
 #include <wx/wx.h>
 #include <wx/timer.h>
@@ -9,6 +10,7 @@
 #include "whitepoint/TickSchedule.h"
 
 class ApplyButton;
+class DialogPlacement;
 class ApplySwitchButton;
 class MyCamview;
 class MyCheckbox;
@@ -140,7 +142,7 @@ class Mywpdlg : public wxDialog {
   void Finish(int accepted);
 
   void OnPaint(wxPaintEvent& event);
-  void OnSize(wxSizeEvent& event);
+  std::unique_ptr<DialogPlacement> m_placement;  // OK and Cancel follow the client size
   void OnCameraValueText(wxCommandEvent& event);
   void OnWpNameText(wxCommandEvent& event);
   void OnWpKelvinText(wxCommandEvent& event);

@@ -28,6 +28,8 @@ class SkinBitmapButton : public wxWindow {
 
   wxBitmap m_normal;  // shares the skin's pixels
   wxBitmap m_hover;
+  wxString m_fallbackLabel;  // shown on the stand-in drawn while a skin is missing
+  wxSize m_fallbackSize;
   int m_hovered = 0;
   bool m_pressed = false;  // a left press began inside and has not been released
 };

@@ -3,6 +3,10 @@
 #include <wx/bitmap.h>
 #include <wx/dialog.h>
 
+#include <memory>
+
+class DialogPlacement;
+
 /// The about box: a stay-on-top dialog without a title bar showing the program's
 /// picture and the notices of the libraries it uses. Any left click closes it with
 /// the cancel result. The caller runs it modally (through RunModal).
@@ -34,6 +38,7 @@ class MyAboutDialog : public wxDialog {
   void OnPaint(wxPaintEvent& event);
 
   wxBitmap m_picture;
+  std::unique_ptr<DialogPlacement> m_placement;  // centred on its parent when shown
 
   wxDECLARE_EVENT_TABLE();
 };

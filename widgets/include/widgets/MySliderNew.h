@@ -13,8 +13,8 @@
 wxDECLARE_EVENT(EVT_SLIDER_CHANGED, wxCommandEvent);
 
 /// A horizontal value slider with its own number box at the left end. The
-/// value always passes through the box as "%f" text, so m_value is exactly the
-/// number the box shows.
+/// value always passes through "%f" text, so m_value is exactly that number; the box
+/// shows it rounded to the decimals that fit its width.
 class MySliderNew : public wxWindow {
  public:
   static constexpr wxWindowID kBoxId = 190;
@@ -30,6 +30,9 @@ class MySliderNew : public wxWindow {
   /// Sets the value from code; NaN is ignored. Reported only while the pointer
   /// is over the slider or its box has the focus.
   void SetValue(double value);
+  /// Shows the value rounded to the decimals that fit the box instead of the whole
+  /// "%f" text; the value keeps its digits either way. Off until an owner turns it on.
+  void FitBoxText(bool fit);
 
   /// Paints the slider (background, then bar or marker). A range of 0 becomes 1.
   void Draw(wxDC& dc);
@@ -49,12 +52,17 @@ class MySliderNew : public wxWindow {
   void OnMouse(wxMouseEvent& event);
   void OnPaint(wxPaintEvent& event);
   void OnText(wxCommandEvent& event);
+  /// Puts value into the box as fitting text; OnText then takes value, not the text.
+  void ShowValueText(double value);
 
   // A drag keeps reporting after the pointer leaves the slider: GTK's implicit
   // grab goes on delivering its motion here until the button is released.
   bool m_dragging = false;
   // An owner that sets this slider from its own report must not start a loop.
   bool m_reporting = false;
+  bool m_fitBox = false;
+  bool m_writingBox = false;  // the box's text comes from ShowValueText
+  double m_shownValue = 0.0;
 
   wxDECLARE_EVENT_TABLE();
 };

@@ -3,6 +3,8 @@
 #include <wx/bitmap.h>
 #include <wx/string.h>
 
+class wxDC;
+
 // The skin bitmaps, loaded once by LoadSkinImages and shared by every control.
 // After loading none is null; a skin whose file did not load is an empty bitmap.
 extern wxBitmap* g_skinPopupButton;
@@ -70,6 +72,18 @@ const wxBitmap& Skin(const wxBitmap* skin);
 /// The size of a skin, 0 x 0 for an empty or missing one (wxBitmap::GetSize would
 /// assert and answer -1, which a window takes for "default size").
 wxSize SkinImageSize(const wxBitmap* bitmap);
+
+/// The size a control gives a skin: its picture's, or, when the picture did not load, the
+/// size the shipped picture has (15 x 15 for an unknown skin), so nothing shrinks to 0 x 0.
+wxSize SkinButtonSize(const wxBitmap* skin);
+/// The short text that stands in for a skin's picture ("OK", "+", ...); empty for none.
+wxString SkinFallbackLabel(const wxBitmap* skin);
+/// Draws a loaded skin at at; for one that did not load, its plain labelled stand-in at
+/// SkinButtonSize (label, when not empty, replaces the skin's own).
+void DrawSkinOrFallback(wxDC& dc, const wxBitmap* skin, wxPoint at, bool useMask = true,
+                        bool hovered = false, const wxString& label = wxString());
+/// The stand-in itself: a framed box in the input colours with the label centred.
+void DrawSkinStandIn(wxDC& dc, const wxRect& rect, const wxString& label, bool hovered);
 
 /// Deletes every skin (the globals become null again) and the world map. The program
 /// keeps its skins for its whole run; tests use this to start from nothing.
