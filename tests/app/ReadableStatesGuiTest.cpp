@@ -72,7 +72,8 @@ TEST(ReadableStates, InEveryTheme) {
       field->SetSelColour(accent);
       SendMouse(field, wxEVT_ENTER_WINDOW, wxPoint(5, 5));
       field->m_text->Refresh();
-      WaitUntil([] { return false; }, 100);
+      // The first paint of a new field can take a moment on a fresh display.
+      WaitUntil([&] { return TextContrast(Screen(field->m_text)) >= 4.5; }, 2000);
       EXPECT_EQ(field->m_hovered, 1);
       EXPECT_GE(TextContrast(Screen(field->m_text)), 4.5);
       SendMouse(field, wxEVT_LEAVE_WINDOW, wxPoint(-5, -5));

@@ -83,7 +83,9 @@ TEST_F(SpectrumDisplayTest, SamplesDrawFullHeightStrokesBrighterBelowTheirValue)
   const wxColour bar = PixelAt(plot, 200, 20);
   EXPECT_NEAR(bar.Green(), (76 + 255) / 2, 3);
   EXPECT_LT(bar.Red(), bar.Green());
-  EXPECT_EQ(PixelAt(plot, 201, 20), PixelAt(band, 201, 20));
+  // Two pixels wide, so a sparse spectrum shows.
+  EXPECT_EQ(PixelAt(plot, 201, 20), bar);
+  EXPECT_EQ(PixelAt(plot, 202, 20), PixelAt(band, 202, 20));
 
   // Half the maximum: the stroke turns brighter at the middle of the height.
   const wxColour upper = PixelAt(plot, 100, 10);
@@ -106,7 +108,8 @@ TEST_F(SpectrumDisplayTest, SamplesOutsideTheBandAreClampedToItsEdges) {
     const wxImage plot = Plot({c.wavelength}, {1.0});
     for (int x = 0; x < kSize.x; ++x) {
       const bool changed = PixelAt(plot, x, 20) != PixelAt(band, x, 20);
-      EXPECT_EQ(changed, x == c.column) << x;
+      // The stroke is two pixels wide where the band goes on.
+      EXPECT_EQ(changed, x == c.column || (x == c.column + 1 && x < kSize.x)) << x;
     }
     EXPECT_GT(Brightness(PixelAt(plot, c.column, 20)), Brightness(PixelAt(band, c.column, 20)));
   }
