@@ -6,6 +6,8 @@
 //   xvfb-run -a build-bench/bin/BrowseScanBench
 #include <wx/wx.h>
 
+#include "WindowBenchMain.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -226,12 +228,4 @@ BENCHMARK(ThumbnailDifference)->Arg(128)->Arg(1024)->Iterations(1)->Unit(benchma
 
 wxIMPLEMENT_APP_NO_MAIN(wxApp);
 
-int main(int argc, char** argv) {
-  wxEntryStart(argc, argv);
-  InitFreeImageIO();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  wxEntryCleanup();
-  return 0;
-}
+int main(int argc, char** argv) { return RunWindowBenchmarks(argc, argv, InitFreeImageIO); }

@@ -4,6 +4,8 @@
 //   xvfb-run -a build-bench/bench/CameraProbeBench
 #include <wx/wx.h>
 
+#include "WindowBenchMain.h"
+
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -59,15 +61,4 @@ BENCHMARK(OpenWhitepointDialog)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  // The benchmark's options first: wxWidgets rejects every option it does not know.
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  wxApp::SetInstance(new wxApp);
-  if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit()) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  wxTheApp->OnExit();
-  wxEntryCleanup();
-  return 0;
-}
+int main(int argc, char** argv) { return RunWindowBenchmarks(argc, argv); }

@@ -4,6 +4,8 @@
 #include <wx/wx.h>
 #include <wx/init.h>
 
+#include "WindowBenchMain.h"
+
 #include <GL/gl.h>
 
 #include "browser/BrowseGLCanvas.h"
@@ -56,21 +58,6 @@ void OpenSphereToFirstFrame(benchmark::State& state) {
 }
 BENCHMARK(OpenSphereToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-class BenchApp : public wxApp {
- public:
-  bool OnInit() override { return true; }
-};
-
 }  // namespace
 
-int main(int argc, char** argv) {
-  wxApp::SetInstance(new BenchApp);
-  if (!wxEntryStart(argc, argv)) return 1;
-  wxTheApp->CallOnInit();
-  SetDefaultInterfaceColours();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  wxTheApp->OnExit();
-  wxEntryCleanup();
-  return 0;
-}
+int main(int argc, char** argv) { return RunWindowBenchmarks(argc, argv, SetDefaultInterfaceColours); }
