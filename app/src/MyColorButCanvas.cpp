@@ -88,7 +88,10 @@ MyColorButCanvas::MyColorButCanvas(wxWindow* parent, wxWindowID id, const wxPoin
   m_themePopup->SetLabel(wxEmptyString);
   // Native labels and fields take their colours when made, so part of what is open keeps
   // the old theme until the program starts again.
-  AddLabel("Applied whole at next start", wxPoint(295, 55))->SetFont(ProgramFont(6));
+  // Two lines: one does not fit beside the theme field.
+  wxStaticText* note = AddLabel("Applied whole\nat next start", wxPoint(295, 47));
+  note->SetFont(ProgramFont(6));
+  FitLabelToText(note);
 }
 
 MyColorButCanvas::~MyColorButCanvas() = default;
