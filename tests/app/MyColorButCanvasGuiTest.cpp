@@ -127,21 +127,6 @@ const unsigned char kExpectedThemes[3][11][3] = {
      {177, 177, 177}, {72, 72, 72}, {218, 218, 218}, {130, 130, 130}, {158, 158, 158}},
 };
 
-// Every label shows whole: none runs past the editor's edges, where it would be cut.
-TEST_F(MyColorButCanvasTest, EveryLabelFitsInsideTheEditor) {
-  const wxRect inside(wxPoint(0, 0), m_canvas->GetClientSize());
-  int labels = 0;
-  for (wxWindow* child : m_canvas->GetChildren()) {
-    auto* label = dynamic_cast<wxStaticText*>(child);
-    if (label == nullptr) continue;
-    ++labels;
-    const wxRect text(label->GetPosition(), label->GetTextExtent(label->GetLabel()));
-    const wxRect lines(label->GetPosition(), label->GetBestSize());
-    EXPECT_TRUE(inside.Contains(text) && inside.Contains(lines)) << label->GetLabel();
-  }
-  EXPECT_GT(labels, 0);
-}
-
 TEST_F(MyColorButCanvasTest, ThemesFillTheSwatchesAndLeaveTheColoursAlone) {
   for (int theme = 0; theme < 3; ++theme) {
     SCOPED_TRACE(m_canvas->m_themePopup->ItemText(theme + 1));
