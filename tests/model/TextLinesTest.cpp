@@ -163,7 +163,7 @@ TEST(TextLines, RefusesFilesItCannotHoldAndEndlessLines) {
 // Reading again from the start gives the same lines, the empty first line of a mark that
 // does not fit included.
 TEST(TextLines, RewindGivesTheLinesAgain) {
-  for (const std::string bytes : {std::string("a\r\nb\nc"), std::string("\xEF\xBB\xBF")}) {
+  for (const std::string& bytes : {std::string("a\r\nb\nc"), std::string("\xEF\xBB\xBF")}) {
     TextLines file;
     ASSERT_TRUE(file.Assign(bytes));
     std::vector<std::string> first, second;
