@@ -13,7 +13,6 @@
 #include <string>
 #include <wx/display.h>
 #include <wx/timer.h>
-#include <wx/uiaction.h>
 
 #include "app/FrameFixture.h"
 #include "app/MyConfigDialog.h"
@@ -123,13 +122,7 @@ Seen RunAndClick(Opened& o, wxWindow* parent, wxSize asked, bool framed, bool ok
       (void)dir;
       KeepScreenshot(GrabWindow(&dialog), wxString(dialog.GetName()) + ".png");
     }
-    const wxRect button = ok ? seen.ok : seen.cancel;
-    const wxPoint target(button.x + button.width / 2, button.GetBottom());
-    wxUIActionSimulator sim;
-    sim.MouseMove(target);
-    WaitUntil([&] { return wxGetMousePosition() == target; });
-    sim.MouseClick();
-    PumpEvents();
+    ClickLowestRow(ok ? seen.ok : seen.cancel);
     guard.StartOnce(3000);
   });
   start.StartOnce(50);

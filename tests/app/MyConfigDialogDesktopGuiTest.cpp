@@ -12,7 +12,6 @@
 #include <string>
 #include <wx/display.h>
 #include <wx/timer.h>
-#include <wx/uiaction.h>
 
 #include "app/FrameFixture.h"
 #include "app/MyConfigDialog.h"
@@ -69,13 +68,7 @@ Seen RunAndClick(MyConfigDialog& dialog, bool ok) {
         wxRect(dialog.m_cancelButton->GetScreenPosition(), dialog.m_cancelButton->GetSize());
     if (const char* file = std::getenv("LUMAVAR_CONFIG_DESKTOP_SCREENSHOT"))
       GrabWindow(&dialog).SaveFile(file, wxBITMAP_TYPE_PNG);
-    const wxRect button = ok ? seen.ok : seen.cancel;
-    const wxPoint target(button.x + button.width / 2, button.GetBottom());
-    wxUIActionSimulator sim;
-    sim.MouseMove(target);
-    WaitUntil([&] { return wxGetMousePosition() == target; });
-    sim.MouseClick();
-    PumpEvents();
+    ClickLowestRow(ok ? seen.ok : seen.cancel);
     guard.StartOnce(3000);
   });
   start.StartOnce(50);

@@ -84,6 +84,12 @@ bool MovePointer(wxPoint screen) {
   return there;
 }
 
+void ClickLowestRow(const wxRect& button) {
+  MovePointer(wxPoint(button.x + button.width / 2, button.GetBottom()));
+  wxUIActionSimulator().MouseClick();
+  PumpEvents();
+}
+
 ScopedSingleClicks::ScopedSingleClicks() : m_savedTime(400) {
   if (GtkSettings* settings = gtk_settings_get_default())
     g_object_get(settings, "gtk-double-click-time", &m_savedTime, nullptr);

@@ -48,6 +48,10 @@ bool TurnWheel(unsigned button);
 /// there; the events the move caused have then been handled. False when it never did.
 bool MovePointer(wxPoint screen);
 
+/// A real click on the middle of a button's lowest pixel row (button in screen
+/// coordinates): the row a dialog cut short at its bottom loses first.
+void ClickLowestRow(const wxRect& button);
+
 /// Real clicks in quick succession stay single clicks while in scope: GTK would merge a
 /// second press within its double-click time into a double click. Restores the time.
 class ScopedSingleClicks {
