@@ -23,7 +23,10 @@ void PumpEvents(int rounds) {
   for (int i = 0; i < rounds; ++i) {
     wxTheApp->ProcessPendingEvents();
     if (wxEventLoopBase* loop = wxEventLoopBase::GetActive()) {
-      while (loop->Pending()) loop->Dispatch();
+      // A timer that fires faster than its handler runs keeps the loop pending forever,
+      // so a round ends after a while even then.
+      wxStopWatch round;
+      while (loop->Pending() && round.Time() < 200) loop->Dispatch();
       loop->ProcessIdle();
     } else {
       wxYield();
