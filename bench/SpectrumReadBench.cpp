@@ -1,11 +1,14 @@
-// Loading a spectrum file of 1,000,000 lines ("nm;value"; wavelengths descending, so the
-// sort has all the work, and ascending) next to reading its lines alone: the line reader by itself, and
-// with each line made a framework string as the spectrum reader takes it. Beside it the
-// sort of 1,000,000 reversed samples on its own.
+// Loading a spectrum file of 1,000,000 lines ("nm;value"; wavelengths ascending, descending
+// or shuffled) next to reading its lines alone: the line reader by itself, and with each
+// line made a framework string as the spectrum reader takes it. Beside it the sort of
+// 1,000,000 samples on its own, reversed and shuffled.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "calibration/SpectrumReaders.h"
 #include "model/ChannellArray.h"
@@ -17,22 +20,39 @@ namespace {
 
 constexpr int kLines = 1000000;
 
+enum Order { kAscending, kDescending, kShuffled };
+
+// The positions 0 .. n - 1 in the order given.
+std::vector<int> Positions(int n, Order order) {
+  std::vector<int> positions(n);
+  for (int k = 0; k < n; ++k) positions[k] = order == kDescending ? n - 1 - k : k;
+  if (order == kShuffled) std::shuffle(positions.begin(), positions.end(), std::mt19937(1));
+  return positions;
+}
+
 struct SpectrumFile {
-  explicit SpectrumFile(bool descending) {
+  explicit SpectrumFile(Order order) {
     std::string text = "spectrum\r\nnm;value\r\n";
-    for (int k = 0; k < kLines; ++k) {
-      const int i = descending ? kLines - k : k;
+    for (const int i : Positions(kLines, order))
       text += FormatFixed(380 + i * 0.0004, 4) + ";" + FormatFixed((i % 997) / 997.0, 6) + "\r\n";
-    }
     path = dir.Write("long.csv", text);
   }
   TempDir dir;
   std::string path;
 };
 
-const SpectrumFile& File(bool descending = true) {
-  static const SpectrumFile down(true), up(false);
-  return descending ? down : up;
+// Each made when first asked for, so a filtered run writes only the one it needs.
+const SpectrumFile& File(Order order = kDescending) {
+  if (order == kAscending) {
+    static const SpectrumFile up(kAscending);
+    return up;
+  }
+  if (order == kDescending) {
+    static const SpectrumFile down(kDescending);
+    return down;
+  }
+  static const SpectrumFile shuffled(kShuffled);
+  return shuffled;
 }
 
 void BM_ReadLinesAlone(benchmark::State& state) {
@@ -61,32 +81,33 @@ void BM_ReadLinesAsStrings(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadLinesAsStrings)->Unit(benchmark::kMillisecond);
 
-// Argument 1: wavelengths descending; 0: ascending, as files list them as a rule.
+// Argument 0: wavelengths ascending, as files list them as a rule; 1: descending; 2: shuffled.
 void BM_LoadSpectrumFile(benchmark::State& state) {
-  const wxString path = wxString::FromUTF8(File(state.range(0) != 0).path);
+  const wxString path = wxString::FromUTF8(File(static_cast<Order>(state.range(0))).path);
   for (auto _ : state) {
     ChannellArray channel;
     ReadSpectrumFile(path, channel);
     benchmark::DoNotOptimize(channel.spectrumValues.size());
   }
 }
-BENCHMARK(BM_LoadSpectrumFile)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadSpectrumFile)->Arg(kDescending)->Arg(kAscending)->Arg(kShuffled)->Unit(benchmark::kMillisecond);
 
-void BM_SortReversedSpectrum(benchmark::State& state) {
-  ChannellArray reversed;
-  for (int i = kLines; i > 0; --i) {
-    reversed.spectrumWavelengths.push_back(i);
-    reversed.spectrumValues.push_back(i % 7);
+// Argument 1: reversed; 2: shuffled.
+void BM_SortSpectrum(benchmark::State& state) {
+  ChannellArray unsorted;
+  for (const int i : Positions(kLines, static_cast<Order>(state.range(0)))) {
+    unsorted.spectrumWavelengths.push_back(i);
+    unsorted.spectrumValues.push_back(i % 7);
   }
   for (auto _ : state) {
     state.PauseTiming();
-    ChannellArray channel = reversed;
+    ChannellArray channel = unsorted;
     state.ResumeTiming();
     channel.SortSpectrum();
     benchmark::DoNotOptimize(channel.spectrumWavelengths.front());
   }
 }
-BENCHMARK(BM_SortReversedSpectrum)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SortSpectrum)->Arg(kDescending)->Arg(kShuffled)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -2,6 +2,8 @@
 
 #include <array>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <memory>
 
 #include <algorithm>
@@ -108,10 +110,48 @@ class DateSpectrum {
   std::unordered_map<double, std::vector<size_t>> m_where;
 };
 
+// y^(1/2.2), the same bits as std::pow gives. A meter reports a limited number of levels,
+// so a long file repeats its values, and pow costs more than reading the line: each value
+// is raised once, up to a few thousand of them.
+class GammaEncoder {
+ public:
+  double operator()(double y) {
+    uint64_t bits;
+    std::memcpy(&bits, &y, sizeof bits);
+    if (bits == kEmpty) return std::pow(y, kEncodeExponent);
+    if (m_slots.empty()) m_slots.assign(kSlots, Slot{kEmpty, 0});
+    size_t at = static_cast<size_t>((bits * 0x9E3779B97F4A7C15ull) >> (64 - kSlotBits));
+    for (;; at = (at + 1) & (kSlots - 1)) {
+      Slot& slot = m_slots[at];
+      if (slot.bits == bits) return slot.encoded;
+      if (slot.bits != kEmpty) continue;
+      const double encoded = std::pow(y, kEncodeExponent);
+      // Half full at most, so a value not held is found missing in a few steps.
+      if (m_held < kSlots / 2) {
+        slot = Slot{bits, encoded};
+        ++m_held;
+      }
+      return encoded;
+    }
+  }
+
+ private:
+  struct Slot {
+    uint64_t bits;
+    double encoded;
+  };
+  static constexpr int kSlotBits = 13;
+  static constexpr size_t kSlots = size_t{1} << kSlotBits;
+  static constexpr uint64_t kEmpty = ~uint64_t{0};  // a NaN, computed every time
+  std::vector<Slot> m_slots;
+  size_t m_held = 0;
+};
+
 // A semicolon list or key lines, every line from the third on.
 class TextSpectrum {
  public:
-  TextSpectrum(SpectrumFileKind kind, ChannellArray& out) : m_kind(kind), m_out(out) {}
+  TextSpectrum(SpectrumFileKind kind, ChannellArray& out)
+      : m_kind(kind), m_out(out), m_first(out.spectrumValues.size()) {}
   void Line(const wxString& line) {
     if (m_kind == SpectrumFileKind::SemicolonList) {
       const wxScopedCharBuffer utf8 = line.utf8_str();
@@ -134,13 +174,21 @@ class TextSpectrum {
     double x = 0, y = 0;
     if (ParseCsvBytes(line, x, y)) Add(x, y);
   }
-  void Finish() { SortAndNormalise(m_out); }
+  void Finish() {
+    // Encoded in a pass of their own, where the look-ups of many values overlap.
+    GammaEncoder encode;
+    for (auto v = m_out.spectrumValues.begin() + static_cast<std::ptrdiff_t>(m_first);
+         v != m_out.spectrumValues.end(); ++v)
+      *v = *v < 0 ? 0 : encode(*v);
+    SortAndNormalise(m_out);
+  }
 
  private:
-  void Add(double x, double y) { Append(m_out, x, y < 0 ? 0 : std::pow(y, kEncodeExponent)); }
+  void Add(double x, double y) { Append(m_out, x, y); }
 
   SpectrumFileKind m_kind;
   ChannellArray& m_out;
+  size_t m_first;  // the first value read here
 };
 
 // The lines of a text spectrum file from the first that counts, as the file's kind says.
@@ -156,12 +204,9 @@ void ReadSpectrumText(TextLines& file, const wxString& name, ChannellArray& out)
     return;
   }
   // Room for a sample per line at once, so a long file is not copied as it grows.
-  size_t lines = 0;
-  while (file.Next(line)) ++lines;
-  out.spectrumWavelengths.reserve(out.spectrumWavelengths.size() + lines);
-  out.spectrumValues.reserve(out.spectrumValues.size() + lines);
-  file.Rewind();
-  file.Next(line);
+  const size_t samples = file.LineCount() > 2 ? file.LineCount() - 2 : 0;
+  out.spectrumWavelengths.reserve(out.spectrumWavelengths.size() + samples);
+  out.spectrumValues.reserve(out.spectrumValues.size() + samples);
   TextSpectrum reader(kind, out);
   if (any && file.Next(line))  // the first two lines are no samples
     while (file.Next(line)) reader.Line(line);

@@ -147,6 +147,7 @@ const char* FindLineEnd(const char* p, const char* end) {
 bool TextLines::Open(const wxString& path) {
   m_error.clear();
   m_tooLarge = false;
+  m_lineCount = 0;
   Use(nullptr, 0);
   m_bytes.reset();
   const wxScopedCharBuffer name = FileNameBytes(path);
@@ -223,7 +224,7 @@ bool TextLines::Decode() {
   } catch (const std::bad_alloc&) {
     m_error = "too large to be read";
   }
-  if (m_error.empty() && !LinesFit())
+  if (m_error.empty() && !CountLines())
     m_error = "a line longer than " + std::to_string(kLongestLine >> 20) + " MB";
   m_tooLarge = !m_error.empty();
   if (m_error.empty()) {
@@ -235,6 +236,7 @@ bool TextLines::Decode() {
   Use(nullptr, 0);
   m_emptyFirstLine = m_startsWithEmptyLine = false;
   m_pos = 0;
+  m_lineCount = 0;
   return false;
 }
 
@@ -287,14 +289,18 @@ void TextLines::DecodeText() {
   m_latin1 = !IsValidUtf8(m_data, m_size);
 }
 
-bool TextLines::LinesFit() const {
+bool TextLines::CountLines() {
   const char* p = m_data;
   const char* const end = m_data + m_size;
+  size_t lines = m_emptyFirstLine ? 1 : 0;
   while (p < end) {
     const char* stop = FindLineEnd(p, std::min(end, p + kLongestLine + 1));
     if (static_cast<size_t>(stop - p) > kLongestLine) return false;
-    p = stop + 1;
+    ++lines;
+    // CR LF ends one line, as Next reads it.
+    p = stop + (stop + 1 < end && stop[0] == '\r' && stop[1] == '\n' ? 2 : 1);
   }
+  m_lineCount = lines;
   return true;
 }
 

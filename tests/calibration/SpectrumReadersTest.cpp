@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <algorithm>
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,8 @@
 #include "widgets/FreeImageHeader.h"
 #include "widgets/FreeImageIO.h"
 #include "model/ChannellArray.h"
+#include "model/Number.h"
+#include "model/SetFileValues.h"
 
 namespace {
 
@@ -157,6 +161,50 @@ TEST_F(SpectrumFiles, SpectrometerExport) {
   ChannellArray d;
   ASSERT_TRUE(ReadSpectrumFile(dir.Write("export.csv", "Date\nX 500[nm],2\n"), d));
   ExpectSamples(d, {{500, 1}}, "dated csv");
+}
+
+// Every sample as reading the lines one by one gives it: encoded with std::pow, sorted
+// stably by wavelength, divided by the largest; to the bit, in files long enough that
+// their values are more than the encoder remembers.
+TEST_F(SpectrumFiles, LongTextFilesGiveEverySampleToTheBit) {
+  std::vector<std::string> lines = {
+      "500;0.5", "400;2", "500;0.25", "450;-1", "450;0", "400;1e-3", " 600 ;1.5e1 nm",
+      "600;0.5", "-5;0.75", "410.25;+0.2", "410.5;1", "700;-0", "380;0.0123;", "400;2",
+  };
+  std::mt19937 random(9);
+  for (int i = 0; i < 12000; ++i) {
+    const double nm = 380 + static_cast<double>(random() % 4000) / 10;
+    // Half from a few levels, half nearly all different.
+    const double y = i % 2 ? (random() % 50) / 49.0 : static_cast<double>(random() % 1000000) / 999999.0;
+    lines.push_back(FormatFixed(nm, 1) + ";" + FormatFixed(y, 6));
+  }
+  for (const bool keyLines : {false, true}) {
+    SCOPED_TRACE(keyLines ? "key lines" : "semicolon list");
+    std::string text = "header\nsecond header\n";
+    std::vector<std::pair<double, double>> expected;
+    for (std::string line : lines) {
+      double x = 0, y = 0;
+      ASSERT_TRUE(ParseCsvPair(line, x, y)) << line;
+      if (keyLines) {
+        line = "MSspectrum = " + FormatFixed(x, 6) + "," + FormatFixed(y, 6);
+        ASSERT_EQ(ParsePairValue(std::string_view(line), x, y), kFirstPart | kSecondPart);
+      }
+      text += line + "\r\n";
+      expected.emplace_back(x, y < 0 ? 0 : std::pow(y, 1 / 2.2));
+    }
+    std::stable_sort(expected.begin(), expected.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    double max = 0;
+    for (const auto& e : expected) max = std::max(max, e.second);
+    ChannellArray c;
+    ASSERT_TRUE(ReadSpectrumFile(dir.Write(keyLines ? "long.txt" : "long.csv", text), c));
+    ASSERT_EQ(c.spectrumWavelengths.size(), expected.size());
+    ASSERT_EQ(c.spectrumValues.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+      ASSERT_EQ(c.spectrumWavelengths[i], expected[i].first) << i;
+      ASSERT_EQ(c.spectrumValues[i], expected[i].second / max) << i;
+    }
+  }
 }
 
 TEST_F(SpectrumFiles, FilesWithoutSamples) {

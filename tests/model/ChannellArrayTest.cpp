@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <cmath>
+#include <random>
 #include <utility>
 #include <vector>
 
@@ -56,6 +58,8 @@ TEST(ChannellArray, SortSpectrumIsStableAndMovesValuesWithWavelengths) {
       {{{700, 7}, {600, 6}, {500, 5}, {400, 4}}, {{400, 4}, {500, 5}, {600, 6}, {700, 7}}},
       {{{450, 1}, {450, 2}, {450, 3}, {380, 9}}, {{380, 9}, {450, 1}, {450, 2}, {450, 3}}},
       {{{410.5, 0.1}, {-5, 0.2}, {410.25, 0.3}}, {{-5, 0.2}, {410.25, 0.3}, {410.5, 0.1}}},
+      // Descending but for two alike, which keep their order.
+      {{{700, 1}, {600, 2}, {600, 3}, {500, 4}}, {{500, 4}, {600, 2}, {600, 3}, {700, 1}}},
   };
   for (const auto& c : cases) {
     ChannellArray ch;
@@ -82,6 +86,49 @@ TEST(ChannellArray, SortSpectrumOfALongFileKeepsEqualWavelengthsInOrder) {
   }
   EXPECT_EQ(ch.spectrumWavelengths.front(), 380);
   EXPECT_EQ(ch.spectrumValues.front(), 400);
+}
+
+// Samples without a wavelength go last, in their order, from any order of the others.
+TEST(ChannellArray, SortSpectrumPutsSamplesWithoutWavelengthLast) {
+  const struct {
+    std::vector<double> nm, values;
+    std::vector<double> sortedValues;
+  } cases[] = {
+      {{NAN, 500, 400}, {1, 2, 3}, {3, 2, 1}},  // descending otherwise
+      {{NAN, 500, NAN, 400}, {1, 2, 3, 4}, {4, 2, 1, 3}},
+  };
+  for (const auto& c : cases) {
+    ChannellArray ch;
+    ch.spectrumWavelengths = c.nm;
+    ch.spectrumValues = c.values;
+    ch.SortSpectrum();
+    EXPECT_EQ(ch.spectrumValues, c.sortedValues);
+    EXPECT_EQ(ch.spectrumWavelengths[0], 400);
+    EXPECT_EQ(ch.spectrumWavelengths[1], 500);
+    for (size_t i = 2; i < ch.spectrumWavelengths.size(); ++i) EXPECT_TRUE(std::isnan(ch.spectrumWavelengths[i]));
+  }
+}
+
+// Long spectra in every kind of order, against a stable sort of the pairs themselves.
+TEST(ChannellArray, SortSpectrumMovesEachValueWithItsWavelength) {
+  std::mt19937 random(5);
+  for (const char* order : {"shuffled", "descending runs", "reversed with ties"}) {
+    SCOPED_TRACE(order);
+    Pairs pairs;
+    for (int i = 0; i < 20000; ++i) {
+      double nm = 380 + random() % 400;
+      if (order[0] == 'd') nm = 780 - i % 97 - (i / 97) % 3;
+      if (order[0] == 'r') nm = 780 - i / 3;
+      pairs.emplace_back(nm, i);
+    }
+    if (order[0] == 's') std::shuffle(pairs.begin(), pairs.end(), random);
+    ChannellArray ch;
+    SetSpectrum(ch, pairs);
+    ch.SortSpectrum();
+    std::stable_sort(pairs.begin(), pairs.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    EXPECT_EQ(Spectrum(ch), pairs);
+  }
 }
 
 // A writer that broke the pairing must not make the operations read past the

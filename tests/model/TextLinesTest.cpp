@@ -21,6 +21,7 @@ std::vector<std::string> OurLines(const std::string& path) {
   if (!file.Open(wxString::FromUTF8(path))) return lines;
   std::string_view line;
   while (file.Next(line)) lines.emplace_back(line);
+  EXPECT_EQ(file.LineCount(), lines.size());
   return lines;
 }
 

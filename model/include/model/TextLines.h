@@ -31,6 +31,9 @@ class TextLines {
 
   /// Starts again at the first line.
   void Rewind();
+  /// How many lines Next gives from the first on; counted while the file is checked, so
+  /// a reader can make room for them without a pass of its own.
+  size_t LineCount() const { return m_lineCount; }
 
   /// The next line without its line end; false once every line has been given. The
   /// view is valid until the next call.
@@ -42,7 +45,7 @@ class TextLines {
  private:
   bool Decode();
   void DecodeText();
-  bool LinesFit() const;
+  bool CountLines();
   void Use(const char* data, size_t size) {
     m_data = data;
     m_size = size;
@@ -58,5 +61,6 @@ class TextLines {
   std::string m_error;
   bool m_tooLarge = false;
   size_t m_pos = 0;
+  size_t m_lineCount = 0;
   std::string m_line;
 };
