@@ -2,7 +2,7 @@
 #include "channels/SpectrumPainter.h"
 
 #include <algorithm>
-#include <cstring>
+#include <iterator>
 
 #include "channels/BoxBlend.h"
 #include "channels/DisplayPainting.h"
@@ -80,58 +80,65 @@ bool PlainDeviceMapping(const wxDC& dc) {
          dc.GetLogicalOrigin() == wxPoint(0, 0) && dc.GetContentScaleFactor() == 1;
 }
 
-void SetPixel(unsigned char* pixel, const wxColour& colour) {
-  pixel[0] = colour.Red();
-  pixel[1] = colour.Green();
-  pixel[2] = colour.Blue();
-}
+struct Rgb {
+  unsigned char red = 0, green = 0, blue = 0;
+  static Rgb Of(const wxColour& colour) { return {colour.Red(), colour.Green(), colour.Blue()}; }
+};
 
 // The same pixels composed in memory, to be drawn as one bitmap: a paint costs one DC call
-// however many columns have strokes. Only the part seen, inside the DC, is composed.
+// however many columns have strokes. Only the part seen, inside the DC, is composed, a
+// pixel column at a time: it holds at most two colours under a stroke's two.
 wxBitmap Composed(const SpectrumColumns& columns, const wxRect& seen, int x, int y, int w, int h,
                   const wxColour& background, bool band) {
-  const size_t stride = static_cast<size_t>(seen.width) * 3;
-  std::vector<unsigned char> backgroundRow(stride), bandRow(stride);
-  for (int i = 0; i < seen.width; ++i) {
-    SetPixel(&backgroundRow[static_cast<size_t>(i) * 3], background);
-    if (band) SetPixel(&bandRow[static_cast<size_t>(i) * 3], BandColour(seen.x - x + i, w));
-  }
+  const std::vector<SpectrumColumns::Peak>& peaks = columns.Peaks();
+  auto strokeOf = [&](int column) {
+    return column >= 0 && column < static_cast<int>(peaks.size()) ? StrokeOf(peaks, column, y, h)
+                                                                  : Stroke{};
+  };
+  const int bottom = PixelCoordinate(y + h);
+  const bool bandRows = band && h - 4 > 0;
+  const BoxBlend blend(kStrokeAlpha);
+  auto laid = [&](const wxColour& box, const Rgb& under) {
+    return Rgb{blend.Over(blend.Source(box.Red()), under.red),
+               blend.Over(blend.Source(box.Green()), under.green),
+               blend.Over(blend.Source(box.Blue()), under.blue)};
+  };
+
   wxImage image(seen.width, seen.height, false);
   unsigned char* const pixels = image.GetData();
-  const bool bandRows = band && h - 4 > 0;
-  for (int row = 0; row < seen.height; ++row) {
-    const int at = seen.y + row;
-    const bool inBand = bandRows && at >= y + 2 && at < y + h - 2;
-    std::memcpy(pixels + stride * static_cast<size_t>(row),
-                (inBand ? bandRow : backgroundRow).data(), stride);
-  }
-
-  const BoxBlend blend(kStrokeAlpha);
-  auto lay = [&](const wxColour& colour, int left, int top, int width, int height) {
-    if (width <= 0 || height <= 0) return;
-    const wxRect box = wxRect(left, top, width, height).Intersect(seen);
-    if (box.IsEmpty()) return;
-    const unsigned char red = blend.Source(colour.Red()), green = blend.Source(colour.Green()),
-                        blue = blend.Source(colour.Blue());
-    for (int row = box.y; row < box.GetBottom() + 1; ++row) {
-      unsigned char* pixel = pixels + stride * static_cast<size_t>(row - seen.y) +
-                             static_cast<size_t>(box.x - seen.x) * 3;
-      for (int i = 0; i < box.width; ++i, pixel += 3) {
-        pixel[0] = blend.Over(red, pixel[0]);
-        pixel[1] = blend.Over(green, pixel[1]);
-        pixel[2] = blend.Over(blue, pixel[2]);
+  const size_t stride = static_cast<size_t>(seen.width) * 3;
+  Stroke previous = strokeOf(seen.x - x - 1);
+  for (int i = 0; i < seen.width; ++i) {
+    const int column = seen.x - x + i;
+    const Stroke own = strokeOf(column);
+    // Strokes never overlap: a pixel shows its column's own or the second of the one before.
+    const Stroke over = own.width > 0 ? own : previous;
+    const bool stroked = own.width > 0 || previous.width == 2;
+    previous = own;
+    const Rgb under[2] = {Rgb::Of(background), band ? Rgb::Of(BandColour(column, w)) : Rgb{}};
+    Rgb upper[2], lower[2];
+    if (stroked)
+      for (int k = 0; k < 2; ++k) {
+        upper[k] = laid(over.upper, under[k]);
+        lower[k] = laid(over.lower, under[k]);
+      }
+    // Runs of rows of one colour, between the band's edges and the stroke's.
+    int cuts[] = {y, y + 2, y + h - 2, stroked ? over.split : y, bottom, seen.GetBottom() + 1};
+    std::sort(std::begin(cuts), std::end(cuts));
+    unsigned char* pixel = pixels + static_cast<size_t>(i) * 3;
+    int at = seen.y;
+    for (int end : cuts) {
+      if (end <= at) continue;
+      end = std::min(end, seen.GetBottom() + 1);
+      const int base = bandRows && at >= y + 2 && at < y + h - 2 ? 1 : 0;
+      const Rgb* colour = &under[base];
+      if (stroked && at >= y && at < bottom) colour = at < over.split ? &upper[base] : &lower[base];
+      for (; at < end; ++at, pixel += stride) {
+        pixel[0] = colour->red;
+        pixel[1] = colour->green;
+        pixel[2] = colour->blue;
       }
     }
-  };
-  const std::vector<SpectrumColumns::Peak>& peaks = columns.Peaks();
-  const int bottom = PixelCoordinate(y + h);
-  for (int column = 0; column < static_cast<int>(peaks.size()); ++column) {
-    if (x + column >= seen.GetRight() + 1) break;
-    if (x + column + 2 <= seen.x) continue;
-    const Stroke stroke = StrokeOf(peaks, column, y, h);
-    if (stroke.width == 0) continue;
-    lay(stroke.upper, x + column, y, stroke.width, stroke.split - y);
-    lay(stroke.lower, x + column, stroke.split, stroke.width, bottom - stroke.split);
   }
   return wxBitmap(image);
 }

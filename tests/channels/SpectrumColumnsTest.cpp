@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <random>
 #include <limits>
 #include <vector>
 
@@ -76,6 +78,46 @@ TEST(SpectrumColumns, NothingToStroke) {
     columns.Gather(c.nm, c.values, 0, c.width);
     EXPECT_TRUE(columns.Peaks().empty()) << c.what;
     EXPECT_EQ(columns.HasSamples(), c.samples) << c.what;
+  }
+}
+
+// Each sample's column as the rounding of its own pixel once gave it, the reference for
+// the column edges the gathering works out once per plot.
+int ReferenceColumn(double nm, int x, int width) {
+  const double f = std::clamp((nm - 350) / 400, 0.0, 1.0);
+  return std::min(static_cast<int>(x + width * f), x + width - 1) - x;
+}
+
+// Samples on every column's edge and one double either side, and every half nanometre;
+// all of value 1, so each column keeps the first of its samples in list order.
+TEST(SpectrumColumns, SamplesOnColumnEdgesLandWhereTheirOwnPixelRounds) {
+  const struct {
+    int x, width;
+  } plots[] = {{0, 100}, {10, 512}, {10, 320}, {7, 333}, {-40, 600}, {3000, 97}, {0, 1}};
+  for (const auto& plot : plots) {
+    std::vector<double> nm;
+    for (int k = 0; k <= plot.width; ++k) {
+      const double edge = 350.0 + 400.0 * k / plot.width;
+      nm.insert(nm.end(), {std::nextafter(edge, 0.0), edge, std::nextafter(edge, 1000.0)});
+    }
+    for (double at = 340; at <= 760; at += 0.5) nm.push_back(at);
+    std::sort(nm.begin(), nm.end());
+    std::vector<double> shuffled = nm;
+    std::shuffle(shuffled.begin(), shuffled.end(), std::mt19937(7));
+    for (const std::vector<double>* order : {&nm, &shuffled}) {
+      SCOPED_TRACE(testing::Message() << "x " << plot.x << ", width " << plot.width
+                                      << (order == &nm ? ", sorted" : ", shuffled"));
+      std::vector<double> expected(static_cast<size_t>(plot.width), -1);
+      for (double at : *order) {
+        double& first = expected[static_cast<size_t>(ReferenceColumn(at, plot.x, plot.width))];
+        if (first < 0) first = at;
+      }
+      SpectrumColumns columns;
+      columns.Gather(*order, std::vector<double>(order->size(), 1.0), plot.x, plot.width);
+      ASSERT_EQ(columns.Peaks().size(), expected.size());
+      for (size_t c = 0; c < expected.size(); ++c)
+        EXPECT_EQ(columns.Peaks()[c].wavelength, expected[c]) << "column " << c;
+    }
   }
 }
 

@@ -2,8 +2,10 @@
 
 #include <wx/dcmemory.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <string>
 
@@ -183,6 +185,76 @@ TEST(SpectrumPainter, PicturesStayPixelForPixel) {
     for (size_t i = 0; i < size_t(image.GetWidth()) * image.GetHeight() * 3; ++i)
       checksum = (checksum ^ data[i]) * 1099511628211ull;
     EXPECT_EQ(checksum, c.checksum) << c.what;
+  }
+}
+
+// A kept plot draws its picture again without looking at the samples; each thing the
+// picture depends on has to make it compose anew, or the plot shows what it showed before.
+TEST(SpectrumPainter, AKeptPlotPaintsWhatAFreshOneWould) {
+  struct State {
+    std::vector<double> nm = {400, 550, 551, 700}, values = {0.3, 1.0, 0.5, 0.6};
+    wxPoint pos{5, 5};
+    wxSize size{100, 40}, bitmap{120, 60};
+    wxColour background{40, 45, 50};
+    EmptySpectrum empty = EmptySpectrum::BackgroundOnly;
+  } state;
+  auto paint = [&](SpectrumPlot* plot) {
+    wxBitmap bitmap(state.bitmap.x, state.bitmap.y, 24);
+    {
+      wxMemoryDC dc(bitmap);
+      dc.SetBackground(wxBrush(wxColour(90, 10, 200)));
+      dc.Clear();
+      if (plot)
+        PaintSpectrum(dc, *plot, state.nm, state.values, state.pos, state.size, state.background,
+                      state.empty);
+      else
+        PaintSpectrum(dc, state.nm, state.values, state.pos, state.size, state.background,
+                      state.empty);
+    }
+    return bitmap.ConvertToImage();
+  };
+  auto same = [](const wxImage& a, const wxImage& b) {
+    return a.GetSize() == b.GetSize() &&
+           std::equal(a.GetData(), a.GetData() + size_t(a.GetWidth()) * a.GetHeight() * 3,
+                      b.GetData());
+  };
+
+  SpectrumPlot plot;
+  wxImage before = paint(&plot);
+  ASSERT_TRUE(same(before, paint(nullptr)));
+  EXPECT_TRUE(same(paint(&plot), before));  // a plain repaint
+
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+  } steps[] = {
+      {"background", [&] { state.background = wxColour(10, 60, 10); }},
+      {"position", [&] { state.pos = wxPoint(8, 5); }},
+      {"height", [&] { state.size = wxSize(100, 30); }},
+      {"width", [&] { state.size = wxSize(90, 30); }},
+      {"the DC's size", [&] { state.bitmap = wxSize(60, 60); }},
+      {"values in place", [&] {
+         state.values[0] = 1.0;
+         plot.Forget();
+       }},
+      {"no samples", [&] {
+         state.nm.clear();
+         state.values.clear();
+       }},
+      {"the band shown without samples", [&] { state.empty = EmptySpectrum::ShowBand; }},
+      {"samples again", [&] {
+         state.nm = {450};
+         state.values = {1};
+       }},
+      {"a background drawn through", [&] { state.background = wxColour(0, 0, 0, 0); }},
+      {"an opaque one again", [&] { state.background = wxColour(40, 45, 50); }},
+  };
+  for (const Step& step : steps) {
+    step.change();
+    const wxImage kept = paint(&plot);
+    EXPECT_TRUE(same(kept, paint(nullptr))) << step.what;
+    EXPECT_FALSE(same(kept, before)) << step.what << ": the change shows";
+    before = kept;
   }
 }
 
