@@ -6,8 +6,8 @@
 #include <cstring>
 
 namespace {
-const double kBandStart = 350.0;  // nm at the left edge
-const double kBandSpan = 400.0;   // nm across the width
+const double kBandStart = SpectrumColumns::kBandStart;
+const double kBandSpan = SpectrumColumns::kBandSpan;
 const double kCoordinateLimit = 100000.0;  // as far as a DC coordinate goes
 
 // The column a finite wavelength lands in on a plot at x, width columns wide: the pixel
@@ -70,6 +70,7 @@ double FirstOfColumn(const ColumnOf& columnOf, long long k, int width) {
   }
   return FromOrder(hi);
 }
+
 // The largest of the values, at least 0; NaN is passed over. Four running maxima, so the
 // loop does not wait on one: the largest is the same in any order.
 double Largest(const double* values, size_t count) {

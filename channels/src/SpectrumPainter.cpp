@@ -13,8 +13,8 @@
 #include "model/ChannellArray.h"
 
 namespace {
-const double kBandStart = 350.0;  // nm at the left edge
-const double kBandSpan = 400.0;   // nm across the width
+const double kBandStart = SpectrumColumns::kBandStart;
+const double kBandSpan = SpectrumColumns::kBandSpan;
 const unsigned char kStrokeAlpha = 128;
 
 wxColour BandColour(int column, int width) {

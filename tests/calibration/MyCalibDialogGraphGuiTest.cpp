@@ -57,7 +57,8 @@ TEST_F(CalibGraph, EveryChangeOfTheWorkingSpectrumReachesTheGraph) {
   d().SpectrumEdited();
   ExpectGraphFollows("edited in place");
 
-  m_dialogs.fileAnswers = {wxString::FromUTF8(m_dir.Write("lamp.csv", "nm;value\n\n600;1\n500;0.5\n"))};
+  m_dialogs.fileAnswers = {
+      wxString::FromUTF8(m_dir.Write("lamp.csv", "nm;value\n\n600;1\n500;0.5\n"))};
   Press(d().m_loadSpectrumButton);
   ASSERT_EQ(work().spectrumWavelengths, (std::vector<double>{500, 600}));
   ExpectGraphFollows("loaded");

@@ -32,8 +32,9 @@ TEST(BoxBlend, MatchesTheDcForEveryPairOfBytes) {
             blend.Over(blend.Source(source), 255 - under),
             blend.Over(blend.Source(255 - source), (under * 7) % 256));
         if (got != expected && ++wrong <= 5)
-          ADD_FAILURE() << "box " << source << " over " << under << ": " << testing::PrintToString(got)
-                        << " drawn, " << testing::PrintToString(expected) << " composed";
+          ADD_FAILURE() << "box " << source << " over " << under << ": "
+                        << testing::PrintToString(got) << " drawn, "
+                        << testing::PrintToString(expected) << " composed";
       }
     EXPECT_EQ(wrong, 0);
   }

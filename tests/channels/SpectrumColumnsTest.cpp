@@ -52,7 +52,8 @@ TEST(SpectrumColumns, EachColumnHoldsItsLargestSample) {
        {{50, 1, 551}, {51, 0.5, 554}}},
       {"outside the band at its edges", {300, 349, 750, 800}, {1, 0.5, 0.5, 1},
        {{0, 1, 300}, {99, 1, 800}}},
-      {"at or below 0 as 0", {450, 454, 458}, {-1, 0, 1}, {{25, 0, 450}, {26, 0, 454}, {27, 1, 458}}},
+      {"at or below 0 as 0", {450, 454, 458}, {-1, 0, 1},
+       {{25, 0, 450}, {26, 0, 454}, {27, 1, 458}}},
       {"not finite left out", {nan, 450, inf, 550}, {1, nan, 1, 1}, {{50, 1, 550}}},
       {"pairs stop at the shorter list", {450, 550, 650}, {1, 0.5}, {{25, 1, 450}, {50, 0.5, 550}}},
   };

@@ -7,6 +7,9 @@
 /// costs the same for ten samples or a million.
 class SpectrumColumns {
  public:
+  static constexpr double kBandStart = 350.0;  ///< nm at the plot's left edge
+  static constexpr double kBandSpan = 400.0;   ///< nm across its width
+
   struct Peak {
     double level = -1;      ///< the sample's value scaled to the largest, 0..1; below 0: none
     double wavelength = 0;  ///< nm
