@@ -1,5 +1,7 @@
-// One paint of the calibration dialog's spectrum graph (512 x 100) for a spectrum of
-// 100, 10,000 and 100,000 samples over 350..750 nm. Needs a display:
+// The calibration dialog's spectrum graph (512 x 100) for a spectrum of 100 to 1,000,000
+// samples over 350..750 nm, painted as the dialog paints it: a repaint of the spectrum it
+// showed before, and the first paint after a new one, which gathers the samples into
+// pixel columns. Needs a display:
 //   xvfb-run -a -s "-screen 0 1280x1024x24" build-bench/bin/SpectrumGraphBench
 #include <wx/wx.h>
 #include <wx/init.h>
@@ -17,23 +19,36 @@
 
 namespace {
 
-void PaintCalibrationGraph(benchmark::State& state) {
-  const int samples = static_cast<int>(state.range(0));
+ChannellArray Spectrum(int samples) {
   ChannellArray channel;
   for (int i = 0; i < samples; ++i) {
     const double nm = 350.0 + 400.0 * i / samples;
     channel.spectrumWavelengths.push_back(nm);
     channel.spectrumValues.push_back(1.0 + std::sin(nm / 17.0));
   }
+  return channel;
+}
+
+void PaintGraph(benchmark::State& state, bool newSpectrum) {
+  const ChannellArray channel = Spectrum(static_cast<int>(state.range(0)));
   wxBitmap bitmap(512, 100, 24);
   wxMemoryDC dc(bitmap);
+  SpectrumPlot plot;
+  DrawSpectrumGraph(channel, plot, dc, wxPoint(0, 0), wxSize(512, 100), g_colourInputBg);
   for (auto _ : state) {
-    DrawSpectrumGraph(channel, dc, wxPoint(0, 0), wxSize(512, 100), g_colourInputBg);
+    if (newSpectrum) plot.Forget();
+    DrawSpectrumGraph(channel, plot, dc, wxPoint(0, 0), wxSize(512, 100), g_colourInputBg);
     benchmark::ClobberMemory();
   }
 }
-BENCHMARK(PaintCalibrationGraph)->Arg(100)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)
-    ->Repetitions(5)->ReportAggregatesOnly(true);
+
+void RepaintCalibrationGraph(benchmark::State& state) { PaintGraph(state, false); }
+void FirstPaintOfNewSpectrum(benchmark::State& state) { PaintGraph(state, true); }
+
+BENCHMARK(RepaintCalibrationGraph)->Arg(100)->Arg(10000)->Arg(100000)->Arg(1000000)
+    ->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(FirstPaintOfNewSpectrum)->Arg(100)->Arg(10000)->Arg(100000)->Arg(1000000)
+    ->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace
 

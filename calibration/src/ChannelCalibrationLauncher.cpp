@@ -83,6 +83,7 @@ void FillDialog(MyCalibDialog& dialog, int index, const sIBLLamp& light,
   dialog.UpdateOutputValues();
   dialog.UpdateOutputControls();
   CopySpectrum(channel, *dialog.m_workChannels.front());
+  dialog.SpectrumEdited();
 }
 
 CalibrationResults ResultsOf(const MyCalibDialog& dialog) {

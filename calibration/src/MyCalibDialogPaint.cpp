@@ -52,7 +52,8 @@ void MyCalibDialog::Render(wxDC& dc) {
     const ChannellArray& channel = *m_workChannels.front();
     Panel(dc, g_colourElement1Bg, 5, 5, 520, 820, 5);
     Panel(dc, g_colourElement1Bg, 530, 50, 200, 300, 5);
-    DrawSpectrumGraph(channel, dc, wxPoint(10, 390), wxSize(512, 100), g_colourInputBg);
+    DrawSpectrumGraph(channel, m_graph, dc, wxPoint(10, 390), wxSize(512, 100),
+                      g_colourInputBg);
 
     double spectrum[3] = {0, 0, 0};
     channel.SpectrumToColor(spectrum[0], spectrum[1], spectrum[2]);

@@ -39,11 +39,14 @@ void MyCalibDialog::OnLoadSpectrum(wxCommandEvent&) {
     return;
   }
   ReplaceSpectrum(*m_workChannels[0], read);
+  SpectrumEdited();
   Refresh();
 }
 
 void MyCalibDialog::ReadSpectrumImage(const wxString& path) {
-  if (!m_workChannels.empty()) ::ReadSpectrumImage(path, *m_workChannels[0]);
+  if (m_workChannels.empty()) return;
+  ::ReadSpectrumImage(path, *m_workChannels[0]);
+  SpectrumEdited();
 }
 
 void MyCalibDialog::ReadSpectrumDateFile(wxTextFile& file) {
@@ -51,11 +54,13 @@ void MyCalibDialog::ReadSpectrumDateFile(wxTextFile& file) {
   wxArrayString lines;
   for (size_t i = 0; i < file.GetLineCount(); ++i) lines.Add(file.GetLine(i));
   ::ReadSpectrumDateFile(lines, *m_workChannels[0]);
+  SpectrumEdited();
 }
 
 void MyCalibDialog::OnGenPseudoSpectrum(wxCommandEvent&) {
   ChannellArray estimate;
   if (m_workChannels.empty() || !PseudoSpectrum(m_view->m_patchColors, estimate)) return;
   ReplaceSpectrum(*m_workChannels[0], estimate);
+  SpectrumEdited();
   Refresh();
 }

@@ -2,6 +2,13 @@
 
 #include <wx/dcmemory.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <string>
+
 #include "model/ChannellArray.h"
 #include "support/GuiTest.h"
 
@@ -111,6 +118,147 @@ TEST(SpectrumPainter, OneStrokePerColumnForItsLargestSample) {
   const wxImage pair = paint({550, 554, 650}, {1.0, 0.5, 1.0});
   EXPECT_EQ(top(pair, 50), 2);
   EXPECT_EQ(top(pair, 51), 20);
+}
+
+// Pictures of the painter as it stood when each stroke was its own pair of boxes on the
+// DC, kept as checksums of the pixels: a faster painter must draw the same bytes.
+TEST(SpectrumPainter, PicturesStayPixelForPixel) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  std::vector<double> denseNm, denseValues, wideNm, wideValues;
+  for (int i = 0; i < 20000; ++i) {
+    denseNm.push_back(340.0 + 420.0 * i / 20000);
+    denseValues.push_back(1.0 + std::sin(i / 300.0) + (i % 7 == 0 ? -1.5 : 0.0));
+  }
+  for (int i = 0; i <= 400; ++i) {  // whole nanometres: many on column edges
+    wideNm.push_back(350.0 + i);
+    wideValues.push_back((i * 37) % 101 / 100.0);
+  }
+  const wxColour input(40, 45, 50), clear(0, 0, 0, 0);
+  struct Case {
+    const char* what;
+    std::vector<double> nm, values;
+    wxPoint pos;
+    wxSize size;
+    wxColour background;
+    EmptySpectrum empty;
+    uint64_t checksum;
+  } cases[] = {
+      {"sparse", {400, 550, 700}, {0.3, 1.0, 0.6}, {7, 3}, {512, 100}, input,
+       EmptySpectrum::BackgroundOnly, 15437485511811600419u},
+      {"dense", denseNm, denseValues, {7, 3}, {512, 100}, input, EmptySpectrum::BackgroundOnly,
+       9609206222376913845u},
+      {"whole nanometres", wideNm, wideValues, {10, 5}, {320, 45}, input,
+       EmptySpectrum::BackgroundOnly, 13267229749474617627u},
+      {"negative values", {450, 500, 600, 610}, {-1, 0.5, 1, -0.2}, {7, 3}, {512, 100}, input,
+       EmptySpectrum::BackgroundOnly, 1085394911908123591u},
+      {"NaN and infinity", {nan, 500, 600, 650, inf, 520}, {1, nan, 0.7, 1, 1, -inf}, {7, 3},
+       {512, 100}, input, EmptySpectrum::BackgroundOnly, 8559318836553311767u},
+      {"out of band", {300, 349.9, 750, 900, 351}, {0.4, 1, 0.8, 0.2, 0.6}, {7, 3}, {512, 100},
+       input, EmptySpectrum::BackgroundOnly, 15023310757649540822u},
+      {"single sample", {550}, {2.0}, {7, 3}, {512, 100}, input, EmptySpectrum::BackgroundOnly,
+       16051813860274251979u},
+      {"all at or below 0", {450, 550}, {0, -1}, {7, 3}, {512, 100}, input,
+       EmptySpectrum::BackgroundOnly, 8648403147786548435u},
+      {"empty with band", {}, {}, {7, 3}, {512, 100}, input, EmptySpectrum::ShowBand,
+       8648403147786548435u},
+      {"empty, background only", {}, {}, {7, 3}, {512, 100}, input, EmptySpectrum::BackgroundOnly,
+       12392335215268566099u},
+      {"transparent background", {400, 550, 551, 700}, {0.3, 1.0, 0.9, 0.6}, {7, 3}, {320, 45},
+       clear, EmptySpectrum::ShowBand, 12452117609731411937u},
+      {"half transparent background", {400, 550, 700}, {0.3, 1.0, 0.6}, {7, 3}, {320, 45},
+       wxColour(200, 100, 0, 100), EmptySpectrum::ShowBand, 13048512644668349169u},
+      {"partly off the bitmap", denseNm, denseValues, {-60, -20}, {600, 90}, input,
+       EmptySpectrum::BackgroundOnly, 2274495978909476269u},
+      {"narrow", {400, 550, 700}, {0.3, 1.0, 0.6}, {3, 3}, {3, 5}, input,
+       EmptySpectrum::BackgroundOnly, 15429238194397612812u},
+  };
+  for (const Case& c : cases) {
+    wxBitmap bitmap(530, 110, 24);
+    {
+      wxMemoryDC dc(bitmap);
+      // Something other than black under a background that lets it through.
+      dc.SetBackground(wxBrush(wxColour(90, 10, 200)));
+      dc.Clear();
+      PaintSpectrum(dc, c.nm, c.values, c.pos, c.size, c.background, c.empty);
+    }
+    const wxImage image = bitmap.ConvertToImage();
+    uint64_t checksum = 1469598103934665603ull;  // FNV-1a
+    const unsigned char* data = image.GetData();
+    for (size_t i = 0; i < size_t(image.GetWidth()) * image.GetHeight() * 3; ++i)
+      checksum = (checksum ^ data[i]) * 1099511628211ull;
+    EXPECT_EQ(checksum, c.checksum) << c.what;
+  }
+}
+
+// A kept plot draws its picture again without looking at the samples; each thing the
+// picture depends on has to make it compose anew, or the plot shows what it showed before.
+TEST(SpectrumPainter, AKeptPlotPaintsWhatAFreshOneWould) {
+  struct State {
+    std::vector<double> nm = {400, 550, 551, 700}, values = {0.3, 1.0, 0.5, 0.6};
+    wxPoint pos{5, 5};
+    wxSize size{100, 40}, bitmap{120, 60};
+    wxColour background{40, 45, 50};
+    EmptySpectrum empty = EmptySpectrum::BackgroundOnly;
+  } state;
+  auto paint = [&](SpectrumPlot* plot) {
+    wxBitmap bitmap(state.bitmap.x, state.bitmap.y, 24);
+    {
+      wxMemoryDC dc(bitmap);
+      dc.SetBackground(wxBrush(wxColour(90, 10, 200)));
+      dc.Clear();
+      if (plot)
+        PaintSpectrum(dc, *plot, state.nm, state.values, state.pos, state.size, state.background,
+                      state.empty);
+      else
+        PaintSpectrum(dc, state.nm, state.values, state.pos, state.size, state.background,
+                      state.empty);
+    }
+    return bitmap.ConvertToImage();
+  };
+  auto same = [](const wxImage& a, const wxImage& b) {
+    return a.GetSize() == b.GetSize() &&
+           std::equal(a.GetData(), a.GetData() + size_t(a.GetWidth()) * a.GetHeight() * 3,
+                      b.GetData());
+  };
+
+  SpectrumPlot plot;
+  wxImage before = paint(&plot);
+  ASSERT_TRUE(same(before, paint(nullptr)));
+  EXPECT_TRUE(same(paint(&plot), before));  // a plain repaint
+
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+  } steps[] = {
+      {"background", [&] { state.background = wxColour(10, 60, 10); }},
+      {"position", [&] { state.pos = wxPoint(8, 5); }},
+      {"height", [&] { state.size = wxSize(100, 30); }},
+      {"width", [&] { state.size = wxSize(90, 30); }},
+      {"the DC's size", [&] { state.bitmap = wxSize(60, 60); }},
+      {"values in place", [&] {
+         state.values[0] = 1.0;
+         plot.Forget();
+       }},
+      {"no samples", [&] {
+         state.nm.clear();
+         state.values.clear();
+       }},
+      {"the band shown without samples", [&] { state.empty = EmptySpectrum::ShowBand; }},
+      {"samples again", [&] {
+         state.nm = {450};
+         state.values = {1};
+       }},
+      {"a background drawn through", [&] { state.background = wxColour(0, 0, 0, 0); }},
+      {"an opaque one again", [&] { state.background = wxColour(40, 45, 50); }},
+  };
+  for (const Step& step : steps) {
+    step.change();
+    const wxImage kept = paint(&plot);
+    EXPECT_TRUE(same(kept, paint(nullptr))) << step.what;
+    EXPECT_FALSE(same(kept, before)) << step.what << ": the change shows";
+    before = kept;
+  }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "channels/SpectrumPainter.h"
 #include "model/ChannellArray.h"
 #include "model/OwnedList.h"
 
@@ -116,6 +117,9 @@ class MyCalibDialog : public wxDialog {
   void ReadSpectrumImage(const wxString& path);
   /// Appends the samples of a spectrometer export whose first line has been read.
   void ReadSpectrumDateFile(wxTextFile& file);
+  /// To be called after the working channel's spectrum was edited in place: the graph
+  /// keeps the spectrum's pixel columns from paint to paint.
+  void SpectrumEdited() { m_graph.Forget(); }
 
   int m_accepted = 0;  ///< 1 after OK; the close box and Cancel leave 0
   int m_channelIndex = 0;
@@ -163,6 +167,7 @@ class MyCalibDialog : public wxDialog {
   MyPopup* m_ndFilterPopup = nullptr;
   int m_bitsPerPixel = 32;  ///< up to 32: an 8-bit-per-channel photograph
   OwnedList<ChannellArray> m_workChannels;  ///< always exactly one: the working channel
+  SpectrumPlot m_graph;  ///< the working spectrum's graph, kept between paints
   double m_exposureTime = 1.0;  ///< seconds
   double m_fNumber = 1.0;
   double m_iso = 1.0;
