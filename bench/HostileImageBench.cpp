@@ -1,7 +1,8 @@
 // Refusing each hostile image, through the one loader and through every caller that
-// runs without a window: how long the refusal takes and how far the resident set rose
-// (peak_MiB, measured cold in a fresh process). A refusal reads the header alone, so
-// both should stay small however large the file claims to be.
+// runs without a window: how long a refusal takes, and in a fresh process how far the
+// resident set rose (peak_MiB) and how long that first refusal took (cold_ms). A refusal
+// reads the header alone, so all should stay small however large the file claims to be.
+// libtiff's warnings about the bomb's tags go to stderr: run with 2>/dev/null.
 #include <wx/wx.h>
 
 #include <benchmark/benchmark.h>
@@ -66,7 +67,9 @@ void Refuse(benchmark::State& state, const Loader& loader, const std::string& pa
     if (loader.load(file)) state.SkipWithError("the file was loaded");
     messages.messages.clear();
   }
-  state.counters["peak_MiB"] = PeakGrowth(loader.name, path) / 1048576.0;
+  const ColdRun cold = MeasureCold(loader.name, path);
+  state.counters["peak_MiB"] = cold.peakGrowth / 1048576.0;
+  state.counters["cold_ms"] = cold.ms;
 }
 
 int MeasureInThisProcess(const std::string& kind, const std::string& path) {
