@@ -2,7 +2,8 @@
 // tags, display bitmap at the fitted zoom, patch sampling), against the bare decode of the
 // same file: a photo-like 24-megapixel JPEG (grain and texture over the chart, 8-12 MB as
 // a camera writes it) and a 4K float EXR. peak_MiB is how far the process's resident
-// memory rose during one load; decoded_MiB the decoded picture's size.
+// memory rose during one load; decoded_MiB the decoded picture's size. The Paired
+// benchmarks time the decode and the load in turn and give the median ratio.
 #include <wx/wx.h>
 
 #include <algorithm>
@@ -15,6 +16,7 @@
 #include "calibration/ReferencePhoto.h"
 #include "widgets/FreeImageIO.h"
 #include "support/TempDir.h"
+#include "PairedRatio.h"
 
 #include <benchmark/benchmark.h>
 
@@ -86,15 +88,34 @@ const std::string& ExrPath() {
   return path;
 }
 
+// The decoded picture's size in MiB.
+double Decode(const std::string& path) {
+  FIBITMAP* image = FreeImage_Load(FreeImage_GetFileType(path.c_str(), 0), path.c_str(), 0);
+  benchmark::DoNotOptimize(image);
+  const double decoded =
+      image ? double(FreeImage_GetPitch(image)) * FreeImage_GetHeight(image) / 1048576.0 : 0;
+  FreeImage_Unload(image);
+  return decoded;
+}
+
+void LoadSampleAndShow(const std::string& path) {
+  double colours[24][3];
+  ReferencePhoto loaded;
+  LoadReferencePhoto(wxString::FromUTF8(path), loaded);
+  const double gamma = loaded.bitsPerPixel <= 32 ? 1.0 : 2.2;
+  const float zoom = std::min(512.0f / FreeImage_GetWidth(loaded.photo.get()),
+                              350.0f / FreeImage_GetHeight(loaded.photo.get()));
+  wxImage display = MakeCalibviewImage(loaded.photo.get(), zoom, gamma);
+  benchmark::DoNotOptimize(display.GetData());
+  benchmark::DoNotOptimize(SampleCheckerPatches(loaded.photo.get(), kCorners, gamma, colours));
+}
+
 void BareDecode(benchmark::State& state, const std::string& path) {
   double peak = 0, decoded = 0;
   for (auto _ : state) {
     const double before = ResetPeak();
-    FIBITMAP* image = FreeImage_Load(FreeImage_GetFileType(path.c_str(), 0), path.c_str(), 0);
-    benchmark::DoNotOptimize(image);
+    decoded = Decode(path);  // the high-water mark keeps the peak past the release
     peak = std::max(peak, StatusMiB("VmHWM:") - before);
-    decoded = image ? double(FreeImage_GetPitch(image)) * FreeImage_GetHeight(image) / 1048576.0 : 0;
-    FreeImage_Unload(image);
   }
   state.counters["peak_MiB"] = peak;
   state.counters["decoded_MiB"] = decoded;
@@ -102,32 +123,32 @@ void BareDecode(benchmark::State& state, const std::string& path) {
 }
 
 void LoadAndSample(benchmark::State& state, const std::string& path) {
-  double colours[24][3];
   double peak = 0;
   for (auto _ : state) {
     const double before = ResetPeak();
-    ReferencePhoto loaded;
-    LoadReferencePhoto(wxString::FromUTF8(path), loaded);
-    const double gamma = loaded.bitsPerPixel <= 32 ? 1.0 : 2.2;
-    const float zoom = std::min(512.0f / FreeImage_GetWidth(loaded.photo.get()),
-                                350.0f / FreeImage_GetHeight(loaded.photo.get()));
-    wxImage display = MakeCalibviewImage(loaded.photo.get(), zoom, gamma);
-    benchmark::DoNotOptimize(display.GetData());
-    benchmark::DoNotOptimize(SampleCheckerPatches(loaded.photo.get(), kCorners, gamma, colours));
+    LoadSampleAndShow(path);
     peak = std::max(peak, StatusMiB("VmHWM:") - before);
   }
   state.counters["peak_MiB"] = peak;
+}
+
+void Paired(benchmark::State& state, const std::string& path) {
+  paired::Run(state, [&] { Decode(path); }, [&] { LoadSampleAndShow(path); });
 }
 
 void BM_JpegBareDecode(benchmark::State& state) { BareDecode(state, JpegPath()); }
 void BM_JpegLoadAndSample(benchmark::State& state) { LoadAndSample(state, JpegPath()); }
 void BM_ExrBareDecode(benchmark::State& state) { BareDecode(state, ExrPath()); }
 void BM_ExrLoadAndSample(benchmark::State& state) { LoadAndSample(state, ExrPath()); }
+void BM_JpegPaired(benchmark::State& state) { Paired(state, JpegPath()); }
+void BM_ExrPaired(benchmark::State& state) { Paired(state, ExrPath()); }
 
 BENCHMARK(BM_JpegBareDecode)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_JpegLoadAndSample)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExrBareDecode)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExrLoadAndSample)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_JpegPaired)->Unit(benchmark::kMillisecond)->Iterations(12);
+BENCHMARK(BM_ExrPaired)->Unit(benchmark::kMillisecond)->Iterations(12);
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 // answers "--measure <kind> <path>" by calling PrintPeakOf around the operation.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -21,27 +22,45 @@ inline long StatusKb(const char* field) {
   return -1;
 }
 
-/// In the child: runs operation and prints the resident set before it and its peak.
+/// In the child: runs operation and prints the resident set before it, its peak and
+/// how long it took, in ms.
 inline int PrintPeakOf(const std::function<void()>& prepare, const std::function<void()>& operation) {
   prepare();
   // Forget the peak of the preparation: VmHWM starts again from the resident set now.
   { std::ofstream("/proc/self/clear_refs") << "5"; }
   const long before = StatusKb("VmRSS:");
+  const auto start = std::chrono::steady_clock::now();
   operation();
-  std::printf("%ld %ld\n", before, StatusKb("VmHWM:"));
+  const double ms =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  std::printf("%ld %ld %.3f\n", before, StatusKb("VmHWM:"), ms);
   return 0;
+}
+
+/// One run of an operation in a fresh process: nothing loaded or cached before it.
+struct ColdRun {
+  double peakGrowth = -1;  ///< resident set growth above where it stood, in bytes
+  double ms = -1;          ///< how long it took
+};
+
+inline ColdRun MeasureCold(const char* kind, const std::string& path) {
+  const std::string command =
+      "/proc/" + std::to_string(getpid()) + "/exe --measure " + kind + " '" + path + "'";
+  ColdRun run;
+  FILE* child = popen(command.c_str(), "r");
+  if (!child) return run;
+  long before = 0, peak = 0;
+  double ms = -1;
+  const int read = std::fscanf(child, "%ld %ld %lf", &before, &peak, &ms);
+  pclose(child);
+  if (read >= 2) run.peakGrowth = static_cast<double>(peak - before) * 1024.0;
+  if (read == 3) run.ms = ms;
+  return run;
 }
 
 /// Resident set growth of the child's operation above where it stood, in bytes.
 inline double PeakGrowth(const char* kind, const std::string& path) {
-  const std::string command =
-      "/proc/" + std::to_string(getpid()) + "/exe --measure " + kind + " '" + path + "'";
-  FILE* child = popen(command.c_str(), "r");
-  if (!child) return -1;
-  long before = 0, peak = 0;
-  const int read = std::fscanf(child, "%ld %ld", &before, &peak);
-  pclose(child);
-  return read == 2 ? static_cast<double>(peak - before) * 1024.0 : -1;
+  return MeasureCold(kind, path).peakGrowth;
 }
 
 /// main of a benchmark program that measures peaks: "--measure <kind> <path>" runs

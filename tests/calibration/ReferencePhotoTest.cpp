@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "support/HostileRefusals.h"
 #include "support/TempDir.h"
 #include "widgets/FreeImageIO.h"
 
@@ -66,6 +67,17 @@ TEST(LoadReferencePhoto, APhotoWithoutAnRgbFormLeavesTheResult) {
   EXPECT_EQ(result.bitsPerPixel, 32);
   ASSERT_TRUE(result.photo);
   EXPECT_EQ(FreeImage_GetImageType(result.photo.get()), FIT_RGBF);
+}
+
+// The photo is refused by name with the loader's reason, within the header's cost.
+TEST(LoadReferencePhoto, RefusesHostileImagesWithinFiftyMegabytes) {
+  hostile::ExpectRefusedWithinBudget([](const std::string& path) {
+    ReferencePhoto result;
+    wxString refusal;
+    if (LoadReferencePhoto(wxString::FromUTF8(path), result, &refusal) || result.photo)
+      return std::string("loaded");
+    return std::string(refusal.utf8_str());
+  });
 }
 
 }  // namespace

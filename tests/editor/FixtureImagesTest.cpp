@@ -4,6 +4,7 @@
 #include "editor/FixtureImages.h"
 
 #include "support/HostileImages.h"
+#include "support/HostileRefusals.h"
 #include "support/RecordedMessages.h"
 #include "support/TempDir.h"
 
@@ -145,6 +146,20 @@ TEST(FixtureImages, RefusedFilesLoadNothingAndSaySo) {
       ASSERT_EQ(shown.messages.size(), 1u);
       EXPECT_NE(shown.messages[0].text.find(wxString::FromUTF8("\"" + path + "\"")), wxString::npos);
     }
+  }
+}
+
+// The message box comes after the refusal, which took no more than the header.
+TEST(FixtureImages, RefusedFilesTakeNoMoreThanFiftyMegabytes) {
+  for (int kind : {kKindImage, kKindMask, kKindIcon}) {
+    SCOPED_TRACE("kind " + std::to_string(kind));
+    hostile::ExpectRefusedWithinBudget([kind](const std::string& path) {
+      RecordedMessages shown;
+      if (LoadFixtureBitmap(wxString::FromUTF8(path), kind)) return std::string("loaded");
+      std::string said;
+      for (const MessageRequest& message : shown.messages) said += message.text.utf8_str();
+      return said;
+    });
   }
 }
 

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <string>
 
@@ -17,7 +18,22 @@ extern "C" const char* __asan_default_options() { return "allocator_may_return_n
 struct LimitedRun {
   bool exitedNormally = false;  ///< it returned, rather than aborting or being killed
   std::string said;             ///< the text the work returned
+  /// How far the child's resident set rose above where it stood before the work, in
+  /// bytes; -1 when the child did not get to say. Under AddressSanitizer small blocks
+  /// come from space reserved before the limit, which only this sees.
+  long long peakGrowth = -1;
+  /// How far the child's address space grew during the work, in bytes; -1 likewise.
+  long long spaceGrowth = -1;
 };
+
+// A field of /proc/self/status ("VmSize:", "VmHWM:") in bytes, 0 when missing.
+inline unsigned long long StatusBytes(const char* field) {
+  std::ifstream status("/proc/self/status");
+  const std::string key(field);
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind(key, 0) == 0) return std::strtoull(line.c_str() + key.size(), nullptr, 10) * 1024;
+  return 0;
+}
 
 template <class Work>
 LimitedRun RunWithAddressSpaceLimit(size_t budget, Work work) {
@@ -28,20 +44,33 @@ LimitedRun RunWithAddressSpaceLimit(size_t budget, Work work) {
   if (child == 0) {
     close(channel[0]);
     // The sanitizers reserve vast ranges up front, so the limit counts from what is held.
-    unsigned long long held = 0;
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);)
-      if (line.rfind("VmSize:", 0) == 0) held = std::strtoull(line.c_str() + 7, nullptr, 10) * 1024;
+    const unsigned long long held = StatusBytes("VmSize:");
     rlimit limit{held + budget, held + budget};
     setrlimit(RLIMIT_AS, &limit);
+    // The peak starts again from the resident set now.
+    { std::ofstream("/proc/self/clear_refs") << "5"; }
+    const unsigned long long resident = StatusBytes("VmRSS:");
     const std::string said = work();
-    if (write(channel[1], said.data(), said.size()) < 0) _exit(2);
+    const long long growth[2] = {static_cast<long long>(StatusBytes("VmHWM:") - resident),
+                                 static_cast<long long>(StatusBytes("VmSize:") - held)};
+    if (write(channel[1], growth, sizeof growth) != sizeof growth ||
+        write(channel[1], said.data(), said.size()) < 0)
+      _exit(2);
     _exit(0);
   }
   close(channel[1]);
   char buffer[4096];
   for (ssize_t n; (n = read(channel[0], buffer, sizeof buffer)) > 0;) run.said.append(buffer, n);
   close(channel[0]);
+  long long growth[2];
+  if (run.said.size() >= sizeof growth) {
+    std::memcpy(growth, run.said.data(), sizeof growth);
+    run.said.erase(0, sizeof growth);
+    run.peakGrowth = growth[0];
+    run.spaceGrowth = growth[1];
+  } else {
+    run.said.clear();
+  }
   int status = 0;
   waitpid(child, &status, 0);
   run.exitedNormally = WIFEXITED(status) && WEXITSTATUS(status) == 0;

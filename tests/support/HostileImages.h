@@ -128,6 +128,12 @@ inline std::string OversizedBitmapPng() {
   return Saved(FIF_PNG, image.get());
 }
 
+/// The words of the refusal the image must meet.
+inline std::string RefusalPhrase(const Image& image) {
+  if (!image.oversized) return "is damaged or cut short";
+  return image.name == "bits.png" ? "claims 16385 x 8193 pixels" : "claims 40000 x 40000 pixels";
+}
+
 /// The images that must be refused, each under the name a set might give it.
 inline std::vector<Image> Table() {
   std::vector<Image> table = {

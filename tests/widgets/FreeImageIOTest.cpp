@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "support/HostileImages.h"
+#include "support/HostileRefusals.h"
 #include "support/TempDir.h"
 #include "widgets/FreeImageIO.h"
 
@@ -78,13 +79,21 @@ TEST(LoadImageThroughIO, RefusesHostileImagesWithAMessage) {
     EXPECT_FALSE(loaded);
     EXPECT_TRUE(typeKnown);
     EXPECT_NE(refusal.find("\"" + W(path) + "\""), wxString::npos) << refusal;
-    if (image.oversized)
-      EXPECT_NE(refusal.find(image.name == "bits.png" ? "claims 16385 x 8193 pixels"
-                                                      : "claims 40000 x 40000 pixels"),
-                wxString::npos)
-          << refusal;
-    else
-      EXPECT_NE(refusal.find("is damaged or cut short"), wxString::npos) << refusal;
+    EXPECT_NE(refusal.find(hostile::RefusalPhrase(image)), wxString::npos) << refusal;
+  }
+}
+
+// Each refusal costs its header alone, with the flags of every caller: the full load and
+// the browser's JPEG thumbnail hints (list and details). A file refused only after its
+// pixels were taken would fail its allocation or pass the budget.
+TEST(LoadImageThroughIO, RefusesHostileImagesWithinFiftyMegabytes) {
+  for (int flags : {0, 50 << 16, 128 << 16}) {
+    SCOPED_TRACE(testing::Message() << "flags " << flags);
+    hostile::ExpectRefusedWithinBudget([flags](const std::string& path) {
+      wxString refusal;
+      if (LoadImageThroughIO(W(path), flags, nullptr, &refusal)) return std::string("loaded");
+      return std::string(refusal.utf8_str());
+    });
   }
 }
 

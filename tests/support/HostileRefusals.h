@@ -1,0 +1,39 @@
+#pragma once
+// The hostile images refused within a memory budget, whichever loader they go through.
+// Brings in AddressSpaceLimit.h: include in one file of a test program only.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+#include <string>
+
+#include "support/AddressSpaceLimit.h"
+#include "support/HostileImages.h"
+
+namespace hostile {
+
+/// What refusing a file may take: its header is all it should cost.
+constexpr size_t kRefusalBudget = size_t{50} << 20;
+
+/// Loads every file of the table in a child whose memory may grow by kRefusalBudget;
+/// load returns what the user was told. Each must be refused by name with its expected
+/// words, the child must end normally and its resident set grow by no more than the
+/// budget (under AddressSanitizer the address-space limit alone misses small blocks).
+inline void ExpectRefusedWithinBudget(const std::function<std::string(const std::string&)>& load) {
+  TempDir dir;
+  for (const Image& image : Table()) {
+    SCOPED_TRACE(image.name);
+    ASSERT_FALSE(image.bytes.empty());
+    const std::string path = dir.Write(image.name, image.bytes);
+    const LimitedRun run = RunWithAddressSpaceLimit(kRefusalBudget, [&] { return load(path); });
+    std::printf("refused %-16s resident +%lld kB, address space +%lld kB\n", image.name.c_str(),
+                run.peakGrowth / 1024, run.spaceGrowth / 1024);
+    EXPECT_TRUE(run.exitedNormally);
+    EXPECT_NE(run.said.find("\"" + path + "\""), std::string::npos) << run.said;
+    EXPECT_NE(run.said.find(RefusalPhrase(image)), std::string::npos) << run.said;
+    EXPECT_GE(run.peakGrowth, 0);
+    EXPECT_LE(run.peakGrowth, static_cast<long long>(kRefusalBudget));
+  }
+}
+
+}  // namespace hostile
