@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
+#include "support/AddressSpaceLimit.h"
 #include "support/TestImages.h"
 #include "widgets/FreeImageBoxAverage.h"
 
@@ -110,6 +112,18 @@ TEST(BilinearShrinkToRgbBytes, RefusesWhatItCannotShrink) {
   auto floats = FloatImage(8, 8, 1, 1, 1);
   EXPECT_FALSE(BilinearShrinkToRgbBytes(floats.get(), 4, 4, out.data(), 12));
   for (unsigned char byte : out) ASSERT_EQ(77, byte);
+}
+
+// A wide picture shrunk to a strip: each output row spans hundreds of source rows, which
+// must not all be held at once (as floats they would take 50 MB).
+TEST(BilinearShrinkToRgbBytes, AHugeSpanShrinksInAFewMegabytes) {
+  FreeImagePtr wide = Busy(8192, 400, 24);
+  const LimitedRun run = RunWithAddressSpaceLimit(size_t{32} << 20, [&wide] {
+    std::vector<unsigned char> out(3 * 50 * 2);
+    return std::string(BilinearShrinkToRgbBytes(wide.get(), 50, 2, out.data(), 150) ? "shrunk" : "refused");
+  });
+  EXPECT_TRUE(run.exitedNormally);
+  EXPECT_EQ("shrunk", run.said);
 }
 
 }  // namespace

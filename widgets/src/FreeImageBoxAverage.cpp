@@ -70,7 +70,7 @@ typedef float Float4 __attribute__((vector_size(16)));
 
 // Source rows as Float4 pixels, each converted once: the rows of one output row follow
 // on from those of the row before, so a ring of as many rows as one output row takes
-// holds every row still wanted.
+// holds every row still wanted. A smaller ring only converts some rows again.
 template <typename T>
 class RowCache {
  public:
@@ -112,8 +112,11 @@ void Shrink(FIBITMAP* source, int width, int height, TapsFunction makeTaps, int 
   std::vector<size_t> columnStarts, rowStarts;
   makeTaps(sourceWidth, width, columns, columnStarts);
   makeTaps(static_cast<int>(FreeImage_GetHeight(source)), height, rows, rowStarts);
+  // A few megabytes at most: a huge picture shrunk to a thumbnail spans hundreds of rows.
+  constexpr size_t kCacheBytes = 4 << 20;
   size_t depth = 1;
   for (int y = 0; y < height; ++y) depth = std::max(depth, rowStarts[y + 1] - rowStarts[y]);
+  depth = std::max<size_t>(1, std::min(depth, kCacheBytes / (sizeof(Float4) * sourceWidth)));
   RowCache<T> cache(source, step, offsets, depth);
   std::vector<Float4> line(static_cast<size_t>(sourceWidth));
   for (int y = 0; y < height; ++y) {
