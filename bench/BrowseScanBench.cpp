@@ -1,9 +1,12 @@
 // Scanning a folder of 200 sets, each a small set file with a JPEG icon, against its
-// floor: reading the same set files and decoding their icons at the size the 50-pixel
-// thumbnail needs (the JPEG size hint), with nothing else. Also the bare decodes, full
-// size and hinted, the folder search alone, and a scroll step of the set list with 20 to
-// 2,000 sets. The scan makes a window, so it runs on a display:
+// floor: listing the folders, reading the same set files, decoding their icons at the size
+// the 50-pixel thumbnail needs (the JPEG size hint) and making a 50-pixel bitmap of each
+// the cheapest way, with nothing else. Also the bare decodes, full size and hinted, the
+// folder search alone, how far the thumbnails lie from FreeImage's, and a scroll step of
+// the set list with 20 to 2,000 sets. The scan makes a window, so it runs on a display:
 //   xvfb-run -a build-bench/bin/BrowseScanBench
+#include <dirent.h>
+
 #include <wx/wx.h>
 
 #include "WindowBenchMain.h"
@@ -12,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -35,7 +39,6 @@ constexpr int kThumb = 50;
 
 struct Tree {
   TempDir dir;
-  std::vector<std::string> sets;
   std::vector<std::string> icons;
 };
 
@@ -68,7 +71,6 @@ Tree& TreeOf(int side) {
                        "\"\r\nAuthor = \"Bench\"\r\nLocation = \"Here\"\r\n"
                        "Comment = \"A set for timing\"\r\nICOfile = \"icon.jpg\"\r\n"
                        "[Background]\r\nBGfile = \"bg.jpg\"\r\nBGmap = 1\r\n");
-    tree.sets.push_back(tree.dir.File(sub + "/" + sub + ".ibl"));
     tree.icons.push_back(tree.dir.File(sub + "/icon.jpg"));
     SaveIcon(tree.icons.back(), side, i);
   }
@@ -102,16 +104,59 @@ void ReadSetsOnly(benchmark::State& state) {
   }
 }
 
-// What any scan has to do: read each set file and decode its icon at thumbnail size.
+// The nearest source pixel for each thumbnail pixel, straight into the picture: the
+// cheapest downscale there is, so no real thumbnail can cost less.
+wxImage NearestThumbnail(FIBITMAP* image) {
+  wxImage out(kThumb, kThumb, true);
+  if (FreeImage_GetBPP(image) != 24) return out;
+  const int w = static_cast<int>(FreeImage_GetWidth(image));
+  const int h = static_cast<int>(FreeImage_GetHeight(image));
+  const int side = std::max(w, h);
+  unsigned char* dst = out.GetData();
+  for (int y = 0; y < kThumb * h / side; ++y) {
+    const BYTE* row = FreeImage_GetScanLine(image, h - 1 - y * side / kThumb);
+    unsigned char* p = dst + 3 * kThumb * y;
+    for (int x = 0; x < kThumb * w / side; ++x, p += 3) {
+      const BYTE* q = row + 3 * (x * side / kThumb);
+      p[0] = q[FI_RGBA_RED];
+      p[1] = q[FI_RGBA_GREEN];
+      p[2] = q[FI_RGBA_BLUE];
+    }
+  }
+  return out;
+}
+
+// What any scan that shows the sets has to do, each the cheapest way: list the root and
+// each subfolder (bare readdir, no names kept but the set files'), read each set file,
+// decode its icon at the size the 50-pixel thumbnail needs (the JPEG size hint), take
+// the nearest pixels into a 50 x 50 picture and make one bitmap of it.
 void Floor(benchmark::State& state) {
   Tree& tree = TreeOf(static_cast<int>(state.range(0)));
   for (auto _ : state) {
-    for (size_t i = 0; i < tree.sets.size(); ++i) {
-      sIBLClass set;
-      set.ReadFile(wxString::FromUTF8(tree.sets[i]));
-      FreeImagePtr image(LoadImageThroughIO(wxString::FromUTF8(tree.icons[i]), kThumb << 16));
-      benchmark::DoNotOptimize(image.get());
+    std::vector<std::string> sets;
+    DIR* root = opendir(tree.dir.str().c_str());
+    while (const dirent* sub = readdir(root)) {
+      if (sub->d_name[0] == '.') continue;
+      const std::string folder = tree.dir.str() + "/" + sub->d_name;
+      DIR* dir = opendir(folder.c_str());
+      while (const dirent* file = readdir(dir)) {
+        const size_t n = std::strlen(file->d_name);
+        if (n > 4 && std::strcmp(file->d_name + n - 4, ".ibl") == 0)
+          sets.push_back(folder + "/" + file->d_name);
+      }
+      closedir(dir);
     }
+    closedir(root);
+    std::vector<wxBitmap> thumbnails;
+    thumbnails.reserve(sets.size());
+    for (const std::string& path : sets) {
+      sIBLClass set;
+      set.ReadFile(wxString::FromUTF8(path));
+      const wxString icon = wxString::FromUTF8(path.substr(0, path.rfind('/') + 1)) + set.iconFile;
+      FreeImagePtr image(LoadImageThroughIO(icon, kThumb << 16));
+      thumbnails.emplace_back(NearestThumbnail(image.get()));
+    }
+    benchmark::DoNotOptimize(thumbnails.data());
   }
 }
 
@@ -183,35 +228,49 @@ void Decode(benchmark::State& state, int flags) {
 void DecodeFullSize(benchmark::State& state) { Decode(state, 0); }
 void DecodeAtThumbnailSize(benchmark::State& state) { Decode(state, kThumb << 16); }
 
-// How far the thumbnail the scan makes lies from the one of a full-size decode:
-// mean and largest channel difference over all icons, as counters.
+// Channel differences between a thumbnail the scan made and FreeImage's thumbnail.
+struct Difference {
+  double sum = 0, largest = 0, count = 0;
+  void Add(const wxImage& fast, FIBITMAP* thumb) {
+    const int h = static_cast<int>(FreeImage_GetHeight(thumb));
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < static_cast<int>(FreeImage_GetWidth(thumb)); ++x) {
+        RGBQUAD c;
+        FreeImage_GetPixelColor(thumb, x, h - 1 - y, &c);
+        const int d[3] = {std::abs(c.rgbRed - fast.GetRed(x, y)),
+                          std::abs(c.rgbGreen - fast.GetGreen(x, y)),
+                          std::abs(c.rgbBlue - fast.GetBlue(x, y))};
+        for (int v : d) {
+          sum += v;
+          largest = std::max(largest, double(v));
+          ++count;
+        }
+      }
+  }
+  void Report(benchmark::State& state, const std::string& name) const {
+    state.counters["mean_" + name] = count ? sum / count : 0;
+    state.counters["max_" + name] = largest;
+  }
+};
+
+// How far the thumbnail the scan makes lies from FreeImage's thumbnail of a full-size
+// decode ("full") and of the same size-hinted decode ("hinted"): mean and largest channel
+// difference over all icons, as counters.
 void ThumbnailDifference(benchmark::State& state) {
   Tree& tree = TreeOf(static_cast<int>(state.range(0)));
-  double sum = 0, largest = 0, count = 0;
+  Difference full, hinted;
   for (auto _ : state) {
-    sum = largest = count = 0;
+    full = hinted = Difference();
     for (const std::string& path : tree.icons) {
       const wxImage fast = MakeThumbnailImage(wxString::FromUTF8(path), kThumb);
-      FreeImagePtr full(LoadImageThroughIO(wxString::FromUTF8(path)));
-      FreeImagePtr thumb(FreeImage_MakeThumbnail(full.get(), kThumb, TRUE));
-      const int h = static_cast<int>(FreeImage_GetHeight(thumb.get()));
-      for (int y = 0; y < h; ++y)
-        for (int x = 0; x < static_cast<int>(FreeImage_GetWidth(thumb.get())); ++x) {
-          RGBQUAD c;
-          FreeImage_GetPixelColor(thumb.get(), x, h - 1 - y, &c);
-          const int d[3] = {std::abs(c.rgbRed - fast.GetRed(x, y)),
-                            std::abs(c.rgbGreen - fast.GetGreen(x, y)),
-                            std::abs(c.rgbBlue - fast.GetBlue(x, y))};
-          for (int v : d) {
-            sum += v;
-            largest = std::max(largest, double(v));
-            ++count;
-          }
-        }
+      FreeImagePtr whole(LoadImageThroughIO(wxString::FromUTF8(path)));
+      full.Add(fast, FreeImagePtr(FreeImage_MakeThumbnail(whole.get(), kThumb, TRUE)).get());
+      FreeImagePtr reduced(LoadImageThroughIO(wxString::FromUTF8(path), kThumb << 16));
+      hinted.Add(fast, FreeImagePtr(FreeImage_MakeThumbnail(reduced.get(), kThumb, TRUE)).get());
     }
   }
-  state.counters["mean_diff"] = count ? sum / count : 0;
-  state.counters["max_diff"] = largest;
+  full.Report(state, "full");
+  hinted.Report(state, "hinted");
 }
 
 BENCHMARK(Scan)->Arg(128)->Arg(1024)->Unit(benchmark::kMillisecond);

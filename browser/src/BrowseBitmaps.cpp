@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "browser/ViewImage.h"
+#include "widgets/FreeImageBoxAverage.h"
 #include "widgets/FreeImageIO.h"
 #include "widgets/FreeImagePtr.h"
 
@@ -37,6 +38,21 @@ FreeImagePtr TwentyFourBits(FreeImagePtr image) {
 // A JPEG is decoded at the smallest power-of-two reduction that still covers size,
 // which for large icons is most of the scan's time.
 int ThumbnailLoadFlags(int size) { return size > 0 && size < 0x8000 ? (size << 16) : 0; }
+
+// The shape FreeImage's thumbnail takes: the longer side size, the other in proportion
+// (rounded, at least 1); an image smaller than size both ways keeps its own.
+void ThumbnailSize(int width, int height, int size, int& w, int& h) {
+  w = width;
+  h = height;
+  if (width < size && height < size) return;
+  if (width > height) {
+    w = size;
+    h = std::max(1, static_cast<int>(height * (static_cast<double>(size) / width) + 0.5));
+  } else {
+    h = size;
+    w = std::max(1, static_cast<int>(width * (static_cast<double>(size) / height) + 0.5));
+  }
+}
 
 }  // namespace
 
@@ -95,12 +111,20 @@ wxImage MakeThumbnailImage(const wxString& path, int size) {
   if (size < 1) return wxImage();
   FreeImagePtr loaded(LoadImageThroughIO(path, ThumbnailLoadFlags(size)));
   if (!loaded) return wxImage();
+  wxImage out(size, size, true);
+  // The usual icon, 24 or 32 bits, is shrunk straight into the picture: FreeImage's
+  // filter and the copies around it cost more than the decode.
+  int w = 0, h = 0;
+  ThumbnailSize(static_cast<int>(FreeImage_GetWidth(loaded.get())),
+                static_cast<int>(FreeImage_GetHeight(loaded.get())), size, w, h);
+  if (BilinearShrinkToRgbBytes(loaded.get(), w, h, out.GetData(), static_cast<size_t>(size) * 3))
+    return out;
+
   FreeImagePtr thumb(TwentyFourBits(FreeImagePtr(FreeImage_MakeThumbnail(loaded.get(), size, TRUE))));
   loaded.reset();
   if (!thumb) return wxImage();
-  wxImage out(size, size, true);
-  const int w = std::min(size, static_cast<int>(FreeImage_GetWidth(thumb.get())));
-  const int h = static_cast<int>(FreeImage_GetHeight(thumb.get()));
+  w = std::min(size, static_cast<int>(FreeImage_GetWidth(thumb.get())));
+  h = static_cast<int>(FreeImage_GetHeight(thumb.get()));
   unsigned char* data = out.GetData();
   for (int i = 0; i < std::min(size, h); ++i) {
     const BYTE* src = FreeImage_GetScanLine(thumb.get(), h - 1 - i);

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -10,6 +13,7 @@
 #include "browser/BrowseTestFiles.h"
 #include "support/HostileImages.h"
 #include "support/RecordedMessages.h"
+#include "widgets/FreeImageIO.h"
 
 namespace {
 
@@ -136,6 +140,72 @@ TEST_F(BrowseBitmapsTest, ThumbnailSitsTopLeftOnABlackSquare) {
   EXPECT_EQ(wxColour(250, 250, 0), At(small, 19, 9));
   EXPECT_EQ(*wxBLACK, At(small, 20, 9));
   EXPECT_EQ(*wxBLACK, At(small, 19, 10));
+}
+
+// The thumbnail as FreeImage makes it from the same size-hinted decode: its own
+// thumbnail routine, then 24 bits.
+FreeImagePtr FreeImageThumbnail(const std::string& path, int size) {
+  FreeImagePtr loaded(LoadImageThroughIO(W(path), size << 16));
+  FreeImagePtr thumb(FreeImage_MakeThumbnail(loaded.get(), size, TRUE));
+  return FreeImagePtr(FreeImage_ConvertTo24Bits(thumb.get()));
+}
+
+TEST_F(BrowseBitmapsTest, ThumbnailsLookAsFreeImagesOwnWithinOneLevel) {
+  // Photo-like: smooth waves with fine detail, different in each channel.
+  auto photo = [](int w, int h) {
+    return [w, h](int x, int y) {
+      const double u = double(x) / w, v = double(y) / h;
+      return Rgb(int(127 + 120 * std::sin(6 * u + 1)), int(127 + 120 * std::cos(9 * v)),
+                 int(127 + 60 * std::sin(40 * u * v) + 60 * std::sin(x * 0.9 + y * 0.7)));
+    };
+  };
+  struct Case {
+    const char* file;
+    FREE_IMAGE_FORMAT format;
+    int w, h;
+  } cases[] = {
+      {"icon.jpg", FIF_JPEG, 128, 128},   // decoded at 64 x 64
+      {"wide.jpg", FIF_JPEG, 160, 86},    // landscape: 80 x 43 decoded, 50 x 27 shown
+      {"large.jpg", FIF_JPEG, 1024, 512}, // decoded at an eighth
+      {"edge.png", FIF_PNG, 50, 31},      // already the thumbnail's width
+      {"small.jpg", FIF_JPEG, 30, 20},    // smaller than the thumbnail
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    SavePicture(dir.File(c.file), c.format, c.w, c.h, photo(c.w, c.h));
+    const FreeImagePtr want = FreeImageThumbnail(dir.File(c.file), 50);
+    const wxImage got = MakeThumbnailImage(W(dir.File(c.file)), 50);
+    ASSERT_TRUE(want);
+    ASSERT_EQ(wxSize(50, 50), got.GetSize());
+    const int tw = static_cast<int>(FreeImage_GetWidth(want.get()));
+    const int th = static_cast<int>(FreeImage_GetHeight(want.get()));
+    int largest = 0;
+    for (int y = 0; y < 50; ++y)
+      for (int x = 0; x < 50; ++x) {
+        RGBQUAD c{};
+        if (x < tw && y < th) FreeImage_GetPixelColor(want.get(), x, th - 1 - y, &c);
+        largest = std::max({largest, std::abs(c.rgbRed - got.GetRed(x, y)),
+                            std::abs(c.rgbGreen - got.GetGreen(x, y)),
+                            std::abs(c.rgbBlue - got.GetBlue(x, y))});
+      }
+    EXPECT_LE(largest, 1);
+  }
+
+  // With alpha, the colours alone: a half-transparent orange stays orange.
+  FreeImagePtr rgba(FreeImage_Allocate(120, 80, 32));
+  for (int y = 0; y < 80; ++y) {
+    BYTE* p = FreeImage_GetScanLine(rgba.get(), y);
+    for (int x = 0; x < 120; ++x, p += 4) {
+      p[FI_RGBA_RED] = 240;
+      p[FI_RGBA_GREEN] = 120;
+      p[FI_RGBA_BLUE] = 10;
+      p[FI_RGBA_ALPHA] = 128;
+    }
+  }
+  ASSERT_TRUE(FreeImage_Save(FIF_PNG, rgba.get(), dir.File("alpha.png").c_str(), 0));
+  const wxImage alpha = MakeThumbnailImage(W(dir.File("alpha.png")), 50);
+  EXPECT_EQ(wxColour(240, 120, 10), At(alpha, 49, 32));
+  EXPECT_EQ(*wxBLACK, At(alpha, 49, 33));
 }
 
 TEST_F(BrowseBitmapsTest, ThumbnailsOfPaletteGreyAndFloatImagesShowTheirColours) {

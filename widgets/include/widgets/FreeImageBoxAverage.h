@@ -1,4 +1,6 @@
 #pragma once
+#include <cstddef>
+
 #include "widgets/FreeImagePtr.h"
 
 /// A 96-bit float RGB image shrunk to width x height in one pass: every output pixel is
@@ -6,3 +8,11 @@
 /// source pixel about once, where FreeImage's filters weigh many per output pixel. Null
 /// unless the source is FIT_RGBF and both sizes are from 1 to the source's.
 FreeImagePtr BoxAverageRGBF(FIBITMAP* source, int width, int height);
+
+/// A 24- or 32-bit standard image (alpha ignored) shrunk with the weights of FreeImage's
+/// bilinear filter, so it looks as FreeImage_Rescale's would, but in one pass over each
+/// source row and in floats: written as width x height RGB bytes, rounded, top row first,
+/// each row stride bytes after the one above. False, nothing written, unless the source is
+/// such an image and both sizes are from 1 to the source's.
+bool BilinearShrinkToRgbBytes(FIBITMAP* source, int width, int height, unsigned char* out,
+                              size_t stride);
