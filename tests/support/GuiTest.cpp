@@ -240,6 +240,36 @@ TestFrame::~TestFrame() {
   PumpEvents();
 }
 
+ShownText ReadShownText(wxTextCtrl* box) {
+  ShownText shown;
+  PumpEvents();
+  GtkWidget* widget = box->GetHandle();
+  if (!GTK_IS_ENTRY(widget)) return shown;
+  GtkEntry* entry = GTK_ENTRY(widget);
+  shown.text = wxString::FromUTF8(gtk_entry_get_text(entry));
+  PangoRectangle logical{};
+  pango_layout_get_pixel_extents(gtk_entry_get_layout(entry), nullptr, &logical);
+  shown.width = logical.width;
+  GdkRectangle area{};
+  gtk_entry_get_text_area(entry, &area);
+  shown.room = area.width;
+  return shown;
+}
+
+std::pair<int, int> ShownLabelSpan(wxStaticText* label) {
+  PumpEvents();
+  GtkWidget* widget = label->GetHandle();
+  if (!GTK_IS_LABEL(widget)) return {0, 0};
+  PangoRectangle logical{};
+  pango_layout_get_pixel_extents(gtk_label_get_layout(GTK_LABEL(widget)), nullptr, &logical);
+  GtkAllocation allocation{};
+  gtk_widget_get_allocation(widget, &allocation);
+  int x = 0, y = 0;
+  gtk_label_get_layout_offsets(GTK_LABEL(widget), &x, &y);
+  const int left = label->GetPosition().x + (x - allocation.x);
+  return {left, left + logical.width};
+}
+
 void ExpectPlacements(const wxWindow& parent, const std::vector<Placement>& controls) {
   for (const Placement& c : controls) {
     SCOPED_TRACE(c.what);
