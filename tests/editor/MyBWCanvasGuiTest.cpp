@@ -38,22 +38,6 @@ Bitmap Uniform(int w, int h, FIRGBF colour) {
   return b;
 }
 
-// What a box shows of a number or a colour: every piece is the stored value rounded to the
-// decimals shown, and the text GTK draws fits the box.
-void ExpectShowsRounded(wxTextCtrl* box, const std::vector<double>& values) {
-  const guitest::ShownText shown = guitest::ReadShownText(box);
-  EXPECT_LE(shown.width, shown.room) << shown.text;
-  const wxArrayString pieces = wxSplit(shown.text, ',');
-  ASSERT_EQ(pieces.size(), values.size()) << shown.text;
-  for (size_t i = 0; i < values.size(); ++i) {
-    double read = 0;
-    ASSERT_TRUE(pieces[i].ToCDouble(&read)) << shown.text;
-    const int dot = pieces[i].Find('.');
-    const int decimals = dot == wxNOT_FOUND ? 0 : static_cast<int>(pieces[i].size()) - dot - 1;
-    EXPECT_NEAR(read, values[i], 0.5 * std::pow(10.0, -decimals) + 1e-9) << shown.text;
-  }
-}
-
 class EditorPage : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -215,7 +199,7 @@ TEST_F(EditorPage, LabelsAndNumbersFitTheirBoxes) {
                {"DMX Offset", page->m_dmxOffsetText, {-12}}};
   for (const auto& b : boxes) {
     SCOPED_TRACE(b.what);
-    ExpectShowsRounded(b.box, b.values);
+    guitest::ExpectShowsRounded(b.box, b.values);
   }
   // Stored as the fill's six-decimal text gives them, not as the rounded text shown.
   for (int i = 0; i < 3; ++i) EXPECT_EQ(l.color[i], double(float(colour[i])));
@@ -254,18 +238,18 @@ TEST_F(EditorPage, SwatchPickStoresTheThreeDecimalColour) {
   guitest::SendMouse(page->m_colorSwatch, wxEVT_LEFT_DOWN, wxPoint(5, 5));
   ASSERT_EQ(dialogs.colours.size(), 1u);
   EXPECT_EQ(dialogs.colours[0].title, "Choose Color");
-  ExpectShowsRounded(page->m_colorText, {0.8, 0.4, 0});
+  guitest::ExpectShowsRounded(page->m_colorText, {0.8, 0.4, 0});
   EXPECT_EQ(light().color[0], double(0.8f));
   EXPECT_EQ(light().color[1], double(0.4f));
   EXPECT_EQ(light().color[2], 0.0);
 
   guitest::SendMouse(page->m_frameColorSwatch, wxEVT_LEFT_DOWN, wxPoint(5, 5));
-  ExpectShowsRounded(page->m_frameColorText, {0.039, 0.078, 0.118});
+  guitest::ExpectShowsRounded(page->m_frameColorText, {0.039, 0.078, 0.118});
   EXPECT_EQ(light().frameColor[2], double(0.118f));
 
   // Cancel changes nothing.
   guitest::SendMouse(page->m_colorSwatch, wxEVT_LEFT_DOWN, wxPoint(5, 5));
-  ExpectShowsRounded(page->m_colorText, {0.8, 0.4, 0});
+  guitest::ExpectShowsRounded(page->m_colorText, {0.8, 0.4, 0});
   EXPECT_EQ(light().color[0], double(0.8f));
 }
 
@@ -311,7 +295,7 @@ TEST_F(EditorPage, NumberFieldsTruncateAndKeepTheOldValueWithoutANumber) {
   EXPECT_EQ(light().imageFile, "a.exr");
   EXPECT_EQ(light().objectFile, "");
   page->FillFromLight();
-  ExpectShowsRounded(page->m_multiplyText, {2});
+  guitest::ExpectShowsRounded(page->m_multiplyText, {2});
   EXPECT_EQ(page->m_imageFileText->GetValue(), "a.exr");
 }
 
@@ -411,9 +395,9 @@ TEST_F(EditorPage, FillFromLightWritesEveryField) {
                {page->m_dmxBaseText, "17"},
                {page->m_dmxOffsetText, "-2"}};
   for (const auto& t : texts) EXPECT_EQ(t.field->GetValue(), t.text);
-  ExpectShowsRounded(page->m_multiplyText, {2.5});
-  ExpectShowsRounded(page->m_colorText, {2, -1, 0.5});
-  ExpectShowsRounded(page->m_frameColorText, {0.25, 0, 0});
+  guitest::ExpectShowsRounded(page->m_multiplyText, {2.5});
+  guitest::ExpectShowsRounded(page->m_colorText, {2, -1, 0.5});
+  guitest::ExpectShowsRounded(page->m_frameColorText, {0.25, 0, 0});
   EXPECT_EQ(page->m_widthSlider->m_value, 1.5);
   EXPECT_EQ(page->m_heightSlider->m_value, 0.75);
   EXPECT_EQ(page->m_areaWidthSlider->m_value, 1.25);
@@ -551,8 +535,8 @@ TEST_F(EditorPage, AutoLightFillsMultiplierAndColour) {
   EXPECT_EQ(light().color[0], 1.0);
   EXPECT_EQ(light().color[1], 0.5);
   EXPECT_EQ(light().color[2], 0.25);
-  ExpectShowsRounded(page->m_multiplyText, {2});
-  ExpectShowsRounded(page->m_colorText, {1, 0.5, 0.25});
+  guitest::ExpectShowsRounded(page->m_multiplyText, {2});
+  guitest::ExpectShowsRounded(page->m_colorText, {1, 0.5, 0.25});
   EXPECT_EQ(page->m_colorSwatch->m_green, 0.5);
 
   Bitmap black = Uniform(8, 8, FIRGBF{0, 0, 0});

@@ -172,6 +172,11 @@ struct ShownText {
 };
 ShownText ReadShownText(wxTextCtrl* box);
 
+/// What a box shows of a number or a list of them (a colour's three, split at ","): every
+/// piece is the value rounded to the decimals shown, and the text GTK draws fits the box
+/// unless no decimal is left to drop.
+void ExpectShowsRounded(wxTextCtrl* box, const std::vector<double>& values);
+
 /// Where a native label's text is drawn, in its parent's client coordinates: the left end
 /// and one past the right end of the drawn text.
 std::pair<int, int> ShownLabelSpan(wxStaticText* label);

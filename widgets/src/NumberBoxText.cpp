@@ -4,10 +4,25 @@
 
 #include "model/Number.h"
 
+#include <gtk/gtk.h>
+
 namespace {
-// What a GTK entry keeps free of text around it, even in the compact field style.
+// What a box drawn by code keeps free of text around it.
 constexpr int kEntryMargin = 4;
 
+
+// The width a box draws text in: a GTK entry keeps its padding and border free, which its
+// style sets (the compact field style keeps little, a plain entry more).
+int TextRoom(const wxWindow& box) {
+  GtkWidget* widget = box.GetHandle();
+  if (!widget || !GTK_IS_ENTRY(widget)) return box.GetClientSize().x - kEntryMargin;
+  GtkStyleContext* style = gtk_widget_get_style_context(widget);
+  const GtkStateFlags state = gtk_style_context_get_state(style);
+  GtkBorder padding{}, border{};
+  gtk_style_context_get_padding(style, state, &padding);
+  gtk_style_context_get_border(style, state, &border);
+  return box.GetSize().x - padding.left - padding.right - border.left - border.right;
+}
 
 template <class Measure, class Format>
 wxString Fit(const Measure& measure, int room, int decimals, const Format& format) {
@@ -28,6 +43,6 @@ wxString FitNumberText(const wxDC& dc, int width, double value, int decimals) {
 
 wxString FitDecimalsText(const wxWindow& box, int decimals,
                          const std::function<wxString(int decimals)>& format) {
-  return Fit([&box](const wxString& t) { return box.GetTextExtent(t).x; },
-             box.GetClientSize().x - kEntryMargin, decimals, format);
+  return Fit([&box](const wxString& t) { return box.GetTextExtent(t).x; }, TextRoom(box),
+             decimals, format);
 }
