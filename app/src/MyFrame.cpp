@@ -5,7 +5,6 @@
 #include "editor/MyBWCanvas.h"
 
 #include <wx/dcclient.h>
-#include <wx/display.h>
 #include <wx/image.h>
 #include <wx/menu.h>
 
@@ -326,23 +325,7 @@ void MyFrame::LoadSettingsOrConfigure() {
   m_exeDir = GetExecutableFolder();
   const wxString path = m_exeDir + g_settingsPathSeparator + "bwE.ini";
   if (m_configDialog->LoadSettings(path)) return;
-  // The frame is not shown yet: the dialog is the first window the user sees. A window
-  // manager places it over its unshown parent when it maps it (the screen's corner), so
-  // the first move it makes there is answered by centring the dialog again.
-  const wxRect screen = wxDisplay(0u).GetClientArea();
-  const wxSize size = m_configDialog->GetSize();
-  const wxPoint centred(screen.x + (screen.width - size.x) / 2,
-                        screen.y + (screen.height - size.y) / 2);
-  m_configDialog->Move(centred);
-  auto placing = std::make_shared<bool>(true);
-  m_configDialog->Bind(wxEVT_MOVE, [dialog = m_configDialog, placing, centred](wxMoveEvent& event) {
-    event.Skip();
-    if (!*placing || !dialog->IsShown()) return;
-    *placing = false;
-    if (dialog->GetPosition() != centred) dialog->Move(centred);
-  });
   GetModalDialogs().RunModal(*m_configDialog);
-  *placing = false;
   if (m_configDialog->m_accepted == 1) SaveAcceptedSettings(path);
   m_configDialog->Hide();
 }

@@ -19,6 +19,7 @@
 #include "widgets/MyColorButton.h"
 #include "widgets/MyPopup.h"
 #include "widgets/MySliderNew.h"
+#include "widgets/NumberBoxText.h"
 
 namespace {
 void CopySpectrum(const ChannellArray& from, ChannellArray& to) {
@@ -79,6 +80,10 @@ void FillDialog(MyCalibDialog& dialog, int index, const sIBLLamp& light,
   dialog.m_lightHeightText->SetValue(FormatFixedWx(dialog.m_lightHeight));
   dialog.m_luxText->SetValue(FormatFixedWx(dialog.m_lux));
   dialog.m_meterDistanceText->SetValue(FormatFixedWx(dialog.m_meterDistance));
+  // The narrow Light Size boxes then show what fits; the dialog keeps the whole number.
+  dialog.m_lightWidthText->ChangeValue(FitNumberText(*dialog.m_lightWidthText, dialog.m_lightWidth));
+  dialog.m_lightHeightText->ChangeValue(
+      FitNumberText(*dialog.m_lightHeightText, dialog.m_lightHeight));
 
   dialog.UpdateOutputValues();
   dialog.UpdateOutputControls();

@@ -17,6 +17,7 @@
 #include "widgets/MyPopup.h"
 #include "widgets/MySliderNew.h"
 #include "widgets/MyXIcns.h"
+#include "widgets/NumberBoxText.h"
 #include "widgets/SkinImages.h"
 #include "widgets/TextFieldStyle.h"
 #include "widgets/ProgramFont.h"
@@ -184,6 +185,15 @@ wxStaticText* MyBWCanvas::AddLabel(const wxString& text, int y) {
   label->SetFont(ProgramFont());
   label->SetForegroundColour(g_colourWindowFg);
   label->SetBackgroundColour(g_colourElement1Bg);
+  // A label wider than its column would run under its field: a smaller size of the same
+  // font keeps it whole and readable.
+  constexpr int kLabelRoom = kFieldX - 5 - 3;
+  wxFont font = label->GetFont();
+  while (label->GetTextExtent(text).x > kLabelRoom && font.GetFractionalPointSize() > 6) {
+    font.SetFractionalPointSize(font.GetFractionalPointSize() - 0.5);
+    label->SetFont(font);
+    label->SetSize(label->GetBestSize());
+  }
   return label;
 }
 
@@ -244,12 +254,12 @@ void MyBWCanvas::FillFromLight() {
   m_heightSlider->SetValue(l.height);
   m_areaWidthSlider->SetValue(l.areaWidth);
   m_areaHeightSlider->SetValue(l.areaHeight);
-  m_multiplyText->SetValue(FormatFixedWx(l.multi));
-  m_colorText->SetValue(FormatColourText(l.color, 6));
+  m_multiplyText->SetValue(FitNumberText(*m_multiplyText, l.multi));
+  FillColourField(m_colorText, l.color, 6, m_colorSwatch);
   ColourIntoSwatch(l.color, m_colorSwatch);
   m_frameFileText->SetValue(l.frameFile);
   m_objectFileText->SetValue(l.objectFile);
-  m_frameColorText->SetValue(FormatColourText(l.frameColor, 6));
+  FillColourField(m_frameColorText, l.frameColor, 6, m_frameColorSwatch);
   ColourIntoSwatch(l.frameColor, m_frameColorSwatch);
   m_scaleSlider->SetValue(l.scale);
   m_shapePopup->SetSelection(l.shape);
@@ -310,6 +320,15 @@ void MyBWCanvas::ShowColourOnSwatch(const double colour[3], MyColorButton* swatc
   swatch->m_blue = colour[2];
   swatch->Refresh();
   RepaintPreview();
+}
+
+void MyBWCanvas::FillColourField(wxTextCtrl* field, double colour[3], int decimals,
+                                 MyColorButton* swatch) {
+  // What the text handler would store from the whole text; the box shows what fits of it.
+  ParseColourText(FormatColourText(colour, decimals), colour);
+  field->ChangeValue(
+      FitDecimalsText(*field, decimals, [colour](int d) { return FormatColourText(colour, d); }));
+  ShowColourOnSwatch(colour, swatch);
 }
 
 void MyBWCanvas::OnLightColorText(wxCommandEvent& event) {
@@ -396,8 +415,7 @@ void MyBWCanvas::OnShape(wxCommandEvent&) {
 void MyBWCanvas::SwatchIntoColour(MyColorButton* swatch, double colour[3], wxTextCtrl* field) {
   const double picked[3] = {swatch->m_red, swatch->m_green, swatch->m_blue};
   for (int i = 0; i < 3; ++i) RoundToSingle(picked[i], colour[i]);
-  // Writing the text runs the colour-text handler, which stores the three-decimal value.
-  field->SetValue(FormatColourText(colour, 3));
+  FillColourField(field, colour, 3, swatch);
   RepaintPreview();
 }
 

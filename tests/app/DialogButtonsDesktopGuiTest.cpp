@@ -1,7 +1,8 @@
-// Every dialog with OK and Cancel, under a window manager and on a bare X server: opened
-// first, after the configuration dialog, and twice in a row, its buttons must lie whole
-// inside the client area the X server shows, answer a real click on their lowest row of
-// pixels, and the dialog must lie on the screen.
+// Every dialog, under a window manager and on a bare X server: opened first in a fresh
+// process, after the configuration dialog, and twice in a row, it must open centred on its
+// parent, its buttons must lie whole inside the client area the X server shows and answer
+// a real click on their lowest row of pixels, and the dialog must lie on the screen.
+// Each case is its own test process (tests/CMakeLists.txt), so "first" is really first.
 #include "support/GuiTest.h"
 #include "support/WindowManager.h"
 
@@ -17,9 +18,11 @@
 #include "app/FrameFixture.h"
 #include "app/MyConfigDialog.h"
 #include "browser/MyBrowseDialog.h"
+#include "browser/MyBrowseViewGL.h"
 #include "calibration/MyCalibDialog.h"
 #include "whitepoint/Mywpdlg.h"
 #include "widgets/ApplyButton.h"
+#include "widgets/MyAboutDialog.h"
 
 namespace {
 
@@ -39,12 +42,14 @@ wxRect OnScreen(wxWindow* window) {
   return wxRect(window->GetScreenPosition(), window->GetSize());
 }
 
-// A dialog as its command makes it, and what the test needs of it.
+// A dialog as its command makes it, and what the test needs of it. Without buttons it is
+// closed by a click anywhere (the about box) or through its title bar's close box.
 struct Opened {
   std::unique_ptr<wxDialog> dialog;
   ApplyButton* ok = nullptr;
   ApplyButton* cancel = nullptr;
   const int* accepted = nullptr;
+  bool closesOnClick = false;
 };
 
 template <class D>
@@ -59,81 +64,114 @@ Opened Take(D* dialog) {
 
 struct DialogCase {
   const char* name;
-  wxSize size;  // as asked for by its command
   std::function<Opened(wxWindow* parent)> open;
 };
 
 const DialogCase kDialogs[] = {
-    {"configuration", {450, 580},
+    {"configuration",
      [](wxWindow* p) {
        return Take(new MyConfigDialog(p, wxID_ANY, "Lumavar Config", wxDefaultPosition,
                                       wxSize(450, 580), kStyle, "ConfigDialog"));
      }},
-    {"calibration", {1200, 880},
+    {"calibration",
      [](wxWindow* p) {
        return Take(new MyCalibDialog(p, wxID_ANY, "Calibrate Channel", wxDefaultPosition,
                                      wxSize(1200, 880), kStyle, "Calin"));
      }},
-    {"whitepoint", {1000, 880},
+    {"whitepoint",
      [](wxWindow* p) {
        return Take(new Mywpdlg(p, wxID_ANY, "Calibrate Whitepoint", wxDefaultPosition,
                                wxSize(1000, 880), kStyle, "Calin"));
      }},
-    {"browser", {900, 780},
+    {"browser",
      [](wxWindow* p) {
        return Take(new MyBrowseDialog(p, wxID_ANY, "Browse Light", wxDefaultPosition,
                                       wxSize(900, 780), kStyle, "Browse"));
      }},
+    {"about",
+     [](wxWindow* p) {
+       Opened o;
+       o.dialog = std::make_unique<MyAboutDialog>(p);
+       o.closesOnClick = true;
+       return o;
+     }},
+    {"viewer",
+     [](wxWindow* p) {
+       Opened o;  // the flat view, with no picture loaded
+       o.dialog = std::make_unique<MyBrowseViewGL>(
+           p, wxID_ANY, 1, wxEmptyString, wxDefaultPosition, wxSize(1200, 780),
+           kStyle | wxMINIMIZE_BOX | wxRESIZE_BORDER | wxDIALOG_NO_PARENT, "Browse");
+       return o;
+     }},
 };
 
 struct Seen {
-  wxRect client, ok, cancel, parent, display;
+  wxRect client, ok, cancel, display, outer, parentOuter;
   int result = kStuck;
   int accepted = -1;
 };
 
-// Runs the dialog modally; once the window manager (if any) has framed it and it has
-// settled, clicks OK or Cancel at its lowest row of pixels with the real pointer.
-Seen RunAndClick(Opened& o, wxWindow* parent, wxSize asked, bool framed, bool ok) {
+// Runs the dialog modally; once the window manager (if any) has framed and placed it,
+// notes where everything is and ends it as a user would: OK or Cancel clicked at its
+// lowest row of pixels with the real pointer, a click on its lowest row, or its close box.
+Seen RunAndClose(Opened& o, wxWindow* parent, bool framed, bool ok) {
   Seen seen;
   wxDialog& dialog = *o.dialog;
+  const wxSize asked = dialog.GetSize();
   wxTimer start, guard;
   guard.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
     if (dialog.IsModal()) dialog.EndModal(kStuck);
   });
   start.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
     WaitUntil([&] { return dialog.IsShownOnScreen(); });
-    WaitUntil(
-        [&] {
-          const wxRect client = ClientOnScreen(dialog);
-          const bool sized = dialog.GetClientSize() == client.GetSize();
-          return sized && (!framed || client.height < asked.y);
-        },
-        5000);
-    WaitUntil([] { return false; }, 300);  // let the last resize and its paint settle
+    if (framed && dialog.HasFlag(wxCAPTION)) {
+      WaitUntil(
+          [&] {
+            const wxRect client = ClientOnScreen(dialog);
+            return dialog.GetClientSize() == client.GetSize() && client.height < asked.y;
+          },
+          5000);
+    }
+    seen.outer = WaitUntilPlaced(dialog);
+    seen.parentOuter = OuterOnScreen(*parent);
     seen.client = ClientOnScreen(dialog);
-    seen.ok = OnScreen(o.ok);
-    seen.cancel = OnScreen(o.cancel);
-    seen.parent = parent->GetScreenRect();
+    if (o.ok) seen.ok = OnScreen(o.ok);
+    if (o.cancel) seen.cancel = OnScreen(o.cancel);
     seen.display =
         wxDisplay(static_cast<unsigned>(std::max(0, wxDisplay::GetFromWindow(&dialog))))
             .GetGeometry();
-    if (const char* dir = std::getenv("LUMAVAR_SCREENSHOT_DIR")) {
-      (void)dir;
-      KeepScreenshot(GrabWindow(&dialog), wxString(dialog.GetName()) + ".png");
+    KeepScreenshot(GrabWindow(&dialog), wxString(dialog.GetName()) + ".png");
+    if (o.ok) {
+      ClickLowestRow(ok ? seen.ok : seen.cancel);
+    } else if (o.closesOnClick) {
+      ClickLowestRow(seen.client);
+    } else {
+      dialog.Close();
     }
-    ClickLowestRow(ok ? seen.ok : seen.cancel);
     guard.StartOnce(3000);
   });
   start.StartOnce(50);
   seen.result = dialog.ShowModal();
-  seen.accepted = *o.accepted;
+  if (o.accepted) seen.accepted = *o.accepted;
   return seen;
 }
 
-void Expect(const Seen& seen, bool ok) {
-  EXPECT_NE(seen.result, kStuck) << "the click on " << (ok ? "OK" : "Cancel")
-                                 << " did not end the dialog";
+void Expect(const Opened& o, const Seen& seen, bool ok) {
+  EXPECT_NE(seen.result, kStuck) << "the dialog did not end";
+  const wxPoint centre(seen.outer.x + seen.outer.width / 2, seen.outer.y + seen.outer.height / 2);
+  const wxPoint parentCentre(seen.parentOuter.x + seen.parentOuter.width / 2,
+                             seen.parentOuter.y + seen.parentOuter.height / 2);
+  // A few pixels for a frame the window manager drew other than GTK guessed.
+  EXPECT_LE(std::abs(centre.x - parentCentre.x), 4)
+      << "dialog " << seen.outer.x << "," << seen.outer.y << " " << seen.outer.width << "x"
+      << seen.outer.height << ", parent " << seen.parentOuter.x << "," << seen.parentOuter.y
+      << " " << seen.parentOuter.width << "x" << seen.parentOuter.height;
+  EXPECT_LE(std::abs(centre.y - parentCentre.y), 4)
+      << "dialog " << seen.outer.x << "," << seen.outer.y << " " << seen.outer.width << "x"
+      << seen.outer.height << ", parent " << seen.parentOuter.x << "," << seen.parentOuter.y
+      << " " << seen.parentOuter.width << "x" << seen.parentOuter.height;
+  EXPECT_TRUE(seen.display.Contains(seen.client));
+  if (!o.ok) return;
   EXPECT_EQ(seen.accepted, ok ? 1 : 0);
   for (const wxRect* button : {&seen.ok, &seen.cancel}) {
     EXPECT_GT(button->width, 0);
@@ -142,43 +180,59 @@ void Expect(const Seen& seen, bool ok) {
         << button->height << ", client " << seen.client.x << "," << seen.client.y << " "
         << seen.client.width << "x" << seen.client.height;
   }
-  EXPECT_TRUE(seen.display.Contains(seen.client));
 }
 
-void RunTable(bool framed) {
+struct TableCase {
+  const DialogCase* dialog;
+  bool framed;  // under openbox, else on the bare server
+};
+
+class DialogButtons : public testing::TestWithParam<TableCase> {};
+
+TEST_P(DialogButtons, OpenCentredAndEndOnTheirButtons) {
+  const DialogCase& c = *GetParam().dialog;
+  const bool framed = GetParam().framed;
+  std::unique_ptr<ScopedWindowManager> manager;
+  if (framed) {
+    manager = std::make_unique<ScopedWindowManager>();  // before any window, as on a desktop
+    ASSERT_TRUE(manager->Running()) << "openbox is needed (scripts/install-deps.sh)";
+  }
   frametest::ResetProgramState();
-  // The parent the commands give their dialogs: a window as large as the main one.
+  // The parent the commands give their dialogs: a window as large as the main one, off
+  // the screen's centre so that centring on the screen would not pass for it.
   TestFrame frame(wxSize(1300, 1000));
-  frame->Centre();
-  frame->Show();
-  PumpEvents();
-  for (const DialogCase& c : kDialogs) {
-    SCOPED_TRACE(c.name);
-    // First of its kind, then after the configuration dialog, then again at once.
-    const char* steps[] = {"first", "after configuration", "twice in a row"};
-    for (int step = 0; step < 3; ++step) {
-      SCOPED_TRACE(steps[step]);
-      if (step == 1) {
-        Opened config = kDialogs[0].open(frame.get());
-        RunAndClick(config, frame.get(), kDialogs[0].size, framed, true);
-      }
-      for (bool ok : {true, false}) {
-        SCOPED_TRACE(ok ? "OK" : "Cancel");
-        Opened o = c.open(frame.get());
-        Expect(RunAndClick(o, frame.get(), c.size, framed, ok), ok);
-        o.dialog.reset();
-        PumpEvents();
-      }
+  frame->Move(60, 40);
+  WaitUntilPlaced(*frame.get());
+  // First in this process, then after the configuration dialog, then again at once.
+  const char* steps[] = {"first", "after configuration", "twice in a row"};
+  for (int step = 0; step < 3; ++step) {
+    SCOPED_TRACE(steps[step]);
+    if (step == 1) {
+      Opened config = kDialogs[0].open(frame.get());
+      RunAndClose(config, frame.get(), framed, true);
+    }
+    for (bool ok : {true, false}) {
+      SCOPED_TRACE(ok ? "OK" : "Cancel");
+      Opened o = c.open(frame.get());
+      const Seen seen = RunAndClose(o, frame.get(), framed, ok);
+      Expect(o, seen, ok);
+      o.dialog.reset();
+      PumpEvents();
     }
   }
 }
 
-TEST(DialogButtons, OnABareServer) { RunTable(false); }
-
-TEST(DialogButtons, UnderAWindowManager) {
-  ScopedWindowManager manager;
-  ASSERT_TRUE(manager.Running()) << "openbox is needed (scripts/install-deps.sh)";
-  RunTable(true);
+std::vector<TableCase> AllCases() {
+  std::vector<TableCase> cases;
+  for (const DialogCase& d : kDialogs)
+    for (bool framed : {false, true}) cases.push_back({&d, framed});
+  return cases;
 }
+
+INSTANTIATE_TEST_SUITE_P(Desktop, DialogButtons, testing::ValuesIn(AllCases()),
+                         [](const testing::TestParamInfo<TableCase>& info) {
+                           return std::string(info.param.dialog->name) +
+                                  (info.param.framed ? "_openbox" : "_bare");
+                         });
 
 }  // namespace

@@ -39,6 +39,7 @@ struct Seen {
   wxRect client;         // the client area on screen
   wxRect display;        // the screen it is on
   wxRect ok, cancel;     // the buttons on screen
+  wxRect outer;          // the dialog with its frame, once the window manager placed it
   int result = kStuck;
 };
 
@@ -59,7 +60,7 @@ Seen RunAndClick(MyConfigDialog& dialog, bool ok) {
           return client.height < 580 && dialog.GetClientSize() == client.GetSize();
         },
         5000);
-    WaitUntil([] { return false; }, 200);  // let the resize and its paint settle
+    seen.outer = WaitUntilPlaced(dialog);  // buttons are read where the user finds them
     seen.client = ClientOnScreen(dialog);
     seen.display = wxDisplay(static_cast<unsigned>(std::max(0, wxDisplay::GetFromWindow(&dialog))))
                        .GetGeometry();
@@ -118,7 +119,7 @@ TEST(ConfigDialogOnADesktop, FirstStartOkThenConfigurationCancel) {
   const std::string written = TempDir::Read(exe.SettingsPath());
 
   frame->Show();
-  PumpEvents();
+  WaitUntilPlaced(*frame);
   okNext = false;
   {
     SCOPED_TRACE("Configuration command, Cancel");
@@ -126,6 +127,14 @@ TEST(ConfigDialogOnADesktop, FirstStartOkThenConfigurationCancel) {
     frame->GetEventHandler()->ProcessEvent(menu);
     EXPECT_EQ(seen.result, wxID_CANCEL);
     ExpectWhole(seen);
+    // Centred on the main window now that it is on the screen.
+    const wxRect main = OuterOnScreen(*frame);
+    EXPECT_LE(std::abs(seen.outer.GetLeft() + seen.outer.GetRight() - main.GetLeft() -
+                       main.GetRight()) / 2, 4);
+    EXPECT_LE(std::abs(seen.outer.GetTop() + seen.outer.GetBottom() - main.GetTop() -
+                       main.GetBottom()) / 2, 4)
+        << "dialog " << seen.outer.y << "+" << seen.outer.height << ", main window "
+        << main.y << "+" << main.height;
     EXPECT_EQ(TempDir::Read(exe.SettingsPath()), written);
   }
   frame->Destroy();

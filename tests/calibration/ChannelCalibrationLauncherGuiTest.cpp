@@ -130,8 +130,14 @@ TEST_F(LauncherTest, FillsTheDialogFromTheChannel) {
     EXPECT_EQ(d.m_realIntensityText->GetValue(), "0.750000");
     EXPECT_EQ(d.m_luxText->GetValue(), "1200.000000");
     EXPECT_EQ(d.m_meterDistanceText->GetValue(), "2.500000");
-    EXPECT_EQ(d.m_lightWidthText->GetValue(), "0.250000");
-    EXPECT_EQ(d.m_lightHeightText->GetValue(), "0.500000");
+    // The narrow Light Size boxes show what fits of the area; the dialog keeps it whole.
+    double shownWidth = 0, shownHeight = 0;
+    EXPECT_TRUE(d.m_lightWidthText->GetValue().ToCDouble(&shownWidth));
+    EXPECT_TRUE(d.m_lightHeightText->GetValue().ToCDouble(&shownHeight));
+    EXPECT_EQ(shownWidth, 0.25);
+    EXPECT_EQ(shownHeight, 0.5);
+    EXPECT_EQ(d.m_lightWidth, 0.25);
+    EXPECT_EQ(d.m_lightHeight, 0.5);
     EXPECT_EQ(d.m_realSaturationSlider->m_value, 0.5);
     EXPECT_EQ(d.m_dmxOffsetSlider->m_value, 0.125);
     EXPECT_EQ(d.m_view->m_patchColors[21][0], 0.0);

@@ -21,8 +21,8 @@ TEST_F(CalibDialogTest, ConstructionShowsItsStartValues) {
   const std::pair<wxTextCtrl*, const char*> boxes[] = {
       {d.m_exposureText, "1.0"},           {d.m_fNumberText, "1.0"},
       {d.m_isoText, "1.0"},                {d.m_luxText, "0.000000"},
-      {d.m_meterDistanceText, "1.000000"}, {d.m_lightWidthText, "0.100"},  // rounded to fit 40 pixels
-      {d.m_lightHeightText, "0.100"},   {d.m_checkerDistanceText, "1.000000"},
+      {d.m_meterDistanceText, "1.000000"}, {d.m_lightWidthText, "0.1000"},  // rounded to fit 40 pixels
+      {d.m_lightHeightText, "0.1000"},   {d.m_checkerDistanceText, "1.000000"},
       {d.m_cameraDistanceText, "1.000000"}, {d.m_checkerSizeText, "0.012000"},
       {d.m_colorValueText, "3200"},        {d.m_realIntensityText, "1.0"},
   };

@@ -15,7 +15,10 @@
 #include "support/GuiTest.h"
 #include "support/TempDir.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <vector>
 #include <fstream>
 #include <memory>
 
@@ -133,6 +136,79 @@ TEST_F(EditorPage, ControlsStandWhereTheLayoutPutsThem) {
   EXPECT_EQ(page->m_shapePopup->m_selColour, wxColour(0, 0, 0));
 }
 
+// As GTK draws the page: every label ends before its field, and every number box shows
+// what fits of its number while the fixture keeps the number whole.
+TEST_F(EditorPage, LabelsAndNumbersFitTheirBoxes) {
+  sIBLLamp& l = light();
+  l.width = 123.456789;
+  l.height = 0.000123;
+  l.areaWidth = 40;
+  l.areaHeight = 7.5;
+  l.scale = 2.5;
+  l.multi = 12.345678;
+  const double colour[3] = {0.123456, 0.654321, 1};
+  std::copy(colour, colour + 3, l.color);
+  l.frameColor[0] = 0.5;
+  l.frameColor[1] = 0.25;
+  l.frameColor[2] = 0.125;
+  l.camKelvin = 5600.5;
+  l.dmxBase = 511;
+  l.dmxOffset = -12;
+  page->FillFromLight();
+
+  const struct {
+    wxStaticText* label;
+    wxWindow* field;
+  } rows[] = {{page->m_nameLabel, page->m_nameText},
+              {page->m_imageFileLabel, page->m_imageFileText},
+              {page->m_maskFileLabel, page->m_maskFileText},
+              {page->m_widthLabel, page->m_widthSlider},
+              {page->m_heightLabel, page->m_heightSlider},
+              {page->m_areaWidthLabel, page->m_areaWidthSlider},
+              {page->m_areaHeightLabel, page->m_areaHeightSlider},
+              {page->m_colorLabel, page->m_colorText},
+              {page->m_multiplyLabel, page->m_multiplyText},
+              {page->m_objectFileLabel, page->m_objectFileText},
+              {page->m_frameFileLabel, page->m_frameFileText},
+              {page->m_frameColorLabel, page->m_frameColorText},
+              {page->m_scaleLabel, page->m_scaleSlider},
+              {page->m_shapeLabel, page->m_shapePopup},
+              {page->m_cameraKelvinLabel, page->m_cameraKelvinText},
+              {page->m_dmxBaseLabel, page->m_dmxBaseText},
+              {page->m_dmxOffsetLabel, page->m_dmxOffsetText}};
+  for (const auto& r : rows) {
+    const auto span = guitest::ShownLabelSpan(r.label);
+    EXPECT_GT(span.second, span.first) << r.label->GetLabel();
+    EXPECT_LE(span.second, r.field->GetPosition().x) << r.label->GetLabel();
+  }
+
+  const struct {
+    const char* what;
+    wxTextCtrl* box;
+    std::vector<double> values;
+  } boxes[] = {{"Width", page->m_widthSlider->m_text, {l.width}},
+               {"Height", page->m_heightSlider->m_text, {l.height}},
+               {"AreaWidth", page->m_areaWidthSlider->m_text, {l.areaWidth}},
+               {"AreaHeight", page->m_areaHeightSlider->m_text, {l.areaHeight}},
+               {"Scale", page->m_scaleSlider->m_text, {l.scale}},
+               {"Multiply", page->m_multiplyText, {l.multi}},
+               {"Light Color", page->m_colorText, {colour[0], colour[1], colour[2]}},
+               {"Frame Color", page->m_frameColorText, {0.5, 0.25, 0.125}},
+               {"Camera Kelvin", page->m_cameraKelvinText, {5600.5}},
+               {"DMX Base", page->m_dmxBaseText, {511}},
+               {"DMX Offset", page->m_dmxOffsetText, {-12}}};
+  for (const auto& b : boxes) {
+    SCOPED_TRACE(b.what);
+    guitest::ExpectShowsRounded(b.box, b.values);
+  }
+  // Stored as the fill's six-decimal text gives them, not as the rounded text shown.
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(l.color[i], double(float(colour[i])));
+  EXPECT_EQ(l.frameColor[2], 0.125);
+  EXPECT_EQ(l.width, 123.456789);
+  EXPECT_EQ(l.height, 0.000123);
+  EXPECT_EQ(l.camKelvin, 5600.5);
+}
+
 TEST_F(EditorPage, ColourTextIsStoredAndShownOnTheSwatch) {
   const struct {
     const char* text;
@@ -162,18 +238,18 @@ TEST_F(EditorPage, SwatchPickStoresTheThreeDecimalColour) {
   guitest::SendMouse(page->m_colorSwatch, wxEVT_LEFT_DOWN, wxPoint(5, 5));
   ASSERT_EQ(dialogs.colours.size(), 1u);
   EXPECT_EQ(dialogs.colours[0].title, "Choose Color");
-  EXPECT_EQ(page->m_colorText->GetValue(), "0.800,0.400,0.000");
+  guitest::ExpectShowsRounded(page->m_colorText, {0.8, 0.4, 0});
   EXPECT_EQ(light().color[0], double(0.8f));
   EXPECT_EQ(light().color[1], double(0.4f));
   EXPECT_EQ(light().color[2], 0.0);
 
   guitest::SendMouse(page->m_frameColorSwatch, wxEVT_LEFT_DOWN, wxPoint(5, 5));
-  EXPECT_EQ(page->m_frameColorText->GetValue(), "0.039,0.078,0.118");
+  guitest::ExpectShowsRounded(page->m_frameColorText, {0.039, 0.078, 0.118});
   EXPECT_EQ(light().frameColor[2], double(0.118f));
 
   // Cancel changes nothing.
   guitest::SendMouse(page->m_colorSwatch, wxEVT_LEFT_DOWN, wxPoint(5, 5));
-  EXPECT_EQ(page->m_colorText->GetValue(), "0.800,0.400,0.000");
+  guitest::ExpectShowsRounded(page->m_colorText, {0.8, 0.4, 0});
   EXPECT_EQ(light().color[0], double(0.8f));
 }
 
@@ -219,7 +295,7 @@ TEST_F(EditorPage, NumberFieldsTruncateAndKeepTheOldValueWithoutANumber) {
   EXPECT_EQ(light().imageFile, "a.exr");
   EXPECT_EQ(light().objectFile, "");
   page->FillFromLight();
-  EXPECT_EQ(page->m_multiplyText->GetValue(), "2.000000");
+  guitest::ExpectShowsRounded(page->m_multiplyText, {2});
   EXPECT_EQ(page->m_imageFileText->GetValue(), "a.exr");
 }
 
@@ -315,13 +391,13 @@ TEST_F(EditorPage, FillFromLightWritesEveryField) {
                {page->m_maskFileText, "panel_mask.jpg"},
                {page->m_objectFileText, "panel_object.obj"},
                {page->m_frameFileText, "frame.obj"},
-               {page->m_multiplyText, "2.500000"},
-               {page->m_colorText, "2.000000,-1.000000,0.500000"},
-               {page->m_frameColorText, "0.250000,0.000000,0.000000"},
                {page->m_cameraKelvinText, "5600.000000"},
                {page->m_dmxBaseText, "17"},
                {page->m_dmxOffsetText, "-2"}};
   for (const auto& t : texts) EXPECT_EQ(t.field->GetValue(), t.text);
+  guitest::ExpectShowsRounded(page->m_multiplyText, {2.5});
+  guitest::ExpectShowsRounded(page->m_colorText, {2, -1, 0.5});
+  guitest::ExpectShowsRounded(page->m_frameColorText, {0.25, 0, 0});
   EXPECT_EQ(page->m_widthSlider->m_value, 1.5);
   EXPECT_EQ(page->m_heightSlider->m_value, 0.75);
   EXPECT_EQ(page->m_areaWidthSlider->m_value, 1.25);
@@ -459,8 +535,8 @@ TEST_F(EditorPage, AutoLightFillsMultiplierAndColour) {
   EXPECT_EQ(light().color[0], 1.0);
   EXPECT_EQ(light().color[1], 0.5);
   EXPECT_EQ(light().color[2], 0.25);
-  EXPECT_EQ(page->m_multiplyText->GetValue(), "2.000000");
-  EXPECT_EQ(page->m_colorText->GetValue(), "1.000000,0.500000,0.250000");
+  guitest::ExpectShowsRounded(page->m_multiplyText, {2});
+  guitest::ExpectShowsRounded(page->m_colorText, {1, 0.5, 0.25});
   EXPECT_EQ(page->m_colorSwatch->m_green, 0.5);
 
   Bitmap black = Uniform(8, 8, FIRGBF{0, 0, 0});

@@ -5,6 +5,7 @@
 #include <X11/extensions/XTest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <vector>
 
@@ -241,6 +242,55 @@ TestFrame::TestFrame(wxSize size, wxColour background) {
 TestFrame::~TestFrame() {
   m_frame->Destroy();
   PumpEvents();
+}
+
+ShownText ReadShownText(wxTextCtrl* box) {
+  ShownText shown;
+  GtkWidget* widget = box->GetHandle();
+  if (!GTK_IS_ENTRY(widget)) return shown;
+  // GTK lays the text out once the box has its place.
+  WaitUntil([&] { return gtk_widget_get_allocated_width(widget) == box->GetSize().x; }, 1000);
+  GtkEntry* entry = GTK_ENTRY(widget);
+  shown.text = wxString::FromUTF8(gtk_entry_get_text(entry));
+  PangoRectangle logical{};
+  pango_layout_get_pixel_extents(gtk_entry_get_layout(entry), nullptr, &logical);
+  shown.width = logical.width;
+  GdkRectangle area{};
+  gtk_entry_get_text_area(entry, &area);
+  shown.room = area.width;
+  return shown;
+}
+
+void ExpectShowsRounded(wxTextCtrl* box, const std::vector<double>& values) {
+  const ShownText shown = ReadShownText(box);
+  const wxArrayString pieces = wxSplit(shown.text, ',');
+  ASSERT_EQ(pieces.size(), values.size()) << shown.text;
+  bool decimalsLeft = false;
+  for (size_t i = 0; i < values.size(); ++i) {
+    double read = 0;
+    ASSERT_TRUE(pieces[i].ToCDouble(&read)) << shown.text;
+    const int dot = pieces[i].Find('.');
+    const int decimals = dot == wxNOT_FOUND ? 0 : static_cast<int>(pieces[i].size()) - dot - 1;
+    decimalsLeft = decimalsLeft || decimals > 0;
+    EXPECT_NEAR(read, values[i], 0.5 * std::pow(10.0, -decimals) + 1e-9) << shown.text;
+  }
+  if (decimalsLeft) {
+    EXPECT_LE(shown.width, shown.room) << shown.text;
+  }
+}
+
+std::pair<int, int> ShownLabelSpan(wxStaticText* label) {
+  PumpEvents();
+  GtkWidget* widget = label->GetHandle();
+  if (!GTK_IS_LABEL(widget)) return {0, 0};
+  PangoRectangle logical{};
+  pango_layout_get_pixel_extents(gtk_label_get_layout(GTK_LABEL(widget)), nullptr, &logical);
+  GtkAllocation allocation{};
+  gtk_widget_get_allocation(widget, &allocation);
+  int x = 0, y = 0;
+  gtk_label_get_layout_offsets(GTK_LABEL(widget), &x, &y);
+  const int left = label->GetPosition().x + (x - allocation.x);
+  return {left, left + logical.width};
 }
 
 void ExpectPlacements(const wxWindow& parent, const std::vector<Placement>& controls) {

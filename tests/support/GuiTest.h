@@ -162,6 +162,25 @@ wxImage GrabWindow(wxWindow* window);
 /// names; nothing without it.
 void KeepScreenshot(const wxImage& image, const wxString& name);
 
+/// What a native single-line text box shows, as GTK lays it out: its text, the width that
+/// text is drawn in pixels with the box's own font, and the width of the area the box
+/// draws text in.
+struct ShownText {
+  wxString text;
+  int width = 0;
+  int room = 0;
+};
+ShownText ReadShownText(wxTextCtrl* box);
+
+/// What a box shows of a number or a list of them (a colour's three, split at ","): every
+/// piece is the value rounded to the decimals shown, and the text GTK draws fits the box
+/// unless no decimal is left to drop.
+void ExpectShowsRounded(wxTextCtrl* box, const std::vector<double>& values);
+
+/// Where a native label's text is drawn, in its parent's client coordinates: the left end
+/// and one past the right end of the drawn text.
+std::pair<int, int> ShownLabelSpan(wxStaticText* label);
+
 /// Where a control of a window should sit. id 0 takes any id; a negative size.x takes the
 /// control's natural size.
 struct Placement {

@@ -32,6 +32,11 @@ int main(int argc, char** argv) {
   wxInitAllImageHandlers();
   wxTheApp->CallOnInit();
   int result = RUN_ALL_TESTS();
+  // A filter naming a case that no longer exists would pass without testing anything.
+  if (result == 0 && testing::UnitTest::GetInstance()->test_to_run_count() == 0) {
+    fprintf(stderr, "no test matches the filter\n");
+    result = 1;
+  }
   wxTheApp->OnExit();
   wxEntryCleanup();
   return result;

@@ -7,7 +7,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <wx/stopwatch.h>
+
 #include <gdk/gdk.h>
+#include <gtk/gtk.h>
 #include <gdk/gdkx.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -68,6 +71,48 @@ ScopedWindowManager::~ScopedWindowManager() {
   int status = 0;
   waitpid(m_pid, &status, 0);
   PumpEvents();
+}
+
+wxRect OuterOnScreen(wxWindow& window) {
+  GdkDisplay* display = gdk_display_get_default();
+  GdkWindow* gdkWindow = gtk_widget_get_window(window.GetHandle());
+  if (!display || !GDK_IS_X11_DISPLAY(display) || !gdkWindow) return wxRect();
+  Display* x = GDK_DISPLAY_XDISPLAY(display);
+  XSync(x, False);
+  // Up the tree to the root's child: the frame a window manager reparented the window into.
+  Window outer = GDK_WINDOW_XID(gdkWindow);
+  for (;;) {
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(x, outer, &root, &parent, &children, &count)) return wxRect();
+    if (children) XFree(children);
+    if (parent == root || parent == 0) break;
+    outer = parent;
+  }
+  XWindowAttributes attributes;
+  if (!XGetWindowAttributes(x, outer, &attributes) || attributes.map_state != IsViewable)
+    return wxRect();
+  return wxRect(attributes.x, attributes.y, attributes.width + 2 * attributes.border_width,
+                attributes.height + 2 * attributes.border_width);
+}
+
+wxRect WaitUntilPlaced(wxWindow& window) {
+  WaitUntil([&] { return window.IsShownOnScreen(); });
+  wxRect last = OuterOnScreen(window);
+  wxStopWatch still;
+  WaitUntil(
+      [&] {
+        const wxRect now = OuterOnScreen(window);
+        // GTK's placeholder allocation while the frame extents are awaited is no size.
+        const wxSize client = window.GetClientSize();
+        if (now != last || now.IsEmpty() || client.x <= 2 || client.y <= 2) {
+          last = now;
+          still.Start();
+        }
+        return still.Time() >= 300;
+      },
+      5000);
+  return last;
 }
 
 bool PointerGrabbed() {

@@ -24,20 +24,8 @@ TEST(NumberBoxText, ShownRoundedToWhatFits) {
     auto* box = new wxTextCtrl(frame.get(), wxID_ANY, "", wxPoint(0, 0), wxSize(c.width, 15),
                                wxBORDER_NONE);
     box->SetFont(ProgramFont());
-    const wxString text = FitNumberText(*box, c.value);
-    double read = -1;
-    ASSERT_TRUE(text.ToCDouble(&read)) << text;
-    const bool whole = text == wxString::FromCDouble(c.value, 6);
-    // Either the "%f" text fits, or what is shown does and is the value rounded.
-    if (!whole) {
-      // As narrow as it gets: no decimals left, or it fits inside the entry's margin.
-      if (text.find('.') != wxString::npos) {
-        EXPECT_LE(box->GetTextExtent(text).x, c.width - 4) << text;
-      }
-      EXPECT_NEAR(read, c.value, 0.5) << text;
-    } else {
-      EXPECT_LE(box->GetTextExtent(text).x, c.width) << text;
-    }
+    box->SetValue(FitNumberText(*box, c.value));
+    ExpectShowsRounded(box, {c.value});
     box->Destroy();
   }
   // A wide box shows every digit.
@@ -56,8 +44,7 @@ TEST(NumberBoxText, SliderBoxKeepsTheValueWhole) {
     auto* slider = new MySliderNew(frame.get(), wxID_ANY, wxNullBitmap, 1.234567, boxWidth,
                                    wxPoint(0, 0), wxSize(200, 15));
     slider->FitBoxText(true);
-    const wxString shown = slider->m_text->GetValue();
-    EXPECT_LE(slider->m_text->GetTextExtent(shown).x, boxWidth) << shown;
+    ExpectShowsRounded(slider->m_text, {1.234567});
     EXPECT_DOUBLE_EQ(slider->m_value, 1.234567);
     slider->SetValue(0.000001);
     EXPECT_DOUBLE_EQ(slider->m_value, 0.000001);

@@ -139,6 +139,10 @@ class MyBWCanvas : public wxScrolledWindow {
   void SwatchIntoColour(MyColorButton* swatch, double colour[3], wxTextCtrl* field);
   void ColourIntoSwatch(const double colour[3], MyColorButton* swatch);
   void ShowColourOnSwatch(const double colour[3], MyColorButton* swatch);
+  /// Stores the colour as its text with the given decimals gives it and shows it in the
+  /// field with the decimals that fit, as if the text had been written there.
+  void FillColourField(wxTextCtrl* field, double colour[3], int decimals,
+                       MyColorButton* swatch);
 
   // What the page reads of its 3D view; null without one.
   MeshArray* PreviewObjectMesh();

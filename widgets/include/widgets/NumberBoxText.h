@@ -1,4 +1,6 @@
 #pragma once
+#include <functional>
+
 #include <wx/string.h>
 
 class wxDC;
@@ -10,3 +12,7 @@ class wxWindow;
 wxString FitNumberText(const wxWindow& box, double value, int decimals = 6);
 /// The same for a box drawn width pixels wide with the DC's font.
 wxString FitNumberText(const wxDC& dc, int width, double value, int decimals = 6);
+/// What format gives for the most decimals, up to decimals, whose text fits the box as
+/// FitNumberText measures it: for texts of several numbers, such as a colour's three.
+wxString FitDecimalsText(const wxWindow& box, int decimals,
+                         const std::function<wxString(int decimals)>& format);

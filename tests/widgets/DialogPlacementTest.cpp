@@ -1,0 +1,28 @@
+// Where a dialog goes when it is centred on its parent: on the parent's centre, but never
+// with its title bar off the screen's usable area.
+#include "widgets/DialogPlacement.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(DialogPlacement, CentredOnTheParentAndKeptOnTheScreen) {
+  const wxRect screen(0, 30, 1600, 1170);  // below a panel
+  const struct {
+    const char* what;
+    wxRect parent;
+    wxSize dialog;
+    wxPoint expected;
+  } cases[] = {
+      {"inside", {100, 100, 1300, 1000}, {450, 580}, {525, 310}},
+      {"odd remainder", {0, 30, 1281, 801}, {450, 580}, {415, 140}},
+      {"parent over the left and top edges", {-800, -500, 1000, 800}, {450, 580}, {0, 30}},
+      {"parent over the right and bottom edges", {1400, 1000, 1000, 800}, {450, 580}, {1150, 620}},
+      {"dialog larger than the screen", {0, 30, 1600, 1170}, {1800, 1300}, {0, 30}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(DialogPlacement::CentredPosition(c.parent, c.dialog, screen), c.expected) << c.what;
+  }
+}
+
+}  // namespace
