@@ -264,7 +264,9 @@ void BWGLCanvas::OnPaint(wxPaintEvent&) {
 }
 
 void BWGLCanvas::OnSize(wxSizeEvent& event) {
-  MakeCurrent();
+  // Only a context already made: showing the window sizes the view before its first
+  // paint, and making one there would cost start-up time again.
+  MakeContextCurrent(*this, m_context);
   event.Skip();
 }
 
