@@ -180,11 +180,8 @@ MyBWCanvas::MyBWCanvas(wxWindow* parent, BWGLCanvas* glView, wxWindowID id, cons
 }
 
 wxStaticText* MyBWCanvas::AddLabel(const wxString& text, int y) {
-  auto* label = new wxStaticText(this, wxID_ANY, text, wxPoint(5, y), wxDefaultSize, wxBORDER_NONE);
-  label->SetFont(ProgramFont());
-  label->SetForegroundColour(g_colourWindowFg);
-  label->SetBackgroundColour(g_colourElement1Bg);
-  return label;
+  return NewStyledLabel(this, text, wxPoint(5, y), ProgramFont(), g_colourWindowFg,
+                        g_colourElement1Bg);
 }
 
 wxTextCtrl* MyBWCanvas::AddTextField(wxWindowID id, int x, int y, int width) {
