@@ -54,6 +54,8 @@ bool BWGLCanvas::MakeCurrent() {
   return MakeContextCurrent(*this, m_context);
 }
 
+bool BWGLCanvas::MakeContextBeforeFirstPaint() { return MakeCurrent(); }
+
 double BWGLCanvas::MeshFactor() const { return m_zoom * CurrentLight().scale; }
 
 void BWGLCanvas::Render() {
