@@ -21,7 +21,7 @@ trap 'rm -rf "$DIR"' EXIT
 cp "$BUILD/bin/lumavar" "$DIR/"
 cp -r "$BUILD/bin/img" "$DIR/img"
 [ -f "$BUILD/bin/libftd2xx.so" ] && cp "$BUILD/bin/libftd2xx.so" "$DIR/"
-printf 'sIBLDir = /tmp\r\nplugDir = \r\nArtnetIP = \r\nArtnetUni = 0\r\nArtnetSub = 0\r\nCinputfg = 230,230,230\r\nCinputbg = 79,79,79\r\nCinputsel = 240,170,30\r\nCbg = 62,62,62\r\nCfg = 180,180,180\r\nCE1bg = 72,72,72\r\nCE1fg = 200,200,200\r\nCE2bg = 90,90,90\r\nCE2fg = 200,200,200\r\nCbut = 30,30,30\r\nCOk = 23,23,23\r\n\r\n' >"$DIR/bwE.ini"
+cp scripts/startup/bwE.ini "$DIR/bwE.ini"  # a settings file: no first-run dialog
 
 # The map-event timer and the bare frame, built with the same compiler and options.
 cc -O2 -o "$DIR/mapwait" scripts/startup/MapWait.c -lX11
@@ -30,7 +30,7 @@ c++ -O2 -o "$DIR/bareframe" scripts/startup/BareFrame.cpp $(wx-config --cxxflags
 
 cat >"$DIR/runs.sh" <<'INNER'
 #!/bin/sh
-# Inside the X session: each run prints "program <ms>" or "bare <ms>".
+# Inside the X session: each run prints "program <ms> <cpu ms>" or "bare <ms> <cpu ms>".
 DIR=$1; RUNS=$2
 i=0
 while [ "$i" -lt "$RUNS" ]; do
@@ -57,12 +57,15 @@ tail -n +3 "$DIR/times" | awk '
     for (i = 2; i <= n; i++) for (j = i; j > 1 && a[j - 1] > a[j]; j--) { t = a[j]; a[j] = a[j - 1]; a[j - 1] = t }
     return n % 2 ? a[(n + 1) / 2] : (a[n / 2] + a[n / 2 + 1]) / 2
   }
-  $1 == "program" { p[++np] = $2; ps += $2 }
-  $1 == "bare" { b[++nb] = $2; bs += $2 }
+  $1 == "program" { p[++np] = $2; ps += $2; pc[np] = $3 }
+  $1 == "bare" { b[++nb] = $2; bs += $2; bc[nb] = $3 }
   END {
     mp = median(p, np); mb = median(b, nb)
     printf "start-up to mapped window over %d runs each (median, mean, min, max):\n", np
     printf "  program     %7.1f ms %7.1f ms %7.1f ms %7.1f ms\n", mp, ps / np, p[1], p[np]
     printf "  bare frame  %7.1f ms %7.1f ms %7.1f ms %7.1f ms\n", mb, bs / nb, b[1], b[nb]
     printf "  ratio of medians: %.2f\n", mp / mb
+    # Processor time is less at the mercy of other work on the machine than the clock.
+    mpc = median(pc, np); mbc = median(bc, nb)
+    printf "processor time of the process until then (median): program %.1f ms, bare frame %.1f ms, ratio %.2f\n", mpc, mbc, mpc / mbc
   }'

@@ -6,6 +6,7 @@
 
 #include "settings/ExecutableFolder.h"
 #include "app/MyFrame.h"
+#include "editor/BWGLCanvas.h"
 #include "settings/Settings.h"
 #include "calibration/ChannelCalibrationLauncher.h"
 #include "channels/MeasureLaunchers.h"
@@ -69,5 +70,8 @@ MyFrame* MyApp::StartUp() {
   FreeImage_Initialise(FALSE);
   frame->Refresh(true);
   frame->Show();
+  // The map request is on its way to the X server (making the context talks to it), so
+  // the window maps while the context is made; the first paints all find it there.
+  frame->m_glView->MakeContextBeforeFirstPaint();
   return frame;
 }

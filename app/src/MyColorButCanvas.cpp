@@ -97,12 +97,8 @@ MyColorButCanvas::MyColorButCanvas(wxWindow* parent, wxWindowID id, const wxPoin
 MyColorButCanvas::~MyColorButCanvas() = default;
 
 wxStaticText* MyColorButCanvas::AddLabel(const wxString& text, wxPoint pos) {
-  auto* label = new wxStaticText(this, wxID_ANY, text, pos, wxDefaultSize, wxBORDER_NONE,
-                                 "staticText");
-  label->SetFont(ProgramFont(8));
+  auto* label = NewStyledLabel(this, text, pos, ProgramFont(8), g_colourWindowFg, g_colourWindowBg);
   FitLabelToText(label);
-  label->SetForegroundColour(g_colourWindowFg);
-  label->SetBackgroundColour(g_colourWindowBg);
   return label;
 }
 

@@ -107,12 +107,9 @@ MyConfigDialog::MyConfigDialog(wxWindow* parent, wxWindowID id, const wxString& 
 MyConfigDialog::~MyConfigDialog() = default;
 
 wxStaticText* MyConfigDialog::AddLabel(const wxString& text, wxPoint pos, int points) {
-  auto* label = new wxStaticText(this, wxID_ANY, text, pos, wxDefaultSize, wxBORDER_NONE,
-                                 "staticText");
-  label->SetFont(ProgramFont(points));
+  auto* label =
+      NewStyledLabel(this, text, pos, ProgramFont(points), g_colourWindowFg, g_colourWindowBg);
   FitLabelToText(label);
-  label->SetForegroundColour(g_colourWindowFg);
-  label->SetBackgroundColour(g_colourWindowBg);
   return label;
 }
 

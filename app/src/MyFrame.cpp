@@ -101,12 +101,9 @@ void MyFrame::CreateHeaderControls() {
   ApplyTextFieldStyle();  // 15-pixel text fields
 
   auto label = [this](const wxString& text, int x, int y, int points) {
-    auto* label = new wxStaticText(this, wxID_ANY, text, wxPoint(x, y), wxDefaultSize,
-                                   wxBORDER_NONE, "staticText");
-    label->SetFont(ProgramFont(points));
+    auto* label = NewStyledLabel(this, text, wxPoint(x, y), ProgramFont(points),
+                                 g_colourWindowFg, g_colourWindowBg);
     FitLabelToText(label);
-    label->SetForegroundColour(g_colourWindowFg);
-    label->SetBackgroundColour(g_colourWindowBg);
     return label;
   };
   auto field = [this](int id, int y, int width) {

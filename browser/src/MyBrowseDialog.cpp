@@ -150,7 +150,7 @@ MyBrowseDialog::MyBrowseDialog(wxWindow* parent, wxWindowID id, const wxString& 
 MyBrowseDialog::~MyBrowseDialog() = default;
 
 wxBitmap MyBrowseDialog::MakeLocationMap(float latitude, float longitude) {
-  const wxImage image = MakeLocationImage(g_earthMap, latitude, longitude);
+  const wxImage image = MakeLocationImage(EarthMap(), latitude, longitude);
   return image.IsOk() ? wxBitmap(image) : wxBitmap();
 }
 

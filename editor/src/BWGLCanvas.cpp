@@ -54,6 +54,8 @@ bool BWGLCanvas::MakeCurrent() {
   return MakeContextCurrent(*this, m_context);
 }
 
+bool BWGLCanvas::MakeContextBeforeFirstPaint() { return MakeCurrent(); }
+
 double BWGLCanvas::MeshFactor() const { return m_zoom * CurrentLight().scale; }
 
 void BWGLCanvas::Render() {
@@ -264,7 +266,9 @@ void BWGLCanvas::OnPaint(wxPaintEvent&) {
 }
 
 void BWGLCanvas::OnSize(wxSizeEvent& event) {
-  MakeCurrent();
+  // Only a context already made: showing the window sizes the view before its first
+  // paint, and making one there would cost start-up time again.
+  MakeContextCurrent(*this, m_context);
   event.Skip();
 }
 

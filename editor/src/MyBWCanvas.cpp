@@ -181,20 +181,17 @@ MyBWCanvas::MyBWCanvas(wxWindow* parent, BWGLCanvas* glView, wxWindowID id, cons
 }
 
 wxStaticText* MyBWCanvas::AddLabel(const wxString& text, int y) {
-  auto* label = new wxStaticText(this, wxID_ANY, text, wxPoint(5, y), wxDefaultSize, wxBORDER_NONE);
-  label->SetFont(ProgramFont());
-  label->SetForegroundColour(g_colourWindowFg);
-  label->SetBackgroundColour(g_colourElement1Bg);
   // A label wider than its column would run under its field: a smaller size of the same
-  // font keeps it whole and readable.
+  // font keeps it whole and readable. Chosen before the label is made, so it is styled once.
   constexpr int kLabelRoom = kFieldX - 5 - 3;
-  wxFont font = label->GetFont();
-  while (label->GetTextExtent(text).x > kLabelRoom && font.GetFractionalPointSize() > 6) {
+  wxFont font = ProgramFont();
+  int width = 0;
+  GetTextExtent(text, &width, nullptr, nullptr, nullptr, &font);
+  while (width > kLabelRoom && font.GetFractionalPointSize() > 6) {
     font.SetFractionalPointSize(font.GetFractionalPointSize() - 0.5);
-    label->SetFont(font);
-    label->SetSize(label->GetBestSize());
+    GetTextExtent(text, &width, nullptr, nullptr, nullptr, &font);
   }
-  return label;
+  return NewStyledLabel(this, text, wxPoint(5, y), font, g_colourWindowFg, g_colourElement1Bg);
 }
 
 wxTextCtrl* MyBWCanvas::AddTextField(wxWindowID id, int x, int y, int width) {

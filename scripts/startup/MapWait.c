@@ -1,11 +1,13 @@
 /* Starts a program and prints, in milliseconds, how long it took until the X server
- * mapped a top-level window of the given name. One X connection, made before the
- * program starts, and no polling: the time is that of the map event. Exits non-zero
- * when the program ends first or nothing is mapped within 60 s.
+ * mapped a top-level window of the given name, and how much processor time the program's
+ * threads had used by then (steadier than the first on a loaded machine). One X
+ * connection, made before the program starts, and no polling: the time is that of the
+ * map event. Exits non-zero when the program ends first or nothing is mapped within 60 s.
  * Usage: mapwait <window name> <program> [arguments...] */
 #include <X11/Xlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
+#include <dirent.h>
 #include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -19,6 +21,27 @@ static double Now(void) {
   struct timespec t;
   clock_gettime(CLOCK_MONOTONIC, &t);
   return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+/* Processor time of every thread of the process so far, in milliseconds. */
+static double CpuMs(pid_t pid) {
+  char path[64];
+  snprintf(path, sizeof path, "/proc/%d/task", (int)pid);
+  DIR* tasks = opendir(path);
+  if (!tasks) return -1;
+  double ns = 0;
+  struct dirent* task;
+  while ((task = readdir(tasks))) {
+    if (task->d_name[0] == '.') continue;
+    char file[400];
+    snprintf(file, sizeof file, "%s/%s/schedstat", path, task->d_name);
+    FILE* f = fopen(file, "r");
+    unsigned long long onCpu = 0;
+    if (f && fscanf(f, "%llu", &onCpu) == 1) ns += (double)onCpu;
+    if (f) fclose(f);
+  }
+  closedir(tasks);
+  return ns / 1e6;
 }
 
 static int HasName(Display* display, Window window, const char* name) {
@@ -55,7 +78,7 @@ int main(int argc, char** argv) {
       XEvent event;
       XNextEvent(display, &event);
       if (event.type == MapNotify && HasName(display, event.xmap.window, argv[1])) {
-        printf("%.1f\n", Now() - start);
+        printf("%.1f %.1f\n", Now() - start, CpuMs(child));
         status = 0;
         goto done;
       }
@@ -63,7 +86,7 @@ int main(int argc, char** argv) {
       if (event.type == MapNotify) XSelectInput(display, event.xmap.window, PropertyChangeMask);
       if (event.type == PropertyNotify && event.xproperty.atom == XA_WM_NAME &&
           HasName(display, event.xproperty.window, argv[1])) {
-        printf("%.1f\n", Now() - start);
+        printf("%.1f %.1f\n", Now() - start, CpuMs(child));
         status = 0;
         goto done;
       }

@@ -3,6 +3,8 @@
 #include <dlfcn.h>
 #include <link.h>
 
+#include <opencv2/core/mat.hpp>
+
 #include <clocale>
 #include <filesystem>
 #include <string>
@@ -13,6 +15,7 @@
 #include "app/MyConfigDialog.h"
 #include "app/MyFrame.h"
 #include "app/MyTxtCanvas.h"
+#include "editor/BWGLCanvas.h"
 #include "widgets/ApplyButton.h"
 #include "whitepoint/DmxDevice.h"
 #include "widgets/SkinImages.h"
@@ -178,6 +181,41 @@ TEST_F(StartUpTest, StartsWithoutTheCameraLibraries) {
   EXPECT_EQ(LoadedLibraries({"opencv_videoio", "opencv_imgcodecs", "libavcodec", "libgdal",
                              "libgstreamer", "lumavarcamera"}),
             std::vector<std::string>{});
+}
+
+// Making the 3D view's context changes how the other windows' first paints come out, so
+// it is made before any of them paints, while the window maps.
+TEST_F(StartUpTest, TheViewsContextIsThereBeforeTheFirstPaint) {
+  AddDriver("full");
+  m_frame = MyApp::StartUp();
+  EXPECT_NE(m_frame->m_glView->m_context, nullptr);
+}
+
+// OpenCV's core brings linear algebra, Fortran and threading libraries: it waits for the
+// first camera frame, and frames made then are OpenCV's own.
+TEST_F(StartUpTest, OpenCvsCoreWaitsForTheFirstFrame) {
+  AddDriver("full");
+  m_frame = MyApp::StartUp();
+  PumpEvents();
+  EXPECT_EQ(LoadedLibraries({"libopencv_core", "liblapack", "libgfortran", "libtbb"}),
+            std::vector<std::string>{});
+
+  unsigned char pixels[2][9] = {{1, 2, 3, 4, 5, 6, 7, 8, 9}, {9, 8, 7, 6, 5, 4, 3, 2, 1}};
+  cv::Mat copy;
+  EXPECT_TRUE(copy.empty());
+  {
+    const cv::Mat view(2, 3, CV_8UC3, pixels, sizeof pixels[0]);
+    EXPECT_FALSE(view.empty());
+    view.copyTo(copy);
+  }
+  EXPECT_EQ(LoadedLibraries({"libopencv_core"}).size(), 1u);
+  ASSERT_EQ(copy.rows, 2);
+  ASSERT_EQ(copy.cols, 3);
+  EXPECT_NE(copy.data, &pixels[0][0]);
+  const unsigned char* last = copy.ptr(1) + 6;
+  EXPECT_EQ(std::vector<int>(last, last + 3), (std::vector<int>{3, 2, 1}));
+  copy.release();
+  EXPECT_TRUE(copy.empty());
 }
 
 TEST_F(StartUpTest, WithoutTheDriverOneMessageThenTheWindow) {

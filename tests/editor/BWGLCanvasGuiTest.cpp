@@ -389,6 +389,11 @@ TEST_F(BWGLCanvasTest, TheContextIsMadeAtTheFirstPaint) {
   view->Render();
   EXPECT_EQ(view->m_context, nullptr);
   Frame()->Show();
+  // Showing sizes the view before anything is painted: that must not make one either.
+  wxSizeEvent size(view->GetSize(), view->GetId());
+  size.SetEventObject(view);
+  view->ProcessWindowEvent(size);
+  EXPECT_EQ(view->m_context, nullptr);
   EXPECT_TRUE(guitest::WaitUntil([&] { return view->m_initialised; }, 10000));
   EXPECT_NE(view->m_context, nullptr);
 }

@@ -147,13 +147,14 @@ TEST_F(SkinImages, ShippedSkinsHaveTheirSizesAndAreDrawn) {
 
   // The world map: equirectangular, 2:1, north up (the polar cap is lighter than the
   // ocean at the equator off West Africa).
-  ASSERT_NE(g_earthMap, nullptr);
-  const unsigned width = FreeImage_GetWidth(g_earthMap), height = FreeImage_GetHeight(g_earthMap);
+  FIBITMAP* const earth = EarthMap();
+  ASSERT_NE(earth, nullptr);
+  const unsigned width = FreeImage_GetWidth(earth), height = FreeImage_GetHeight(earth);
   EXPECT_GE(width, 1024u);
   EXPECT_EQ(width, 2 * height);
   RGBQUAD pole, ocean;  // FreeImage rows run bottom-up: y = height - 1 is the top
-  ASSERT_TRUE(FreeImage_GetPixelColor(g_earthMap, width / 2, height - 3, &pole));
-  ASSERT_TRUE(FreeImage_GetPixelColor(g_earthMap, width / 2 - width / 36, height / 2, &ocean));
+  ASSERT_TRUE(FreeImage_GetPixelColor(earth, width / 2, height - 3, &pole));
+  ASSERT_TRUE(FreeImage_GetPixelColor(earth, width / 2 - width / 36, height / 2, &ocean));
   EXPECT_GT(pole.rgbRed + pole.rgbGreen + pole.rgbBlue, 500);
   EXPECT_LT(ocean.rgbRed + ocean.rgbGreen, 120);
   EXPECT_GT(ocean.rgbBlue, ocean.rgbRed);
@@ -188,7 +189,7 @@ TEST_F(SkinImages, WithoutAnImgFolderEverySkinIsEmptyAndNothingIsSaid) {
       EXPECT_FALSE((*skin.global)->IsOk());
       EXPECT_EQ(SkinImageSize(*skin.global), wxSize(0, 0));
     }
-    EXPECT_EQ(g_earthMap, nullptr);
+    EXPECT_EQ(EarthMap(), nullptr);
   }
   EXPECT_EQ(log.count, 0);
   EXPECT_TRUE(dialogs.messages.empty());
@@ -219,18 +220,44 @@ TEST_F(SkinImages, PngSkinsByTypeTheMapByContent) {
   EXPECT_FALSE(g_skinCboxOn->IsOk());
   ASSERT_TRUE(g_skinMinus->IsOk());
   EXPECT_EQ(g_skinMinus->GetSize(), wxSize(8, 4));
-  ASSERT_NE(g_earthMap, nullptr);
-  EXPECT_EQ(FreeImage_GetWidth(g_earthMap), 8u);
+  FIBITMAP* const map = EarthMap();
+  ASSERT_NE(map, nullptr);
+  EXPECT_EQ(FreeImage_GetWidth(map), 8u);
   EXPECT_EQ(log.count, 0);
 
   // A map that does not load keeps the one there is.
-  FIBITMAP* map = g_earthMap;
   data.Write("img/earthmap.jpg", "garbage, no known format");
   LoadSkinImages(wxString::FromUTF8(data.str()));
-  EXPECT_EQ(g_earthMap, map);
+  EXPECT_EQ(EarthMap(), map);
   std::filesystem::remove(data.File("img/earthmap.jpg"));
   LoadSkinImages(wxString::FromUTF8(data.str()));
+  EXPECT_EQ(EarthMap(), map);
+  EXPECT_EQ(log.count, 0);
+}
+
+// Decoding the world map cost start-up time: it is read when first asked for, once, from
+// the folder of the last load.
+TEST_F(SkinImages, TheWorldMapIsReadWhenFirstAskedFor) {
+  TempDir first, second;
+  for (TempDir* data : {&first, &second}) std::filesystem::create_directory(data->path() / "img");
+  ASSERT_TRUE(wxImage(8, 4).SaveFile(first.File("img/earthmap.jpg"), wxBITMAP_TYPE_PNG));
+  ASSERT_TRUE(wxImage(6, 3).SaveFile(second.File("img/earthmap.jpg"), wxBITMAP_TYPE_PNG));
+
+  LoadSkinImages(wxString::FromUTF8(first.str()));
+  EXPECT_EQ(g_earthMap, nullptr);
+  FIBITMAP* const map = EarthMap();
+  ASSERT_NE(map, nullptr);
   EXPECT_EQ(g_earthMap, map);
+  EXPECT_EQ(FreeImage_GetWidth(map), 8u);
+  // Read once: a file changed afterwards is not read again.
+  ASSERT_TRUE(wxImage(4, 2).SaveFile(first.File("img/earthmap.jpg"), wxBITMAP_TYPE_PNG));
+  EXPECT_EQ(EarthMap(), map);
+
+  // Another load reads the other folder's map, and again only when asked for.
+  LoadSkinImages(wxString::FromUTF8(second.str()));
+  EXPECT_EQ(g_earthMap, map);
+  ASSERT_NE(EarthMap(), nullptr);
+  EXPECT_EQ(FreeImage_GetWidth(EarthMap()), 6u);
 }
 
 // Composites a skin over a background colour the way the screen should show it.

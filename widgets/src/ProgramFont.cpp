@@ -13,3 +13,16 @@ void FitLabelToText(wxStaticText* label) {
   const wxSize extent = label->GetTextExtent(label->GetLabel());
   label->SetSize(wxSize(std::max(best.x, extent.x), std::max(best.y, extent.y)));
 }
+
+wxStaticText* NewStyledLabel(wxWindow* parent, const wxString& text, wxPoint pos,
+                             const wxFont& font, const wxColour& foreground,
+                             const wxColour& background, wxWindowID id, const wxString& name) {
+  auto* label = new wxStaticText();
+  // The base class's setters only record the values: the label's own would reach for a
+  // widget that does not exist yet. Create applies all three in one style.
+  label->wxWindowBase::SetFont(font);
+  label->wxWindowBase::SetForegroundColour(foreground);
+  label->wxWindowBase::SetBackgroundColour(background);
+  label->Create(parent, id, text, pos, wxDefaultSize, wxBORDER_NONE, name);
+  return label;
+}

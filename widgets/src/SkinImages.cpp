@@ -56,6 +56,12 @@ FIBITMAP* g_earthMap = nullptr;
 
 namespace {
 
+// The skin folder whose world map is still to be read; empty once read.
+wxString& PendingEarthMapFolder() {
+  static wxString folder;
+  return folder;
+}
+
 struct SkinFile {
   const char* name;
   wxBitmap** global;
@@ -139,10 +145,19 @@ void LoadSkinImages(const wxString& dataFolder) {
     *skin.global = bitmap;
   }
 
-  if (FreeImagePtr map = LoadImageThroughIO(skinFolder + "earthmap.jpg", 0)) {
+  PendingEarthMapFolder() = skinFolder;
+}
+
+FIBITMAP* EarthMap() {
+  wxString& folder = PendingEarthMapFolder();
+  if (folder.empty()) return g_earthMap;
+  wxLogNull noLog;
+  if (FreeImagePtr map = LoadImageThroughIO(folder + "earthmap.jpg", 0)) {
     if (g_earthMap) FreeImage_Unload(g_earthMap);
     g_earthMap = map.release();
   }
+  folder.clear();
+  return g_earthMap;
 }
 
 int MissingSkinCount() {
@@ -159,7 +174,7 @@ wxString MissingSkinsText(const wxString& dataFolder) {
   return wxString::Format("%d of %d skin images could not be loaded from\n", missing, all) +
          dataFolder + g_pathSeparator + "img" + g_pathSeparator +
          "\nButtons whose skin is missing are drawn as plain labelled boxes and still work." +
-         (g_earthMap ? "" : "\nThe set browser shows no location map.");
+         (EarthMap() ? "" : "\nThe set browser shows no location map.");
 }
 
 void FreeSkinImages() {
@@ -169,6 +184,7 @@ void FreeSkinImages() {
   }
   if (g_earthMap) FreeImage_Unload(g_earthMap);
   g_earthMap = nullptr;
+  PendingEarthMapFolder().clear();
 }
 
 const wxBitmap& Skin(const wxBitmap* skin) { return skin ? *skin : wxNullBitmap; }

@@ -64,6 +64,10 @@ class BWGLCanvas : public wxGLCanvas {
   float m_pitch = 0;  ///< degrees; the model is drawn turned by m_pitch - 90 about x
   float m_textureGain = 1.0f;
 
+  /// Makes the view's context now, when the window is realised but not yet painted, so
+  /// that it is there before any window of the frame paints; false before that.
+  bool MakeContextBeforeFirstPaint();
+
   void OnPaint(wxPaintEvent& event);
   void OnSize(wxSizeEvent& event);
   void OnMouse(wxMouseEvent& event);

@@ -1,7 +1,11 @@
 #pragma once
+#include <wx/colour.h>
 #include <wx/font.h>
+#include <wx/gdicmn.h>
+#include <wx/string.h>
 
 class wxStaticText;
+class wxWindow;
 
 /// The program's text font: Swiss (sans-serif), normal style and weight, 8 points
 /// unless a window names another size.
@@ -10,3 +14,11 @@ wxFont ProgramFont(int points = 8);
 /// Sizes a label to its text in its current font. GTK keeps the size a label got from
 /// the font it was created with, which cuts larger text short.
 void FitLabelToText(wxStaticText* label);
+
+/// A borderless label with its font and colours given before it is made, so GTK styles
+/// and measures it once instead of after every setting (the parent's font, underlined
+/// on the main window, is not inherited).
+wxStaticText* NewStyledLabel(wxWindow* parent, const wxString& text, wxPoint pos,
+                             const wxFont& font, const wxColour& foreground,
+                             const wxColour& background, wxWindowID id = wxID_ANY,
+                             const wxString& name = "staticText");

@@ -51,12 +51,19 @@ extern wxBitmap* g_skinDmxOnMo;
 extern wxBitmap* g_skinEditValue;
 extern wxBitmap* g_skinEditValueMo;
 
-/// The world map for the browser's location view; null until loaded or when it cannot be.
+/// The world map for the browser's location view; null until read or when it cannot be.
+/// Read it through EarthMap().
 extern FIBITMAP* g_earthMap;
 
 /// Loads every skin from "<dataFolder>/img/". Missing files give empty bitmaps, silently.
-/// The world map is kept when earthmap.jpg does not load.
+/// The world map is only read when it is first asked for (EarthMap).
 void LoadSkinImages(const wxString& dataFolder);
+
+/// The world map: read from the skin folder of the last LoadSkinImages the first time it is
+/// asked for after that call (decoding it cost start-up time, and only the browser's
+/// location view shows it). The map there was is kept when earthmap.jpg does not load;
+/// null without one.
+FIBITMAP* EarthMap();
 
 /// How many skins hold no picture (none loaded yet counts as all).
 int MissingSkinCount();
