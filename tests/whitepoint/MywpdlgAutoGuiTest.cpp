@@ -108,23 +108,25 @@ class AutoWhitepoint : public ::testing::Test {
     wxUIActionSimulator sim;
     sim.MouseMove(dialog->m_autoWhitepointButton->ClientToScreen(wxPoint(20, 7)));
     PumpEvents();
-    bool done = false;
+    searchWrites = -1;
     const auto mark = [&](wxCommandEvent& event) {
       event.Skip();
       driver.Reset();
       frameReads = 0;
       artnetDuringSearch = 0;
       Take(receiver);
-      done = true;
+      // Counted as the search ends: with output on, the regular ticks go on after it.
+      dialog->CallAfter([this] { searchWrites = CallCount(driver, "FT_Write(dev, 513)"); });
     };
     // Bound handlers run before the dialog's own table: this one just before the search.
     dialog->Bind(wxEVT_BUTTON, mark, Mywpdlg::kAutoWhitepointId);
     sim.MouseClick();
-    EXPECT_TRUE(WaitUntil([&] { return done || !dialogs.messages.empty(); }, 20000));
+    EXPECT_TRUE(WaitUntil([&] { return searchWrites >= 0; }, 20000));
     dialog->Unbind(wxEVT_BUTTON, mark, Mywpdlg::kAutoWhitepointId);
     PumpEvents();
   }
-  int Writes() const { return CallCount(driver, "FT_Write(dev, 513)"); }
+  /// The frames the search wrote.
+  int Writes() const { return searchWrites; }
   const std::vector<double>& Levels() const { return g_workingLight.whitepoints[0]->levels; }
 
   ScriptedDialogs dialogs;
@@ -135,6 +137,7 @@ class AutoWhitepoint : public ::testing::Test {
   std::vector<int> sleeps;
   int frameReads = 0;
   int stopAfter = -1;
+  int searchWrites = -1;
   int artnetDuringSearch = 0;
 };
 
@@ -173,7 +176,9 @@ TEST_F(AutoWhitepoint, CameraThatStopsIsReportedOnceAndTheLevelsStay) {
   EXPECT_EQ(artnetDuringSearch, 0);
   // Output was on: the regular frames start again.
   EXPECT_TRUE(dialog->m_dmxTimer->IsRunning());
-  EXPECT_EQ(dialog->m_dmxTimer->GetInterval(), 100);
+  // On fixed deadlines: the next tick within a period.
+  EXPECT_GT(dialog->m_dmxTimer->GetInterval(), 0);
+  EXPECT_LE(dialog->m_dmxTimer->GetInterval(), 100);
 }
 
 TEST_F(AutoWhitepoint, NothingHappensWithoutASelectedWhitepoint) {
