@@ -109,21 +109,33 @@ class AutoWhitepoint : public ::testing::Test {
     sim.MouseMove(dialog->m_autoWhitepointButton->ClientToScreen(wxPoint(20, 7)));
     PumpEvents();
     searchWrites = -1;
+    bool marked = false;
     const auto mark = [&](wxCommandEvent& event) {
       event.Skip();
+      marked = true;
       driver.Reset();
       frameReads = 0;
       artnetDuringSearch = 0;
       Take(receiver);
       // Counted as the search ends: with output on, the regular ticks go on after it.
-      dialog->CallAfter([this] { searchWrites = CallCount(driver, "FT_Write(dev, 513)"); });
+      dialog->CallAfter([this] { TakeSearchWrites(); });
+    };
+    // ... and the first of them may come before that call.
+    const auto tick = [&](wxTimerEvent& event) {
+      event.Skip();
+      if (marked) TakeSearchWrites();
     };
     // Bound handlers run before the dialog's own table: this one just before the search.
     dialog->Bind(wxEVT_BUTTON, mark, Mywpdlg::kAutoWhitepointId);
+    dialog->Bind(wxEVT_TIMER, tick, Mywpdlg::kDmxTimerId);
     sim.MouseClick();
     EXPECT_TRUE(WaitUntil([&] { return searchWrites >= 0; }, 20000));
+    dialog->Unbind(wxEVT_TIMER, tick, Mywpdlg::kDmxTimerId);
     dialog->Unbind(wxEVT_BUTTON, mark, Mywpdlg::kAutoWhitepointId);
     PumpEvents();
+  }
+  void TakeSearchWrites() {
+    if (searchWrites < 0) searchWrites = CallCount(driver, "FT_Write(dev, 513)");
   }
   /// The frames the search wrote.
   int Writes() const { return searchWrites; }
