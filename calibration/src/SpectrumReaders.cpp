@@ -209,27 +209,21 @@ class TextSpectrum {
   }
   // True when a value is above 0.
   bool Finish() {
-    std::vector<double>& values = m_out.spectrumValues;
-    const auto first = values.begin() + static_cast<std::ptrdiff_t>(m_first);
-    double max = 0;  // the largest, found on the way, as sorting leaves it
-    for (auto v = values.begin(); v != first; ++v)
-      if (*v > max) max = *v;
-    // Encoded in a pass of their own, where the look-ups of many values overlap.
-    GammaEncoder encode;
-    for (auto v = first; v != values.end(); ++v) {
-      *v = *v < 0 ? 0 : encode(*v);
-      if (*v > max) max = *v;
-    }
+    double max = m_max;  // as sorting leaves it
+    for (size_t k = 0; k < m_first; ++k) max = std::max(max, m_out.spectrumValues[k]);
     if (!m_inOrder) m_out.SortSpectrum();
     return Normalise(m_out, max);
   }
 
  private:
   void Add(double x, double y) {
-    // Seen on the way, so a list in order, the rule, is not checked again.
+    // Seen on the way, so a list in order, the rule, is not checked again, nor the values
+    // for their largest.
     m_inOrder &= x >= m_lastNm;
     m_lastNm = x;
-    Append(m_out, x, y);
+    const double encoded = y < 0 ? 0 : m_encode(y);
+    m_max = std::max(m_max, encoded);
+    Append(m_out, x, encoded);
   }
 
   SpectrumFileKind m_kind;
@@ -237,6 +231,8 @@ class TextSpectrum {
   size_t m_first;  // the first value read here
   bool m_inOrder;  // all read here ascending (no NaN), and nothing before them
   double m_lastNm = -HUGE_VAL;
+  GammaEncoder m_encode;
+  double m_max = 0;  // of the values read here
 };
 
 // The lines of a text spectrum file from the first that counts, as the file's kind says.
