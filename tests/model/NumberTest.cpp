@@ -182,7 +182,7 @@ TEST(ParsePlainDecimal, ReadsPlainDecimalsAsStrtodAndNothingElse) {
       {"1e5", 3, 0},
       {"1.5E-2", 6, 0},
       {"1.e3", 4, 0},
-      {"2.5e", 4, 0},  // an exponent sign, even without digits
+      {"2.5e", 4, 0},  // an exponent letter, even without digits
       {"1e5", 1, 1},   // the end comes before it
       {".5", 2, 0},
       {"-1", 2, 0},
