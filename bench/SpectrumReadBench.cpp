@@ -1,7 +1,7 @@
 // Loading a spectrum file of 1,000,000 lines ("nm;value"; wavelengths ascending, descending
-// or shuffled) next to reading its lines alone: the line reader by itself, and with each
-// line made a framework string as the spectrum reader takes it. Beside it the sort of
-// 1,000,000 samples on its own, reversed and shuffled.
+// or shuffled) next to reading its lines alone: the line reader by itself, with each line
+// made a framework string as the spectrum reader once took it, and paired with the load.
+// Beside it the sort of 1,000,000 samples on its own, reversed and shuffled.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -14,6 +14,7 @@
 #include "model/ChannellArray.h"
 #include "model/Number.h"
 #include "model/TextLines.h"
+#include "PairedRatio.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -55,16 +56,24 @@ const SpectrumFile& File(Order order = kDescending) {
   return shuffled;
 }
 
+void ReadLines(const wxString& path) {
+  TextLines file;
+  file.Open(path);
+  std::string_view line;
+  size_t bytes = 0;
+  while (file.Next(line)) bytes += line.size();
+  benchmark::DoNotOptimize(bytes);
+}
+
+void Load(const wxString& path) {
+  ChannellArray channel;
+  ReadSpectrumFile(path, channel);
+  benchmark::DoNotOptimize(channel.spectrumValues.size());
+}
+
 void BM_ReadLinesAlone(benchmark::State& state) {
   const wxString path = wxString::FromUTF8(File().path);
-  for (auto _ : state) {
-    TextLines file;
-    file.Open(path);
-    std::string_view line;
-    size_t bytes = 0;
-    while (file.Next(line)) bytes += line.size();
-    benchmark::DoNotOptimize(bytes);
-  }
+  for (auto _ : state) ReadLines(path);
 }
 BENCHMARK(BM_ReadLinesAlone)->Unit(benchmark::kMillisecond);
 
@@ -84,13 +93,17 @@ BENCHMARK(BM_ReadLinesAsStrings)->Unit(benchmark::kMillisecond);
 // Argument 0: wavelengths ascending, as files list them as a rule; 1: descending; 2: shuffled.
 void BM_LoadSpectrumFile(benchmark::State& state) {
   const wxString path = wxString::FromUTF8(File(static_cast<Order>(state.range(0))).path);
-  for (auto _ : state) {
-    ChannellArray channel;
-    ReadSpectrumFile(path, channel);
-    benchmark::DoNotOptimize(channel.spectrumValues.size());
-  }
+  for (auto _ : state) Load(path);
 }
 BENCHMARK(BM_LoadSpectrumFile)->Arg(kDescending)->Arg(kAscending)->Arg(kShuffled)->Unit(benchmark::kMillisecond);
+
+// The load against reading the same file's lines alone, in turn, pair after pair: the
+// ratio is the figure, and holds on a busy machine. Arguments as above.
+void BM_LoadOverLinesAlone(benchmark::State& state) {
+  const wxString path = wxString::FromUTF8(File(static_cast<Order>(state.range(0))).path);
+  paired::Run(state, [&path] { ReadLines(path); }, [&path] { Load(path); });
+}
+BENCHMARK(BM_LoadOverLinesAlone)->Arg(kAscending)->Arg(kDescending)->Arg(kShuffled)->Unit(benchmark::kMillisecond);
 
 // Argument 1: reversed; 2: shuffled.
 void BM_SortSpectrum(benchmark::State& state) {

@@ -14,6 +14,9 @@
 #include <vector>
 
 #include <wx/filename.h>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "model/HsvConversion.h"
 #include "widgets/FreeImageIO.h"
@@ -27,15 +30,24 @@ namespace {
 
 constexpr double kEncodeExponent = 1 / 2.2;
 
-void DivideByMax(ChannellArray& out) {
-  const double m = out.GetSpectrumMax();
-  if (m > 0)
-    for (double& v : out.spectrumValues) v /= m;
+// Divides every value by the largest, max (as GetSpectrumMax gives it), when above 0;
+// returns whether it was.
+bool Normalise(ChannellArray& out, double max) {
+  if (!(max > 0)) return false;
+  double* v = out.spectrumValues.data();
+  double* const end = v + out.spectrumValues.size();
+#ifdef __SSE2__
+  // Two at a time, the same quotients: the compiler leaves the loop one at a time.
+  const __m128d divisor = _mm_set1_pd(max);
+  for (; end - v >= 2; v += 2) _mm_storeu_pd(v, _mm_div_pd(_mm_loadu_pd(v), divisor));
+#endif
+  for (; v != end; ++v) *v /= max;
+  return true;
 }
 
-void SortAndNormalise(ChannellArray& out) {
+bool SortAndNormalise(ChannellArray& out) {
   out.SortSpectrum();
-  DivideByMax(out);
+  return Normalise(out, out.GetSpectrumMax());
 }
 
 void Append(ChannellArray& out, double nm, double value) {
@@ -101,9 +113,7 @@ class DateSpectrum {
     where.push_back(m_out.spectrumWavelengths.size());
     Append(m_out, nm, value);
   }
-  void Finish() {
-    if (!m_out.spectrumValues.empty()) SortAndNormalise(m_out);
-  }
+  bool Finish() { return !m_out.spectrumValues.empty() && SortAndNormalise(m_out); }
 
  private:
   ChannellArray& m_out;
@@ -151,7 +161,7 @@ class GammaEncoder {
 class TextSpectrum {
  public:
   TextSpectrum(SpectrumFileKind kind, ChannellArray& out)
-      : m_kind(kind), m_out(out), m_first(out.spectrumValues.size()) {}
+      : m_kind(kind), m_out(out), m_first(out.spectrumValues.size()), m_inOrder(m_first == 0) {}
   void Line(const wxString& line) {
     if (m_kind == SpectrumFileKind::SemicolonList) {
       const wxScopedCharBuffer utf8 = line.utf8_str();
@@ -174,25 +184,60 @@ class TextSpectrum {
     double x = 0, y = 0;
     if (ParseCsvBytes(line, x, y)) Add(x, y);
   }
-  void Finish() {
-    // Encoded in a pass of their own, where the look-ups of many values overlap.
-    GammaEncoder encode;
-    for (auto v = m_out.spectrumValues.begin() + static_cast<std::ptrdiff_t>(m_first);
-         v != m_out.spectrumValues.end(); ++v)
-      *v = *v < 0 ? 0 : encode(*v);
-    SortAndNormalise(m_out);
+  // The lines at the start of text that hold just two plain numbers ("380.5;0.25"), read in
+  // one pass each, as most lines of a long list are; they read as Line reads them. Returns
+  // the bytes used, up to the first other line.
+  size_t PlainLines(std::string_view text) {
+    if (m_kind != SpectrumFileKind::SemicolonList) return 0;
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    while (p < end) {
+      double x, y;
+      const char* q = ParsePlainDecimal(p, end, x);
+      if (!q || q == end || *q != ';') break;
+      q = ParsePlainDecimal(q + 1, end, y);
+      if (!q) break;
+      if (q < end) {
+        if (*q == '\n') ++q;
+        else if (*q == '\r') q += q + 1 < end && q[1] == '\n' ? 2 : 1;
+        else break;
+      }
+      Add(x, y);
+      p = q;
+    }
+    return static_cast<size_t>(p - text.data());
+  }
+  // True when a value is above 0.
+  bool Finish() {
+    double max = m_max;  // as sorting leaves it
+    for (size_t k = 0; k < m_first; ++k) max = std::max(max, m_out.spectrumValues[k]);
+    if (!m_inOrder) m_out.SortSpectrum();
+    return Normalise(m_out, max);
   }
 
  private:
-  void Add(double x, double y) { Append(m_out, x, y); }
+  void Add(double x, double y) {
+    // Seen on the way, so a list in order, the rule, is not checked again, nor the values
+    // for their largest.
+    m_inOrder &= x >= m_lastNm;
+    m_lastNm = x;
+    const double encoded = y < 0 ? 0 : m_encode(y);
+    m_max = std::max(m_max, encoded);
+    Append(m_out, x, encoded);
+  }
 
   SpectrumFileKind m_kind;
   ChannellArray& m_out;
   size_t m_first;  // the first value read here
+  bool m_inOrder;  // all read here ascending (no NaN), and nothing before them
+  double m_lastNm = -HUGE_VAL;
+  GammaEncoder m_encode;
+  double m_max = 0;  // of the values read here
 };
 
 // The lines of a text spectrum file from the first that counts, as the file's kind says.
-void ReadSpectrumText(TextLines& file, const wxString& name, ChannellArray& out) {
+// True when a value is above 0.
+bool ReadSpectrumText(TextLines& file, const wxString& name, ChannellArray& out) {
   std::string_view line;
   const bool any = file.Next(line);
   const SpectrumFileKind kind =
@@ -200,17 +245,22 @@ void ReadSpectrumText(TextLines& file, const wxString& name, ChannellArray& out)
   if (kind == SpectrumFileKind::Spectrometer) {
     DateSpectrum reader(out);
     while (file.Next(line)) reader.Line(wxString::FromUTF8(line.data(), line.size()));
-    reader.Finish();
-    return;
+    return reader.Finish();
   }
   // Room for a sample per line at once, so a long file is not copied as it grows.
   const size_t samples = file.LineCount() > 2 ? file.LineCount() - 2 : 0;
   out.spectrumWavelengths.reserve(out.spectrumWavelengths.size() + samples);
   out.spectrumValues.reserve(out.spectrumValues.size() + samples);
   TextSpectrum reader(kind, out);
-  if (any && file.Next(line))  // the first two lines are no samples
-    while (file.Next(line)) reader.Line(line);
-  reader.Finish();
+  std::string_view rest;
+  if (any && file.Next(line)) {  // the first two lines are no samples
+    for (;;) {
+      if (file.Rest(rest)) file.Skip(reader.PlainLines(rest));
+      if (!file.Next(line)) break;
+      reader.Line(line);
+    }
+  }
+  return reader.Finish();
 }
 
 }  // namespace
@@ -316,12 +366,11 @@ bool ReadSpectrumFile(const wxString& path, ChannellArray& out, std::string* ref
   }
   const size_t oldSize = out.spectrumWavelengths.size();
   try {
-    ReadSpectrumText(file, name, out);
+    return ReadSpectrumText(file, name, out);
   } catch (const std::bad_alloc&) {
     out.spectrumWavelengths.resize(std::min(oldSize, out.spectrumWavelengths.size()));
     out.spectrumValues.resize(std::min(oldSize, out.spectrumValues.size()));
     if (refusal) *refusal = "too large to be read";
     return false;
   }
-  return out.GetSpectrumMax() > 0;
 }

@@ -71,16 +71,53 @@ double FirstOfColumn(const ColumnOf& columnOf, long long k, int width) {
   return FromOrder(hi);
 }
 
-// The largest of the values, at least 0; NaN is passed over. Four running maxima, so the
-// loop does not wait on one: the largest is the same in any order.
-double Largest(const double* values, size_t count) {
-  double largest[4] = {0, 0, 0, 0};
-  size_t i = 0;
-  for (; i + 4 <= count; i += 4)
-    for (size_t k = 0; k < 4; ++k) largest[k] = std::max(largest[k], values[i + k]);
-  for (; i < count; ++i) largest[0] = std::max(largest[0], values[i]);
-  return std::max({largest[0], largest[1], largest[2], largest[3]});
-}
+// The level a column shows for a sample's value.
+double LevelOf(double value, double largest) { return std::clamp(value / largest, 0.0, 1.0); }
+
+// A column's running maxima, in the order its samples come: the first and the last few.
+// Its peak is the first sample whose level is the column's highest; levels need the
+// largest value of all, known only once every sample has been seen, and the first of a
+// level is the first running maximum of that level.
+struct Climb {
+  static constexpr size_t kKept = 4;
+  double top = -HUGE_VAL;  // the largest so far
+  double firstValue = 0, firstWavelength = 0;
+  double value[kKept] = {}, wavelength[kKept] = {};
+  size_t steps = 0;  // running maxima met
+
+  void Offer(double v, double nm) {
+    if (!(v > top)) return;
+    if (steps == 0) {
+      firstValue = v;
+      firstWavelength = nm;
+    }
+    value[steps % kKept] = v;
+    wavelength[steps % kKept] = nm;
+    top = v;
+    ++steps;
+  }
+  // The peak, or false when the kept maxima cannot tell which it is.
+  bool Winner(double largest, SpectrumColumns::Peak& peak) const {
+    const double level = LevelOf(top, largest);
+    peak.level = level;
+    if (LevelOf(firstValue, largest) == level) {
+      peak.wavelength = firstWavelength;
+      return true;
+    }
+    // Back from the top to the last of a lower level; the first is one of them.
+    const size_t oldest = steps > kKept ? steps - kKept : 0;
+    for (size_t k = steps - 1; k > oldest; --k) {
+      if (LevelOf(value[(k - 1) % kKept], largest) < level) {
+        peak.wavelength = wavelength[k % kKept];
+        return true;
+      }
+    }
+    if (oldest > 1) return false;
+    peak.wavelength = wavelength[oldest % kKept];
+    return true;
+  }
+};
+
 }  // namespace
 
 void SpectrumColumns::Gather(const std::vector<double>& wavelengths,
@@ -97,50 +134,86 @@ void SpectrumColumns::Gather(const std::vector<double>& wavelengths,
   m_samples = count;
   if (width <= 0 || count == 0) return;
 
-  const double maxValue = Largest(values.data(), count);
-  if (!(maxValue > 0) || !std::isfinite(maxValue)) return;
+  const bool fewOrFar = count <= static_cast<size_t>(width) ||
+                        std::abs(static_cast<double>(x)) + width >= kCoordinateLimit;
+  // Where each column starts, found once for a plot's place and width.
+  if (fewOrFar) {
+    m_columnStarts.clear();
+  } else if (m_columnStarts.empty() || m_startsX != x || m_startsWidth != width) {
+    m_startsX = x;
+    m_startsWidth = width;
+    const ColumnOf columnOf(x, width);
+    m_columnStarts.assign(static_cast<size_t>(width) + 1, 0);
+    m_columnStarts[0] = -HUGE_VAL;
+    for (int k = 1; k < width; ++k)
+      m_columnStarts[static_cast<size_t>(k)] = FirstOfColumn(columnOf, k, width);
+    m_columnStarts[static_cast<size_t>(width)] = HUGE_VAL;
+  }
+
+  // One pass: each column's running maxima, and the largest value of all, at least 0, NaN
+  // passed over (pairs that are not finite count for it, though they draw nothing).
+  std::vector<Climb> climbs(static_cast<size_t>(width));
+  double largest = 0;
+  const ColumnOf columnOf(x, width);
+  if (m_columnStarts.empty()) {
+    for (size_t i = 0; i < count; ++i) {
+      const double wavelength = wavelengths[i], value = values[i];
+      if (std::isfinite(wavelength) && std::isfinite(value))
+        climbs[static_cast<size_t>(columnOf(wavelength))].Offer(value, wavelength);
+      else
+        largest = std::max(largest, value);
+    }
+  } else {
+    // A sample costs a comparison or two rather than its own rounding: spectra come
+    // sorted, and a sample mostly stays in the column of the one before or moves on to the
+    // next. The column's bounds and largest value so far stay at hand.
+    const std::vector<double>& first = m_columnStarts;
+    size_t column = 0;
+    double low = first[0], high = first[1], top = climbs[0].top;
+    for (size_t i = 0; i < count; ++i) {
+      const double wavelength = wavelengths[i], value = values[i];
+      if (!std::isfinite(wavelength) || !std::isfinite(value)) {
+        largest = std::max(largest, value);
+        continue;
+      }
+      if (wavelength < low || wavelength >= high) {
+        if (wavelength >= high && wavelength < first[column + 2])
+          ++column;
+        else
+          column = static_cast<size_t>(std::upper_bound(first.begin() + 1, first.end() - 1,
+                                                        wavelength) - first.begin()) - 1;
+        low = first[column];
+        high = first[column + 1];
+        top = climbs[column].top;
+      }
+      if (value > top) {
+        climbs[column].Offer(value, wavelength);
+        top = value;
+      }
+    }
+  }
+  for (const Climb& climb : climbs) largest = std::max(largest, climb.top);
+  if (!(largest > 0) || !std::isfinite(largest)) return;
 
   m_peaks.assign(static_cast<size_t>(width), Peak{});
-  // The value behind each column's level: a sample no larger cannot win, so most samples
-  // skip the division.
-  std::vector<double> peakValue(static_cast<size_t>(width), -HUGE_VAL);
-  auto offer = [&](size_t column, double wavelength, double value) {
-    if (!(value > peakValue[column])) return;
-    peakValue[column] = value;
-    // A negative value draws as 0: a dim stroke over the whole height and no bar.
-    const double level = std::clamp(value / maxValue, 0.0, 1.0);
-    Peak& peak = m_peaks[column];
-    if (level > peak.level) peak = {level, wavelength};
-  };
-
-  const ColumnOf columnOf(x, width);
-  // Few samples, or far out where every coordinate is held at the limit: each on its own.
-  if (count <= static_cast<size_t>(width) ||
-      std::abs(static_cast<double>(x)) + width >= kCoordinateLimit) {
-    for (size_t i = 0; i < count; ++i)
-      if (std::isfinite(wavelengths[i]) && std::isfinite(values[i]))
-        offer(static_cast<size_t>(columnOf(wavelengths[i])), wavelengths[i], values[i]);
-    return;
+  std::vector<bool> unclear(static_cast<size_t>(width), false);
+  bool anyUnclear = false;
+  for (size_t column = 0; column < climbs.size(); ++column) {
+    if (climbs[column].steps == 0) continue;
+    if (climbs[column].Winner(largest, m_peaks[column])) continue;
+    unclear[column] = anyUnclear = true;
+    m_peaks[column] = Peak{};
   }
-  // Where each column starts, found once, so a sample costs a comparison or two rather
-  // than its own rounding; spectra come sorted, and a sample mostly stays in the column
-  // of the one before or moves on to the next.
-  std::vector<double> first(static_cast<size_t>(width) + 1);
-  first[0] = -HUGE_VAL;
-  for (int k = 1; k < width; ++k) first[static_cast<size_t>(k)] = FirstOfColumn(columnOf, k, width);
-  first[static_cast<size_t>(width)] = HUGE_VAL;
-  size_t column = 0;
+  if (!anyUnclear) return;
+  // Many running maxima of one level, which only values far below the largest make:
+  // those columns' samples again, each weighed.
   for (size_t i = 0; i < count; ++i) {
     const double wavelength = wavelengths[i], value = values[i];
     if (!std::isfinite(wavelength) || !std::isfinite(value)) continue;
-    if (wavelength < first[column] || wavelength >= first[column + 1]) {
-      if (wavelength >= first[column + 1] && wavelength < first[column + 2])
-        ++column;
-      else
-        column = static_cast<size_t>(std::upper_bound(first.begin() + 1, first.end() - 1,
-                                                      wavelength) - first.begin()) - 1;
-    }
-    offer(column, wavelength, value);
+    const size_t column = static_cast<size_t>(columnOf(wavelength));
+    if (!unclear[column]) continue;
+    const double level = LevelOf(value, largest);
+    if (level > m_peaks[column].level) m_peaks[column] = {level, wavelength};
   }
 }
 

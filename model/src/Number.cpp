@@ -19,36 +19,6 @@ locale_t CLocale() {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-// Digits with an optional point and fraction and no exponent, of at most 15 significant
-// digits and 22 decimals, such as every "%f" the program writes: the digits make an exact
-// integer and a power of ten up to 1e22 is exact too, so one division rounds exactly as
-// strtod would. Returns where the number ends, or null for anything else.
-const char* ParseSimpleDecimal(const char* p, const char* end, double& value) {
-  static const double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                  1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                  1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-  if (p >= end || !IsDigit(*p)) return nullptr;
-  uint64_t mantissa = 0;
-  int digits = 0;
-  while (p < end && IsDigit(*p)) {
-    mantissa = mantissa * 10 + static_cast<unsigned>(*p - '0');
-    if (++digits > 15) return nullptr;
-    ++p;
-  }
-  int decimals = 0;
-  if (p < end && *p == '.') {
-    ++p;
-    while (p < end && IsDigit(*p)) {
-      mantissa = mantissa * 10 + static_cast<unsigned>(*p - '0');
-      if (++digits > 15 || ++decimals > 22) return nullptr;
-      ++p;
-    }
-  }
-  if (p < end && (*p == 'e' || *p == 'E')) return nullptr;
-  value = static_cast<double>(mantissa) / kPow10[decimals];
-  return p;
-}
-
 }  // namespace
 
 std::string FormatFixed(double value, int decimals) {
@@ -141,7 +111,7 @@ bool ParseLeadingNumber(std::string_view text, double& value, std::size_t* consu
   {
     const char* digits = at(p) == '-' ? p + 1 : p;
     double simple;
-    if (const char* stop = ParseSimpleDecimal(digits, end, simple)) {
+    if (const char* stop = ParsePlainDecimal(digits, end, simple)) {
       value = digits == p ? simple : -simple;
       if (consumed) *consumed = static_cast<std::size_t>(stop - text.data());
       return true;

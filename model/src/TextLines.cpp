@@ -327,3 +327,9 @@ bool TextLines::Next(std::string_view& line) {
   line = m_line;
   return true;
 }
+
+bool TextLines::Rest(std::string_view& text) const {
+  if (m_latin1 || m_emptyFirstLine) return false;
+  text = std::string_view(m_data + m_pos, m_size - m_pos);
+  return true;
+}

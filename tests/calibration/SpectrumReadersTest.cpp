@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <algorithm>
 #include <functional>
 #include <random>
@@ -163,6 +164,28 @@ TEST_F(SpectrumFiles, SpectrometerExport) {
   ExpectSamples(d, {{500, 1}}, "dated csv");
 }
 
+// The samples pairs (wavelength, linear value) give once imported: encoded with std::pow,
+// sorted stably by wavelength, divided by the largest.
+std::vector<std::pair<double, double>> Imported(const std::vector<std::pair<double, double>>& pairs) {
+  std::vector<std::pair<double, double>> samples;
+  for (const auto& [x, y] : pairs) samples.emplace_back(x, y < 0 ? 0 : std::pow(y, 1 / 2.2));
+  std::stable_sort(samples.begin(), samples.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  double max = 0;
+  for (const auto& e : samples) max = std::max(max, e.second);
+  for (auto& e : samples) e.second /= max;
+  return samples;
+}
+
+void ExpectBits(const ChannellArray& c, const std::vector<std::pair<double, double>>& expected) {
+  ASSERT_EQ(c.spectrumWavelengths.size(), expected.size());
+  ASSERT_EQ(c.spectrumValues.size(), expected.size());
+  for (size_t i = 0; i < expected.size(); ++i) {
+    ASSERT_EQ(std::memcmp(&c.spectrumWavelengths[i], &expected[i].first, sizeof(double)), 0) << i;
+    ASSERT_EQ(std::memcmp(&c.spectrumValues[i], &expected[i].second, sizeof(double)), 0) << i;
+  }
+}
+
 // Every sample as reading the lines one by one gives it: encoded with std::pow, sorted
 // stably by wavelength, divided by the largest; to the bit, in files long enough that
 // their values are more than the encoder remembers.
@@ -190,19 +213,61 @@ TEST_F(SpectrumFiles, LongTextFilesGiveEverySampleToTheBit) {
         ASSERT_EQ(ParsePairValue(std::string_view(line), x, y), kFirstPart | kSecondPart);
       }
       text += line + "\r\n";
-      expected.emplace_back(x, y < 0 ? 0 : std::pow(y, 1 / 2.2));
+      expected.emplace_back(x, y);
     }
-    std::stable_sort(expected.begin(), expected.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
-    double max = 0;
-    for (const auto& e : expected) max = std::max(max, e.second);
     ChannellArray c;
     ASSERT_TRUE(ReadSpectrumFile(dir.Write(keyLines ? "long.txt" : "long.csv", text), c));
-    ASSERT_EQ(c.spectrumWavelengths.size(), expected.size());
-    ASSERT_EQ(c.spectrumValues.size(), expected.size());
-    for (size_t i = 0; i < expected.size(); ++i) {
-      ASSERT_EQ(c.spectrumWavelengths[i], expected[i].first) << i;
-      ASSERT_EQ(c.spectrumValues[i], expected[i].second / max) << i;
+    ExpectBits(c, Imported(expected));
+  }
+}
+
+// A semicolon list reads its plain lines ("380.5;0.25") by a shortcut of its own: mixed with
+// every kind of line the general reading takes, under every line end, each sample is what
+// reading the file line by line gives, to the bit.
+TEST_F(SpectrumFiles, PlainLinesReadAsLineByLine) {
+  const std::vector<std::string> tricky = {
+      "380;0.5", "380.25;0.125", " 390;0.5", "391 ;0.5", "+392;0.5", "-5;0.75", "393;-0.5",
+      "394;+0.5", "395;-0", "396;1e-3", "4e2;0.5", "1,5;0.5", "450;1,5", "451;0.5 nm",
+      "452;0.5;", "453;0.5\t", "454", "455;", ";0.5", "", "nm;value", "abc;1",
+      "12345678901234567;0.5", "456.1234567890123456;0.25", "0000000000000000457;0.5",
+      "458.;.5", "459;0.5e", "460.5;0.25E+1", "461;1.0000000000000002", "1e400;1",
+      "462;1e400", "463;7", "464;0.000000000000001", "465;999999999999999", "472:0.5", "473.5.25",
+      std::string("466;0.5\0junk", 12), "500;0.1", "400;0.2", "500;0.3", "400;0.4",
+  };
+  std::mt19937 random(3);
+  std::vector<std::string> lines;
+  for (int round = 0; round < 40; ++round) {
+    std::vector<std::string> shuffled = tricky;
+    std::shuffle(shuffled.begin(), shuffled.end(), random);
+    lines.insert(lines.end(), shuffled.begin(), shuffled.end());
+    // Runs of plain lines between them, in order and not.
+    for (int k = 0; k < 30; ++k)
+      lines.push_back(FormatFixed(380 + static_cast<double>(random() % 4000) / 10, 1 + round % 4) + ";" +
+                      FormatFixed(static_cast<double>(random() % 1000) / 999, 6));
+  }
+  std::vector<std::pair<double, double>> pairs;
+  for (const std::string& line : lines) {
+    double x = 0, y = 0;
+    if (ParseCsvPair(wxString::FromUTF8(line.data(), line.size()), x, y)) pairs.emplace_back(x, y);
+  }
+  const std::vector<std::pair<double, double>> expected = Imported(pairs);
+  struct Ending {
+    const char* name;
+    const char* end;
+    const char* last;  // after the last line
+  } const endings[] = {
+      {"LF", "\n", ""}, {"CRLF", "\r\n", "\r\n"}, {"CR", "\r", "\r"}, {"CRLF, empty last line", "\r\n", "\r\n\r\n"},
+  };
+  for (const Ending& ending : endings) {
+    for (const bool latin1 : {false, true}) {  // Latin-1 lines take the general reading
+      SCOPED_TRACE(std::string(ending.name) + (latin1 ? ", Latin-1" : ""));
+      std::string text = latin1 ? "caf\xE9" : "header";
+      text += ending.end + std::string("nm;value");
+      for (const std::string& line : lines) text += ending.end + line;
+      text += ending.last;
+      ChannellArray c;
+      ASSERT_TRUE(ReadSpectrumFile(dir.Write("mixed.csv", text), c));
+      ExpectBits(c, expected);
     }
   }
 }

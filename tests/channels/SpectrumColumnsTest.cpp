@@ -134,6 +134,87 @@ TEST(SpectrumColumns, PositionOfThePlot) {
   }
 }
 
+// Each column's peak by its definition, sample by sample: its level is the value scaled to
+// the largest of all, and the first sample of the column's highest level wins.
+std::vector<Peak> ReferencePeaks(const std::vector<double>& nm, const std::vector<double>& values,
+                                 int x, int width) {
+  double largest = 0;
+  for (double v : values) largest = std::max(largest, v);
+  if (!(largest > 0) || !std::isfinite(largest)) return {};
+  std::vector<Peak> peaks(static_cast<size_t>(width));
+  for (size_t i = 0; i < nm.size(); ++i) {
+    if (!std::isfinite(nm[i]) || !std::isfinite(values[i])) continue;
+    Peak& peak = peaks[static_cast<size_t>(ReferenceColumn(nm[i], x, width))];
+    const double level = std::clamp(values[i] / largest, 0.0, 1.0);
+    if (level > peak.level) peak = {level, nm[i]};
+  }
+  return peaks;
+}
+
+// The gathering weighs each column's samples once, in one pass, before it knows the largest
+// value: its peaks must still be those of the definition, where levels tie though values
+// differ (values at or below 0, neighbouring doubles, quotients too small to tell apart)
+// as much as for plain spectra, sorted or not, many samples a column or few.
+TEST(SpectrumColumns, PeaksAreThoseOfEachSampleWeighed) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  std::mt19937 random(11);
+  auto pick = [&](const std::vector<double>& from) { return from[random() % from.size()]; };
+  for (int round = 0; round < 400; ++round) {
+    const int width = round % 3 == 0 ? 7 : 100;
+    const size_t count = round % 5 == 0 ? 50 : 3000;  // fewer samples than columns or many
+    const int kind = round % 4;
+    std::vector<double> nm, values;
+    for (size_t i = 0; i < count; ++i) {
+      nm.push_back(340 + 420.0 * (random() % 100000) / 100000);
+      double v = 0;
+      switch (kind) {
+        case 0:  // a few levels, many equal, some negative
+          v = pick({-1, -0.5, 0, 0.25, 0.5, 1});
+          break;
+        case 1:  // neighbouring doubles, divided by a largest that is no power of two
+          v = std::nextafter(1.0, 2.0) + (random() % 8) * std::numeric_limits<double>::epsilon();
+          break;
+        case 2:  // far below a huge largest, where quotients tie in the smallest doubles;
+                 // rising with the wavelength, so a column climbs through many of one level
+          v = (nm.back() - 340) * 1e-26;
+          break;
+        default:
+          v = static_cast<double>(random() % 1000) / 999 - 0.1;
+      }
+      values.push_back(v);
+    }
+    if (kind == 1) values[random() % count] = 3;
+    if (kind == 2) values[random() % count] = 1e300;
+    if (round % 7 == 0) {
+      nm[random() % count] = nan;
+      values[random() % count] = nan;
+      nm[random() % count] = -inf;
+    }
+    if (round % 2) {  // sorted by wavelength, the usual case
+      std::vector<size_t> order(count);
+      for (size_t i = 0; i < count; ++i) order[i] = i;
+      std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return nm[a] < nm[b]; });
+      std::vector<double> sortedNm, sortedValues;
+      for (size_t i : order) {
+        sortedNm.push_back(nm[i]);
+        sortedValues.push_back(values[i]);
+      }
+      nm.swap(sortedNm);
+      values.swap(sortedValues);
+    }
+    SCOPED_TRACE(testing::Message() << "round " << round);
+    SpectrumColumns columns;
+    columns.Gather(nm, values, 3, width);
+    const std::vector<Peak> expected = ReferencePeaks(nm, values, 3, width);
+    ASSERT_EQ(columns.Peaks().size(), expected.size());
+    for (size_t c = 0; c < expected.size(); ++c) {
+      EXPECT_EQ(columns.Peaks()[c].level, expected[c].level) << "column " << c;
+      EXPECT_EQ(columns.Peaks()[c].wavelength, expected[c].wavelength) << "column " << c;
+    }
+  }
+}
+
 // A stale gathering is a wrong picture: Follow gathers again whenever what it can see of
 // the lists changed, and after Forget for what it cannot.
 TEST(SpectrumColumns, FollowGathersAgainWhenTheSpectrumChanged) {

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cfloat>
 #include <clocale>
 #include <cmath>
@@ -14,6 +15,8 @@
 #include "support/ScopedCommaLocale.h"
 
 namespace {
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 TEST(Number, FormatsLikeCInTheCLocale) {
   struct Case {
@@ -154,6 +157,77 @@ TEST(ParseLeadingNumber, DecimalsReadExactlyAsStrtod) {
     ASSERT_TRUE(ParseLeadingNumber(edge, ours)) << edge;
     const double reference = std::strtod(edge, nullptr);
     EXPECT_EQ(std::memcmp(&ours, &reference, sizeof ours), 0) << edge;
+  }
+}
+
+// The shortcut for long lists reads only digits with a point, and must give what strtod
+// gives for them to the bit, ending where strtod ends; anything else it leaves alone.
+TEST(ParsePlainDecimal, ReadsPlainDecimalsAsStrtodAndNothingElse) {
+  struct Case {
+    const char* text;
+    size_t length;    // the bytes it may read
+    size_t consumed;  // 0: not read here
+  } const cases[] = {
+      {"380.25;0.5", 10, 6},
+      {"7", 1, 1},
+      {"1.", 2, 2},
+      {"1.5", 2, 2},  // the end cuts the fraction
+      {"12;", 3, 2},
+      {"0.12345678901234", 16, 16},  // fifteen digits
+      {"0.123456789012345", 17, 0},  // sixteen
+      {"123456789012345.", 16, 16},
+      {"1234567890123456", 16, 0},
+      {"0.1234567890123456", 18, 0},
+      {"000000000000000001", 18, 0},
+      {"1e5", 3, 0},
+      {"1.5E-2", 6, 0},
+      {"1.e3", 4, 0},
+      {"2.5e", 4, 0},  // an exponent letter, even without digits
+      {"1e5", 1, 1},   // the end comes before it
+      {".5", 2, 0},
+      {"-1", 2, 0},
+      {"+1", 2, 0},
+      {" 1", 2, 0},
+      {"", 0, 0},
+      {"1,5", 3, 1},
+      {"9\xC3\xA9", 3, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    double value = -123;
+    const char* end = ParsePlainDecimal(c.text, c.text + c.length, value);
+    if (!c.consumed) {
+      EXPECT_EQ(end, nullptr);
+      EXPECT_EQ(value, -123);
+      continue;
+    }
+    ASSERT_NE(end, nullptr);
+    EXPECT_EQ(static_cast<size_t>(end - c.text), c.consumed);
+    const std::string read(c.text, c.consumed);
+    const double reference = std::strtod(read.c_str(), nullptr);
+    EXPECT_EQ(std::memcmp(&value, &reference, sizeof value), 0);
+  }
+  // Random text, cut at random: what it reads is strtod's reading of the same bytes, and
+  // a plain number of up to fifteen digits, no exponent after it, is always read.
+  std::mt19937 random(5);
+  const char kAlphabet[] = "01234567890123456789..eE+-; a\r\n";
+  for (int round = 0; round < 200000; ++round) {
+    std::string text(random() % 24, ' ');
+    for (char& c : text) c = kAlphabet[random() % (sizeof kAlphabet - 1)];
+    const std::string within = text.substr(0, random() % (text.size() + 1));
+    char* stop = nullptr;
+    const double reference = std::strtod(within.c_str(), &stop);
+    const std::string prefix(within.c_str(), static_cast<const char*>(stop));
+    const bool plain = !prefix.empty() && IsDigit(prefix[0]) &&
+                       prefix.find_first_of("eE+-") == std::string::npos &&
+                       std::count_if(prefix.begin(), prefix.end(), IsDigit) <= 15 &&
+                       *stop != 'e' && *stop != 'E';
+    double value = 0;
+    const char* end = ParsePlainDecimal(text.data(), text.data() + within.size(), value);
+    ASSERT_EQ(end != nullptr, plain) << within;
+    if (!end) continue;
+    ASSERT_EQ(std::string(text.data(), static_cast<size_t>(end - text.data())), prefix) << within;
+    ASSERT_EQ(std::memcmp(&value, &reference, sizeof value), 0) << within;
   }
 }
 

@@ -177,4 +177,30 @@ TEST(TextLines, RewindGivesTheLinesAgain) {
   }
 }
 
+// A reader may take over the line splitting: the rest is the text from the next line on,
+// and after skipping whole lines of it Next goes on from there. Lines that are not views
+// into the text (Latin-1, the empty first line of a mark that does not fit) have no rest.
+TEST(TextLines, RestAndSkipHandOverTheText) {
+  TextLines file;
+  ASSERT_TRUE(file.Assign("a\r\nbb\ncc\rd"));
+  std::string_view line, rest;
+  ASSERT_TRUE(file.Next(line));
+  ASSERT_TRUE(file.Rest(rest));
+  EXPECT_EQ(rest, "bb\ncc\rd");
+  file.Skip(3);  // "bb\n"
+  ASSERT_TRUE(file.Rest(rest));
+  EXPECT_EQ(rest, "cc\rd");
+  ASSERT_TRUE(file.Next(line));
+  EXPECT_EQ(line, "cc");
+  file.Skip(1);
+  ASSERT_TRUE(file.Rest(rest));
+  EXPECT_TRUE(rest.empty());
+  EXPECT_FALSE(file.Next(line));
+
+  for (const char* bytes : {"caf\xE9\nx", "\xEF\xBB\xBF"}) {
+    ASSERT_TRUE(file.Assign(bytes));
+    EXPECT_FALSE(file.Rest(rest)) << bytes;
+  }
+}
+
 }  // namespace

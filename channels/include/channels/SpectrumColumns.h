@@ -42,4 +42,8 @@ class SpectrumColumns {
   const double* m_valueData = nullptr;
   size_t m_wavelengthCount = 0, m_valueCount = 0;
   int m_x = 0, m_width = 0;
+  // The smallest wavelength of each column of a plot at m_startsX, m_startsWidth, and one
+  // past the last; empty for few samples, which are placed one by one.
+  std::vector<double> m_columnStarts;
+  int m_startsX = 0, m_startsWidth = 0;
 };

@@ -38,6 +38,11 @@ class TextLines {
   /// The next line without its line end; false once every line has been given. The
   /// view is valid until the next call.
   bool Next(std::string_view& line);
+  /// The text from the next line on, for a reader that splits some lines itself where that
+  /// is quicker (by the same line ends); false when the lines are not views into it.
+  bool Rest(std::string_view& text) const;
+  /// Moves past bytes of the rest, which must end where a line starts.
+  void Skip(size_t bytes) { m_pos += bytes; }
   /// True when the file was decoded as Latin-1: each character of a line is then one byte
   /// of the file.
   bool Latin1() const { return m_latin1; }
