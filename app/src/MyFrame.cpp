@@ -93,7 +93,7 @@ MyFrame::MyFrame(const wxString& title)
   RefreshFromDocument();
   CreateMenus();
 
-  m_glView->SetIcon(NewBlackIcon());
+  m_glView->SetBlackIconWhenAsked();
   UpdateIconButton();
 }
 
