@@ -5,6 +5,7 @@
 #include <wx/string.h>
 
 class wxStaticText;
+class wxTextCtrl;
 class wxWindow;
 
 /// The program's text font: Swiss (sans-serif), normal style and weight, 8 points
@@ -22,3 +23,9 @@ wxStaticText* NewStyledLabel(wxWindow* parent, const wxString& text, wxPoint pos
                              const wxFont& font, const wxColour& foreground,
                              const wxColour& background, wxWindowID id = wxID_ANY,
                              const wxString& name = "staticText");
+
+/// A borderless one-line text field (Enter sends an event) with its font and colours given
+/// before it is made, so GTK styles it once instead of after every setting.
+wxTextCtrl* NewStyledTextField(wxWindow* parent, wxWindowID id, const wxString& value,
+                               wxPoint pos, wxSize size, const wxFont& font,
+                               const wxColour& foreground, const wxColour& background);
