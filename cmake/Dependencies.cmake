@@ -32,14 +32,12 @@ _wx_target(wx::base base)
 _wx_target(wx::core "core,base")
 _wx_target(wx::gl "gl,core,base")
 
+# FreeImage is not linked: platform/freeimage opens it at the first call (freeimage_on_demand).
 find_path(FREEIMAGE_INCLUDE_DIR FreeImage.h REQUIRED)
 find_library(FREEIMAGE_LIBRARY NAMES freeimage REQUIRED)
-add_library(FreeImage::FreeImage INTERFACE IMPORTED GLOBAL)
-set_target_properties(FreeImage::FreeImage PROPERTIES
-  INTERFACE_INCLUDE_DIRECTORIES ${FREEIMAGE_INCLUDE_DIR}
-  INTERFACE_LINK_LIBRARIES ${FREEIMAGE_LIBRARY})
 
-# OpenEXR's exception types: the image loader's EXR stream throws what the decoder catches.
+# OpenEXR's exception types: the image loader's EXR stream throws what the decoder catches
+# (reached through platform/freeimage as well).
 find_package(OpenEXR REQUIRED CONFIG)
 
 # GTK itself, for the style provider that lets text fields be 15 pixels high.

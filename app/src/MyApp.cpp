@@ -1,5 +1,7 @@
 #include "app/MyApp.h"
 
+#include <locale.h>
+
 #include <wx/image.h>
 #include <wx/intl.h>
 #include <wx/log.h>
@@ -12,7 +14,6 @@
 #include "channels/MeasureLaunchers.h"
 #include "widgets/FreeImageIO.h"
 #include "model/CurrentSet.h"
-#include "widgets/FreeImageHeader.h"
 #include "widgets/ModalDialogs.h"
 #include "widgets/SkinImages.h"
 #include "whitepoint/DmxDevice.h"
@@ -20,6 +21,21 @@
 
 
 #include "app/sample.xpm"
+
+namespace {
+
+// The names under which the framework would find en-US; it tries these first.
+bool EnglishUsLocaleExists() {
+  for (const char* name : {"en_US.UTF-8", "en_US"}) {
+    if (const locale_t found = newlocale(LC_ALL_MASK, name, locale_t{})) {
+      freelocale(found);
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
 
 MyApp::~MyApp() = default;
 
@@ -32,9 +48,10 @@ MyFrame* MyApp::StartUp() {
   InitFreeImageIO();
 
   // Lives until start-up returns, then the earlier locale is back. A machine without
-  // en-US is fine: nothing is said, and numbers never depend on the locale.
+  // en-US is fine: nothing is said, and numbers never depend on the locale. The C library
+  // is asked first: without en-US the framework tries many names before it gives up.
   wxLocale locale;
-  {
+  if (EnglishUsLocaleExists()) {
     wxLogNull quiet;
     locale.Init(wxLANGUAGE_ENGLISH_US, wxLOCALE_LOAD_DEFAULT);
   }
@@ -67,7 +84,6 @@ MyFrame* MyApp::StartUp() {
   frame->SetIcon(wxIcon(sample_xpm));
   frame->SetBackgroundColour(g_colourWindowBg);
   frame->SetForegroundColour(g_colourWindowFg);
-  FreeImage_Initialise(FALSE);
   frame->Refresh(true);
   frame->Show();
   // The map request is on its way to the X server (making the context talks to it), so

@@ -114,12 +114,8 @@ wxStaticText* MyConfigDialog::AddLabel(const wxString& text, wxPoint pos, int po
 }
 
 wxTextCtrl* MyConfigDialog::AddField(int id, const wxString& text, wxPoint pos, wxSize size) {
-  auto* field = new wxTextCtrl(this, id, text, pos, size, wxBORDER_NONE | wxTE_PROCESS_ENTER,
-                               wxDefaultValidator, "text");
-  field->SetFont(ProgramFont(8));
-  field->SetForegroundColour(g_colourInputFg);
-  field->SetBackgroundColour(g_colourInputBg);
-  return field;
+  return NewStyledTextField(this, id, text, pos, size, ProgramFont(8), g_colourInputFg,
+                            g_colourInputBg);
 }
 
 bool MyConfigDialog::LoadSettings(const wxString& path) {

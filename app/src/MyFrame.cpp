@@ -93,7 +93,7 @@ MyFrame::MyFrame(const wxString& title)
   RefreshFromDocument();
   CreateMenus();
 
-  m_glView->SetIcon(NewBlackIcon());
+  m_glView->SetBlackIconWhenAsked();
   UpdateIconButton();
 }
 
@@ -107,12 +107,8 @@ void MyFrame::CreateHeaderControls() {
     return label;
   };
   auto field = [this](int id, int y, int width) {
-    auto* text = new wxTextCtrl(this, id, wxEmptyString, wxPoint(820, y), wxSize(width, 15),
-                                wxBORDER_NONE | wxTE_PROCESS_ENTER, wxDefaultValidator, "text");
-    text->SetFont(ProgramFont(8));
-    text->SetForegroundColour(g_colourInputFg);
-    text->SetBackgroundColour(g_colourInputBg);
-    return text;
+    return NewStyledTextField(this, id, wxEmptyString, wxPoint(820, y), wxSize(width, 15),
+                              ProgramFont(8), g_colourInputFg, g_colourInputBg);
   };
   auto fileButton = [this](int id, int y) {
     auto* button = new ApplyButton(this, id, Skin(g_skinFileButton), Skin(g_skinFileButtonMo),

@@ -33,7 +33,7 @@ bool MyFrame::LoadFixtureImage(const wxString& path, int kind) {
 
 void MyFrame::UpdateIconButton() {
   // Black where there is no icon; the icon stands upright, at most 128 x 128 of it.
-  m_iconBitmap = wxBitmap(IconToImage(m_glView->Icon()), 24);
+  m_iconBitmap = wxBitmap(IconToImage(m_glView->MadeIcon()), 24);
   m_iconButton->SetBitmapLabel(m_iconBitmap);
   m_iconButton->Refresh();
 }

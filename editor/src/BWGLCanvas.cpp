@@ -248,7 +248,23 @@ void BWGLCanvas::SetImage(FreeImagePtr image) { ShowPicture(m_image, std::move(i
 
 void BWGLCanvas::SetMask(FreeImagePtr mask) { ShowPicture(m_mask, std::move(mask), 0, 1); }
 
-void BWGLCanvas::SetIcon(FreeImagePtr icon) { m_icon = std::move(icon); }
+void BWGLCanvas::SetIcon(FreeImagePtr icon) {
+  m_icon = std::move(icon);
+  m_blackIconAsked = false;
+}
+
+void BWGLCanvas::SetBlackIconWhenAsked() {
+  m_icon.reset();
+  m_blackIconAsked = true;
+}
+
+FIBITMAP* BWGLCanvas::Icon() const {
+  if (m_blackIconAsked) {
+    m_icon = NewBlackIcon();
+    m_blackIconAsked = false;
+  }
+  return m_icon.get();
+}
 
 void BWGLCanvas::ClearObjectMesh() { m_objectMesh.Clear(); }
 

@@ -195,12 +195,8 @@ wxStaticText* MyBWCanvas::AddLabel(const wxString& text, int y) {
 }
 
 wxTextCtrl* MyBWCanvas::AddTextField(wxWindowID id, int x, int y, int width) {
-  auto* field = new wxTextCtrl(this, id, wxEmptyString, wxPoint(x, y), wxSize(width, kRowHeight),
-                               wxBORDER_NONE | wxTE_PROCESS_ENTER);
-  field->SetFont(ProgramFont());
-  field->SetForegroundColour(g_colourInputFg);
-  field->SetBackgroundColour(g_colourInputBg);
-  return field;
+  return NewStyledTextField(this, id, wxEmptyString, wxPoint(x, y), wxSize(width, kRowHeight),
+                            ProgramFont(), g_colourInputFg, g_colourInputBg);
 }
 
 ApplyButton* MyBWCanvas::AddFileButton(wxWindowID id, int x, int y) {

@@ -6,6 +6,7 @@
 #include <opencv2/core/mat.hpp>
 
 #include <clocale>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -16,6 +17,8 @@
 #include "app/MyFrame.h"
 #include "app/MyTxtCanvas.h"
 #include "editor/BWGLCanvas.h"
+#include "support/HostileImages.h"
+#include "widgets/FreeImageIO.h"
 #include "widgets/ApplyButton.h"
 #include "whitepoint/DmxDevice.h"
 #include "widgets/SkinImages.h"
@@ -216,6 +219,65 @@ TEST_F(StartUpTest, OpenCvsCoreWaitsForTheFirstFrame) {
   EXPECT_EQ(std::vector<int>(last, last + 3), (std::vector<int>{3, 2, 1}));
   copy.release();
   EXPECT_TRUE(copy.empty());
+}
+
+// FreeImage brings a dozen codec libraries and nothing before the window shows reads an
+// image through it: it waits for the first image, and decoders' messages, asked for at
+// start-up, reach the loader then (a cut JPEG is only told by them).
+TEST_F(StartUpTest, FreeImageWaitsForTheFirstImage) {
+  AddDriver("full");
+  m_frame = MyApp::StartUp();
+  PumpEvents();
+  EXPECT_EQ(LoadedLibraries({"libfreeimage", "libIex", "libraw", "libjxr", "libopenjp2"}),
+            std::vector<std::string>{});
+
+  const wxString about = wxString::FromUTF8(SourceDir() + "/img/about.png");
+  EXPECT_NE(LoadImageThroughIO(about), nullptr);
+  EXPECT_EQ(LoadedLibraries({"libfreeimage"}).size(), 1u);
+  // The new document's black icon, made when it is asked for (a save writes it).
+  FIBITMAP* const icon = m_frame->m_glView->Icon();
+  ASSERT_NE(icon, nullptr);
+  EXPECT_EQ(FreeImage_GetWidth(icon), 128u);
+  RGBQUAD pixel{};
+  ASSERT_TRUE(FreeImage_GetPixelColor(icon, 64, 64, &pixel));
+  EXPECT_EQ(pixel.rgbRed + pixel.rgbGreen + pixel.rgbBlue, 0);
+
+  const std::string jpeg =
+      hostile::Saved(FIF_JPEG, hostile::Gradient(256, 256).get(), JPEG_QUALITYGOOD);
+  m_exe.dir().Write("cut.jpg", jpeg.substr(0, jpeg.size() / 2));
+  wxString refusal;
+  EXPECT_EQ(LoadImageThroughIO(wxString::FromUTF8(m_exe.dir().File("cut.jpg")), 0, nullptr,
+                               &refusal),
+            nullptr);
+  EXPECT_NE(refusal.find("is damaged or cut short"), wxString::npos) << refusal;
+}
+
+// Without FreeImage every image fails to load as an unreadable file does, and it is said
+// once. Run in a fresh process, before anything loads FreeImage.
+TEST(StartUpWithoutFreeImageTest, EveryImageFailsAndItIsSaidOnce) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const auto failsAsUnreadable = [] {
+    TempDir dir;
+    const std::string said = dir.File("stderr.txt");
+    std::fflush(stderr);
+    if (!std::freopen(said.c_str(), "w", stderr)) return false;
+    setenv("LUMAVAR_FREEIMAGE_LIBRARY", "libno-such-image-library.so.3", 1);
+    InitFreeImageIO();
+    bool pictures = false, typesKnown = false;
+    for (const char* name : {"about.png", "BWRIGHTThumb.png"}) {
+      bool typeKnown = true;
+      pictures |= LoadImageThroughIO(wxString::FromUTF8(SourceDir() + "/img/" + name), 0,
+                                     &typeKnown) != nullptr;
+      typesKnown |= typeKnown;
+    }
+    std::fflush(stderr);
+    const std::string text = TempDir::Read(said);
+    size_t times = 0;
+    for (size_t at = 0; (at = text.find("could not be loaded", at)) != std::string::npos; ++at)
+      ++times;
+    return !pictures && !typesKnown && times == 1;
+  };
+  EXPECT_EXIT(std::_Exit(failsAsUnreadable() ? 0 : 1), testing::ExitedWithCode(0), "");
 }
 
 TEST_F(StartUpTest, WithoutTheDriverOneMessageThenTheWindow) {

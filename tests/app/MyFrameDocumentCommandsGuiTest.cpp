@@ -294,6 +294,23 @@ TEST_F(DocumentCommandsTest, SaveAsWarnsThenStopsOnAShortName) {
   EXPECT_EQ(m_frame->m_currentPath, "");
 }
 
+// The window's first document has a black icon too, made only when the save asks for it.
+TEST_F(DocumentCommandsTest, TheFirstDocumentSavesABlackIcon) {
+  g_currentSet.name = "First";
+  g_currentSet.iconFile = "first_thumb.jpg";
+  const std::string target = m_sets.File("first");
+  fs::create_directory(target);
+  m_dialogs.folderAnswers.push_back(W(target));
+  Menu(kIdSaveAs);
+  EXPECT_TRUE(m_dialogs.messages.empty());
+  Bitmap icon(LoadImageThroughIO(W(target + "/first_thumb.jpg")));
+  ASSERT_NE(icon, nullptr);
+  EXPECT_EQ(FreeImage_GetWidth(icon.get()), 128u);
+  RGBQUAD pixel{};
+  ASSERT_TRUE(FreeImage_GetPixelColor(icon.get(), 64, 64, &pixel));
+  EXPECT_LT(pixel.rgbRed + pixel.rgbGreen + pixel.rgbBlue, 8);  // black, within JPEG's error
+}
+
 TEST_F(DocumentCommandsTest, FirstSaveAsksForAFolderAndWritesGeneratedSideFiles) {
   Menu(kIdNew);
   g_currentSet.name = "My Lamp";

@@ -8,8 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <Iex.h>
-
+#include "platform/FreeImageOnDemand.h"
 #include "widgets/FreeImageIOHeaders.h"
 
 FreeImageIO g_freeImageIO = {nullptr, nullptr, nullptr, nullptr};
@@ -31,7 +30,7 @@ long DLL_CALLCONV FreeImageTellProc(fi_handle h) { return ftell(static_cast<FILE
 // is C++ throughout and catches this, is given this reader.
 unsigned DLL_CALLCONV ExrReadProc(void* buffer, unsigned size, unsigned count, fi_handle h) {
   const size_t read = fread(buffer, size, count, static_cast<FILE*>(h));
-  if (read != count) throw Iex::InputExc("Unexpected end of file.");
+  if (read != count) ThrowOpenExrInputError("Unexpected end of file.");
   return static_cast<unsigned>(read);
 }
 

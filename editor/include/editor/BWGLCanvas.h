@@ -28,7 +28,13 @@ class BWGLCanvas : public wxGLCanvas {
   /// The view's pictures, each null when absent; they stay the view's.
   FIBITMAP* Image() const { return m_image.get(); }
   FIBITMAP* Mask() const { return m_mask.get(); }
-  FIBITMAP* Icon() const { return m_icon.get(); }
+  /// A black icon asked for by SetBlackIconWhenAsked is made here, on the first call.
+  FIBITMAP* Icon() const;
+  /// The icon as made so far: null while a black one waits to be made (it shows black).
+  FIBITMAP* MadeIcon() const { return m_icon.get(); }
+  /// A black icon, made when first asked for: at start-up FreeImage, which makes it,
+  /// waits for the first picture. Setting an icon drops the request.
+  void SetBlackIconWhenAsked();
 
   /// Each takes the picture, releasing the one held before; null removes it. The image
   /// is shown as texture slot 1, the mask inverted as slot 0; removing either drops its
@@ -84,7 +90,8 @@ class BWGLCanvas : public wxGLCanvas {
   void DrawMesh(const MeshArray& mesh, bool objectMesh, int wire);
 
   FreeImagePtr m_image;  ///< the fixture's image (texture slot 1)
-  FreeImagePtr m_icon;   ///< the set's icon
+  mutable FreeImagePtr m_icon;   ///< the set's icon
+  mutable bool m_blackIconAsked = false;
   FreeImagePtr m_mask;   ///< the fixture's mask (texture slot 0, inverted)
 
   wxDECLARE_EVENT_TABLE();

@@ -1,0 +1,154 @@
+// The FreeImage functions the program calls, each handed on to FreeImage, which is loaded
+// by the first call instead of at start-up: it brings a dozen codec libraries (raw, JPEG XR,
+// JPEG 2000, WebP, OpenEXR, OpenMP, ...) whose loading took a tenth of the start-up time,
+// and nothing before the main window shows reads an image through it. A FreeImage that
+// cannot be loaded makes every call answer as a failed one (no picture, nothing written);
+// it is said once, on the standard error.
+// A function the program starts to call must be added to the table, or linking fails.
+#include "platform/FreeImageOnDemand.h"
+
+#include <dlfcn.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+
+// The functions defined here stay inside whatever links them (see CMakeLists.txt).
+#define FREEIMAGE_LIB
+#include <FreeImage.h>
+
+namespace {
+
+std::atomic<FreeImage_OutputMessageFunction> g_outputMessage{nullptr};
+std::atomic<void*> g_loaded{nullptr};
+
+void PassOutputMessage(void* library) {
+  const auto output = g_outputMessage.load();
+  if (!output) return;
+  if (auto* set = reinterpret_cast<void (*)(FreeImage_OutputMessageFunction)>(
+          dlsym(library, "FreeImage_SetOutputMessage")))
+    set(output);
+}
+
+void* Open() {
+  // Tests name a library that is not there. An environment variable reaches every copy
+  // of these functions (each shared library of a test build holds its own).
+  const char* const wanted = std::getenv("LUMAVAR_FREEIMAGE_LIBRARY");
+  void* const library = dlopen(wanted ? wanted : LUMAVAR_FREEIMAGE_SONAME, RTLD_NOW | RTLD_LOCAL);
+  if (!library) {
+    std::fprintf(stderr, "The image library could not be loaded (%s): no image can be read or written.\n",
+                 dlerror());
+    return nullptr;
+  }
+  PassOutputMessage(library);  // start-up set it before the library was there
+  g_loaded = library;
+  return library;
+}
+
+void* Library() {
+  static void* const library = Open();
+  return library;
+}
+
+template <typename Function>
+Function Resolve(const char* name) {
+  void* const library = Library();
+  return library ? reinterpret_cast<Function>(dlsym(library, name)) : nullptr;
+}
+
+}  // namespace
+
+// Result, name, parameters, arguments, the answer without FreeImage.
+#define LUMAVAR_FREEIMAGE_FUNCTIONS(X)                                                         \
+  X(BOOL, FreeImage_AcquireMemory, (FIMEMORY * stream, BYTE * *data, DWORD * size),            \
+    (stream, data, size), FALSE)                                                               \
+  X(FIBITMAP*, FreeImage_Allocate,                                                             \
+    (int width, int height, int bpp, unsigned red, unsigned green, unsigned blue),             \
+    (width, height, bpp, red, green, blue), nullptr)                                           \
+  X(FIBITMAP*, FreeImage_AllocateT,                                                            \
+    (FREE_IMAGE_TYPE type, int width, int height, int bpp, unsigned red, unsigned green,       \
+     unsigned blue),                                                                           \
+    (type, width, height, bpp, red, green, blue), nullptr)                                     \
+  X(FIBITMAP*, FreeImage_Clone, (FIBITMAP * dib), (dib), nullptr)                              \
+  X(void, FreeImage_CloseMemory, (FIMEMORY * stream), (stream), void())                        \
+  X(FIBITMAP*, FreeImage_ColorQuantize, (FIBITMAP * dib, FREE_IMAGE_QUANTIZE quantize),        \
+    (dib, quantize), nullptr)                                                                  \
+  X(FIBITMAP*, FreeImage_ConvertTo24Bits, (FIBITMAP * dib), (dib), nullptr)                    \
+  X(FIBITMAP*, FreeImage_ConvertTo32Bits, (FIBITMAP * dib), (dib), nullptr)                    \
+  X(FIBITMAP*, FreeImage_ConvertToGreyscale, (FIBITMAP * dib), (dib), nullptr)                 \
+  X(FIBITMAP*, FreeImage_ConvertToRGB16, (FIBITMAP * dib), (dib), nullptr)                     \
+  X(FIBITMAP*, FreeImage_ConvertToRGBF, (FIBITMAP * dib), (dib), nullptr)                      \
+  X(FIBITMAP*, FreeImage_ConvertToStandardType, (FIBITMAP * src, BOOL linear), (src, linear),  \
+    nullptr)                                                                                   \
+  X(FIBITMAP*, FreeImage_ConvertToType, (FIBITMAP * src, FREE_IMAGE_TYPE type, BOOL linear),   \
+    (src, type, linear), nullptr)                                                              \
+  X(BOOL, FreeImage_FIFSupportsNoPixels, (FREE_IMAGE_FORMAT fif), (fif), FALSE)                \
+  X(BOOL, FreeImage_FIFSupportsReading, (FREE_IMAGE_FORMAT fif), (fif), FALSE)                 \
+  X(BOOL, FreeImage_FillBackground, (FIBITMAP * dib, const void* color, int options),          \
+    (dib, color, options), FALSE)                                                              \
+  X(void, FreeImage_FindCloseMetadata, (FIMETADATA * handle), (handle), void())                \
+  X(FIMETADATA*, FreeImage_FindFirstMetadata,                                                  \
+    (FREE_IMAGE_MDMODEL model, FIBITMAP * dib, FITAG * *tag), (model, dib, tag), nullptr)      \
+  X(BOOL, FreeImage_FindNextMetadata, (FIMETADATA * handle, FITAG * *tag), (handle, tag),      \
+    FALSE)                                                                                     \
+  X(unsigned, FreeImage_GetBPP, (FIBITMAP * dib), (dib), 0)                                    \
+  X(FREE_IMAGE_COLOR_TYPE, FreeImage_GetColorType, (FIBITMAP * dib), (dib), FIC_MINISBLACK)    \
+  X(FREE_IMAGE_FORMAT, FreeImage_GetFIFFromFilename, (const char* name), (name), FIF_UNKNOWN)  \
+  X(FREE_IMAGE_FORMAT, FreeImage_GetFileType, (const char* name, int size), (name, size),      \
+    FIF_UNKNOWN)                                                                               \
+  X(FREE_IMAGE_FORMAT, FreeImage_GetFileTypeFromHandle,                                        \
+    (FreeImageIO * io, fi_handle handle, int size), (io, handle, size), FIF_UNKNOWN)           \
+  X(unsigned, FreeImage_GetHeight, (FIBITMAP * dib), (dib), 0)                                 \
+  X(FREE_IMAGE_TYPE, FreeImage_GetImageType, (FIBITMAP * dib), (dib), FIT_UNKNOWN)             \
+  X(unsigned, FreeImage_GetLine, (FIBITMAP * dib), (dib), 0)                                   \
+  X(RGBQUAD*, FreeImage_GetPalette, (FIBITMAP * dib), (dib), nullptr)                          \
+  X(unsigned, FreeImage_GetPitch, (FIBITMAP * dib), (dib), 0)                                  \
+  X(BOOL, FreeImage_GetPixelColor, (FIBITMAP * dib, unsigned x, unsigned y, RGBQUAD* value),   \
+    (dib, x, y, value), FALSE)                                                                 \
+  X(BYTE*, FreeImage_GetScanLine, (FIBITMAP * dib, int line), (dib, line), nullptr)            \
+  X(const char*, FreeImage_GetTagKey, (FITAG * tag), (tag), nullptr)                           \
+  X(unsigned, FreeImage_GetWidth, (FIBITMAP * dib), (dib), 0)                                  \
+  X(FIBITMAP*, FreeImage_Load, (FREE_IMAGE_FORMAT fif, const char* name, int flags),           \
+    (fif, name, flags), nullptr)                                                               \
+  X(FIBITMAP*, FreeImage_LoadFromHandle,                                                       \
+    (FREE_IMAGE_FORMAT fif, FreeImageIO * io, fi_handle handle, int flags),                    \
+    (fif, io, handle, flags), nullptr)                                                         \
+  X(FIBITMAP*, FreeImage_MakeThumbnail, (FIBITMAP * dib, int size, BOOL convert),              \
+    (dib, size, convert), nullptr)                                                             \
+  X(FIMEMORY*, FreeImage_OpenMemory, (BYTE * data, DWORD size), (data, size), nullptr)         \
+  X(FIBITMAP*, FreeImage_Rescale,                                                              \
+    (FIBITMAP * dib, int width, int height, FREE_IMAGE_FILTER filter),                         \
+    (dib, width, height, filter), nullptr)                                                     \
+  X(BOOL, FreeImage_Save, (FREE_IMAGE_FORMAT fif, FIBITMAP * dib, const char* name, int flags), \
+    (fif, dib, name, flags), FALSE)                                                            \
+  X(BOOL, FreeImage_SaveToMemory,                                                              \
+    (FREE_IMAGE_FORMAT fif, FIBITMAP * dib, FIMEMORY * stream, int flags),                     \
+    (fif, dib, stream, flags), FALSE)                                                          \
+  X(BOOL, FreeImage_SetPixelColor, (FIBITMAP * dib, unsigned x, unsigned y, RGBQUAD* value),   \
+    (dib, x, y, value), FALSE)                                                                 \
+  X(const char*, FreeImage_TagToString, (FREE_IMAGE_MDMODEL model, FITAG * tag, char* make),   \
+    (model, tag, make), nullptr)                                                               \
+  X(FIBITMAP*, FreeImage_ToneMapping,                                                          \
+    (FIBITMAP * dib, FREE_IMAGE_TMO tmo, double first, double second),                        \
+    (dib, tmo, first, second), nullptr)                                                        \
+  X(void, FreeImage_Unload, (FIBITMAP * dib), (dib), void())                                   \
+  X(BOOL, FreeImage_ValidateFromHandle, (FREE_IMAGE_FORMAT fif, FreeImageIO * io, fi_handle h), \
+    (fif, io, h), FALSE)
+
+#define LUMAVAR_FORWARD(Result, Name, Parameters, Arguments, Without)        \
+  Result DLL_CALLCONV Name Parameters {                                      \
+    static const auto real = Resolve<Result(DLL_CALLCONV*) Parameters>(#Name); \
+    return real ? real Arguments : Without;                                  \
+  }
+
+extern "C" {
+
+LUMAVAR_FREEIMAGE_FUNCTIONS(LUMAVAR_FORWARD)
+
+// Kept until the library is loaded: start-up sets it, and nothing needs it sooner.
+void DLL_CALLCONV FreeImage_SetOutputMessage(FreeImage_OutputMessageFunction output) {
+  g_outputMessage = output;
+  if (void* const library = g_loaded.load()) PassOutputMessage(library);
+}
+
+}  // extern "C"
