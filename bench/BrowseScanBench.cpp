@@ -28,6 +28,7 @@
 #include "browser/MyBrowseCanvas.h"
 #include "browser/SetFolderScan.h"
 #include "settings/Settings.h"
+#include "widgets/FreeImageBoxAverage.h"
 #include "widgets/FreeImageIO.h"
 #include "widgets/FreeImagePtr.h"
 #include "widgets/ScrolledPaint.h"
@@ -232,6 +233,36 @@ void ThumbnailsOnly(benchmark::State& state) {
       benchmark::DoNotOptimize(MakeThumbnailBitmap(wxString::FromUTF8(path), kThumb).GetWidth());
 }
 
+// The thumbnail's shrink alone, of the 200 size-hinted decodes, beside the floor's
+// nearest pixels of the same decodes.
+std::vector<FreeImagePtr> HintedDecodes(const Tree& tree) {
+  std::vector<FreeImagePtr> images;
+  for (const std::string& path : tree.icons)
+    images.push_back(LoadImageThroughIO(wxString::FromUTF8(path), kThumb << 16));
+  return images;
+}
+
+void ShrinkOnly(benchmark::State& state) {
+  const std::vector<FreeImagePtr> images = HintedDecodes(TreeOf(static_cast<int>(state.range(0))));
+  wxImage out(kThumb, kThumb, true);
+  for (auto _ : state)
+    for (const FreeImagePtr& image : images) {
+      const int w = static_cast<int>(FreeImage_GetWidth(image.get()));
+      const int h = static_cast<int>(FreeImage_GetHeight(image.get()));
+      const int side = std::max(w, h);
+      BilinearShrinkToRgbBytes(image.get(), kThumb * w / side, kThumb * h / side, out.GetData(),
+                               3 * kThumb);
+      benchmark::DoNotOptimize(out.GetData());
+    }
+}
+
+void NearestOnly(benchmark::State& state) {
+  const std::vector<FreeImagePtr> images = HintedDecodes(TreeOf(static_cast<int>(state.range(0))));
+  for (auto _ : state)
+    for (const FreeImagePtr& image : images)
+      benchmark::DoNotOptimize(NearestThumbnail(image.get()).GetData());
+}
+
 void Decode(benchmark::State& state, int flags) {
   Tree& tree = TreeOf(static_cast<int>(state.range(0)));
   for (auto _ : state) {
@@ -298,6 +329,8 @@ BENCHMARK(FindSetsOnly)->Arg(128)->Unit(benchmark::kMillisecond);
 BENCHMARK(ScrollStep)->Arg(20)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(ReadSetsOnly)->Arg(128)->Unit(benchmark::kMillisecond);
 BENCHMARK(ThumbnailsOnly)->Arg(128)->Arg(1024)->Unit(benchmark::kMillisecond);
+BENCHMARK(ShrinkOnly)->Arg(128)->Arg(1024)->Unit(benchmark::kMillisecond);
+BENCHMARK(NearestOnly)->Arg(128)->Arg(1024)->Unit(benchmark::kMillisecond);
 BENCHMARK(DecodeFullSize)->Arg(128)->Arg(1024)->Unit(benchmark::kMillisecond);
 BENCHMARK(DecodeAtThumbnailSize)->Arg(128)->Arg(1024)->Unit(benchmark::kMillisecond);
 BENCHMARK(ThumbnailDifference)->Arg(128)->Arg(1024)->Iterations(1)->Unit(benchmark::kMillisecond);

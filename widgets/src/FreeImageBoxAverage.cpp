@@ -5,6 +5,10 @@
 #include <cstring>
 #include <vector>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 struct Tap {
@@ -69,6 +73,7 @@ bool CanShrink(FIBITMAP* source, int width, int height) {
 // pixel's red, green and blue at once (and whatever the fourth lane holds).
 typedef float Float4 __attribute__((vector_size(16)));
 typedef unsigned char Byte4 __attribute__((vector_size(4)));
+typedef int Int4 __attribute__((vector_size(16)));
 
 inline Float4 Load4(const float* p) {
   Float4 v;
@@ -82,6 +87,30 @@ inline Float4 Load4(const BYTE* p) {
 }
 inline void Store4(float* p, const Float4& v) { std::memcpy(p, &v, sizeof v); }
 
+// As many of count values as fill whole vectors converted to floats, 16 bytes at a
+// time where the processor widens them in a few steps; returns how many were.
+inline size_t ConvertWhole(const float* in, size_t count, float* out) {
+  size_t i = 0;
+  for (; i + 4 <= count; i += 4) Store4(out + i, Load4(in + i));
+  return i;
+}
+inline size_t ConvertWhole(const BYTE* in, size_t count, float* out) {
+  size_t i = 0;
+#ifdef __SSE2__
+  const __m128i zero = _mm_setzero_si128();
+  for (; i + 16 <= count; i += 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+    const __m128i low = _mm_unpacklo_epi8(bytes, zero), high = _mm_unpackhi_epi8(bytes, zero);
+    _mm_storeu_ps(out + i, _mm_cvtepi32_ps(_mm_unpacklo_epi16(low, zero)));
+    _mm_storeu_ps(out + i + 4, _mm_cvtepi32_ps(_mm_unpackhi_epi16(low, zero)));
+    _mm_storeu_ps(out + i + 8, _mm_cvtepi32_ps(_mm_unpacklo_epi16(high, zero)));
+    _mm_storeu_ps(out + i + 12, _mm_cvtepi32_ps(_mm_unpackhi_epi16(high, zero)));
+  }
+#endif
+  for (; i + 4 <= count; i += 4) Store4(out + i, Load4(in + i));
+  return i;
+}
+
 // A row's values as floats, padded with zeros to whole vectors and one vector more, so a
 // pixel's four lanes can be read from any pixel's first value.
 size_t PaddedLength(size_t values) { return (values + 3) / 4 * 4 + 4; }
@@ -94,19 +123,19 @@ template <typename T>
 class RowCache {
  public:
   RowCache(FIBITMAP* source, size_t values, size_t depth)
-      : m_source(source), m_values(values), m_length(PaddedLength(values)),
-        m_floats(m_length * depth, 0.0f), m_rows(depth, -1) {}
+      : m_bits(FreeImage_GetBits(source)), m_pitch(FreeImage_GetPitch(source)), m_values(values),
+        m_length(PaddedLength(values)), m_floats(m_length * depth, 0.0f), m_rows(depth, -1) {}
 
   const float* Row(int row) {
     const size_t slot = static_cast<size_t>(row) % m_rows.size();
     float* out = m_floats.data() + slot * m_length;
     if (m_rows[slot] != row) {
       m_rows[slot] = row;
-      const T* in = reinterpret_cast<const T*>(FreeImage_GetScanLine(m_source, row));
+      // The bits and pitch once: FreeImage's own scan-line lookup checks the image anew.
+      const T* in = reinterpret_cast<const T*>(m_bits + static_cast<size_t>(row) * m_pitch);
       // Whole vectors as far as the row holds them; a float row has no padding to read.
-      size_t i = 0;
-      for (; i + 4 <= m_values; i += 4) Store4(out + i, Load4(in + i));
-      for (; i < m_values; ++i) out[i] = static_cast<float>(in[i]);
+      for (size_t i = ConvertWhole(in, m_values, out); i < m_values; ++i)
+        out[i] = static_cast<float>(in[i]);
     }
     return out;
   }
@@ -114,7 +143,8 @@ class RowCache {
   size_t Length() const { return m_length; }
 
  private:
-  FIBITMAP* m_source;
+  const BYTE* m_bits;
+  size_t m_pitch;
   size_t m_values;
   size_t m_length;
   std::vector<float> m_floats;
@@ -138,6 +168,8 @@ void Shrink(FIBITMAP* source, int width, int height, TapsFunction makeTaps, int 
   } else {
     makeTaps(sourceHeight, height, rows, rowStarts);
   }
+  // A column tap as the offset of its pixel's first value in a row.
+  for (Tap& tap : columns) tap.source *= step;
   const size_t values = static_cast<size_t>(sourceWidth) * step;
   // A few megabytes at most: a huge picture shrunk to a thumbnail spans hundreds of rows.
   constexpr size_t kCacheBytes = 4 << 20;
@@ -167,7 +199,7 @@ void Shrink(FIBITMAP* source, int width, int height, TapsFunction makeTaps, int 
     for (int x = 0; x < width; ++x) {
       Float4 sum{0, 0, 0, 0};
       for (const Tap* end = firstTap + ends[x]; tap < end; ++tap)
-        sum += Load4(sums + static_cast<size_t>(step) * tap->source) * tap->weight;
+        sum += Load4(sums + tap->source) * tap->weight;
       put(y, x, sum);
     }
   }
@@ -201,10 +233,10 @@ bool BilinearShrinkToRgbBytes(FIBITMAP* source, int width, int height, unsigned 
                  // FreeImage's rows run bottom-up.
                  if (x == 0) row = out + static_cast<size_t>(height - 1 - y) * stride;
                  unsigned char* const pixel = row + 3 * x;
-                 const Float4 rounded = sum + 0.5f;
-                 pixel[0] = static_cast<unsigned char>(static_cast<int>(rounded[FI_RGBA_RED]));
-                 pixel[1] = static_cast<unsigned char>(static_cast<int>(rounded[FI_RGBA_GREEN]));
-                 pixel[2] = static_cast<unsigned char>(static_cast<int>(rounded[FI_RGBA_BLUE]));
+                 const Int4 rounded = __builtin_convertvector(sum + 0.5f, Int4);
+                 pixel[0] = static_cast<unsigned char>(rounded[FI_RGBA_RED]);
+                 pixel[1] = static_cast<unsigned char>(rounded[FI_RGBA_GREEN]);
+                 pixel[2] = static_cast<unsigned char>(rounded[FI_RGBA_BLUE]);
                });
   return true;
 }
