@@ -1,9 +1,11 @@
 // Scanning a folder of 200 sets, each a small set file with a JPEG icon, against its
 // floor: listing the folders, reading the same set files, decoding their icons at the size
 // the 50-pixel thumbnail needs (the JPEG size hint) and making a 50-pixel bitmap of each
-// the cheapest way, with nothing else. Also the bare decodes, full size and hinted, the
-// folder search alone, how far the thumbnails lie from FreeImage's, and a scroll step of
-// the set list with 20 to 2,000 sets. The scan makes a window, so it runs on a display:
+// the cheapest way, with nothing else; ScanAgainstFloor times the two as interleaved
+// pairs and gives the median ratio. Also the bare decodes, full size and hinted, the
+// folder search alone, the thumbnail's shrink alone, how far the thumbnails lie from
+// FreeImage's, and a scroll step of the set list with 20 to 2,000 sets. The scan makes a
+// window, so it runs on a display:
 //   xvfb-run -a build-bench/bin/BrowseScanBench
 #include <dirent.h>
 
