@@ -1,14 +1,17 @@
 // Scanning a folder of 200 sets, each a small set file with a JPEG icon, against its
 // floor: listing the folders, reading the same set files, decoding their icons at the size
 // the 50-pixel thumbnail needs (the JPEG size hint) and making a 50-pixel bitmap of each
-// the cheapest way, with nothing else. Also the bare decodes, full size and hinted, the
-// folder search alone, how far the thumbnails lie from FreeImage's, and a scroll step of
-// the set list with 20 to 2,000 sets. The scan makes a window, so it runs on a display:
+// the cheapest way, with nothing else; ScanAgainstFloor times the two as interleaved
+// pairs and gives the median ratio. Also the bare decodes, full size and hinted, the
+// folder search alone, the thumbnail's shrink alone, how far the thumbnails lie from
+// FreeImage's, and a scroll step of the set list with 20 to 2,000 sets. The scan makes a
+// window, so it runs on a display:
 //   xvfb-run -a build-bench/bin/BrowseScanBench
 #include <dirent.h>
 
 #include <wx/wx.h>
 
+#include "PairedRatio.h"
 #include "WindowBenchMain.h"
 
 #include <benchmark/benchmark.h>
@@ -27,6 +30,7 @@
 #include "browser/MyBrowseCanvas.h"
 #include "browser/SetFolderScan.h"
 #include "settings/Settings.h"
+#include "widgets/FreeImageBoxAverage.h"
 #include "widgets/FreeImageIO.h"
 #include "widgets/FreeImagePtr.h"
 #include "widgets/ScrolledPaint.h"
@@ -130,34 +134,50 @@ wxImage NearestThumbnail(FIBITMAP* image) {
 // each subfolder (bare readdir, no names kept but the set files'), read each set file,
 // decode its icon at the size the 50-pixel thumbnail needs (the JPEG size hint), take
 // the nearest pixels into a 50 x 50 picture and make one bitmap of it.
-void Floor(benchmark::State& state) {
-  Tree& tree = TreeOf(static_cast<int>(state.range(0)));
-  for (auto _ : state) {
-    std::vector<std::string> sets;
-    DIR* root = opendir(tree.dir.str().c_str());
-    while (const dirent* sub = readdir(root)) {
-      if (sub->d_name[0] == '.') continue;
-      const std::string folder = tree.dir.str() + "/" + sub->d_name;
-      DIR* dir = opendir(folder.c_str());
-      while (const dirent* file = readdir(dir)) {
-        const size_t n = std::strlen(file->d_name);
-        if (n > 4 && std::strcmp(file->d_name + n - 4, ".ibl") == 0)
-          sets.push_back(folder + "/" + file->d_name);
-      }
-      closedir(dir);
+void FloorOnce(const Tree& tree) {
+  std::vector<std::string> sets;
+  DIR* root = opendir(tree.dir.str().c_str());
+  while (const dirent* sub = readdir(root)) {
+    if (sub->d_name[0] == '.') continue;
+    const std::string folder = tree.dir.str() + "/" + sub->d_name;
+    DIR* dir = opendir(folder.c_str());
+    while (const dirent* file = readdir(dir)) {
+      const size_t n = std::strlen(file->d_name);
+      if (n > 4 && std::strcmp(file->d_name + n - 4, ".ibl") == 0)
+        sets.push_back(folder + "/" + file->d_name);
     }
-    closedir(root);
-    std::vector<wxBitmap> thumbnails;
-    thumbnails.reserve(sets.size());
-    for (const std::string& path : sets) {
-      sIBLClass set;
-      set.ReadFile(wxString::FromUTF8(path));
-      const wxString icon = wxString::FromUTF8(path.substr(0, path.rfind('/') + 1)) + set.iconFile;
-      FreeImagePtr image(LoadImageThroughIO(icon, kThumb << 16));
-      thumbnails.emplace_back(NearestThumbnail(image.get()));
-    }
-    benchmark::DoNotOptimize(thumbnails.data());
+    closedir(dir);
   }
+  closedir(root);
+  std::vector<wxBitmap> thumbnails;
+  thumbnails.reserve(sets.size());
+  for (const std::string& path : sets) {
+    sIBLClass set;
+    set.ReadFile(wxString::FromUTF8(path));
+    const wxString icon = wxString::FromUTF8(path.substr(0, path.rfind('/') + 1)) + set.iconFile;
+    FreeImagePtr image(LoadImageThroughIO(icon, kThumb << 16));
+    thumbnails.emplace_back(NearestThumbnail(image.get()));
+  }
+  benchmark::DoNotOptimize(thumbnails.data());
+}
+
+void Floor(benchmark::State& state) {
+  const Tree& tree = TreeOf(static_cast<int>(state.range(0)));
+  for (auto _ : state) FloorOnce(tree);
+}
+
+// The scan and its floor in turn, pair after pair, for their ratio on a loaded machine.
+void ScanAgainstFloor(benchmark::State& state) {
+  const Tree& tree = TreeOf(static_cast<int>(state.range(0)));
+  wxFrame* frame = new wxFrame(nullptr, wxID_ANY, "bench");
+  auto* list = new MyBrowseCanvas(frame, 303, wxPoint(0, 0), wxSize(500, 600), wxBORDER_NONE);
+  list->m_rootFolder = wxString::FromUTF8(tree.dir.str());
+  paired::Run(state, [&] { FloorOnce(tree); }, [&] {
+    list->ScanFolder();
+    benchmark::DoNotOptimize(list->m_thumbnails.data());
+  });
+  if (list->m_sets.size() != kSets) state.SkipWithError("scan did not find every set");
+  frame->Destroy();
 }
 
 void FindSetsOnly(benchmark::State& state) {
@@ -213,6 +233,36 @@ void ThumbnailsOnly(benchmark::State& state) {
   for (auto _ : state)
     for (const std::string& path : tree.icons)
       benchmark::DoNotOptimize(MakeThumbnailBitmap(wxString::FromUTF8(path), kThumb).GetWidth());
+}
+
+// The thumbnail's shrink alone, of the 200 size-hinted decodes, beside the floor's
+// nearest pixels of the same decodes.
+std::vector<FreeImagePtr> HintedDecodes(const Tree& tree) {
+  std::vector<FreeImagePtr> images;
+  for (const std::string& path : tree.icons)
+    images.push_back(LoadImageThroughIO(wxString::FromUTF8(path), kThumb << 16));
+  return images;
+}
+
+void ShrinkOnly(benchmark::State& state) {
+  const std::vector<FreeImagePtr> images = HintedDecodes(TreeOf(static_cast<int>(state.range(0))));
+  wxImage out(kThumb, kThumb, true);
+  for (auto _ : state)
+    for (const FreeImagePtr& image : images) {
+      const int w = static_cast<int>(FreeImage_GetWidth(image.get()));
+      const int h = static_cast<int>(FreeImage_GetHeight(image.get()));
+      const int side = std::max(w, h);
+      BilinearShrinkToRgbBytes(image.get(), kThumb * w / side, kThumb * h / side, out.GetData(),
+                               3 * kThumb);
+      benchmark::DoNotOptimize(out.GetData());
+    }
+}
+
+void NearestOnly(benchmark::State& state) {
+  const std::vector<FreeImagePtr> images = HintedDecodes(TreeOf(static_cast<int>(state.range(0))));
+  for (auto _ : state)
+    for (const FreeImagePtr& image : images)
+      benchmark::DoNotOptimize(NearestThumbnail(image.get()).GetData());
 }
 
 void Decode(benchmark::State& state, int flags) {
@@ -275,10 +325,14 @@ void ThumbnailDifference(benchmark::State& state) {
 
 BENCHMARK(Scan)->Arg(128)->Arg(1024)->Unit(benchmark::kMillisecond);
 BENCHMARK(Floor)->Arg(128)->Arg(1024)->Unit(benchmark::kMillisecond);
+BENCHMARK(ScanAgainstFloor)->Arg(128)->Iterations(40)->Unit(benchmark::kMillisecond);
+BENCHMARK(ScanAgainstFloor)->Arg(1024)->Iterations(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(FindSetsOnly)->Arg(128)->Unit(benchmark::kMillisecond);
 BENCHMARK(ScrollStep)->Arg(20)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(ReadSetsOnly)->Arg(128)->Unit(benchmark::kMillisecond);
 BENCHMARK(ThumbnailsOnly)->Arg(128)->Arg(1024)->Unit(benchmark::kMillisecond);
+BENCHMARK(ShrinkOnly)->Arg(128)->Arg(1024)->Unit(benchmark::kMillisecond);
+BENCHMARK(NearestOnly)->Arg(128)->Arg(1024)->Unit(benchmark::kMillisecond);
 BENCHMARK(DecodeFullSize)->Arg(128)->Arg(1024)->Unit(benchmark::kMillisecond);
 BENCHMARK(DecodeAtThumbnailSize)->Arg(128)->Arg(1024)->Unit(benchmark::kMillisecond);
 BENCHMARK(ThumbnailDifference)->Arg(128)->Arg(1024)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include <memory>
+#include <string>
 
 #include "model/FileNameBytes.h"
 #include "settings/Settings.h"
@@ -18,9 +19,9 @@ struct DirCloser {
 };
 using DirPtr = std::unique_ptr<DIR, DirCloser>;
 
-DirPtr OpenFolder(const wxString& folder) {
-  return DirPtr(opendir(FileNameBytes(folder + g_pathSeparator).data()));
-}
+// Folders are opened by the bytes the file system knows them by, joined from the names
+// the listing gives: only the names kept for the set list become framework strings.
+DirPtr OpenFolder(const std::string& bytes) { return DirPtr(opendir((bytes + '/').c_str())); }
 
 // A folder listing names hidden entries with a leading dot, "." and ".." among them.
 bool IsHidden(const char* name) { return name[0] == '.'; }
@@ -44,8 +45,9 @@ bool HasExtension(const char* name, const char* extension) {
 wxString NameOf(const dirent& entry) { return wxString(entry.d_name, *wxConvFileName); }
 
 // One listing of the set folder finds both files: the first of each kind in listing order.
-void AddSetFiles(const wxString& folder, wxArrayString& folders, wxArrayString& paths) {
-  const DirPtr dir = OpenFolder(folder);
+void AddSetFiles(const std::string& bytes, const wxString& folder, wxArrayString& folders,
+                 wxArrayString& paths) {
+  const DirPtr dir = OpenFolder(bytes);
   if (!dir) return;
   wxString ibl, sdr;
   while (const dirent* entry = readdir(dir.get())) {
@@ -68,13 +70,18 @@ void AddSetFiles(const wxString& folder, wxArrayString& folders, wxArrayString& 
 bool FindSetFiles(const wxString& root, wxArrayString& folders, wxArrayString& paths) {
   // An empty name would become the file system's root once the separator is added.
   if (root.empty()) return false;
-  const DirPtr dir = OpenFolder(root);
+  const wxScopedCharBuffer rootName = FileNameBytes(root);
+  // A name the file system's encoding cannot hold names no folder.
+  if (!rootName.data()) return false;
+  const std::string rootBytes(rootName.data(), rootName.length());
+  const DirPtr dir = OpenFolder(rootBytes);
   if (!dir) return false;
   while (const dirent* entry = readdir(dir.get())) {
     if (IsHidden(entry->d_name) || !IsFolder(dir.get(), *entry)) continue;
     const wxString sub = NameOf(*entry);
     // A name the conversion gave up on would make the root its own set folder.
-    if (!sub.empty()) AddSetFiles(root + g_pathSeparator + sub, folders, paths);
+    if (!sub.empty())
+      AddSetFiles(rootBytes + '/' + entry->d_name, root + g_pathSeparator + sub, folders, paths);
   }
   return true;
 }

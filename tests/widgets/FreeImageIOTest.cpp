@@ -97,6 +97,32 @@ TEST(LoadImageThroughIO, RefusesHostileImagesWithinFiftyMegabytes) {
   }
 }
 
+// A file of several megabytes is read as a stream, not whole: it loads, at the hinted
+// size too, and cut short it is refused as the small ones are.
+TEST(LoadImageThroughIO, ALargeFileLoadsAndIsRefusedCutShortAsASmallOne) {
+  FreeImagePtr noise(FreeImage_Allocate(2000, 2000, 24));
+  unsigned seed = 1;
+  for (unsigned y = 0; y < 2000; ++y) {
+    BYTE* p = FreeImage_GetScanLine(noise.get(), y);
+    for (unsigned i = 0; i < 3 * 2000; ++i) p[i] = BYTE((seed = seed * 1103515245 + 12345) >> 16);
+  }
+  const std::string bytes = hostile::Saved(FIF_JPEG, noise.get(), JPEG_QUALITYSUPERB);
+  ASSERT_GT(bytes.size(), size_t{6} << 20);
+  TempDir dir;
+  const wxString whole = W(dir.Write("large.jpg", bytes));
+  FreeImagePtr full = LoadImageThroughIO(whole);
+  ASSERT_TRUE(full);
+  EXPECT_EQ(FreeImage_GetWidth(full.get()), 2000u);
+  FreeImagePtr hinted = LoadImageThroughIO(whole, 50 << 16);
+  ASSERT_TRUE(hinted);
+  EXPECT_EQ(FreeImage_GetWidth(hinted.get()), 250u);  // an eighth
+
+  const wxString cut = W(dir.Write("cut.jpg", bytes.substr(0, bytes.size() / 2)));
+  wxString refusal;
+  EXPECT_FALSE(LoadImageThroughIO(cut, 0, nullptr, &refusal));
+  EXPECT_NE(refusal.find("\"" + cut + "\" is damaged or cut short."), wxString::npos) << refusal;
+}
+
 TEST(LoadImageThroughIO, PixelBudgetTakesTheLargestPanorama) {
   struct Case {
     unsigned width, height;

@@ -2,7 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -64,79 +69,137 @@ bool CanShrink(FIBITMAP* source, int width, int height) {
          height <= static_cast<int>(FreeImage_GetHeight(source));
 }
 
-// One pixel's red, green, blue (and an unused lane) as one vector, so each tap of a
-// filter is one multiply and one add for all three.
+// Four values as one vector, so each tap of a filter is one multiply and one add for a
+// pixel's red, green and blue at once (and whatever the fourth lane holds).
 typedef float Float4 __attribute__((vector_size(16)));
+typedef unsigned char Byte4 __attribute__((vector_size(4)));
+typedef int Int4 __attribute__((vector_size(16)));
 
-// Source rows as Float4 pixels, each converted once: the rows of one output row follow
-// on from those of the row before, so a ring of as many rows as one output row takes
-// holds every row still wanted. A smaller ring only converts some rows again.
+inline Float4 Load4(const float* p) {
+  Float4 v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+inline Float4 Load4(const BYTE* p) {
+  Byte4 b;
+  std::memcpy(&b, p, sizeof b);
+  return __builtin_convertvector(b, Float4);
+}
+inline void Store4(float* p, const Float4& v) { std::memcpy(p, &v, sizeof v); }
+
+// As many of count values as fill whole vectors converted to floats, 16 bytes at a
+// time where the processor widens them in a few steps; returns how many were.
+inline size_t ConvertWhole(const float* in, size_t count, float* out) {
+  size_t i = 0;
+  for (; i + 4 <= count; i += 4) Store4(out + i, Load4(in + i));
+  return i;
+}
+inline size_t ConvertWhole(const BYTE* in, size_t count, float* out) {
+  size_t i = 0;
+#ifdef __SSE2__
+  const __m128i zero = _mm_setzero_si128();
+  for (; i + 16 <= count; i += 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+    const __m128i low = _mm_unpacklo_epi8(bytes, zero), high = _mm_unpackhi_epi8(bytes, zero);
+    _mm_storeu_ps(out + i, _mm_cvtepi32_ps(_mm_unpacklo_epi16(low, zero)));
+    _mm_storeu_ps(out + i + 4, _mm_cvtepi32_ps(_mm_unpackhi_epi16(low, zero)));
+    _mm_storeu_ps(out + i + 8, _mm_cvtepi32_ps(_mm_unpacklo_epi16(high, zero)));
+    _mm_storeu_ps(out + i + 12, _mm_cvtepi32_ps(_mm_unpackhi_epi16(high, zero)));
+  }
+#endif
+  for (; i + 4 <= count; i += 4) Store4(out + i, Load4(in + i));
+  return i;
+}
+
+// A row's values as floats, padded with zeros to whole vectors and one vector more, so a
+// pixel's four lanes can be read from any pixel's first value.
+size_t PaddedLength(size_t values) { return (values + 3) / 4 * 4 + 4; }
+
+// Source rows as floats, each converted once, in the layout of the source's own values:
+// the rows of one output row follow on from those of the row before, so a ring of as
+// many rows as one output row takes holds every row still wanted. A smaller ring only
+// converts some rows again.
 template <typename T>
 class RowCache {
  public:
-  RowCache(FIBITMAP* source, int step, const int (&offsets)[3], size_t depth)
-      : m_source(source), m_step(step), m_offsets{offsets[0], offsets[1], offsets[2]},
-        m_width(FreeImage_GetWidth(source)), m_pixels(m_width * depth), m_rows(depth, -1) {}
+  RowCache(FIBITMAP* source, size_t values, size_t depth)
+      : m_bits(FreeImage_GetBits(source)), m_pitch(FreeImage_GetPitch(source)), m_values(values),
+        m_length(PaddedLength(values)), m_floats(m_length * depth, 0.0f), m_rows(depth, -1) {}
 
-  const Float4* Row(int row) {
+  const float* Row(int row) {
     const size_t slot = static_cast<size_t>(row) % m_rows.size();
-    Float4* out = m_pixels.data() + slot * m_width;
+    float* out = m_floats.data() + slot * m_length;
     if (m_rows[slot] != row) {
       m_rows[slot] = row;
-      const T* in = reinterpret_cast<const T*>(FreeImage_GetScanLine(m_source, row));
-      for (size_t x = 0; x < m_width; ++x, in += m_step)
-        out[x] = Float4{static_cast<float>(in[m_offsets[0]]), static_cast<float>(in[m_offsets[1]]),
-                        static_cast<float>(in[m_offsets[2]]), 0.0f};
+      // The bits and pitch once: FreeImage's own scan-line lookup checks the image anew.
+      const T* in = reinterpret_cast<const T*>(m_bits + static_cast<size_t>(row) * m_pitch);
+      // Whole vectors as far as the row holds them; a float row has no padding to read.
+      for (size_t i = ConvertWhole(in, m_values, out); i < m_values; ++i)
+        out[i] = static_cast<float>(in[i]);
     }
     return out;
   }
 
+  size_t Length() const { return m_length; }
+
  private:
-  FIBITMAP* m_source;
-  int m_step;
-  int m_offsets[3];
-  size_t m_width;
-  std::vector<Float4> m_pixels;
+  const BYTE* m_bits;
+  size_t m_pitch;
+  size_t m_values;
+  size_t m_length;
+  std::vector<float> m_floats;
   std::vector<int> m_rows;
 };
 
-// The shrink itself, for pixels of step values of type T whose red, green and blue sit at
-// the offsets given. put(row, x, sums) takes each output pixel, rows in FreeImage's
-// bottom-up order. The rows an output row covers are summed first, then the columns of
-// that sum.
+// The shrink itself, for pixels of step values of type T. put(row, x, sums) takes each
+// output pixel, its lanes in the source's order, rows in FreeImage's bottom-up order. The
+// rows an output row covers are summed first, then the columns of that sum.
 template <typename T, typename Put>
-void Shrink(FIBITMAP* source, int width, int height, TapsFunction makeTaps, int step,
-            const int (&offsets)[3], Put put) {
+void Shrink(FIBITMAP* source, int width, int height, TapsFunction makeTaps, int step, Put put) {
   const int sourceWidth = static_cast<int>(FreeImage_GetWidth(source));
+  const int sourceHeight = static_cast<int>(FreeImage_GetHeight(source));
   std::vector<Tap> columns, rows;
   std::vector<size_t> columnStarts, rowStarts;
   makeTaps(sourceWidth, width, columns, columnStarts);
-  makeTaps(static_cast<int>(FreeImage_GetHeight(source)), height, rows, rowStarts);
+  // A square shrunk to a square, as most icons are, weighs its rows as its columns.
+  if (sourceHeight == sourceWidth && height == width) {
+    rows = columns;
+    rowStarts = columnStarts;
+  } else {
+    makeTaps(sourceHeight, height, rows, rowStarts);
+  }
+  // A column tap as the offset of its pixel's first value in a row.
+  for (Tap& tap : columns) tap.source *= step;
+  const size_t values = static_cast<size_t>(sourceWidth) * step;
   // A few megabytes at most: a huge picture shrunk to a thumbnail spans hundreds of rows.
   constexpr size_t kCacheBytes = 4 << 20;
   size_t depth = 1;
   for (int y = 0; y < height; ++y) depth = std::max(depth, rowStarts[y + 1] - rowStarts[y]);
-  depth = std::max<size_t>(1, std::min(depth, kCacheBytes / (sizeof(Float4) * sourceWidth)));
-  RowCache<T> cache(source, step, offsets, depth);
-  std::vector<Float4> line(static_cast<size_t>(sourceWidth));
+  const size_t rowBytes = sizeof(float) * PaddedLength(values);
+  depth = std::max<size_t>(1, std::min(depth, kCacheBytes / rowBytes));
+  RowCache<T> cache(source, values, depth);
+  const size_t length = cache.Length();
+  std::vector<float> line(length, 0.0f);
+  float* const sums = line.data();
   for (int y = 0; y < height; ++y) {
     for (size_t r = rowStarts[y]; r < rowStarts[y + 1]; ++r) {
-      const Float4* in = cache.Row(rows[r].source);
+      const float* in = cache.Row(rows[r].source);
       const float w = rows[r].weight;
       if (r == rowStarts[y])
-        for (int x = 0; x < sourceWidth; ++x) line[x] = in[x] * w;
+        for (size_t i = 0; i < length; i += 4) Store4(sums + i, Load4(in + i) * w);
       else
-        for (int x = 0; x < sourceWidth; ++x) line[x] += in[x] * w;
+        for (size_t i = 0; i < length; i += 4)
+          Store4(sums + i, Load4(sums + i) + Load4(in + i) * w);
     }
     // Locals, not the vectors: put's byte stores could alias anything the compiler would
     // otherwise reload at every pixel.
     const Tap* tap = columns.data();
     const Tap* const firstTap = tap;
     const size_t* const ends = columnStarts.data() + 1;
-    const Float4* const sums = line.data();
     for (int x = 0; x < width; ++x) {
       Float4 sum{0, 0, 0, 0};
-      for (const Tap* end = firstTap + ends[x]; tap < end; ++tap) sum += sums[tap->source] * tap->weight;
+      for (const Tap* end = firstTap + ends[x]; tap < end; ++tap)
+        sum += Load4(sums + tap->source) * tap->weight;
       put(y, x, sum);
     }
   }
@@ -150,11 +213,10 @@ FreeImagePtr BoxAverageRGBF(FIBITMAP* source, int width, int height) {
   FreeImagePtr result(FreeImage_AllocateT(FIT_RGBF, width, height));
   if (!result) return nullptr;
   float* row = nullptr;
-  Shrink<float>(source, width, height, BoxTaps, 3, {0, 1, 2},
-                [&](int y, int x, const Float4& sum) {
-                  if (x == 0) row = reinterpret_cast<float*>(FreeImage_GetScanLine(result.get(), y));
-                  for (int c = 0; c < 3; ++c) row[3 * x + c] = sum[c];
-                });
+  Shrink<float>(source, width, height, BoxTaps, 3, [&](int y, int x, const Float4& sum) {
+    if (x == 0) row = reinterpret_cast<float*>(FreeImage_GetScanLine(result.get(), y));
+    for (int c = 0; c < 3; ++c) row[3 * x + c] = sum[c];
+  });
   return result;
 }
 
@@ -167,15 +229,14 @@ bool BilinearShrinkToRgbBytes(FIBITMAP* source, int width, int height, unsigned 
   // The weights of each output sum to 1, so no sum passes 255 by more than rounding and
   // + 0.5 never reaches 256.
   Shrink<BYTE>(source, width, height, TentTaps, static_cast<int>(bits / 8),
-               {FI_RGBA_RED, FI_RGBA_GREEN, FI_RGBA_BLUE},
                [&](int y, int x, const Float4& sum) {
                  // FreeImage's rows run bottom-up.
                  if (x == 0) row = out + static_cast<size_t>(height - 1 - y) * stride;
                  unsigned char* const pixel = row + 3 * x;
-                 const Float4 rounded = sum + 0.5f;
-                 pixel[0] = static_cast<unsigned char>(static_cast<int>(rounded[0]));
-                 pixel[1] = static_cast<unsigned char>(static_cast<int>(rounded[1]));
-                 pixel[2] = static_cast<unsigned char>(static_cast<int>(rounded[2]));
+                 const Int4 rounded = __builtin_convertvector(sum + 0.5f, Int4);
+                 pixel[0] = static_cast<unsigned char>(rounded[FI_RGBA_RED]);
+                 pixel[1] = static_cast<unsigned char>(rounded[FI_RGBA_GREEN]);
+                 pixel[2] = static_cast<unsigned char>(rounded[FI_RGBA_BLUE]);
                });
   return true;
 }

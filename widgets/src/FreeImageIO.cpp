@@ -2,6 +2,7 @@
 
 #include "model/FileNameBytes.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
 #include <string>
@@ -65,8 +66,8 @@ class DecoderMessages {
 };
 
 // The type the name promises when the content bears it out, else the content's.
-FREE_IMAGE_FORMAT DetectFormat(const wxString& path, FILE* file) {
-  const FREE_IMAGE_FORMAT byName = FreeImage_GetFIFFromFilename(FileNameBytes(path));
+FREE_IMAGE_FORMAT DetectFormat(const char* name, FILE* file) {
+  const FREE_IMAGE_FORMAT byName = FreeImage_GetFIFFromFilename(name);
   if (byName != FIF_UNKNOWN && FreeImage_FIFSupportsReading(byName) &&
       FreeImage_ValidateFromHandle(byName, &g_freeImageIO, file))
     return byName;
@@ -89,9 +90,9 @@ bool ReadSize(FREE_IMAGE_FORMAT format, FreeImageIO* io, FILE* file, unsigned& w
   return true;
 }
 
-FreeImagePtr LoadOpenFile(const wxString& path, FILE* file, int flags, bool* typeKnown,
-                          wxString& refusal) {
-  const FREE_IMAGE_FORMAT format = DetectFormat(path, file);
+FreeImagePtr LoadOpenFile(const wxString& path, const char* name, FILE* file, int flags,
+                          bool* typeKnown, wxString& refusal) {
+  const FREE_IMAGE_FORMAT format = DetectFormat(name, file);
   if (typeKnown) *typeKnown = format != FIF_UNKNOWN;
   if (format == FIF_UNKNOWN) return nullptr;
   unsigned width = 0, height = 0;
@@ -132,6 +133,29 @@ FreeImagePtr LoadOpenFile(const wxString& path, FILE* file, int flags, bool* typ
   return bitmap;
 }
 
+// A file this small, an icon or a thumbnail's source, is read whole in one call: the type
+// check, the header pass and the load each start again from its first byte, which
+// through the file would cost a seek and a read of its own. A larger one is read as a
+// stream, so the load takes no second copy of it.
+constexpr off_t kWholeReadLimit = 4 << 20;
+
+// The file's bytes, or false when it is too large or changed size while being read.
+bool ReadWhole(int fd, off_t size, std::string& bytes) {
+  if (size < 1 || size > kWholeReadLimit) return false;
+  // One byte more than the size shows whether the file grew since.
+  bytes.resize(static_cast<size_t>(size) + 1);
+  size_t got = 0;
+  while (got < bytes.size()) {
+    const ssize_t n = ::read(fd, &bytes[got], bytes.size() - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    got += static_cast<size_t>(n);
+  }
+  if (got != static_cast<size_t>(size)) return false;
+  bytes.resize(got);
+  return true;
+}
+
 }  // namespace
 
 bool WithinPixelBudget(unsigned width, unsigned height) {
@@ -154,16 +178,28 @@ FreeImagePtr LoadImageThroughIO(const wxString& path, int flags, bool* typeKnown
   if (!g_freeImageIO.read_proc) InitFreeImageIO();
   // Only a regular file: opening a named pipe would wait for a writer, and a device
   // could be read without end. O_NONBLOCK keeps the open itself from waiting.
-  const int fd = ::open(FileNameBytes(path), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  const wxScopedCharBuffer name = FileNameBytes(path);
+  const int fd = ::open(name, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return nullptr;
   struct stat st;
-  FILE* file = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) ? fdopen(fd, "rb") : nullptr;
-  if (!file) {
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     ::close(fd);
     return nullptr;
   }
+  std::string bytes;
+  FILE* file = nullptr;
+  if (ReadWhole(fd, st.st_size, bytes)) {
+    ::close(fd);
+    file = fmemopen(&bytes[0], bytes.size(), "rb");
+  } else if (::lseek(fd, 0, SEEK_SET) == 0) {
+    file = fdopen(fd, "rb");
+    if (!file) ::close(fd);
+  } else {
+    ::close(fd);
+  }
+  if (!file) return nullptr;
   wxString message;
-  FreeImagePtr bitmap = LoadOpenFile(path, file, flags, typeKnown, message);
+  FreeImagePtr bitmap = LoadOpenFile(path, name, file, flags, typeKnown, message);
   fclose(file);
   if (refusal) *refusal = message;
   return bitmap;

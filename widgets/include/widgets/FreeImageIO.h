@@ -18,8 +18,9 @@ constexpr unsigned long long kMaxImagePixels = 16384ull * 8192ull;
 bool WithinPixelBudget(unsigned width, unsigned height);
 
 /// The loader idiom every image reader uses: open the file "rb" (by the bytes the file
-/// system knows it by), take the type from the name's extension when the content agrees,
-/// else from the content, read the header alone and refuse an image above
+/// system knows it by; a file of at most a few megabytes is read whole, once, and handed
+/// on as a C stream over those bytes), take the type from the name's extension when the
+/// content agrees, else from the content, read the header alone and refuse an image above
 /// kMaxImagePixels, then load it with the given flags, close.
 /// Returns null when the file does not open or is not a regular file, the type is
 /// unknown, the file is refused or the load fails; typeKnown, when given, says whether
