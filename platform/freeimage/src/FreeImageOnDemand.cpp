@@ -92,6 +92,7 @@ Function Resolve(const char* name) {
   X(BOOL, FreeImage_FindNextMetadata, (FIMETADATA * handle, FITAG * *tag), (handle, tag),      \
     FALSE)                                                                                     \
   X(unsigned, FreeImage_GetBPP, (FIBITMAP * dib), (dib), 0)                                    \
+  X(BYTE*, FreeImage_GetBits, (FIBITMAP * dib), (dib), nullptr)                               \
   X(FREE_IMAGE_COLOR_TYPE, FreeImage_GetColorType, (FIBITMAP * dib), (dib), FIC_MINISBLACK)    \
   X(FREE_IMAGE_FORMAT, FreeImage_GetFIFFromFilename, (const char* name), (name), FIF_UNKNOWN)  \
   X(FREE_IMAGE_FORMAT, FreeImage_GetFileType, (const char* name, int size), (name, size),      \
