@@ -23,9 +23,12 @@ MySliderNew::MySliderNew(wxWindow* parent, wxWindowID id, const wxBitmap& /*bitm
                          double boxWidth, const wxPoint& pos, const wxSize& size, long style,
                          const wxValidator& /*validator*/, const wxString& name)
     : wxWindow(parent, id, pos, size, style, name) {
-  m_text = NewStyledTextField(this, kBoxId, wxEmptyString, wxPoint(0, 0),
-                              wxSize(static_cast<int>(boxWidth), size.GetHeight()), ProgramFont(),
-                              g_colourInputFg, g_colourInputBg, wxBORDER_NONE);
+  m_text = new wxTextCtrl(this, kBoxId, wxEmptyString, wxPoint(0, 0),
+                          wxSize(static_cast<int>(boxWidth), size.GetHeight()), wxBORDER_NONE,
+                          wxDefaultValidator, "text");
+  m_text->SetFont(ProgramFont());
+  m_text->SetForegroundColour(g_colourInputFg);
+  m_text->SetBackgroundColour(g_colourInputBg);
   // The box reports this write and OnText takes the value from it.
   ShowValueText(value);
   Refresh();

@@ -29,14 +29,13 @@ wxStaticText* NewStyledLabel(wxWindow* parent, const wxString& text, wxPoint pos
 
 wxTextCtrl* NewStyledTextField(wxWindow* parent, wxWindowID id, const wxString& value,
                                wxPoint pos, wxSize size, const wxFont& font,
-                               const wxColour& foreground, const wxColour& background,
-                               long style) {
+                               const wxColour& foreground, const wxColour& background) {
   auto* field = new wxTextCtrl();
   // As for labels: recorded now, applied by Create in one style.
   field->wxWindowBase::SetFont(font);
   field->wxWindowBase::SetForegroundColour(foreground);
   field->wxWindowBase::SetBackgroundColour(background);
-  field->Create(parent, id, value, pos, size, style);
+  field->Create(parent, id, value, pos, size, wxBORDER_NONE | wxTE_PROCESS_ENTER);
   // The field's own setters also give text written later these colours.
   field->SetDefaultStyle(wxTextAttr(foreground, background));
   return field;

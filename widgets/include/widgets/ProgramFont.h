@@ -3,9 +3,9 @@
 #include <wx/font.h>
 #include <wx/gdicmn.h>
 #include <wx/string.h>
-#include <wx/textctrl.h>
 
 class wxStaticText;
+class wxTextCtrl;
 class wxWindow;
 
 /// The program's text font: Swiss (sans-serif), normal style and weight, 8 points
@@ -24,10 +24,8 @@ wxStaticText* NewStyledLabel(wxWindow* parent, const wxString& text, wxPoint pos
                              const wxColour& background, wxWindowID id = wxID_ANY,
                              const wxString& name = "staticText");
 
-/// A one-line text field (borderless, Enter sending an event, unless the style says
-/// otherwise) with its font and colours given before it is made, so GTK styles it once
-/// instead of after every setting.
+/// A borderless one-line text field (Enter sends an event) with its font and colours given
+/// before it is made, so GTK styles it once instead of after every setting.
 wxTextCtrl* NewStyledTextField(wxWindow* parent, wxWindowID id, const wxString& value,
                                wxPoint pos, wxSize size, const wxFont& font,
-                               const wxColour& foreground, const wxColour& background,
-                               long style = wxBORDER_NONE | wxTE_PROCESS_ENTER);
+                               const wxColour& foreground, const wxColour& background);
