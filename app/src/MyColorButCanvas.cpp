@@ -89,17 +89,14 @@ MyColorButCanvas::MyColorButCanvas(wxWindow* parent, wxWindowID id, const wxPoin
   // Native labels and fields take their colours when made, so part of what is open keeps
   // the old theme until the program starts again.
   // Two lines: one does not fit beside the theme field.
-  wxStaticText* note = AddLabel("Applied whole\nat next start", wxPoint(295, 47));
-  note->SetFont(ProgramFont(6));
-  FitLabelToText(note);
+  new ProgramLabel(this, "Applied whole\nat next start", wxPoint(295, 47), ProgramFont(6),
+                   g_colourWindowFg, g_colourWindowBg);
 }
 
 MyColorButCanvas::~MyColorButCanvas() = default;
 
-wxStaticText* MyColorButCanvas::AddLabel(const wxString& text, wxPoint pos) {
-  auto* label = NewStyledLabel(this, text, pos, ProgramFont(8), g_colourWindowFg, g_colourWindowBg);
-  FitLabelToText(label);
-  return label;
+ProgramLabel* MyColorButCanvas::AddLabel(const wxString& text, wxPoint pos) {
+  return new ProgramLabel(this, text, pos, ProgramFont(8), g_colourWindowFg, g_colourWindowBg);
 }
 
 void MyColorButCanvas::AddSwatch(int index, wxPoint pos) {

@@ -106,11 +106,8 @@ MyConfigDialog::MyConfigDialog(wxWindow* parent, wxWindowID id, const wxString& 
 
 MyConfigDialog::~MyConfigDialog() = default;
 
-wxStaticText* MyConfigDialog::AddLabel(const wxString& text, wxPoint pos, int points) {
-  auto* label =
-      NewStyledLabel(this, text, pos, ProgramFont(points), g_colourWindowFg, g_colourWindowBg);
-  FitLabelToText(label);
-  return label;
+ProgramLabel* MyConfigDialog::AddLabel(const wxString& text, wxPoint pos, int points) {
+  return new ProgramLabel(this, text, pos, ProgramFont(points), g_colourWindowFg, g_colourWindowBg);
 }
 
 wxTextCtrl* MyConfigDialog::AddField(int id, const wxString& text, wxPoint pos, wxSize size) {
@@ -183,7 +180,7 @@ void MyConfigDialog::ApplyColours() {
   m_pluginDirField->SetBackgroundColour(g_colourInputBg);
   m_folderButton->SetBackgroundColour(g_colourInputBg);
   MyColorButCanvas& editor = *m_colourEditor;
-  for (wxStaticText* label :
+  for (ProgramLabel* label :
        {editor.m_labelHeading, editor.m_labelWindow, editor.m_labelInput, editor.m_labelSelect,
         editor.m_labelElement1, editor.m_labelElement2, editor.m_labelTitleBar,
         editor.m_labelImageBg})

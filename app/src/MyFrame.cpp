@@ -101,10 +101,8 @@ void MyFrame::CreateHeaderControls() {
   ApplyTextFieldStyle();  // 15-pixel text fields
 
   auto label = [this](const wxString& text, int x, int y, int points) {
-    auto* label = NewStyledLabel(this, text, wxPoint(x, y), ProgramFont(points),
-                                 g_colourWindowFg, g_colourWindowBg);
-    FitLabelToText(label);
-    return label;
+    return new ProgramLabel(this, text, wxPoint(x, y), ProgramFont(points), g_colourWindowFg,
+                          g_colourWindowBg);
   };
   auto field = [this](int id, int y, int width) {
     return NewStyledTextField(this, id, wxEmptyString, wxPoint(820, y), wxSize(width, 15),

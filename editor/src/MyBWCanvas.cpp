@@ -180,7 +180,7 @@ MyBWCanvas::MyBWCanvas(wxWindow* parent, BWGLCanvas* glView, wxWindowID id, cons
   m_dmxOffsetText = AddTextField(kIdDmxOffset, kFieldX, RowY(15), kColourFieldWidth);
 }
 
-wxStaticText* MyBWCanvas::AddLabel(const wxString& text, int y) {
+ProgramLabel* MyBWCanvas::AddLabel(const wxString& text, int y) {
   // A label wider than its column would run under its field: a smaller size of the same
   // font keeps it whole and readable. Chosen before the label is made, so it is styled once.
   constexpr int kLabelRoom = kFieldX - 5 - 3;
@@ -191,7 +191,7 @@ wxStaticText* MyBWCanvas::AddLabel(const wxString& text, int y) {
     font.SetFractionalPointSize(font.GetFractionalPointSize() - 0.5);
     GetTextExtent(text, &width, nullptr, nullptr, nullptr, &font);
   }
-  return NewStyledLabel(this, text, wxPoint(5, y), font, g_colourWindowFg, g_colourElement1Bg);
+  return new ProgramLabel(this, text, wxPoint(5, y), font, g_colourWindowFg, g_colourElement1Bg);
 }
 
 wxTextCtrl* MyBWCanvas::AddTextField(wxWindowID id, int x, int y, int width) {

@@ -78,7 +78,7 @@ TEST_F(MyColorButCanvasTest, EachSwatchShowsItsInterfaceColour) {
 
 TEST_F(MyColorButCanvasTest, LabelsAndThemeChoice) {
   const struct {
-    wxStaticText* label;
+    ProgramLabel* label;
     const char* text;
     wxPoint pos;
   } labels[] = {

@@ -185,7 +185,7 @@ TEST_F(MyFrameTest, HeaderControlsAsBuilt) {
     EXPECT_EQ(c.window->GetName(), c.name);
   }
   struct Label {
-    wxStaticText* label;
+    ProgramLabel* label;
     const char* text;
     int points;
   } labels[] = {{m_frame->m_headerTitle, "sIBLHeader", 12}, {m_frame->m_nameLabel, "Name", 8},

@@ -88,7 +88,7 @@ TEST_F(EditorPage, ControlsStandWhereTheLayoutPutsThem) {
   EXPECT_EQ(page->m_glView, nullptr);
 
   const struct {
-    wxStaticText* label;
+    ProgramLabel* label;
     const char* text;
     int x, y;
   } labels[] = {{page->m_nameLabel, "BW Name", 5, 10},
@@ -157,7 +157,7 @@ TEST_F(EditorPage, LabelsAndNumbersFitTheirBoxes) {
   page->FillFromLight();
 
   const struct {
-    wxStaticText* label;
+    ProgramLabel* label;
     wxWindow* field;
   } rows[] = {{page->m_nameLabel, page->m_nameText},
               {page->m_imageFileLabel, page->m_imageFileText},
@@ -180,7 +180,15 @@ TEST_F(EditorPage, LabelsAndNumbersFitTheirBoxes) {
     const auto span = guitest::ShownLabelSpan(r.label);
     EXPECT_GT(span.second, span.first) << r.label->GetLabel();
     EXPECT_LE(span.second, r.field->GetPosition().x) << r.label->GetLabel();
+    // Drawn in the font chosen for it, a shrunk one too (not rounded to whole points).
+    const wxFont font = r.label->GetFont();
+    int width = 0;
+    page->GetTextExtent(r.label->GetLabel(), &width, nullptr, nullptr, nullptr, &font);
+    EXPECT_NEAR(span.second - span.first, width, 1) << r.label->GetLabel();
   }
+  // "Multiply" ends 5 pixels before its field.
+  EXPECT_NEAR(guitest::ShownLabelSpan(page->m_multiplyLabel).second,
+              page->m_multiplyText->GetPosition().x - 5, 1);
 
   const struct {
     const char* what;

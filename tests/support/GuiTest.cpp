@@ -279,10 +279,26 @@ void ExpectShowsRounded(wxTextCtrl* box, const std::vector<double>& values) {
   }
 }
 
-std::pair<int, int> ShownLabelSpan(wxStaticText* label) {
+std::pair<int, int> ShownLabelSpan(wxWindow* label) {
   PumpEvents();
   GtkWidget* widget = label->GetHandle();
-  if (!GTK_IS_LABEL(widget)) return {0, 0};
+  if (!GTK_IS_LABEL(widget)) {
+    // A label the program draws: the columns on screen where its text differs from its
+    // background.
+    const wxImage shot = GrabWindow(label);
+    const wxColour background = label->GetBackgroundColour();
+    int first = -1, last = -1;
+    for (int x = 0; x < shot.GetWidth(); ++x)
+      for (int y = 0; y < shot.GetHeight(); ++y)
+        if (PixelAt(shot, x, y) != background) {
+          if (first < 0) first = x;
+          last = x;
+          break;
+        }
+    if (first < 0) return {0, 0};
+    const int left = label->GetPosition().x;
+    return {left + first, left + last + 1};
+  }
   PangoRectangle logical{};
   pango_layout_get_pixel_extents(gtk_label_get_layout(GTK_LABEL(widget)), nullptr, &logical);
   GtkAllocation allocation{};

@@ -177,9 +177,10 @@ ShownText ReadShownText(wxTextCtrl* box);
 /// unless no decimal is left to drop.
 void ExpectShowsRounded(wxTextCtrl* box, const std::vector<double>& values);
 
-/// Where a native label's text is drawn, in its parent's client coordinates: the left end
-/// and one past the right end of the drawn text.
-std::pair<int, int> ShownLabelSpan(wxStaticText* label);
+/// Where a label's text is drawn (a native one's as GTK lays it out, one the program draws
+/// as it shows on screen), in its parent's client coordinates: the left end and one past
+/// the right end of the drawn text.
+std::pair<int, int> ShownLabelSpan(wxWindow* label);
 
 /// Where a control of a window should sit. id 0 takes any id; a negative size.x takes the
 /// control's natural size.

@@ -14,24 +14,12 @@ void FitLabelToText(wxStaticText* label) {
   label->SetSize(wxSize(std::max(best.x, extent.x), std::max(best.y, extent.y)));
 }
 
-wxStaticText* NewStyledLabel(wxWindow* parent, const wxString& text, wxPoint pos,
-                             const wxFont& font, const wxColour& foreground,
-                             const wxColour& background, wxWindowID id, const wxString& name) {
-  auto* label = new wxStaticText();
-  // The base class's setters only record the values: the label's own would reach for a
-  // widget that does not exist yet. Create applies all three in one style.
-  label->wxWindowBase::SetFont(font);
-  label->wxWindowBase::SetForegroundColour(foreground);
-  label->wxWindowBase::SetBackgroundColour(background);
-  label->Create(parent, id, text, pos, wxDefaultSize, wxBORDER_NONE, name);
-  return label;
-}
-
 wxTextCtrl* NewStyledTextField(wxWindow* parent, wxWindowID id, const wxString& value,
                                wxPoint pos, wxSize size, const wxFont& font,
                                const wxColour& foreground, const wxColour& background) {
   auto* field = new wxTextCtrl();
-  // As for labels: recorded now, applied by Create in one style.
+  // The base class's setters only record the values: the field's own would reach for a
+  // widget that does not exist yet. Create applies all three in one style.
   field->wxWindowBase::SetFont(font);
   field->wxWindowBase::SetForegroundColour(foreground);
   field->wxWindowBase::SetBackgroundColour(background);

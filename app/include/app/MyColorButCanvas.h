@@ -1,10 +1,10 @@
 #pragma once
 #include <wx/wx.h>
 #include <wx/scrolwin.h>
-#include <wx/stattext.h>
 
 #include "widgets/MyColorButton.h"
 #include "widgets/MyPopup.h"
+#include "widgets/ProgramLabel.h"
 
 /// The interface colour editor of the configuration dialog: one swatch per interface
 /// colour and a theme choice that refills the swatches. It edits its swatches only;
@@ -31,20 +31,20 @@ class MyColorButCanvas : public wxScrolledWindow {
 
   MyPopup* m_themePopup = nullptr;
   MyColorButton* m_swatches[kSwatchCount] = {};
-  wxStaticText* m_labelWindow = nullptr;
-  wxStaticText* m_labelElement1 = nullptr;
-  wxStaticText* m_labelElement2 = nullptr;
-  wxStaticText* m_labelInput = nullptr;
-  wxStaticText* m_labelTitleBar = nullptr;
-  wxStaticText* m_labelSelect = nullptr;
-  wxStaticText* m_labelImageBg = nullptr;
-  wxStaticText* m_labelHeading = nullptr;  ///< "Interface Color:"
+  ProgramLabel* m_labelWindow = nullptr;
+  ProgramLabel* m_labelElement1 = nullptr;
+  ProgramLabel* m_labelElement2 = nullptr;
+  ProgramLabel* m_labelInput = nullptr;
+  ProgramLabel* m_labelTitleBar = nullptr;
+  ProgramLabel* m_labelSelect = nullptr;
+  ProgramLabel* m_labelImageBg = nullptr;
+  ProgramLabel* m_labelHeading = nullptr;  ///< "Interface Color:"
 
  private:
   void OnPaint(wxPaintEvent& event);
   void OnThemeSelect(wxCommandEvent& event);
   void OnMouse(wxMouseEvent& event);
-  wxStaticText* AddLabel(const wxString& text, wxPoint pos);
+  ProgramLabel* AddLabel(const wxString& text, wxPoint pos);
   void AddSwatch(int index, wxPoint pos);
 
   wxDECLARE_DYNAMIC_CLASS_NO_COPY(MyColorButCanvas);

@@ -1,10 +1,11 @@
 #pragma once
 #include <wx/wx.h>
 #include <wx/dialog.h>
-#include <wx/stattext.h>
 #include <wx/textctrl.h>
 
 #include <memory>
+
+#include "widgets/ProgramLabel.h"
 
 class ApplyButton;
 class DialogPlacement;
@@ -64,17 +65,17 @@ class MyConfigDialog : public wxDialog {
   int m_artnetUniverse = 0;
   int m_artnetSubnet = 0;
 
-  wxStaticText* m_titleLabel = nullptr;
+  ProgramLabel* m_titleLabel = nullptr;
   ApplySwitchButton* m_optionButton = nullptr;
-  wxStaticText* m_folderListLabel = nullptr;   ///< "sIBL Directory:"
-  wxStaticText* m_pluginDirLabel = nullptr;    ///< "Plugin Dir"
+  ProgramLabel* m_folderListLabel = nullptr;   ///< "sIBL Directory:"
+  ProgramLabel* m_pluginDirLabel = nullptr;    ///< "Plugin Dir"
   wxTextCtrl* m_pluginDirField = nullptr;
   ApplyButton* m_folderButton = nullptr;
-  wxStaticText* m_artnetIpLabel = nullptr;     ///< "PC IP"
+  ProgramLabel* m_artnetIpLabel = nullptr;     ///< "PC IP"
   wxTextCtrl* m_artnetIpField = nullptr;
-  wxStaticText* m_universeLabel = nullptr;     ///< "Universe"
+  ProgramLabel* m_universeLabel = nullptr;     ///< "Universe"
   wxTextCtrl* m_universeField = nullptr;
-  wxStaticText* m_subnetLabel = nullptr;       ///< "Subnet"
+  ProgramLabel* m_subnetLabel = nullptr;       ///< "Subnet"
   wxTextCtrl* m_subnetField = nullptr;
   ApplyButton* m_okButton = nullptr;
   ApplyButton* m_cancelButton = nullptr;
@@ -92,7 +93,7 @@ class MyConfigDialog : public wxDialog {
   /// Ends the modal run, or hides the dialog when it is not running modally.
   void Dismiss(int result);
 
-  wxStaticText* AddLabel(const wxString& text, wxPoint pos, int points = 8);
+  ProgramLabel* AddLabel(const wxString& text, wxPoint pos, int points = 8);
   wxTextCtrl* AddField(int id, const wxString& text, wxPoint pos, wxSize size);
 
   std::unique_ptr<DialogPlacement> m_placement;  // OK and Cancel follow the client size

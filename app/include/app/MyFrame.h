@@ -3,8 +3,9 @@
 #include <wx/bmpbuttn.h>
 #include <wx/button.h>
 #include <wx/frame.h>
-#include <wx/stattext.h>
 #include <wx/textctrl.h>
+
+#include "widgets/ProgramLabel.h"
 
 class ApplyButton;
 class BWGLCanvas;
@@ -89,21 +90,21 @@ class MyFrame : public wxFrame {
   wxString m_currentPath;  ///< set file last opened or saved; Save As writes here
   wxString m_currentDir;   ///< its folder; the side files go here
   bool m_lastSaveFailed = false;  ///< the next Save As asks for a folder
-  wxStaticText* m_headerTitle = nullptr;
-  wxStaticText* m_pageTitle = nullptr;
-  wxStaticText* m_nameLabel = nullptr;
+  ProgramLabel* m_headerTitle = nullptr;
+  ProgramLabel* m_pageTitle = nullptr;
+  ProgramLabel* m_nameLabel = nullptr;
   wxTextCtrl* m_nameText = nullptr;
   wxTextCtrl* m_iconFileText = nullptr;  ///< shown only; typing changes nothing
-  wxStaticText* m_iconFileLabel = nullptr;
-  wxStaticText* m_authorLabel = nullptr;
+  ProgramLabel* m_iconFileLabel = nullptr;
+  ProgramLabel* m_authorLabel = nullptr;
   wxTextCtrl* m_authorText = nullptr;
-  wxStaticText* m_locationLabel = nullptr;
+  ProgramLabel* m_locationLabel = nullptr;
   wxTextCtrl* m_locationText = nullptr;
-  wxStaticText* m_commentLabel = nullptr;
+  ProgramLabel* m_commentLabel = nullptr;
   wxTextCtrl* m_commentText = nullptr;
-  wxStaticText* m_linkLabel = nullptr;
+  ProgramLabel* m_linkLabel = nullptr;
   wxTextCtrl* m_linkText = nullptr;
-  wxStaticText* m_previewFileLabel = nullptr;
+  ProgramLabel* m_previewFileLabel = nullptr;
   wxTextCtrl* m_previewFileText = nullptr;  ///< shown only; typing changes nothing
   wxBitmapButton* m_iconButton = nullptr;   ///< 128 x 128 icon preview, no command
   ApplyButton* m_iconFileButton = nullptr;

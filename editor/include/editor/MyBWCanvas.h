@@ -1,11 +1,11 @@
 #pragma once
 #include <wx/wx.h>
 #include <wx/scrolwin.h>
-#include <wx/stattext.h>
 #include <wx/textctrl.h>
 
 #include "model/MeshArray.h"
 #include "widgets/FreeImageHeader.h"
+#include "widgets/ProgramLabel.h"
 
 class ApplyButton;
 class BWGLCanvas;
@@ -58,55 +58,55 @@ class MyBWCanvas : public wxScrolledWindow {
   /// Refresh then immediate update of the 3D view (nothing without one).
   void RepaintPreview();
 
-  wxStaticText* m_nameLabel = nullptr;
+  ProgramLabel* m_nameLabel = nullptr;
   wxTextCtrl* m_nameText = nullptr;
-  wxStaticText* m_imageFileLabel = nullptr;
+  ProgramLabel* m_imageFileLabel = nullptr;
   wxTextCtrl* m_imageFileText = nullptr;
   ApplyButton* m_imageFileButton = nullptr;
-  wxStaticText* m_maskFileLabel = nullptr;
+  ProgramLabel* m_maskFileLabel = nullptr;
   wxTextCtrl* m_maskFileText = nullptr;
   ApplyButton* m_maskFileButton = nullptr;
   MyXIcns* m_generateMaskButton = nullptr;
-  wxStaticText* m_widthLabel = nullptr;
+  ProgramLabel* m_widthLabel = nullptr;
   MySliderNew* m_widthSlider = nullptr;
-  wxStaticText* m_heightLabel = nullptr;
+  ProgramLabel* m_heightLabel = nullptr;
   MySliderNew* m_heightSlider = nullptr;
   MyXIcns* m_autoTextureSizeButton = nullptr;
-  wxStaticText* m_areaWidthLabel = nullptr;
+  ProgramLabel* m_areaWidthLabel = nullptr;
   MySliderNew* m_areaWidthSlider = nullptr;
-  wxStaticText* m_areaHeightLabel = nullptr;
+  ProgramLabel* m_areaHeightLabel = nullptr;
   MySliderNew* m_areaHeightSlider = nullptr;
   MyXIcns* m_autoAreaSizeButton = nullptr;
-  wxStaticText* m_colorLabel = nullptr;
+  ProgramLabel* m_colorLabel = nullptr;
   wxTextCtrl* m_colorText = nullptr;
-  wxStaticText* m_multiplyLabel = nullptr;
+  ProgramLabel* m_multiplyLabel = nullptr;
   wxTextCtrl* m_multiplyText = nullptr;
   MyColorButton* m_colorSwatch = nullptr;
   MyXIcns* m_autoLightButton = nullptr;
-  wxStaticText* m_objectFileLabel = nullptr;
+  ProgramLabel* m_objectFileLabel = nullptr;
   wxTextCtrl* m_objectFileText = nullptr;
   ApplyButton* m_objectFileButton = nullptr;
   MyXIcns* m_generateObjectButton = nullptr;
-  wxStaticText* m_frameFileLabel = nullptr;
+  ProgramLabel* m_frameFileLabel = nullptr;
   wxTextCtrl* m_frameFileText = nullptr;
   ApplyButton* m_frameFileButton = nullptr;
-  wxStaticText* m_frameColorLabel = nullptr;
+  ProgramLabel* m_frameColorLabel = nullptr;
   wxTextCtrl* m_frameColorText = nullptr;
   MyColorButton* m_frameColorSwatch = nullptr;
-  wxStaticText* m_scaleLabel = nullptr;
+  ProgramLabel* m_scaleLabel = nullptr;
   MySliderNew* m_scaleSlider = nullptr;
-  wxStaticText* m_shapeLabel = nullptr;
+  ProgramLabel* m_shapeLabel = nullptr;
   MyPopup* m_shapePopup = nullptr;
-  wxStaticText* m_cameraKelvinLabel = nullptr;
+  ProgramLabel* m_cameraKelvinLabel = nullptr;
   wxTextCtrl* m_cameraKelvinText = nullptr;
-  wxStaticText* m_dmxBaseLabel = nullptr;
+  ProgramLabel* m_dmxBaseLabel = nullptr;
   wxTextCtrl* m_dmxBaseText = nullptr;
-  wxStaticText* m_dmxOffsetLabel = nullptr;
+  ProgramLabel* m_dmxOffsetLabel = nullptr;
   wxTextCtrl* m_dmxOffsetText = nullptr;
   BWGLCanvas* m_glView = nullptr;  ///< not owned
 
  private:
-  wxStaticText* AddLabel(const wxString& text, int y);
+  ProgramLabel* AddLabel(const wxString& text, int y);
   wxTextCtrl* AddTextField(wxWindowID id, int x, int y, int width);
   ApplyButton* AddFileButton(wxWindowID id, int x, int y);
   MyXIcns* AddCommandButton(wxWindowID id, const wxBitmap* icon, const wxString& label, int x,

@@ -16,14 +16,6 @@ wxFont ProgramFont(int points = 8);
 /// the font it was created with, which cuts larger text short.
 void FitLabelToText(wxStaticText* label);
 
-/// A borderless label with its font and colours given before it is made, so GTK styles
-/// and measures it once instead of after every setting (the parent's font, underlined
-/// on the main window, is not inherited).
-wxStaticText* NewStyledLabel(wxWindow* parent, const wxString& text, wxPoint pos,
-                             const wxFont& font, const wxColour& foreground,
-                             const wxColour& background, wxWindowID id = wxID_ANY,
-                             const wxString& name = "staticText");
-
 /// A borderless one-line text field (Enter sends an event) with its font and colours given
 /// before it is made, so GTK styles it once instead of after every setting.
 wxTextCtrl* NewStyledTextField(wxWindow* parent, wxWindowID id, const wxString& value,
