@@ -248,8 +248,10 @@ ShownText ReadShownText(wxTextCtrl* box) {
   ShownText shown;
   GtkWidget* widget = box->GetHandle();
   if (!GTK_IS_ENTRY(widget)) return shown;
-  // GTK lays the text out once the box has its place.
-  WaitUntil([&] { return gtk_widget_get_allocated_width(widget) == box->GetSize().x; }, 1000);
+  // GTK lays the text out once the box has its place; a loaded machine may take a while to
+  // give it (a stale place makes the room look smaller).
+  EXPECT_TRUE(WaitUntil(
+      [&] { return gtk_widget_get_allocated_width(widget) == box->GetSize().x; }, 10000));
   GtkEntry* entry = GTK_ENTRY(widget);
   shown.text = wxString::FromUTF8(gtk_entry_get_text(entry));
   PangoRectangle logical{};
