@@ -248,11 +248,23 @@ ShownText ReadShownText(wxTextCtrl* box) {
   ShownText shown;
   GtkWidget* widget = box->GetHandle();
   if (!GTK_IS_ENTRY(widget)) return shown;
-  // GTK lays the text out once the box has its place; a loaded machine may take a while to
-  // give it (a stale place makes the room look smaller).
-  EXPECT_TRUE(WaitUntil(
-      [&] { return gtk_widget_get_allocated_width(widget) == box->GetSize().x; }, 10000));
+  // GTK lays the text out once the box has its place, and again after a style change (the
+  // framework gives a borderless box a style sheet of its own): wait until the text area is
+  // the one the box's place and its current style make. A loaded machine may take a while.
   GtkEntry* entry = GTK_ENTRY(widget);
+  const auto settled = [&] {
+    if (gtk_widget_get_allocated_width(widget) != box->GetSize().x) return false;
+    GtkStyleContext* style = gtk_widget_get_style_context(widget);
+    const GtkStateFlags state = gtk_style_context_get_state(style);
+    GtkBorder padding{}, border{};
+    gtk_style_context_get_padding(style, state, &padding);
+    gtk_style_context_get_border(style, state, &border);
+    GdkRectangle area{};
+    gtk_entry_get_text_area(entry, &area);
+    return area.width == gtk_widget_get_allocated_width(widget) - padding.left - padding.right -
+                             border.left - border.right;
+  };
+  EXPECT_TRUE(WaitUntil(settled, 10000));
   shown.text = wxString::FromUTF8(gtk_entry_get_text(entry));
   PangoRectangle logical{};
   pango_layout_get_pixel_extents(gtk_entry_get_layout(entry), nullptr, &logical);
