@@ -193,7 +193,10 @@ TEST_F(MywpdlgTest, TheShownDmxButtonSwapsThePairEachTime) {
   const wxPoint middle(28, 11);
   ASSERT_TRUE(RealClick(d.m_dmxOnButton, middle, [&] { return d.m_dmxOutputOn == 1; }));
   EXPECT_TRUE(d.m_dmxTimer->IsRunning());
-  EXPECT_EQ(d.m_dmxTimer->GetInterval(), 100);
+  // Armed for 100 ms; on a loaded machine a tick may already have re-armed it for what is
+  // left to the next deadline.
+  EXPECT_GT(d.m_dmxTimer->GetInterval(), 0);
+  EXPECT_LE(d.m_dmxTimer->GetInterval(), 100);
   // One-shot, re-armed at each tick for the next 100 ms deadline.
   EXPECT_TRUE(d.m_dmxTimer->IsOneShot());
   EXPECT_EQ(d.m_dmxBusy, 0);
