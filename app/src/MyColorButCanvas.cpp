@@ -86,7 +86,7 @@ MyColorButCanvas::MyColorButCanvas(wxWindow* parent, wxWindowID id, const wxPoin
   m_themePopup->SetSelColour(g_colourInputSel);
   m_themePopup->SetSelection(0);
   m_themePopup->SetLabel(wxEmptyString);
-  // Native labels and fields take their colours when made, so part of what is open keeps
+  // Labels and native fields take their colours when made, so part of what is open keeps
   // the old theme until the program starts again.
   // Two lines: one does not fit beside the theme field.
   new ProgramLabel(this, "Applied whole\nat next start", wxPoint(295, 47), ProgramFont(6),

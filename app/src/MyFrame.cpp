@@ -102,7 +102,7 @@ void MyFrame::CreateHeaderControls() {
 
   auto label = [this](const wxString& text, int x, int y, int points) {
     return new ProgramLabel(this, text, wxPoint(x, y), ProgramFont(points), g_colourWindowFg,
-                          g_colourWindowBg);
+                            g_colourWindowBg);
   };
   auto field = [this](int id, int y, int width) {
     return NewStyledTextField(this, id, wxEmptyString, wxPoint(820, y), wxSize(width, 15),
