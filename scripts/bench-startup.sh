@@ -32,12 +32,18 @@ cat >"$DIR/runs.sh" <<'INNER'
 #!/bin/sh
 # Inside the X session: each run prints "program <ms> <cpu ms>" or "bare <ms> <cpu ms>".
 DIR=$1; RUNS=$2
-i=0
-while [ "$i" -lt "$RUNS" ]; do
+program() {
   t=$("$DIR/mapwait" Lumavar "$DIR/lumavar" 2>"$DIR/err") || { echo "the program's window did not show:" >&2; cat "$DIR/err" >&2; exit 1; }
   echo "program $t"
+}
+bare() {
   t=$("$DIR/mapwait" Bare "$DIR/bareframe" Bare 2>"$DIR/err") || { echo "the bare frame did not show:" >&2; cat "$DIR/err" >&2; exit 1; }
   echo "bare $t"
+}
+# Which one goes first swaps every round, so neither always finds the other's leftovers.
+i=0
+while [ "$i" -lt "$RUNS" ]; do
+  if [ $((i % 2)) -eq 0 ]; then program; bare; else bare; program; fi
   i=$((i + 1))
 done
 INNER

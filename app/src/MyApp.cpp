@@ -12,6 +12,7 @@
 #include "settings/Settings.h"
 #include "calibration/ChannelCalibrationLauncher.h"
 #include "channels/MeasureLaunchers.h"
+#include "widgets/FontSetUp.h"
 #include "widgets/FreeImageIO.h"
 #include "model/CurrentSet.h"
 #include "widgets/ModalDialogs.h"
@@ -45,6 +46,7 @@ bool MyApp::OnInit() {
 }
 
 MyFrame* MyApp::StartUp() {
+  StartFontSetUp();  // the fonts are read while the windows are built
   InitFreeImageIO();
 
   // Lives until start-up returns, then the earlier locale is back. A machine without
