@@ -7,6 +7,8 @@
 namespace {
 // 8-point text needs 14 pixel rows; a 15-pixel field has no room for a top and a
 // bottom border as well, so those go (the field's own background colour frames it).
+// The theme slides a field's padding and border to new values over a fifth of a second;
+// a number fitted to its field meanwhile would be measured against the wrong room.
 const char kCompactEntryCss[] =
     "entry {"
     "  min-height: 0;"
@@ -16,6 +18,7 @@ const char kCompactEntryCss[] =
     "  border-bottom-width: 0;"
     "  padding-left: 2px;"
     "  padding-right: 2px;"
+    "  transition: none;"
     "}";
 }  // namespace
 
