@@ -68,8 +68,8 @@ TEST(TextFieldStyle, AStyleChangeHoldsAtOnce) {
   PumpEvents();
 
   GtkCssProvider* wide = gtk_css_provider_new();
-  gtk_css_provider_load_from_data(wide, "entry.wide { padding-left: 12px; border-left-width: 5px; }",
-                                  -1, nullptr);
+  gtk_css_provider_load_from_data(
+      wide, "entry.wide { padding-left: 12px; border-left-width: 5px; }", -1, nullptr);
   GtkStyleContext* style = gtk_widget_get_style_context(widget);
   gtk_style_context_add_provider(style, GTK_STYLE_PROVIDER(wide),
                                  GTK_STYLE_PROVIDER_PRIORITY_USER);
