@@ -1,27 +1,25 @@
-# Compares the README's table of libraries with what the build declares: the layers in
-# LUMAVAR_LAYERS and each library's links, as the configuration wrote them to LAYERS.
+# Compares the README's table of libraries with what the build declares: every library
+# target built in a layer's folder, with its folder, layer and the program targets it
+# links, as the configuration wrote them to LAYERS.
 # cmake -DREADME=<README.md> -DLAYERS=<build>/layers.txt -P readme-layers-test.cmake
 file(STRINGS ${LAYERS} _built)
-file(STRINGS ${README} _rows REGEX "^\\| `[a-z/]+/` \\| `[a-z]+` \\|")
+file(STRINGS ${README} _rows REGEX "^\\| `[a-z0-9_/]+/` \\| `[a-z0-9_]+` \\|")
 set(_readme)
 foreach(row ${_rows})
-  string(REGEX MATCH "^\\| `([a-z/]+)/` \\| `([a-z]+)` \\| ([0-9]+) \\| ([a-z, ]*)\\|" _m "${row}")
+  string(REGEX MATCH "^\\| `([a-z0-9_/]+)/` \\| `([a-z0-9_]+)` \\| ([0-9]+) \\| ([a-z0-9_, ]*)\\|" _m "${row}")
   if(NOT _m)
     message(FATAL_ERROR "README row not understood: ${row}")
   endif()
-  set(_folder ${CMAKE_MATCH_1})
-  set(_lib ${CMAKE_MATCH_2})
-  set(_layer ${CMAKE_MATCH_3})
   string(REPLACE " " "" _uses "${CMAKE_MATCH_4}")
-  if(NOT _folder STREQUAL _lib)
-    message(FATAL_ERROR "README: library ${_lib} is in folder ${_folder}/, not ${_lib}/")
-  endif()
-  list(APPEND _readme "${_lib} ${_layer} ${_uses}")
+  list(APPEND _readme "${CMAKE_MATCH_1} ${CMAKE_MATCH_2} ${CMAKE_MATCH_3} ${_uses}")
 endforeach()
+# The README orders its rows for reading; the build, by folder.
+list(SORT _built)
+list(SORT _readme)
 string(REPLACE ";" "\n" _a "${_built}")
 string(REPLACE ";" "\n" _b "${_readme}")
 if(NOT _a STREQUAL _b)
   message(FATAL_ERROR "The README's table of libraries differs from the build.\n"
-                      "Build (library layer uses):\n${_a}\nREADME:\n${_b}")
+                      "Build (folder library layer uses):\n${_a}\nREADME:\n${_b}")
 endif()
 message(STATUS "README table matches the build: ${_a}")
