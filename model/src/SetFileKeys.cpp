@@ -9,7 +9,7 @@ using W = KeyWrite;
 using When = KeyWhen;
 
 using S = sIBLClass;
-const KeyRow<S> kHeader[] = {
+constexpr KeyRow<S> kHeader[] = {
     {"ICOfile", R::FileName, W::Quoted, When::Always, &S::iconFile},
     {"PREVIEWfile", R::FileName, W::Quoted, When::Always, &S::previewFile},
     {"Name", R::Text, W::Quoted, When::Always, &S::name},
@@ -31,7 +31,7 @@ const KeyRow<S> kHeader[] = {
 };
 
 using I = sIBLImage;
-const KeyRow<I> kImage[] = {
+constexpr KeyRow<I> kImage[] = {
     // The program's own "[Image]" sections, as written.
     {"IMGfile", R::FileName, W::Quoted, When::Always, &I::file},
     {"IMGthumb", R::FileName, W::Quoted, When::Always, &I::thumbFile},
@@ -92,7 +92,7 @@ const KeyRow<I> kImage[] = {
 };
 
 using L = sIBLLamp;
-const KeyRow<L> kLight[] = {
+constexpr KeyRow<L> kLight[] = {
     // The program's fixtures, as written.
     {"BWname", R::Text, W::Quoted, When::Always, &L::name},
     {"BWfile", R::FileName, W::Quoted, When::LongerThan3, &L::imageFile},
@@ -141,7 +141,7 @@ const KeyRow<L> kLight[] = {
 };
 
 using C = ChannellArray;
-const KeyRow<C> kChannel[] = {
+constexpr KeyRow<C> kChannel[] = {
     {"MSname", R::Text, W::Quoted, When::Always, &C::name},
     {"MStype", R::Integer, W::Int, When::Always, &C::type},
     // A Kelvin channel (type 0) needs its colour line to read its temperature back.
@@ -157,7 +157,7 @@ const KeyRow<C> kChannel[] = {
 };
 
 using P = WPArray;
-const KeyRow<P> kWhitepoint[] = {
+constexpr KeyRow<P> kWhitepoint[] = {
     {"WPname", R::Text, W::Quoted, When::Always, &P::name},
     {"WPKelvin", R::Real, W::Fixed, When::Always, &P::kelvin},
     {"WPCamera", R::Text, W::Quoted, When::Always, &P::camera},

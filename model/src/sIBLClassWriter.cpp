@@ -81,9 +81,9 @@ template <class Rec>
 bool Wanted(const KeyRow<Rec>& row, const Rec& record) {
   if (row.when == KeyWhen::Always) return true;
   if (row.when == KeyWhen::LongerThan3) return (record.*row.a.text).length() > 3;
-  const double value = row.guard     ? record.*row.guard
-                       : row.a.real ? record.*row.a.real
-                                    : record.*row.a.integer;
+  const double value = row.guard                      ? record.*row.guard
+                       : row.a.kind == KeyMember::Real ? record.*row.a.real
+                                                       : record.*row.a.integer;
   switch (row.when) {
     case KeyWhen::NonZero: return value != 0;
     case KeyWhen::Positive: return value > 0;

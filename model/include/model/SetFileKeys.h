@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
+#include <type_traits>
 
 #include <wx/string.h>
 
@@ -64,28 +65,118 @@ enum class KeyWhen : uint8_t {
 /// Image use of an ImageFile key.
 enum : uint8_t { kKeyBackground = 1, kKeyReflection = 2, kKeyEnvironment = 4 };
 
-/// One member of a record R, of whichever type the row's conversion takes.
+/// The type of the member a row names, which decides the conversions the row may take.
+enum class KeyMember : uint8_t { None, Text, Real, Integer, Triple };
+
+/// One member of a record R, with its type: the only pointer the row's conversions use.
 template <class R>
 struct KeyField {
-  constexpr KeyField() = default;
-  constexpr KeyField(wxString R::*member) : text(member) {}
-  constexpr KeyField(double R::*member) : real(member) {}
-  constexpr KeyField(int R::*member) : integer(member) {}
-  constexpr KeyField(double (R::*member)[3]) : triple(member) {}
+  constexpr KeyField() : kind(KeyMember::None), text(nullptr) {}
+  constexpr KeyField(wxString R::*member) : kind(KeyMember::Text), text(member) {}
+  constexpr KeyField(double R::*member) : kind(KeyMember::Real), real(member) {}
+  constexpr KeyField(int R::*member) : kind(KeyMember::Integer), integer(member) {}
+  constexpr KeyField(double (R::*member)[3]) : kind(KeyMember::Triple), triple(member) {}
 
-  wxString R::*text = nullptr;
-  double R::*real = nullptr;
-  int R::*integer = nullptr;
-  double (R::*triple)[3] = nullptr;
+  KeyMember kind;
+  union {
+    wxString R::*text;
+    double R::*real;
+    int R::*integer;
+    double (R::*triple)[3];
+  };
 };
 
+namespace key_rows {
+
+// The members a conversion reads into or writes from, in the order the value gives them.
+struct Members {
+  KeyMember a, b, c;
+  constexpr bool operator==(const Members& o) const { return a == o.a && b == o.b && c == o.c; }
+};
+
+constexpr Members One(KeyMember m) { return {m, KeyMember::None, KeyMember::None}; }
+constexpr Members kNoMember{KeyMember::None, KeyMember::None, KeyMember::None};
+
+constexpr Members ReadMembers(KeyRead read) {
+  switch (read) {
+    case KeyRead::Text:
+    case KeyRead::FileName:
+    case KeyRead::ImageFile: return One(KeyMember::Text);
+    case KeyRead::Real:
+    case KeyRead::Single: return One(KeyMember::Real);
+    case KeyRead::Integer:
+    case KeyRead::IntegerViaSingle:
+    case KeyRead::Shape: return One(KeyMember::Integer);
+    case KeyRead::Colour:
+    case KeyRead::Colour255:
+    case KeyRead::ColourOldScale: return One(KeyMember::Triple);
+    case KeyRead::Pair: return {KeyMember::Real, KeyMember::Real, KeyMember::None};
+    case KeyRead::ColonTriple:
+      return {KeyMember::Integer, KeyMember::Integer, KeyMember::Integer};
+    case KeyRead::Spectrum:
+    case KeyRead::ChannelLevel: break;
+  }
+  return kNoMember;
+}
+
+constexpr Members WriteMembers(KeyWrite write) {
+  switch (write) {
+    case KeyWrite::Quoted:
+    case KeyWrite::Bare: return One(KeyMember::Text);
+    case KeyWrite::Fixed:
+    case KeyWrite::Fixed16:
+    case KeyWrite::TightFixed: return One(KeyMember::Real);
+    case KeyWrite::Int:
+    case KeyWrite::TightInt:
+    case KeyWrite::Shape: return One(KeyMember::Integer);
+    case KeyWrite::Pair: return {KeyMember::Real, KeyMember::Real, KeyMember::None};
+    case KeyWrite::Triple: return One(KeyMember::Triple);
+    case KeyWrite::Date:
+    case KeyWrite::Time: return {KeyMember::Integer, KeyMember::Integer, KeyMember::Integer};
+    case KeyWrite::Never: break;
+  }
+  return kNoMember;
+}
+
+// Not constexpr and never defined: a row whose conversions do not fit its members calls
+// it, so the constant table it stands in fails to compile.
+void ConversionDoesNotFitMember();
+
+template <class R>
+constexpr bool Fits(KeyRead read, KeyWrite write, KeyWhen when, Members given, uint8_t flags,
+                    bool guarded) {
+  if (!(ReadMembers(read) == given)) return false;
+  if (write != KeyWrite::Never && !(WriteMembers(write) == given)) return false;
+  if ((flags != 0) != (read == KeyRead::ImageFile)) return false;
+  if (read == KeyRead::ImageFile && !std::is_same_v<R, sIBLImage>) return false;
+  if (read == KeyRead::Spectrum && !std::is_same_v<R, ChannellArray>) return false;
+  if (read == KeyRead::ChannelLevel && !std::is_same_v<R, WPArray>) return false;
+  switch (when) {
+    case KeyWhen::Always: return !guarded;
+    case KeyWhen::LongerThan3: return !guarded && given.a == KeyMember::Text;
+    case KeyWhen::NonZero:
+    case KeyWhen::Positive:
+    case KeyWhen::NonNegative:
+    case KeyWhen::One:
+      return guarded || given.a == KeyMember::Real || given.a == KeyMember::Integer;
+  }
+  return false;
+}
+
+}  // namespace key_rows
+
+/// One key. The tables are constant, so a row whose conversions do not fit the types of
+/// its members does not compile.
 template <class R>
 struct KeyRow {
   constexpr KeyRow(const char* key, KeyRead read, KeyWrite write, KeyWhen when,
                    KeyField<R> a = {}, KeyField<R> b = {}, KeyField<R> c = {},
                    uint8_t flags = 0, int R::*guard = nullptr)
       : key(key), read(read), write(write), when(when), a(a), b(b), c(c), flags(flags),
-        guard(guard) {}
+        guard(guard) {
+    if (!key_rows::Fits<R>(read, write, when, {a.kind, b.kind, c.kind}, flags, guard != nullptr))
+      key_rows::ConversionDoesNotFitMember();
+  }
 
   const char* key;
   KeyRead read;
