@@ -7,7 +7,6 @@
 
 #include "settings/Settings.h"
 #include "editor/FixtureImages.h"
-#include "editor/ObjReader.h"
 #include "editor/PreviewGeometry.h"
 #include "model/CurrentSet.h"
 
@@ -269,12 +268,6 @@ FIBITMAP* BWGLCanvas::Icon() const {
 void BWGLCanvas::ClearObjectMesh() { m_objectMesh.Clear(); }
 
 void BWGLCanvas::ClearFrameMesh() { m_frameMesh.Clear(); }
-
-void BWGLCanvas::ReadObjFile(const wxString& path, MeshArray& mesh) { ::ReadObjFile(path, mesh); }
-
-void BWGLCanvas::ParseVertexLine(const wxString& line) {
-  ::ParseVertexLine(line, m_scratch[0], m_scratch[1], m_scratch[2]);
-}
 
 void BWGLCanvas::OnPaint(wxPaintEvent&) {
   wxPaintDC dc(this);

@@ -5,6 +5,7 @@
 #include "settings/Settings.h"
 #include "editor/AreaMesh.h"
 #include "editor/FixtureImages.h"
+#include "editor/ObjReader.h"
 #include "model/CurrentSet.h"
 #include "support/GuiTest.h"
 #include "support/TempDir.h"
@@ -450,12 +451,12 @@ TEST_F(BWGLCanvasTest, MeshMembersReadAppendAndClear) {
   TempDir dir;
   const std::string path = dir.Write("quad.obj", "v 1 2 3\nv 0 0 0\nv 1 1 1\nf 1 2 3\n");
   BWGLCanvas* view = MakeView();
-  view->ReadObjFile(wxString::FromUTF8(path), view->m_objectMesh);
-  view->ReadObjFile(wxString::FromUTF8(path), view->m_objectMesh);  // appends
+  ReadObjFile(wxString::FromUTF8(path), view->m_objectMesh);
+  ReadObjFile(wxString::FromUTF8(path), view->m_objectMesh);  // appends
   EXPECT_EQ(view->m_objectMesh.VertexCount(), 6u);
   EXPECT_EQ(view->m_objectMesh.FaceCount(), 2u);
   EXPECT_EQ(view->m_objectMesh.z[0], 2);  // the file's y
-  view->ReadObjFile(wxString::FromUTF8(dir.File("missing.obj")), view->m_frameMesh);
+  ReadObjFile(wxString::FromUTF8(dir.File("missing.obj")), view->m_frameMesh);
   EXPECT_EQ(view->m_frameMesh.VertexCount(), 0u);
 
   view->m_frameMesh = view->m_objectMesh;
@@ -465,11 +466,6 @@ TEST_F(BWGLCanvasTest, MeshMembersReadAppendAndClear) {
   EXPECT_EQ(view->m_frameMesh.FaceCount(), 2u);
   view->ClearFrameMesh();
   EXPECT_EQ(view->m_frameMesh.FaceCount(), 0u);
-
-  view->ParseVertexLine("v 0.5 -2 7");
-  EXPECT_EQ(view->m_scratch[0], 0.5);
-  EXPECT_EQ(view->m_scratch[1], -2);
-  EXPECT_EQ(view->m_scratch[2], 7);
 }
 
 }  // namespace

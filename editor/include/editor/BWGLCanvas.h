@@ -50,17 +50,12 @@ class BWGLCanvas : public wxGLCanvas {
 
   void ClearObjectMesh();
   void ClearFrameMesh();
-  /// Appends the OBJ file's vertices, texture coordinates and faces to mesh.
-  void ReadObjFile(const wxString& path, MeshArray& mesh);
-  /// Reads a "v" line's three numbers into m_scratch.
-  void ParseVertexLine(const wxString& line);
 
   MeshArray m_objectMesh;
   MeshArray m_frameMesh;
   int m_viewportWidth = 0;
   int m_viewportHeight = 0;
   float m_zoom = 1.0f;
-  double m_scratch[3] = {0, 0, 0};
   float m_lastMouseX = 0, m_lastMouseY = 0;
   float m_mouseX = 0, m_mouseY = 0;
   GLuint m_textures[2] = {0, 0};  ///< [0] mask (inverted), [1] image
