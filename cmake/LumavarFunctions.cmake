@@ -1,9 +1,9 @@
 # lumavar_library(<name> [PUBLIC <targets>...] [PRIVATE <targets>...])
 # Builds the library of one folder from every .cpp in its src/. Its headers sit in
 # include/<name>/ and are spelt #include "<name>/Header.h"; that include root is the only
-# one the library hands on, so a file sees the headers of its own library and of the
-# libraries it links, and no others, however the include is written. PUBLIC names what
-# its headers expose, PRIVATE what only its sources use.
+# one the library hands on, to what links it and on through PUBLIC links (the test
+# layer_includes holds each library to what it links itself). PUBLIC names what its
+# headers expose, PRIVATE what only its sources use.
 #
 # With LUMAVAR_SHARED_CHECK every library is a shared object linked with
 # --no-undefined, so a library that uses anything it does not declare fails to link.
