@@ -19,7 +19,14 @@ list(SORT _readme)
 string(REPLACE ";" "\n" _a "${_built}")
 string(REPLACE ";" "\n" _b "${_readme}")
 if(NOT _a STREQUAL _b)
-  message(FATAL_ERROR "The README's table of libraries differs from the build.\n"
-                      "Build (folder library layer uses):\n${_a}\nREADME:\n${_b}")
+  set(_only_built ${_built})
+  list(REMOVE_ITEM _only_built ${_readme})
+  set(_only_readme ${_readme})
+  list(REMOVE_ITEM _only_readme ${_built})
+  string(REPLACE ";" "\n" _only_built "${_only_built}")
+  string(REPLACE ";" "\n" _only_readme "${_only_readme}")
+  message(FATAL_ERROR "The README's table of libraries differs from the build "
+                      "(folder library layer uses).\nBuild only:\n${_only_built}\n"
+                      "README only:\n${_only_readme}")
 endif()
 message(STATUS "README table matches the build: ${_a}")
