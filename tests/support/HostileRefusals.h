@@ -36,4 +36,20 @@ inline void ExpectRefusedWithinBudget(const std::function<std::string(const std:
   }
 }
 
+/// Loads every photo of the table of damaged EXIF blocks in a child as above; load
+/// returns "loaded" when the picture came with what the caller gives for unread tags.
+/// Each child must end normally, say so, and keep to the budget.
+inline void ExpectLoadedWithinBudget(const std::function<std::string(const std::string&)>& load) {
+  TempDir dir;
+  for (const Image& image : DamagedExifPhotos()) {
+    SCOPED_TRACE(image.name);
+    const std::string path = dir.Write(image.name, image.bytes);
+    const LimitedRun run = RunWithAddressSpaceLimit(kRefusalBudget, [&] { return load(path); });
+    EXPECT_TRUE(run.exitedNormally);
+    EXPECT_EQ(run.said, "loaded");
+    EXPECT_GE(run.peakGrowth, 0);
+    EXPECT_LE(run.peakGrowth, static_cast<long long>(kRefusalBudget));
+  }
+}
+
 }  // namespace hostile

@@ -1,5 +1,6 @@
 #include "widgets/FreeImageIOHeaders.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <cstring>
@@ -136,4 +137,171 @@ bool ReadExrHeader(FILE* file, unsigned& width, unsigned& height) {
     const long long chunks = (static_cast<long long>(height) + 255) / 256;
     return tiled || multiPart || (tableAt >= 0 && size - tableAt >= 8 * chunks);
   }
+}
+
+namespace {
+
+// The file's length, or -1.
+long long FileLength(FILE* file) {
+  if (std::fseek(file, 0, SEEK_END) != 0) return -1;
+  const long size = std::ftell(file);
+  return size < 0 ? -1 : size;
+}
+
+// A header number of a portable map, after blanks and "#" comments; the stream then
+// stands on the byte after its last digit.
+bool ReadPortableNumber(FILE* file, long long& value) {
+  int c = std::fgetc(file);
+  for (;;) {
+    if (c == '#') {
+      while (c != EOF && c != '\n' && c != '\r') c = std::fgetc(file);
+    } else if (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f') {
+      c = std::fgetc(file);
+    } else {
+      break;
+    }
+  }
+  if (c < '0' || c > '9') return false;
+  value = 0;
+  while (c >= '0' && c <= '9') {
+    value = value * 10 + (c - '0');
+    if (value > INT_MAX) return false;
+    c = std::fgetc(file);
+  }
+  if (c != EOF) std::ungetc(c, file);
+  return true;
+}
+
+// A PFM scale: "-1.0", "1", "-0.5e2"; the stream then stands after it.
+bool ReadPortableScale(FILE* file) {
+  int c = std::fgetc(file);
+  while (c == ' ' || c == '\t' || c == '\n' || c == '\r') c = std::fgetc(file);
+  int read = 0;
+  while (c != EOF && c != ' ' && c != '\t' && c != '\n' && c != '\r' && read < 64) {
+    ++read;
+    c = std::fgetc(file);
+  }
+  if (c != EOF) std::ungetc(c, file);
+  return read > 0;
+}
+
+// The bytes a portable map (PBM, PGM, PPM, PFM) needs: those of its header and, after the
+// one blank that closes it, its samples; those in text at least a digit and a blank
+// each. 0 when the header cannot be read.
+long long PortableMapLength(FILE* file) {
+  if (std::fseek(file, 0, SEEK_SET) != 0) return 0;
+  const int p = std::fgetc(file), kind = std::fgetc(file);
+  if (p != 'P') return 0;
+  long long width = 0, height = 0, maxValue = 1;
+  if (!ReadPortableNumber(file, width) || !ReadPortableNumber(file, height)) return 0;
+  if (kind == 'F' || kind == 'f') {
+    if (!ReadPortableScale(file)) return 0;
+  } else if (kind != '1' && kind != '4' && !ReadPortableNumber(file, maxValue)) {
+    return 0;
+  }
+  const long headerEnd = std::ftell(file) + 1;
+  const long long pixels = width * height;
+  // More than any file holds, and more than the sums below can count.
+  if (pixels > (1ll << 56)) return LLONG_MAX;
+  const long long sampleBytes = maxValue > 255 ? 2 : 1;
+  long long samples = 0;
+  switch (kind) {
+    case '1': return headerEnd + pixels;  // its digits need no blanks between them
+    case '2': return headerEnd + 2 * pixels - 1;
+    case '3': return headerEnd + 6 * pixels - 1;
+    case '4': samples = (width + 7) / 8 * height; break;
+    case '5': samples = pixels * sampleBytes; break;
+    case '6': samples = 3 * pixels * sampleBytes; break;
+    case 'F': samples = 12 * pixels; break;
+    case 'f': samples = 4 * pixels; break;
+    default: return 0;
+  }
+  return headerEnd + samples;
+}
+
+uint32_t Little(const unsigned char* b, int bytes) {
+  uint32_t v = 0;
+  for (int i = bytes - 1; i >= 0; --i) v = v << 8 | b[i];
+  return v;
+}
+
+uint32_t Big(const unsigned char* b, int bytes) {
+  uint32_t v = 0;
+  for (int i = 0; i < bytes; ++i) v = v << 8 | b[i];
+  return v;
+}
+
+// A Windows bitmap stored without compression: its pixel rows from the offset the file
+// header gives (or right after the headers when that offset points into them). The last
+// row need not be padded. 0 for compressed and unreadable ones.
+long long BitmapLength(FILE* file) {
+  unsigned char b[54];
+  if (std::fseek(file, 0, SEEK_SET) != 0 || std::fread(b, 1, 26, file) != 26) return 0;
+  const uint32_t pixelsAt = Little(b + 10, 4), infoSize = Little(b + 14, 4);
+  long long width = 0, height = 0, bits = 0;
+  if (infoSize == 12) {  // OS/2 1.x
+    width = Little(b + 18, 2);
+    height = Little(b + 20, 2);
+    bits = Little(b + 24, 2);
+  } else if (infoSize >= 40) {
+    if (std::fread(b + 26, 1, 28, file) != 28) return 0;
+    width = static_cast<int32_t>(Little(b + 18, 4));
+    height = static_cast<int32_t>(Little(b + 22, 4));
+    bits = Little(b + 28, 2);
+    const uint32_t compression = Little(b + 30, 4);
+    // 0 none, 3 and 6 bit fields; the run-length, JPEG and PNG kinds are decoded.
+    if (compression != 0 && compression != 3 && compression != 6) return 0;
+  } else {
+    return 0;
+  }
+  if (height < 0) height = -height;
+  if (width <= 0 || height <= 0 || bits <= 0 || bits > 64) return 0;
+  const long long start = std::max<long long>(pixelsAt, 14ll + infoSize);
+  const long long row = (width * bits + 31) / 32 * 4;
+  return start + row * (height - 1) + (width * bits + 7) / 8;
+}
+
+// A Targa picture stored without run-length coding: its identifier, colour map and pixels
+// after the 18-byte header.
+long long TargaLength(FILE* file) {
+  unsigned char b[18];
+  if (std::fseek(file, 0, SEEK_SET) != 0 || std::fread(b, 1, 18, file) != 18) return 0;
+  const int type = b[2];
+  if (type != 1 && type != 2 && type != 3) return 0;
+  const long long mapBytes = b[1] == 1 ? Little(b + 5, 2) * ((b[7] + 7) / 8) : 0;
+  const long long width = Little(b + 12, 2), height = Little(b + 14, 2);
+  const long long pixelBytes = (b[16] + 7) / 8;
+  return 18 + b[0] + mapBytes + width * height * pixelBytes;
+}
+
+// A Sun raster picture stored without run-length coding (types 0, 1 and 3): its colour
+// map and rows of whole 16-bit words after the 32-byte header.
+long long SunRasterLength(FILE* file) {
+  unsigned char b[32];
+  if (std::fseek(file, 0, SEEK_SET) != 0 || std::fread(b, 1, 32, file) != 32) return 0;
+  const uint32_t type = Big(b + 20, 4);
+  if (type != 0 && type != 1 && type != 3) return 0;
+  const long long width = Big(b + 4, 4), height = Big(b + 8, 4), depth = Big(b + 12, 4);
+  if (width > INT_MAX || height > INT_MAX || depth > 32) return 0;
+  return 32 + static_cast<long long>(Big(b + 28, 4)) + (width * depth + 15) / 16 * 2 * height;
+}
+
+}  // namespace
+
+bool RawPixelsFit(FREE_IMAGE_FORMAT format, FILE* file) {
+  PositionKeeper keep(file);
+  const long long size = FileLength(file);
+  if (size < 0) return false;
+  long long needed = 0;
+  switch (format) {
+    case FIF_PBM: case FIF_PBMRAW: case FIF_PGM: case FIF_PGMRAW: case FIF_PPM:
+    case FIF_PPMRAW: case FIF_PFM:
+      needed = PortableMapLength(file);
+      break;
+    case FIF_BMP: needed = BitmapLength(file); break;
+    case FIF_TARGA: needed = TargaLength(file); break;
+    case FIF_RAS: needed = SunRasterLength(file); break;
+    default: break;
+  }
+  return needed <= size;
 }
