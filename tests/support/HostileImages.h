@@ -106,6 +106,22 @@ inline std::string ExrClaiming(int32_t w, int32_t h) {
   return exr;
 }
 
+/// An OpenEXR file whose channel list claims more bytes than its entries take: the decoder
+/// reads the list by its entries and then, out of step, an attribute of 1.7 GB from the
+/// bytes that follow.
+inline std::string ExrChannelListOutOfStep() {
+  std::string exr = Saved(FIF_EXR, FloatGradient(4, 4).get(), EXR_NONE);
+  const std::string attribute("channels\0chlist\0", 16);
+  const size_t at = exr.find(attribute);
+  if (at == std::string::npos) return std::string();
+  const size_t sizeAt = at + attribute.size();
+  const uint32_t size = GetLE(exr, sizeAt, 4);
+  const std::string extra = std::string("x\0y\0\0\0ch", 8);
+  PutLE(exr, sizeAt, size + uint32_t(extra.size()), 4);
+  exr.insert(sizeAt + 4 + size, extra);
+  return exr;
+}
+
 /// A little-endian TIFF whose image width and length tags claim w x h.
 inline std::string TiffClaiming(uint32_t w, uint32_t h) {
   std::string tiff = Saved(FIF_TIFF, Gradient(4, 4).get(), TIFF_NONE);
@@ -259,6 +275,7 @@ inline std::vector<Image> Table() {
       {"magic.exr", ExrMagicOnly(), false},
       // Within the budget, but far too short for the offset table of 100 million lines.
       {"lines.exr", ExrClaiming(1, 100000000), false},
+      {"chlist.exr", ExrChannelListOutOfStep(), false},
   };
   const std::string jpeg = Saved(FIF_JPEG, Gradient(256, 256).get(), JPEG_QUALITYGOOD);
   table.push_back({"cut.jpg", jpeg.substr(0, jpeg.size() / 2), false});

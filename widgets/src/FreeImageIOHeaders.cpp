@@ -75,6 +75,43 @@ bool ReadInt32(FILE* file, int32_t& value) {
   return true;
 }
 
+// The size OpenEXR reads for an attribute of a type it knows, whatever the file says;
+// 0 for types whose size the file gives.
+int32_t FixedAttributeSize(const std::string& type) {
+  static const struct {
+    const char* type;
+    int32_t size;
+  } kSizes[] = {{"box2i", 16},  {"box2f", 16},       {"compression", 1},     {"lineOrder", 1},
+                {"envmap", 1},  {"deepImageState", 1}, {"float", 4},         {"double", 8},
+                {"int", 4},     {"v2i", 8},          {"v2f", 8},             {"v2d", 16},
+                {"v3i", 12},    {"v3f", 12},         {"v3d", 24},            {"m33f", 36},
+                {"m33d", 72},   {"m44f", 64},        {"m44d", 128},          {"chromaticities", 32},
+                {"keycode", 28}, {"rational", 8},    {"timecode", 8},        {"tiledesc", 9}};
+  for (const auto& entry : kSizes)
+    if (type == entry.type) return entry.size;
+  return 0;
+}
+
+// A channel list is read by its entries (a name, then 16 bytes), not by its size: it must
+// end where its size says, or the decoder reads the rest of the header out of step.
+bool ChannelListFills(FILE* file, long at, int32_t length, size_t maxName) {
+  std::string name;
+  for (;;) {
+    if (!ReadName(file, name, maxName)) return false;
+    if (name.empty()) break;
+    if (std::fseek(file, 16, SEEK_CUR) != 0) return false;
+    if (std::ftell(file) > at + length) return false;
+  }
+  return std::ftell(file) == at + length;
+}
+
+// A preview is read as its width and height, then 4 bytes a pixel.
+bool PreviewFills(FILE* file, int32_t length) {
+  int32_t width = 0, height = 0;
+  if (!ReadInt32(file, width) || !ReadInt32(file, height)) return false;
+  return 8 + 4ll * static_cast<uint32_t>(width) * static_cast<uint32_t>(height) == length;
+}
+
 }  // namespace
 
 bool RadianceHeaderIsSound(FILE* file) {
@@ -115,6 +152,11 @@ bool ReadExrHeader(FILE* file, unsigned& width, unsigned& height) {
       if (!ReadName(file, type, maxName) || !ReadInt32(file, length) || length < 0) return false;
       const long at = std::ftell(file);
       if (at < 0 || length > size - at) return false;
+      const int32_t fixed = FixedAttributeSize(type);
+      if (fixed != 0 && length != fixed) return false;
+      if (type == "chlist" && !ChannelListFills(file, at, length, maxName)) return false;
+      if (type == "preview" && !PreviewFills(file, length)) return false;
+      if (std::fseek(file, at, SEEK_SET) != 0) return false;
       if (part == 0 && name == "dataWindow" && type == "box2i" && length == 16) {
         int32_t box[4];  // min x, min y, max x, max y
         for (int32_t& v : box)

@@ -11,7 +11,9 @@
 bool RadianceHeaderIsSound(FILE* file);
 
 /// An OpenEXR file holds its whole header (every attribute, up to the closing null byte;
-/// the decoder spins at the end of a file cut inside it) with a data window of positive
+/// the decoder spins at the end of a file cut inside it), each attribute of a type the
+/// decoder reads by its content (channel lists, previews, fixed-size values) exactly as
+/// long as its size says (else the decoder reads on out of step), with a data window of positive
 /// size, given in width and height (of the first part), and, for a single-part scan-line
 /// file, room after it for the offset table of that many lines. The decoder itself cannot be
 /// asked for the size alone: it reads a table with a row for every claimed line first.
