@@ -162,6 +162,11 @@ inline std::vector<Image> CutRawPictures() {
       {"claim16.pgm", "P5 16384 8192 65535 abcdef", false},
       {"claim.pbm", "P4\n# a comment\n16384 8192\nabc", false},
       {"claim_text.ppm", "P3\n16384 8192\n255\n1 2 3\n", false},
+      // The decoder skips whatever is no digit before a number.
+      {"words.ppm", "P6\n16384 8192lineOrder\n255\nabc", false},
+      {"control.pfm", std::string("PF\n\t\0" "163849 812\n-1.0\n0123", 25), false},
+      // A scale line longer than the decoder's buffer, which it then reads past.
+      {"scale.pfm", "Pf\n1\n1\n" + std::string(255, ' ') + "\n\1\2\3\4", false},
   };
   FreeImagePtr colour = Gradient(48, 20);
   FreeImagePtr grey(FreeImage_ConvertToGreyscale(colour.get()));

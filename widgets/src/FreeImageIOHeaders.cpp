@@ -190,75 +190,66 @@ long long FileLength(FILE* file) {
   return size < 0 ? -1 : size;
 }
 
-// A header number of a portable map, after blanks and "#" comments; the stream then
-// stands on the byte after its last digit.
+// A header number of a portable map read as the decoder reads it: anything before its
+// first digit is skipped ("#" comments to the line end), and the byte after its last
+// digit is taken with it. False at the end of the file or past INT_MAX.
 bool ReadPortableNumber(FILE* file, long long& value) {
   int c = std::fgetc(file);
-  for (;;) {
-    if (c == '#') {
+  while (c != EOF && (c < '0' || c > '9')) {
+    if (c == '#')
       while (c != EOF && c != '\n' && c != '\r') c = std::fgetc(file);
-    } else if (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f') {
-      c = std::fgetc(file);
-    } else {
-      break;
-    }
+    if (c != EOF) c = std::fgetc(file);
   }
-  if (c < '0' || c > '9') return false;
+  if (c == EOF) return false;
   value = 0;
   while (c >= '0' && c <= '9') {
     value = value * 10 + (c - '0');
     if (value > INT_MAX) return false;
     c = std::fgetc(file);
   }
-  if (c != EOF) std::ungetc(c, file);
-  return true;
+  return c != EOF;
 }
 
-// A PFM scale: "-1.0", "1", "-0.5e2"; the stream then stands after it.
-bool ReadPortableScale(FILE* file) {
-  int c = std::fgetc(file);
-  while (c == ' ' || c == '\t' || c == '\n' || c == '\r') c = std::fgetc(file);
-  int read = 0;
-  while (c != EOF && c != ' ' && c != '\t' && c != '\n' && c != '\r' && read < 64) {
-    ++read;
-    c = std::fgetc(file);
+// The rest of a PFM scale's line, its line end included; the decoder's buffer holds 256.
+bool ReadPortableScaleLine(FILE* file) {
+  for (int n = 0; n < 255; ++n) {
+    const int c = std::fgetc(file);
+    if (c == EOF) return false;
+    if (c == '\n') return true;
   }
-  if (c != EOF) std::ungetc(c, file);
-  return read > 0;
+  return false;
 }
 
-// The bytes a portable map (PBM, PGM, PPM, PFM) needs: those of its header and, after the
-// one blank that closes it, its samples; those in text at least a digit and a blank
-// each. 0 when the header cannot be read.
+// The bytes a portable map (PBM, PGM, PPM, PFM) needs: those of its header and its
+// samples; those in text at least a digit and a blank each (PBM's digits need no blanks).
+// A header this reading cannot follow needs more than any file holds.
 long long PortableMapLength(FILE* file) {
-  if (std::fseek(file, 0, SEEK_SET) != 0) return 0;
+  if (std::fseek(file, 0, SEEK_SET) != 0) return LLONG_MAX;
   const int p = std::fgetc(file), kind = std::fgetc(file);
-  if (p != 'P') return 0;
+  if (p != 'P') return LLONG_MAX;
   long long width = 0, height = 0, maxValue = 1;
-  if (!ReadPortableNumber(file, width) || !ReadPortableNumber(file, height)) return 0;
+  if (!ReadPortableNumber(file, width) || !ReadPortableNumber(file, height)) return LLONG_MAX;
   if (kind == 'F' || kind == 'f') {
-    if (!ReadPortableScale(file)) return 0;
+    if (!ReadPortableScaleLine(file)) return LLONG_MAX;
   } else if (kind != '1' && kind != '4' && !ReadPortableNumber(file, maxValue)) {
-    return 0;
+    return LLONG_MAX;
   }
-  const long headerEnd = std::ftell(file) + 1;
+  const long headerEnd = std::ftell(file);
   const long long pixels = width * height;
   // More than any file holds, and more than the sums below can count.
   if (pixels > (1ll << 56)) return LLONG_MAX;
   const long long sampleBytes = maxValue > 255 ? 2 : 1;
-  long long samples = 0;
   switch (kind) {
-    case '1': return headerEnd + pixels;  // its digits need no blanks between them
+    case '1': return headerEnd + pixels;
     case '2': return headerEnd + 2 * pixels - 1;
     case '3': return headerEnd + 6 * pixels - 1;
-    case '4': samples = (width + 7) / 8 * height; break;
-    case '5': samples = pixels * sampleBytes; break;
-    case '6': samples = 3 * pixels * sampleBytes; break;
-    case 'F': samples = 12 * pixels; break;
-    case 'f': samples = 4 * pixels; break;
-    default: return 0;
+    case '4': return headerEnd + (width + 7) / 8 * height;
+    case '5': return headerEnd + pixels * sampleBytes;
+    case '6': return headerEnd + 3 * pixels * sampleBytes;
+    case 'F': return headerEnd + 12 * pixels;
+    case 'f': return headerEnd + 4 * pixels;
+    default: return LLONG_MAX;
   }
-  return headerEnd + samples;
 }
 
 uint32_t Little(const unsigned char* b, int bytes) {
