@@ -1,5 +1,5 @@
-// Refusing each hostile image, through the one loader and through every caller that
-// runs without a window: how long a refusal takes, and in a fresh process how far the
+// Refusing each hostile image (and loading each photo whose EXIF block is damaged),
+// through the one loader and through every caller that runs without a window: how long a refusal takes, and in a fresh process how far the
 // resident set rose (peak_MiB) and how long that first refusal took (cold_ms). A refusal
 // reads the header alone, so all should stay small however large the file claims to be.
 // libtiff's warnings about the bomb's tags go to stderr: run with 2>/dev/null.
@@ -60,11 +60,14 @@ const Loader* FindLoader(const std::string& name) {
   return nullptr;
 }
 
-void Refuse(benchmark::State& state, const Loader& loader, const std::string& path) {
+// A hostile file must be refused; a photo with a damaged EXIF block must load.
+void Refuse(benchmark::State& state, const Loader& loader, const std::string& path,
+            bool loads = false) {
   RecordedMessages messages;  // the refusals' message boxes
   const wxString file = wxString::FromUTF8(path);
   for (auto _ : state) {
-    if (loader.load(file)) state.SkipWithError("the file was loaded");
+    if (loader.load(file) != loads)
+      state.SkipWithError(loads ? "the photo was not loaded" : "the file was loaded");
     messages.messages.clear();
   }
   const ColdRun cold = MeasureCold(loader.name, path);
@@ -92,6 +95,15 @@ int main(int argc, char** argv) {
         benchmark::RegisterBenchmark(("Refuse/" + image.name + "/" + loader.name).c_str(),
                                      [&loader, path](benchmark::State& state) {
                                        Refuse(state, loader, path);
+                                     })
+            ->Unit(benchmark::kMillisecond);
+    }
+    for (const hostile::Image& image : hostile::DamagedExifPhotos()) {
+      const std::string path = dir.Write(image.name, image.bytes);
+      for (const Loader& loader : Loaders())
+        benchmark::RegisterBenchmark(("DamagedExif/" + image.name + "/" + loader.name).c_str(),
+                                     [&loader, path](benchmark::State& state) {
+                                       Refuse(state, loader, path, true);
                                      })
             ->Unit(benchmark::kMillisecond);
     }

@@ -43,6 +43,8 @@ find_package(OpenEXR REQUIRED CONFIG)
 # GTK itself, for the style provider that lets text fields be 15 pixels high.
 pkg_check_modules(GTK3 REQUIRED IMPORTED_TARGET GLOBAL gtk+-3.0)
 pkg_check_modules(LIBFTDI1 IMPORTED_TARGET GLOBAL libftdi1)
+# The calibration photo's exposure tags: a maintained EXIF reader that checks its bounds.
+pkg_check_modules(LIBEXIF REQUIRED IMPORTED_TARGET GLOBAL libexif)
 # The program links only OpenCV's core (the frame type); the capture, with the codecs and
 # video stacks it brings, is linked by the camera module alone.
 find_package(OpenCV REQUIRED COMPONENTS core videoio)

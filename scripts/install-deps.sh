@@ -4,7 +4,7 @@
 set -e
 RUN_PACKAGES="build-essential cmake git pkg-config libwxgtk3.2-dev libfreeimage-dev libopencv-dev
 libftdi1-dev libgtk-3-dev libgl1-mesa-dev libglu1-mesa-dev libgl1-mesa-dri
-libopenexr-dev"
+libopenexr-dev libexif-dev"
 # One package a line, so additions merge.
 TEST_PACKAGES="
 xvfb

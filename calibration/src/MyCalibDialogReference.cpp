@@ -77,4 +77,10 @@ void MyCalibDialog::OnLoadReference(wxCommandEvent&) {
   m_view->Refresh();
   UpdatePatchIntensity();
   Refresh();
+  // The photo is taken all the same; the user is told why its values are the defaults.
+  if (loaded.tagsUnread)
+    ShowMessageBox(wxString::Format("The exposure tags of \"%s\" could not be read: the "
+                                    "defaults are used.",
+                                    path),
+                   "Message", wxOK, this);
 }

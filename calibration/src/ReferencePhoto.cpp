@@ -1,6 +1,7 @@
 #include "calibration/ReferencePhoto.h"
 
 #include "calibration/CheckerSampling.h"
+#include "calibration/ExifExposure.h"
 #include "widgets/FreeImageIO.h"
 
 namespace {
@@ -49,12 +50,17 @@ FIBITMAP* ConvertToFloatRgb(FIBITMAP* image) {
 
 bool LoadReferencePhoto(const wxString& path, ReferencePhoto& result, wxString* refusal) {
   wxString why;
-  FreeImagePtr loaded(LoadImageThroughIO(path, 0, nullptr, &why));
+  std::string exifBlock;
+  FreeImagePtr loaded(LoadImageThroughIO(path, 0, nullptr, &why, &exifBlock));
   if (refusal)
     *refusal = !why.empty() ? why
                             : wxString::Format("The file \"%s\" is no image this program can read.", path);
   if (!loaded) return false;
+  // A JPEG's EXIF block comes to us unparsed; the tags of other formats are read by
+  // their own libraries (TIFF's by libtiff).
   PhotoExposure exposure;
+  const bool tagsUnread =
+      !exifBlock.empty() && ReadExifExposure(exifBlock, exposure) == ExifReading::Damaged;
   TakeTags(loaded.get(), FIMD_EXIF_EXIF, TagSource::Exif, exposure);
   TakeTags(loaded.get(), FIMD_EXIF_MAKERNOTE, TagSource::MakerNote, exposure);
   ApplyExposureDefaults(exposure);
@@ -71,6 +77,7 @@ bool LoadReferencePhoto(const wxString& path, ReferencePhoto& result, wxString* 
   if (!photo) return false;
   if (refusal) refusal->clear();
   result.exposure = exposure;
+  result.tagsUnread = tagsUnread;
   result.bitsPerPixel = bitsPerPixel;
   result.photo = std::move(photo);
   return true;

@@ -12,6 +12,7 @@
 #include "browser/BrowseBitmaps.h"
 #include "browser/BrowseTestFiles.h"
 #include "support/HostileImages.h"
+#include "support/HostileRefusals.h"
 #include "support/RecordedMessages.h"
 #include "widgets/FreeImageIO.h"
 
@@ -249,6 +250,31 @@ TEST_F(BrowseBitmapsTest, RefusedFilesGiveNoPictureAndNoMessage) {
     EXPECT_FALSE(MakePreviewImage(path, 256, 128, 1.0f, 0.0f, w, h, bits, 1).IsOk());
   }
   EXPECT_TRUE(shown.messages.empty());
+}
+
+// Thumbnails and previews, each in a child within the refusal budget: hostile files give
+// no picture, photos with damaged EXIF blocks theirs.
+TEST(BrowseBitmapsBudget, HostileFilesWithinFiftyMegabytes) {
+  auto pictures = [](const std::string& file) {
+    const wxString path = wxString::FromUTF8(file);
+    int w = -1, h = -1, bits = -1;
+    return std::to_string(MakeThumbnailImage(path, 50).IsOk()) +
+           std::to_string(MakeThumbnailBitmapIfExists(path, 128).IsOk()) +
+           std::to_string(MakePreviewImage(path, 256, 128, 1.0f, 0.0f, w, h, bits, 1).IsOk());
+  };
+  TempDir dir;
+  for (const hostile::Image& image : hostile::Table()) {
+    SCOPED_TRACE(image.name);
+    const std::string path = dir.Write(image.name, image.bytes);
+    const LimitedRun run =
+        RunWithAddressSpaceLimit(hostile::kRefusalBudget, [&] { return pictures(path); });
+    EXPECT_TRUE(run.exitedNormally);
+    EXPECT_EQ(run.said, "000");
+    EXPECT_LE(run.peakGrowth, static_cast<long long>(hostile::kRefusalBudget));
+  }
+  hostile::ExpectLoadedWithinBudget([&](const std::string& path) {
+    return std::string(pictures(path) == "111" ? "loaded" : "no picture");
+  });
 }
 
 // A 2048 x 1024 map whose every pixel has its own colour, so a pixel tells where it came

@@ -10,6 +10,7 @@
 
 #include "browser/ViewImage.h"
 #include "support/HostileImages.h"
+#include "support/HostileRefusals.h"
 #include "support/RecordedMessages.h"
 #include "support/TempDir.h"
 #include "support/TestImages.h"
@@ -178,6 +179,26 @@ TEST_F(ViewImageLoad, RefusedFilesOpenNoViewerAndSaySo) {
       ASSERT_EQ(shown.messages.size(), 1u);
       EXPECT_NE(shown.messages[0].text.find("\"" + path + "\""), wxString::npos);
     }
+  }
+}
+
+// Both viewers, each load in a child within the refusal budget: hostile files are
+// refused by name, photos with damaged EXIF blocks open.
+TEST_F(ViewImageLoad, HostileFilesWithinFiftyMegabytes) {
+  for (bool spherical : {false, true}) {
+    SCOPED_TRACE(spherical ? "spherical" : "flat");
+    hostile::ExpectRefusedWithinBudget([spherical](const std::string& path) {
+      RecordedMessages shown;
+      if (LoadViewImage(path, spherical)) return std::string("loaded");
+      std::string said;
+      for (const MessageRequest& message : shown.messages) said += message.text.utf8_str();
+      return said;
+    });
+    hostile::ExpectLoadedWithinBudget([spherical](const std::string& path) {
+      RecordedMessages shown;
+      const bool shows = LoadViewImage(path, spherical) && g_viewImage && shown.messages.empty();
+      return std::string(shows ? "loaded" : "no picture");
+    });
   }
 }
 

@@ -205,4 +205,29 @@ TEST_F(LoadReferenceTest, FailuresKeepThePhoto) {
   EXPECT_DOUBLE_EQ(d.m_view->m_zoom, 2.0);
 }
 
+// A photo whose EXIF block is damaged is taken with the default exposure, and the user
+// is told its tags could not be read; a sound block after it is read and says nothing.
+TEST_F(LoadReferenceTest, DamagedExifGivesTheDefaultsAndSaysSo) {
+  MyCalibDialog& d = *m_dialog;
+  for (const hostile::Image& image : hostile::DamagedExifPhotos()) {
+    SCOPED_TRACE(image.name);
+    Load(Jpeg("before.jpg", 64, 40, "-ExposureTime=1/60 -FNumber=8 -ISO=200"));
+    ASSERT_EQ(Texts(), "0.016667 8.000000 200.000000 0.000000 24");
+    m_dialogs.messages.clear();
+    const std::string path = m_dir.Write(image.name, image.bytes);
+    Load(path);
+    ASSERT_EQ(m_dialogs.messages.size(), 1u);
+    EXPECT_EQ(m_dialogs.messages[0].text,
+              wxString::FromUTF8("The exposure tags of \"" + path +
+                                 "\" could not be read: the defaults are used."));
+    EXPECT_EQ(Texts(), "1.000000 1.000000 100.000000 0.000000 24");
+    ASSERT_TRUE(d.m_view->m_photo);
+    EXPECT_EQ(FreeImage_GetWidth(d.m_view->m_photo.get()), 32u);
+  }
+  m_dialogs.messages.clear();
+  Load(m_dir.Write("sound.jpg", hostile::JpegWithApp1(hostile::SoundExifBlock())));
+  EXPECT_TRUE(m_dialogs.messages.empty());
+  EXPECT_EQ(Texts(), "0.008000 5.600000 400.000000 0.000000 24");
+}
+
 }  // namespace

@@ -80,4 +80,30 @@ TEST(LoadReferencePhoto, RefusesHostileImagesWithinFiftyMegabytes) {
   });
 }
 
+// A damaged EXIF block reaches no parser that reads past it: the photo loads with the
+// exposure defaults and says its tags were not read.
+TEST(LoadReferencePhoto, DamagedExifLoadsThePhotoWithTheDefaults) {
+  hostile::ExpectLoadedWithinBudget([](const std::string& path) {
+    ReferencePhoto result;
+    if (!LoadReferencePhoto(wxString::FromUTF8(path), result) || !result.photo)
+      return std::string("refused");
+    const PhotoExposure& e = result.exposure;
+    if (e.exposureTime != 1 || e.fNumber != 1 || e.iso != 100) return std::string("tags taken");
+    return std::string(result.tagsUnread ? "loaded" : "not told");
+  });
+}
+
+TEST(LoadReferencePhoto, ASoundExifBlockGivesItsExposure) {
+  TempDir dir;
+  const std::string path =
+      dir.Write("sound.jpg", hostile::JpegWithApp1(hostile::SoundExifBlock()));
+  ReferencePhoto result;
+  ASSERT_TRUE(LoadReferencePhoto(wxString::FromUTF8(path), result));
+  EXPECT_FALSE(result.tagsUnread);
+  EXPECT_DOUBLE_EQ(result.exposure.exposureTime, 0.008);
+  EXPECT_DOUBLE_EQ(result.exposure.fNumber, 5.6);
+  EXPECT_DOUBLE_EQ(result.exposure.iso, 400);
+  EXPECT_EQ(result.bitsPerPixel, 24);
+}
+
 }  // namespace

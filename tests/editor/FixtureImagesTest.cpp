@@ -163,6 +163,18 @@ TEST(FixtureImages, RefusedFilesTakeNoMoreThanFiftyMegabytes) {
   }
 }
 
+// A photo's damaged EXIF block is no reason to refuse its picture, nor to crash.
+TEST(FixtureImages, DamagedExifLoadsTheImageWithinFiftyMegabytes) {
+  for (int kind : {kKindImage, kKindMask, kKindIcon}) {
+    SCOPED_TRACE("kind " + std::to_string(kind));
+    hostile::ExpectLoadedWithinBudget([kind](const std::string& path) {
+      RecordedMessages shown;
+      const bool loaded = LoadFixtureBitmap(wxString::FromUTF8(path), kind) != nullptr;
+      return std::string(loaded && shown.messages.empty() ? "loaded" : "no picture");
+    });
+  }
+}
+
 // A large image's icon is first averaged down to four times its size; it stays within one
 // level of the icon the B-spline makes from the whole image.
 TEST(FixtureImages, LargeImageIconStaysWithinALevelOfTheDirectScaling) {

@@ -106,6 +106,22 @@ inline std::string ExrClaiming(int32_t w, int32_t h) {
   return exr;
 }
 
+/// An OpenEXR file whose channel list claims more bytes than its entries take: the decoder
+/// reads the list by its entries and then, out of step, an attribute of 1.7 GB from the
+/// bytes that follow.
+inline std::string ExrChannelListOutOfStep() {
+  std::string exr = Saved(FIF_EXR, FloatGradient(4, 4).get(), EXR_NONE);
+  const std::string attribute("channels\0chlist\0", 16);
+  const size_t at = exr.find(attribute);
+  if (at == std::string::npos) return std::string();
+  const size_t sizeAt = at + attribute.size();
+  const uint32_t size = GetLE(exr, sizeAt, 4);
+  const std::string extra = std::string("x\0y\0\0\0ch", 8);
+  PutLE(exr, sizeAt, size + uint32_t(extra.size()), 4);
+  exr.insert(sizeAt + 4 + size, extra);
+  return exr;
+}
+
 /// A little-endian TIFF whose image width and length tags claim w x h.
 inline std::string TiffClaiming(uint32_t w, uint32_t h) {
   std::string tiff = Saved(FIF_TIFF, Gradient(4, 4).get(), TIFF_NONE);
@@ -128,6 +144,122 @@ inline std::string OversizedBitmapPng() {
   return Saved(FIF_PNG, image.get());
 }
 
+/// Cuts of a file saved in a format: its header and a byte, half, all but the last byte of
+/// its pixels (by default the file's last).
+inline void AddCuts(std::vector<Image>& table, const std::string& name, const std::string& bytes,
+                    size_t header, size_t pixelsEnd = 0) {
+  if (pixelsEnd == 0) pixelsEnd = bytes.size();
+  for (size_t cut : {header + 1, bytes.size() / 2, pixelsEnd - 1})
+    table.push_back({"cut" + std::to_string(cut) + "_" + name, bytes.substr(0, cut), false});
+}
+
+/// Formats whose decoders read stored pixels and fill what the file lacks: headers that
+/// claim the largest picture allowed over a few bytes, and real pictures cut short.
+inline std::vector<Image> CutRawPictures() {
+  std::vector<Image> table = {
+      {"claim.pfm", "PF\n16384 8192\n-1.0\n0123456789AB", false},
+      {"claim.ppm", "P6\n16384 8192\n255\nabc", false},
+      {"claim16.pgm", "P5 16384 8192 65535 abcdef", false},
+      {"claim.pbm", "P4\n# a comment\n16384 8192\nabc", false},
+      {"claim_text.ppm", "P3\n16384 8192\n255\n1 2 3\n", false},
+      // The decoder skips whatever is no digit before a number.
+      {"words.ppm", "P6\n16384 8192lineOrder\n255\nabc", false},
+      {"control.pfm", std::string("PF\n\t\0" "163849 812\n-1.0\n0123", 25), false},
+      // A scale line longer than the decoder's buffer, which it then reads past.
+      {"scale.pfm", "Pf\n1\n1\n" + std::string(255, ' ') + "\n\1\2\3\4", false},
+  };
+  FreeImagePtr colour = Gradient(48, 20);
+  FreeImagePtr grey(FreeImage_ConvertToGreyscale(colour.get()));
+  FreeImagePtr bits(FreeImage_Allocate(48, 20, 1));
+  for (int y = 0; y < 20; ++y) std::memset(FreeImage_GetScanLine(bits.get(), y), 0x5A ^ y, 6);
+  AddCuts(table, "a.pfm", Saved(FIF_PFM, FloatGradient(48, 20).get()), 16);
+  AddCuts(table, "a.ppm", Saved(FIF_PPMRAW, colour.get()), 12);
+  AddCuts(table, "a.pgm", Saved(FIF_PGMRAW, grey.get()), 12);
+  AddCuts(table, "a.pbm", Saved(FIF_PBMRAW, bits.get()), 8);
+  AddCuts(table, "a.bmp", Saved(FIF_BMP, colour.get()), 54);
+  AddCuts(table, "grey.bmp", Saved(FIF_BMP, grey.get()), 54 + 1024);
+  AddCuts(table, "a.tga", Saved(FIF_TARGA, colour.get()), 18, 18 + 48 * 20 * 3);  // a footer follows
+  // In text a sample takes a digit and a blank at least: a tenth is too short for any.
+  const std::string text = Saved(FIF_PGM, grey.get(), PNM_SAVE_ASCII);
+  table.push_back({"cut_text.pgm", text.substr(0, text.size() / 10), false});
+  return table;
+}
+
+/// A small JPEG with an APP1 segment of the payload right after its start marker.
+inline std::string JpegWithApp1(const std::string& payload) {
+  const std::string jpeg = Saved(FIF_JPEG, Gradient(32, 24).get(), JPEG_QUALITYGOOD);
+  std::string segment("\xff\xe1\0\0", 4);
+  PutBE(segment, 2, uint32_t(payload.size() + 2), 2);
+  return jpeg.substr(0, 2) + segment + payload + jpeg.substr(2);
+}
+
+/// A sound little-endian EXIF block, from "Exif\0\0" on: the first directory points to
+/// the EXIF one, which holds ExposureTime 1/125, FNumber 5.6, ISOSpeedRatings 400 and a
+/// 16-byte maker note. Offsets below count from the TIFF header at 6.
+struct ExifLayout {
+  static constexpr size_t kFirstCount = 6 + 8, kExifPointer = 6 + 18, kNextDirectory = 6 + 22;
+  static constexpr size_t kExifCount = 6 + 26, kTimeCount = 6 + 32, kTimeOffset = 6 + 36;
+  static constexpr size_t kNoteCount = 6 + 68, kNoteOffset = 6 + 72;
+};
+inline std::string SoundExifBlock() {
+  std::string t("Exif\0\0II*\0", 10);
+  auto put = [&t](uint32_t v, int bytes) {
+    t.append(size_t(bytes), '\0');
+    PutLE(t, t.size() - size_t(bytes), v, bytes);
+  };
+  auto entry = [&](uint32_t tag, uint32_t type, uint32_t count, uint32_t value) {
+    put(tag, 2), put(type, 2), put(count, 4), put(value, 4);
+  };
+  put(8, 4);
+  put(1, 2), entry(0x8769, 4, 1, 26), put(0, 4);  // the EXIF directory at 26
+  put(4, 2);
+  entry(0x829A, 5, 1, 80);  // ExposureTime
+  entry(0x829D, 5, 1, 88);  // FNumber
+  entry(0x8827, 3, 1, 400);  // ISOSpeedRatings, in the entry itself
+  entry(0x927C, 7, 16, 96);  // MakerNote
+  put(0, 4);
+  put(1, 4), put(125, 4), put(56, 4), put(10, 4);
+  t.append("Maker\0notes 0123", 16);
+  return t;
+}
+
+/// EXIF blocks that point outside themselves: counts, value offsets, directory pointers
+/// and maker-note pointers, and one cut short.
+inline std::vector<Image> DamagedExifBlocks() {
+  using L = ExifLayout;
+  std::vector<Image> table;
+  auto add = [&table](const std::string& name, size_t at, uint32_t value, int bytes) {
+    std::string block = SoundExifBlock();
+    PutLE(block, at, value, bytes);
+    table.push_back({name, block, false});
+  };
+  // A directory claiming 65535 entries in a 30-byte block.
+  table.push_back(
+      {"entries", std::string("Exif\0\0II*\0\x08\0\0\0\xff\xff", 16) + std::string(20, '\0'),
+       false});
+  add("first_count", L::kFirstCount, 65535, 2);
+  add("exif_count", L::kExifCount, 4000, 2);
+  add("value_offset", L::kTimeOffset, 0xFFFFFFF0u, 4);
+  add("value_count", L::kTimeCount, 0x40000000u, 4);
+  add("exif_pointer", L::kExifPointer, 0x7FFFFFF0u, 4);
+  add("exif_loop", L::kExifPointer, 8, 4);
+  add("next_directory", L::kNextDirectory, 0x00FFFF00u, 4);
+  add("note_offset", L::kNoteOffset, 0xFFFFFF00u, 4);
+  add("note_count", L::kNoteCount, 0xFFFFFFF0u, 4);
+  table.push_back({"cut_block", SoundExifBlock().substr(0, 40), false});
+  return table;
+}
+
+/// The blocks above, each in a small JPEG. Each picture loads; its tags cannot be read.
+inline std::vector<Image> DamagedExifPhotos() {
+  std::vector<Image> table = DamagedExifBlocks();
+  for (Image& image : table) {
+    image.name += ".jpg";
+    image.bytes = JpegWithApp1(image.bytes);
+  }
+  return table;
+}
+
 /// The words of the refusal the image must meet.
 inline std::string RefusalPhrase(const Image& image) {
   if (!image.oversized) return "is damaged or cut short";
@@ -148,12 +280,14 @@ inline std::vector<Image> Table() {
       {"magic.exr", ExrMagicOnly(), false},
       // Within the budget, but far too short for the offset table of 100 million lines.
       {"lines.exr", ExrClaiming(1, 100000000), false},
+      {"chlist.exr", ExrChannelListOutOfStep(), false},
   };
   const std::string jpeg = Saved(FIF_JPEG, Gradient(256, 256).get(), JPEG_QUALITYGOOD);
   table.push_back({"cut.jpg", jpeg.substr(0, jpeg.size() / 2), false});
   const std::string exr = Saved(FIF_EXR, FloatGradient(16, 16).get(), EXR_NONE);
   for (size_t cut : {12, 40, 56, 64, 80, 150, 400})
     table.push_back({"cut" + std::to_string(cut) + ".exr", exr.substr(0, cut), false});
+  for (Image& image : CutRawPictures()) table.push_back(std::move(image));
   return table;
 }
 

@@ -97,6 +97,30 @@ TEST(LoadImageThroughIO, RefusesHostileImagesWithinFiftyMegabytes) {
   }
 }
 
+// A JPEG's EXIF block, however damaged, reaches no decoder: the picture loads, at the
+// browser's hinted sizes too, and the block is handed out as the file holds it.
+TEST(LoadImageThroughIO, DamagedExifBlocksLoadThePictureWithinFiftyMegabytes) {
+  for (int flags : {0, 50 << 16}) {
+    SCOPED_TRACE(testing::Message() << "flags " << flags);
+    hostile::ExpectLoadedWithinBudget([flags](const std::string& path) {
+      std::string exif;
+      FreeImagePtr image = LoadImageThroughIO(W(path), flags, nullptr, nullptr, &exif);
+      if (!image || FreeImage_GetWidth(image.get()) == 0) return std::string("refused");
+      return std::string(exif.compare(0, 6, std::string("Exif\0\0", 6)) == 0 ? "loaded"
+                                                                             : "no block");
+    });
+  }
+  TempDir dir;
+  std::string exif = "stale";
+  const std::string plain = hostile::Saved(FIF_JPEG, hostile::Gradient(8, 8).get());
+  ASSERT_TRUE(LoadImageThroughIO(W(dir.Write("plain.jpg", plain)), 0, nullptr, nullptr, &exif));
+  EXPECT_EQ(exif, "");
+  const std::string block = hostile::SoundExifBlock();
+  const std::string tagged = dir.Write("tagged.jpg", hostile::JpegWithApp1(block));
+  ASSERT_TRUE(LoadImageThroughIO(W(tagged), 0, nullptr, nullptr, &exif));
+  EXPECT_EQ(exif, block);
+}
+
 // A file of several megabytes is read as a stream, not whole: it loads, at the hinted
 // size too, and cut short it is refused as the small ones are.
 TEST(LoadImageThroughIO, ALargeFileLoadsAndIsRefusedCutShortAsASmallOne) {
@@ -116,6 +140,17 @@ TEST(LoadImageThroughIO, ALargeFileLoadsAndIsRefusedCutShortAsASmallOne) {
   FreeImagePtr hinted = LoadImageThroughIO(whole, 50 << 16);
   ASSERT_TRUE(hinted);
   EXPECT_EQ(FreeImage_GetWidth(hinted.get()), 250u);  // an eighth
+  // Read as a stream, a damaged EXIF block is left out as well.
+  const std::string block = hostile::DamagedExifBlocks()[0].bytes;
+  std::string segment("\xff\xe1\0\0", 4);
+  hostile::PutBE(segment, 2, uint32_t(block.size() + 2), 2);
+  std::string exif;
+  FreeImagePtr tagged = LoadImageThroughIO(
+      W(dir.Write("tagged.jpg", bytes.substr(0, 2) + segment + block + bytes.substr(2))), 0,
+      nullptr, nullptr, &exif);
+  ASSERT_TRUE(tagged);
+  EXPECT_EQ(FreeImage_GetWidth(tagged.get()), 2000u);
+  EXPECT_EQ(exif, block);
 
   const wxString cut = W(dir.Write("cut.jpg", bytes.substr(0, bytes.size() / 2)));
   wxString refusal;

@@ -5,12 +5,14 @@
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <memory>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/FreeImageOnDemand.h"
 #include "widgets/FreeImageIOHeaders.h"
+#include "widgets/JpegMetadata.h"
 
 FreeImageIO g_freeImageIO = {nullptr, nullptr, nullptr, nullptr};
 
@@ -90,11 +92,30 @@ bool ReadSize(FREE_IMAGE_FORMAT format, FreeImageIO* io, FILE* file, unsigned& w
   return true;
 }
 
+// Closes a stream made for one load.
+struct StreamCloser {
+  void operator()(FILE* file) const {
+    if (file) fclose(file);
+  }
+};
+
 FreeImagePtr LoadOpenFile(const wxString& path, const char* name, FILE* file, int flags,
-                          bool* typeKnown, wxString& refusal) {
+                          bool* typeKnown, wxString& refusal, std::string* exifBlock) {
   const FREE_IMAGE_FORMAT format = DetectFormat(name, file);
   if (typeKnown) *typeKnown = format != FIF_UNKNOWN;
   if (format == FIF_UNKNOWN) return nullptr;
+  // The JPEG decoder's host parses EXIF, XMP, ICC and IPTC segments by hand and reads
+  // past a damaged one: it is given the picture without them (the header pass too).
+  std::unique_ptr<FILE, StreamCloser> withoutMetadata;
+  if (format == FIF_JPEG) {
+    JpegWithoutMetadata jpeg;
+    if (LeaveOutJpegMetadata(file, jpeg)) {
+      withoutMetadata.reset(OpenSplicedStream(file, std::move(jpeg.runs)));
+      if (!withoutMetadata) return nullptr;
+      file = withoutMetadata.get();
+      if (exifBlock) *exifBlock = std::move(jpeg.exif);
+    }
+  }
   unsigned width = 0, height = 0;
   const bool sound = format == FIF_HDR   ? RadianceHeaderIsSound(file)
                      : format == FIF_EXR ? ReadExrHeader(file, width, height)
@@ -123,6 +144,12 @@ FreeImagePtr LoadOpenFile(const wxString& path, const char* name, FILE* file, in
         "The image \"%s\" claims %u x %u pixels, more than the %llu (16384 x 8192) an image "
         "may have.",
         path, width, height, kMaxImagePixels);
+    return nullptr;
+  }
+  // Decoders of pixels stored as they are fill what a file cut short lacks, after
+  // taking the memory for all of them.
+  if (!RawPixelsFit(format, file)) {
+    refusal = DamagedMessage(path);
     return nullptr;
   }
   FreeImagePtr bitmap(FreeImage_LoadFromHandle(format, io, file, flags));
@@ -172,9 +199,10 @@ void InitFreeImageIO() {
 }
 
 FreeImagePtr LoadImageThroughIO(const wxString& path, int flags, bool* typeKnown,
-                                wxString* refusal) {
+                                wxString* refusal, std::string* exifBlock) {
   if (typeKnown) *typeKnown = false;
   if (refusal) refusal->clear();
+  if (exifBlock) exifBlock->clear();
   if (!g_freeImageIO.read_proc) InitFreeImageIO();
   // Only a regular file: opening a named pipe would wait for a writer, and a device
   // could be read without end. O_NONBLOCK keeps the open itself from waiting.
@@ -199,7 +227,7 @@ FreeImagePtr LoadImageThroughIO(const wxString& path, int flags, bool* typeKnown
   }
   if (!file) return nullptr;
   wxString message;
-  FreeImagePtr bitmap = LoadOpenFile(path, name, file, flags, typeKnown, message);
+  FreeImagePtr bitmap = LoadOpenFile(path, name, file, flags, typeKnown, message, exifBlock);
   fclose(file);
   if (refusal) *refusal = message;
   return bitmap;

@@ -1,5 +1,6 @@
 #include "widgets/FreeImageIOHeaders.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <cstring>
@@ -74,6 +75,43 @@ bool ReadInt32(FILE* file, int32_t& value) {
   return true;
 }
 
+// The size OpenEXR reads for an attribute of a type it knows, whatever the file says;
+// 0 for types whose size the file gives.
+int32_t FixedAttributeSize(const std::string& type) {
+  static const struct {
+    const char* type;
+    int32_t size;
+  } kSizes[] = {{"box2i", 16},  {"box2f", 16},       {"compression", 1},     {"lineOrder", 1},
+                {"envmap", 1},  {"deepImageState", 1}, {"float", 4},         {"double", 8},
+                {"int", 4},     {"v2i", 8},          {"v2f", 8},             {"v2d", 16},
+                {"v3i", 12},    {"v3f", 12},         {"v3d", 24},            {"m33f", 36},
+                {"m33d", 72},   {"m44f", 64},        {"m44d", 128},          {"chromaticities", 32},
+                {"keycode", 28}, {"rational", 8},    {"timecode", 8},        {"tiledesc", 9}};
+  for (const auto& entry : kSizes)
+    if (type == entry.type) return entry.size;
+  return 0;
+}
+
+// A channel list is read by its entries (a name, then 16 bytes), not by its size: it must
+// end where its size says, or the decoder reads the rest of the header out of step.
+bool ChannelListFills(FILE* file, long at, int32_t length, size_t maxName) {
+  std::string name;
+  for (;;) {
+    if (!ReadName(file, name, maxName)) return false;
+    if (name.empty()) break;
+    if (std::fseek(file, 16, SEEK_CUR) != 0) return false;
+    if (std::ftell(file) > at + length) return false;
+  }
+  return std::ftell(file) == at + length;
+}
+
+// A preview is read as its width and height, then 4 bytes a pixel.
+bool PreviewFills(FILE* file, int32_t length) {
+  int32_t width = 0, height = 0;
+  if (!ReadInt32(file, width) || !ReadInt32(file, height)) return false;
+  return 8 + 4ll * static_cast<uint32_t>(width) * static_cast<uint32_t>(height) == length;
+}
+
 }  // namespace
 
 bool RadianceHeaderIsSound(FILE* file) {
@@ -114,6 +152,11 @@ bool ReadExrHeader(FILE* file, unsigned& width, unsigned& height) {
       if (!ReadName(file, type, maxName) || !ReadInt32(file, length) || length < 0) return false;
       const long at = std::ftell(file);
       if (at < 0 || length > size - at) return false;
+      const int32_t fixed = FixedAttributeSize(type);
+      if (fixed != 0 && length != fixed) return false;
+      if (type == "chlist" && !ChannelListFills(file, at, length, maxName)) return false;
+      if (type == "preview" && !PreviewFills(file, length)) return false;
+      if (std::fseek(file, at, SEEK_SET) != 0) return false;
       if (part == 0 && name == "dataWindow" && type == "box2i" && length == 16) {
         int32_t box[4];  // min x, min y, max x, max y
         for (int32_t& v : box)
@@ -136,4 +179,162 @@ bool ReadExrHeader(FILE* file, unsigned& width, unsigned& height) {
     const long long chunks = (static_cast<long long>(height) + 255) / 256;
     return tiled || multiPart || (tableAt >= 0 && size - tableAt >= 8 * chunks);
   }
+}
+
+namespace {
+
+// The file's length, or -1.
+long long FileLength(FILE* file) {
+  if (std::fseek(file, 0, SEEK_END) != 0) return -1;
+  const long size = std::ftell(file);
+  return size < 0 ? -1 : size;
+}
+
+// A header number of a portable map read as the decoder reads it: anything before its
+// first digit is skipped ("#" comments to the line end), and the byte after its last
+// digit is taken with it. False at the end of the file or past INT_MAX.
+bool ReadPortableNumber(FILE* file, long long& value) {
+  int c = std::fgetc(file);
+  while (c != EOF && (c < '0' || c > '9')) {
+    if (c == '#')
+      while (c != EOF && c != '\n' && c != '\r') c = std::fgetc(file);
+    if (c != EOF) c = std::fgetc(file);
+  }
+  if (c == EOF) return false;
+  value = 0;
+  while (c >= '0' && c <= '9') {
+    value = value * 10 + (c - '0');
+    if (value > INT_MAX) return false;
+    c = std::fgetc(file);
+  }
+  return c != EOF;
+}
+
+// The rest of a PFM scale's line, its line end included; the decoder's buffer holds 256.
+bool ReadPortableScaleLine(FILE* file) {
+  for (int n = 0; n < 255; ++n) {
+    const int c = std::fgetc(file);
+    if (c == EOF) return false;
+    if (c == '\n') return true;
+  }
+  return false;
+}
+
+// The bytes a portable map (PBM, PGM, PPM, PFM) needs: those of its header and its
+// samples; those in text at least a digit and a blank each (PBM's digits need no blanks).
+// A header this reading cannot follow needs more than any file holds.
+long long PortableMapLength(FILE* file) {
+  if (std::fseek(file, 0, SEEK_SET) != 0) return LLONG_MAX;
+  const int p = std::fgetc(file), kind = std::fgetc(file);
+  if (p != 'P') return LLONG_MAX;
+  long long width = 0, height = 0, maxValue = 1;
+  if (!ReadPortableNumber(file, width) || !ReadPortableNumber(file, height)) return LLONG_MAX;
+  if (kind == 'F' || kind == 'f') {
+    if (!ReadPortableScaleLine(file)) return LLONG_MAX;
+  } else if (kind != '1' && kind != '4' && !ReadPortableNumber(file, maxValue)) {
+    return LLONG_MAX;
+  }
+  const long headerEnd = std::ftell(file);
+  const long long pixels = width * height;
+  // More than any file holds, and more than the sums below can count.
+  if (pixels > (1ll << 56)) return LLONG_MAX;
+  const long long sampleBytes = maxValue > 255 ? 2 : 1;
+  switch (kind) {
+    case '1': return headerEnd + pixels;
+    case '2': return headerEnd + 2 * pixels - 1;
+    case '3': return headerEnd + 6 * pixels - 1;
+    case '4': return headerEnd + (width + 7) / 8 * height;
+    case '5': return headerEnd + pixels * sampleBytes;
+    case '6': return headerEnd + 3 * pixels * sampleBytes;
+    case 'F': return headerEnd + 12 * pixels;
+    case 'f': return headerEnd + 4 * pixels;
+    default: return LLONG_MAX;
+  }
+}
+
+uint32_t Little(const unsigned char* b, int bytes) {
+  uint32_t v = 0;
+  for (int i = bytes - 1; i >= 0; --i) v = v << 8 | b[i];
+  return v;
+}
+
+uint32_t Big(const unsigned char* b, int bytes) {
+  uint32_t v = 0;
+  for (int i = 0; i < bytes; ++i) v = v << 8 | b[i];
+  return v;
+}
+
+// A Windows bitmap stored without compression: its pixel rows from the offset the file
+// header gives (or right after the headers when that offset points into them). The last
+// row need not be padded. 0 for compressed and unreadable ones.
+long long BitmapLength(FILE* file) {
+  unsigned char b[54];
+  if (std::fseek(file, 0, SEEK_SET) != 0 || std::fread(b, 1, 26, file) != 26) return 0;
+  const uint32_t pixelsAt = Little(b + 10, 4), infoSize = Little(b + 14, 4);
+  long long width = 0, height = 0, bits = 0;
+  if (infoSize == 12) {  // OS/2 1.x
+    width = Little(b + 18, 2);
+    height = Little(b + 20, 2);
+    bits = Little(b + 24, 2);
+  } else if (infoSize >= 40) {
+    if (std::fread(b + 26, 1, 28, file) != 28) return 0;
+    width = static_cast<int32_t>(Little(b + 18, 4));
+    height = static_cast<int32_t>(Little(b + 22, 4));
+    bits = Little(b + 28, 2);
+    const uint32_t compression = Little(b + 30, 4);
+    // 0 none, 3 and 6 bit fields; the run-length, JPEG and PNG kinds are decoded.
+    if (compression != 0 && compression != 3 && compression != 6) return 0;
+  } else {
+    return 0;
+  }
+  if (height < 0) height = -height;
+  if (width <= 0 || height <= 0 || bits <= 0 || bits > 64) return 0;
+  const long long start = std::max<long long>(pixelsAt, 14ll + infoSize);
+  const long long row = (width * bits + 31) / 32 * 4;
+  return start + row * (height - 1) + (width * bits + 7) / 8;
+}
+
+// A Targa picture stored without run-length coding: its identifier, colour map and pixels
+// after the 18-byte header.
+long long TargaLength(FILE* file) {
+  unsigned char b[18];
+  if (std::fseek(file, 0, SEEK_SET) != 0 || std::fread(b, 1, 18, file) != 18) return 0;
+  const int type = b[2];
+  if (type != 1 && type != 2 && type != 3) return 0;
+  const long long mapBytes = b[1] == 1 ? Little(b + 5, 2) * ((b[7] + 7) / 8) : 0;
+  const long long width = Little(b + 12, 2), height = Little(b + 14, 2);
+  const long long pixelBytes = (b[16] + 7) / 8;
+  return 18 + b[0] + mapBytes + width * height * pixelBytes;
+}
+
+// A Sun raster picture stored without run-length coding (types 0, 1 and 3): its colour
+// map and rows of whole 16-bit words after the 32-byte header.
+long long SunRasterLength(FILE* file) {
+  unsigned char b[32];
+  if (std::fseek(file, 0, SEEK_SET) != 0 || std::fread(b, 1, 32, file) != 32) return 0;
+  const uint32_t type = Big(b + 20, 4);
+  if (type != 0 && type != 1 && type != 3) return 0;
+  const long long width = Big(b + 4, 4), height = Big(b + 8, 4), depth = Big(b + 12, 4);
+  if (width > INT_MAX || height > INT_MAX || depth > 32) return 0;
+  return 32 + static_cast<long long>(Big(b + 28, 4)) + (width * depth + 15) / 16 * 2 * height;
+}
+
+}  // namespace
+
+bool RawPixelsFit(FREE_IMAGE_FORMAT format, FILE* file) {
+  PositionKeeper keep(file);
+  const long long size = FileLength(file);
+  if (size < 0) return false;
+  long long needed = 0;
+  switch (format) {
+    case FIF_PBM: case FIF_PBMRAW: case FIF_PGM: case FIF_PGMRAW: case FIF_PPM:
+    case FIF_PPMRAW: case FIF_PFM:
+      needed = PortableMapLength(file);
+      break;
+    case FIF_BMP: needed = BitmapLength(file); break;
+    case FIF_TARGA: needed = TargaLength(file); break;
+    case FIF_RAS: needed = SunRasterLength(file); break;
+    default: break;
+  }
+  return needed <= size;
 }

@@ -9,6 +9,7 @@ struct ReferencePhoto {
   FreeImagePtr photo;    ///< 96-bit float RGB, or 24/32-bit RGB as loaded
   PhotoExposure exposure;  ///< from the EXIF block, then the maker notes; defaults applied
   int bitsPerPixel = 0;  ///< of the file as loaded
+  bool tagsUnread = false;  ///< its EXIF block is damaged: the exposure is the defaults
 };
 
 /// Whether an image is 8-bit RGB (24 or 32 bits), which the calibration view reads as it is.
@@ -18,7 +19,9 @@ bool IsBytePhoto(FIBITMAP* image);
 /// FreeImage_ConvertToRGBF makes it; null when it cannot be made.
 FIBITMAP* ConvertToFloatRgb(FIBITMAP* image);
 
-/// Loads a photograph through the fixture image loader and reads its exposure tags.
+/// Loads a photograph through the fixture image loader and reads its exposure tags (a
+/// JPEG's through a reader that checks the block's bounds; a damaged block gives the
+/// defaults and sets tagsUnread).
 /// False, with result untouched, when FreeImage does not read the file or its
 /// samples have no float RGB form; refusal, when given, then names the file and why
 /// (too large, damaged or cut short, no image) and is emptied on success.

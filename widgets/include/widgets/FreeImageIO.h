@@ -3,6 +3,8 @@
 #include "widgets/FreeImagePtr.h"
 #include <wx/string.h>
 
+#include <string>
+
 /// The one FreeImage I/O record: read, write, seek and tell over a C FILE*.
 extern FreeImageIO g_freeImageIO;
 
@@ -27,5 +29,8 @@ bool WithinPixelBudget(unsigned width, unsigned height);
 /// FreeImage recognised the file's type (so a caller can tell "no picture" from "a picture
 /// that did not load"). refusal, when given, receives the message for the user when the
 /// file was refused (too large, damaged or cut short) and is emptied otherwise.
+/// A JPEG reaches FreeImage without its metadata segments (EXIF, XMP, ICC, IPTC), so its
+/// picture has no metadata; exifBlock, when given, receives its EXIF block from
+/// "Exif\0\0" on (empty when it has none) for a reader that checks its bounds.
 FreeImagePtr LoadImageThroughIO(const wxString& path, int flags = 0, bool* typeKnown = nullptr,
-                                wxString* refusal = nullptr);
+                                wxString* refusal = nullptr, std::string* exifBlock = nullptr);

@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdio>
 
+#include "widgets/FreeImageHeader.h"
+
 // Checks of headers that FreeImage's decoders mishandle: each reads from the stream's
 // current position and puts it back. False means the file must not reach the decoder.
 
@@ -9,8 +11,16 @@
 bool RadianceHeaderIsSound(FILE* file);
 
 /// An OpenEXR file holds its whole header (every attribute, up to the closing null byte;
-/// the decoder spins at the end of a file cut inside it) with a data window of positive
+/// the decoder spins at the end of a file cut inside it), each attribute of a type the
+/// decoder reads by its content (channel lists, previews, fixed-size values) exactly as
+/// long as its size says (else the decoder reads on out of step), with a data window of positive
 /// size, given in width and height (of the first part), and, for a single-part scan-line
 /// file, room after it for the offset table of that many lines. The decoder itself cannot be
 /// asked for the size alone: it reads a table with a row for every claimed line first.
 bool ReadExrHeader(FILE* file, unsigned& width, unsigned& height);
+
+/// Whether the file is long enough for the pixels its header claims, for the formats whose
+/// decoders read pixels stored as they are and fill what the file lacks: PBM, PGM and PPM
+/// (in text at least a digit and a blank a sample), PFM, and Windows bitmaps, Targa and Sun
+/// raster pictures without compression. Other formats and compressed kinds pass.
+bool RawPixelsFit(FREE_IMAGE_FORMAT format, FILE* file);

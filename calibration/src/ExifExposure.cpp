@@ -1,0 +1,190 @@
+#include "calibration/ExifExposure.h"
+
+#include <libexif/exif-data.h>
+#include <libexif/exif-log.h>
+#include <libexif/exif-mnote-data.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Damage {
+  bool block = false;
+  bool makerNotes = false;
+};
+
+void NoteDamage(ExifLog*, ExifLogCode code, const char* domain, const char*, va_list,
+                void* data) {
+  if (code != EXIF_LOG_CODE_CORRUPT_DATA && code != EXIF_LOG_CODE_NO_MEMORY) return;
+  auto* damage = static_cast<Damage*>(data);
+  if (domain && std::strncmp(domain, "ExifMnote", 9) == 0)
+    damage->makerNotes = true;
+  else
+    damage->block = true;
+}
+
+// Owners for libexif's reference-counted objects.
+struct ExifDataRelease {
+  void operator()(ExifData* d) const { exif_data_unref(d); }
+};
+struct ExifLogRelease {
+  void operator()(ExifLog* l) const { exif_log_unref(l); }
+};
+
+std::string Printed(const char* format, double value) {
+  char text[64];
+  std::snprintf(text, sizeof text, format, value);
+  return text;
+}
+
+// The entry's value as FreeImage's text of it; empty when it has no number of its kind.
+std::string EntryText(ExifEntry* entry, ExifByteOrder order) {
+  const bool rational = entry->format == EXIF_FORMAT_RATIONAL && entry->components >= 1 &&
+                        entry->size >= 8 && entry->data;
+  switch (entry->tag) {
+    case EXIF_TAG_FNUMBER:
+    case EXIF_TAG_APERTURE_VALUE: {
+      if (!rational) return std::string();
+      const ExifRational r = exif_get_rational(entry->data, order);
+      if (r.denominator == 0) return std::string();
+      const double value = double(r.numerator) / r.denominator;
+      // The aperture value is in APEX steps: the f-number is 2 to its half.
+      return Printed("F%.1f", entry->tag == EXIF_TAG_FNUMBER ? value : std::pow(2.0, value / 2));
+    }
+    case EXIF_TAG_EXPOSURE_TIME: {
+      if (!rational) return std::string();
+      const ExifRational r = exif_get_rational(entry->data, order);
+      if (r.denominator == 0) return std::string();
+      return std::to_string(r.numerator) + "/" + std::to_string(r.denominator) + " sec";
+    }
+    case EXIF_TAG_ISO_SPEED_RATINGS:
+      if (entry->format != EXIF_FORMAT_SHORT || entry->components < 1 || entry->size < 2 ||
+          !entry->data)
+        return std::string();
+      return std::to_string(exif_get_short(entry->data, order));
+    default:
+      return std::string();
+  }
+}
+
+// The block's directories, as far as they point: libexif leaves out quietly what lies
+// outside the block, and a block that points outside itself is damaged, not one without
+// those tags.
+class ExifBounds {
+ public:
+  explicit ExifBounds(const std::string& tiff) : m_tiff(tiff) {}
+
+  bool Sound() {
+    if (m_tiff.size() < 8) return false;
+    if (m_tiff.compare(0, 4, "II*\0", 4) == 0)
+      m_little = true;
+    else if (m_tiff.compare(0, 4, "MM\0*", 4) == 0)
+      m_little = false;
+    else
+      return false;
+    uint32_t next = 0;
+    if (!Directory(Get(4, 4), 0, &next)) return false;
+    // The thumbnail's directory, when there is one.
+    return next == 0 || Directory(next, 1, nullptr);
+  }
+
+ private:
+  static constexpr int kMaxDepth = 4;
+
+  uint32_t Get(size_t at, int bytes) const {
+    uint32_t v = 0;
+    for (int i = 0; i < bytes; ++i) {
+      const uint32_t b = static_cast<unsigned char>(m_tiff[at + (m_little ? bytes - 1 - i : i)]);
+      v = v << 8 | b;
+    }
+    return v;
+  }
+
+  static uint64_t TypeSize(uint32_t type) {
+    static const uint8_t sizes[] = {0, 1, 1, 2, 4, 8, 1, 1, 2, 4, 8, 4, 8};
+    return type < sizeof sizes ? sizes[type] : 0;
+  }
+
+  bool Directory(uint64_t at, int depth, uint32_t* next) {
+    const uint64_t size = m_tiff.size();
+    if (depth > kMaxDepth || at < 8 || at + 2 > size) return false;
+    for (uint64_t seen : m_seen)
+      if (seen == at) return false;  // a loop
+    m_seen.push_back(at);
+    const uint64_t count = Get(at, 2);
+    const uint64_t end = at + 2 + 12 * count;
+    if (end + 4 > size) return false;
+    for (uint64_t e = at + 2; e < end; e += 12) {
+      const uint32_t tag = Get(e, 2);
+      const uint64_t bytes = TypeSize(Get(e + 2, 2)) * Get(e + 4, 4);
+      if (bytes > 4 && Get(e + 8, 4) + bytes > size) return false;
+      // The EXIF, GPS and interoperability directories.
+      if ((tag == 0x8769 || tag == 0x8825 || tag == 0xA005) &&
+          !Directory(Get(e + 8, 4), depth + 1, nullptr))
+        return false;
+    }
+    if (next) *next = Get(end, 4);
+    return true;
+  }
+
+  const std::string& m_tiff;
+  bool m_little = true;
+  std::vector<uint64_t> m_seen;
+};
+
+const char* EntryKey(ExifTag tag) {
+  switch (tag) {
+    case EXIF_TAG_FNUMBER: return "FNumber";
+    case EXIF_TAG_APERTURE_VALUE: return "ApertureValue";
+    case EXIF_TAG_EXPOSURE_TIME: return "ExposureTime";
+    case EXIF_TAG_ISO_SPEED_RATINGS: return "ISOSpeedRatings";
+    default: return nullptr;
+  }
+}
+
+}  // namespace
+
+ExifReading ReadExifExposure(const std::string& block, PhotoExposure& exposure) {
+  std::unique_ptr<ExifData, ExifDataRelease> data(exif_data_new());
+  std::unique_ptr<ExifLog, ExifLogRelease> log(exif_log_new());
+  if (!data || !log) return ExifReading::Damaged;
+  Damage damage;
+  exif_log_set_func(log.get(), NoteDamage, &damage);
+  exif_data_log(data.get(), log.get());
+  // As the file holds it: the library would otherwise add the tags the standard requires.
+  exif_data_unset_option(data.get(), EXIF_DATA_OPTION_FOLLOW_SPECIFICATION);
+  if (block.size() < 6 || block.compare(0, 6, std::string("Exif\0\0", 6)) != 0 ||
+      !ExifBounds(block.substr(6)).Sound())
+    return ExifReading::Damaged;
+  exif_data_load_data(data.get(), reinterpret_cast<const unsigned char*>(block.data()),
+                      static_cast<unsigned>(block.size()));
+  if (damage.block) return ExifReading::Damaged;
+
+  PhotoExposure taken = exposure;
+  const ExifByteOrder order = exif_data_get_byte_order(data.get());
+  ExifContent* exif = data->ifd[EXIF_IFD_EXIF];
+  for (unsigned i = 0; exif && i < exif->count; ++i) {
+    ExifEntry* entry = exif->entries[i];
+    const char* key = entry ? EntryKey(entry->tag) : nullptr;
+    if (!key) continue;
+    const std::string text = EntryText(entry, order);
+    if (!text.empty()) TakeExposureTag(TagSource::Exif, key, text, taken);
+  }
+  ExifMnoteData* notes = exif_data_get_mnote_data(data.get());
+  const unsigned count = notes && !damage.makerNotes ? exif_mnote_data_count(notes) : 0;
+  for (unsigned i = 0; i < count; ++i) {
+    const char* key = exif_mnote_data_get_name(notes, i);
+    char text[256] = {0};
+    if (key && exif_mnote_data_get_value(notes, i, text, sizeof text))
+      TakeExposureTag(TagSource::MakerNote, key, text, taken);
+  }
+  exposure = taken;
+  return ExifReading::Read;
+}
