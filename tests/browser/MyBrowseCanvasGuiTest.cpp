@@ -463,7 +463,9 @@ TEST_F(BrowseCanvasTest, ASetOverItsLimitIsListedUnreadWithoutAMessage) {
     const sIBLClass& set = *list->m_sets[i];
     const bool isHuge = set.path == W(huge);
     names.push_back(isHuge ? "(huge) " + set.name.ToStdString() : set.name.ToStdString());
-    if (isHuge) EXPECT_TRUE(set.comment.empty());
+    if (isHuge) {
+      EXPECT_TRUE(set.comment.empty());
+    }
   }
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names, (std::vector<std::string>{"(huge) ", "Alpha", "Omega"}));
