@@ -380,8 +380,8 @@ TEST_F(SettingsFileTest, MissingFileTouchesNothingUnreadableEmptiesFolders) {
 // memory taken, and the reason names the limit; one at the limit is still read.
 TEST_F(SettingsFileTest, FilesOverTheLimitAreUnreadable) {
   TempDir dir;
-  const off_t limit = off_t{16} << 20;
-  const char kOver[] = "unreadable|larger than 16 MB, the limit for the settings file";
+  const off_t limit = off_t{1} << 20;
+  const char kOver[] = "unreadable|larger than 1 MB, the limit for the settings file";
   const struct {
     off_t size;
     const char* said;

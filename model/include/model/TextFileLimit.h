@@ -13,11 +13,12 @@ struct TextFileLimit {
 };
 
 // A set of 100,000 fixtures is 0.4 GB, an OBJ of 10 million faces about 0.5 GB; spectrum
-// lists and the settings file are kilobytes.
+// lists and the settings file are kilobytes. The settings file's folder lines each become
+// a framework string of four bytes a character, so its limit is kept small.
 inline constexpr TextFileLimit kSetFileLimit{uint64_t{1} << 30, "a set file"};
 inline constexpr TextFileLimit kObjFileLimit{uint64_t{1} << 30, "an OBJ file"};
 inline constexpr TextFileLimit kSpectrumFileLimit{uint64_t{16} << 20, "a spectrum file"};
-inline constexpr TextFileLimit kSettingsFileLimit{uint64_t{16} << 20, "the settings file"};
+inline constexpr TextFileLimit kSettingsFileLimit{uint64_t{1} << 20, "the settings file"};
 
 /// The limit in words: "1 GB", "16 MB" (binary units), or bytes when neither is whole.
 std::string TextFileLimitText(uint64_t bytes);
