@@ -123,7 +123,8 @@ bool MyConfigDialog::LoadSettings(const wxString& path) {
   values.artnetSubnet = m_artnetSubnet;
   std::string refusal;
   if (ReadSettingsFile(path, values, &refusal) == SettingsReadResult::NotThere) return false;
-  // Read as a file without lines, as any unreadable one is, but a size refused is said.
+  // Read as a file without lines, as any unreadable one is, but a refusal for its size
+  // is said.
   if (!refusal.empty())
     ShowMessageBox(path + "\ncould not be read (" + wxString::FromUTF8(refusal) + ").", "Warning",
                    wxOK | wxCENTRE | wxICON_WARNING);
