@@ -121,7 +121,13 @@ bool MyConfigDialog::LoadSettings(const wxString& path) {
   values.artnetIp = m_artnetIp;
   values.artnetUniverse = m_artnetUniverse;
   values.artnetSubnet = m_artnetSubnet;
-  if (ReadSettingsFile(path, values) == SettingsReadResult::NotThere) return false;
+  std::string refusal;
+  if (ReadSettingsFile(path, values, &refusal) == SettingsReadResult::NotThere) return false;
+  // Read as a file without lines, as any unreadable one is, but a refusal for its size
+  // is said.
+  if (!refusal.empty())
+    ShowMessageBox(path + "\ncould not be read (" + wxString::FromUTF8(refusal) + ").", "Warning",
+                   wxOK | wxCENTRE | wxICON_WARNING);
   m_pluginDir = values.pluginDir;
   m_artnetIp = values.artnetIp;
   m_artnetUniverse = values.artnetUniverse;

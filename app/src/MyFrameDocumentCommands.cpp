@@ -75,9 +75,11 @@ bool MyFrame::OpenSet(const wxString& path, const wxString& folder) {
   // Read into a set of its own first, so a file that is no set leaves the document be;
   // the set read is then taken over, not read again.
   sIBLClass read;
-  const SetFileCheck check = ReadSetForOpening(path, read);
+  std::string refusal;
+  const SetFileCheck check = ReadSetForOpening(path, read, &refusal);
   if (check != SetFileCheck::kSet) {
-    ShowMessageBox(OpenFailureText(path, check), "Warning", wxOK | wxCENTRE | wxICON_WARNING);
+    ShowMessageBox(OpenFailureText(path, check, refusal), "Warning",
+                   wxOK | wxCENTRE | wxICON_WARNING);
     return false;
   }
   m_iconBitmap = BlankIconBitmap();

@@ -1,5 +1,6 @@
 #include "app/OpenSetDocument.h"
 
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -48,8 +49,8 @@ void BindSideFiles(sIBLClass& set, const wxString& folder, SideFilesToLoad& load
 
 }  // namespace
 
-SetFileCheck ReadSetForOpening(const wxString& path, sIBLClass& read) {
-  if (!read.ReadFile(path)) return SetFileCheck::kUnreadable;
+SetFileCheck ReadSetForOpening(const wxString& path, sIBLClass& read, std::string* refusal) {
+  if (!read.ReadFile(path, refusal)) return SetFileCheck::kUnreadable;
   if (!read.images.empty() || !read.lights.empty() || HasHeaderSection(path))
     return SetFileCheck::kSet;
   return SetFileCheck::kNoSet;
@@ -60,8 +61,10 @@ SetFileCheck CheckSetFile(const wxString& path) {
   return ReadSetForOpening(path, scratch);
 }
 
-wxString OpenFailureText(const wxString& path, SetFileCheck check) {
-  return path + (check == SetFileCheck::kUnreadable ? "\ncould not be read." : "\nholds no sIBL set.");
+wxString OpenFailureText(const wxString& path, SetFileCheck check, const std::string& refusal) {
+  if (check != SetFileCheck::kUnreadable) return path + "\nholds no sIBL set.";
+  if (refusal.empty()) return path + "\ncould not be read.";
+  return path + "\ncould not be read (" + wxString::FromUTF8(refusal) + ").";
 }
 
 bool OpenSetDocument(sIBLClass& set, const wxString& path, const wxString& folder,

@@ -14,6 +14,7 @@
 #include "settings/Settings.h"
 #include "model/AtomicFile.h"
 #include "model/Number.h"
+#include "model/TextFileLimit.h"
 #include "model/TextLines.h"
 
 namespace {
@@ -168,19 +169,29 @@ wxColour ParseColourValue(const wxString& line) {
   return wxColour(bytes[0], bytes[1], bytes[2], 255);
 }
 
-SettingsReadResult ReadSettingsFile(const wxString& path, ConfigDialogValues& dialog) {
+SettingsReadResult ReadSettingsFile(const wxString& path, ConfigDialogValues& dialog,
+                                    std::string* refusal) {
   if (!wxFileName::Exists(path)) return SettingsReadResult::NotThere;
 
   g_sIBLDirs.Clear();
+  std::string why;
+  if (AboveTextFileLimit(path, kSettingsFileLimit, why)) {
+    if (refusal) *refusal = why;
+    return SettingsReadResult::Unreadable;
+  }
   // Opened without waiting and only as a regular file, so a pipe or a device in its
   // place is unreadable at once; a file too big to hold is refused, not the end.
   TextLines file;
-  if (!file.Open(path)) return SettingsReadResult::Unreadable;
+  if (!file.Open(path)) {
+    if (refusal && file.TooLarge()) *refusal = file.Error();
+    return SettingsReadResult::Unreadable;
+  }
   try {
     std::string_view line;
     while (file.Next(line)) ApplyLine(wxString::FromUTF8(line.data(), line.size()), dialog);
   } catch (const std::bad_alloc&) {
     g_sIBLDirs.Clear();
+    if (refusal) *refusal = "too large to be read";
     return SettingsReadResult::Unreadable;
   }
 

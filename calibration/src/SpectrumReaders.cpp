@@ -24,6 +24,7 @@
 #include "model/ChannellArray.h"
 #include "model/Number.h"
 #include "model/SetFileValues.h"
+#include "model/TextFileLimit.h"
 #include "model/TextLines.h"
 
 namespace {
@@ -358,6 +359,11 @@ bool ReadSpectrumFile(const wxString& path, ChannellArray& out, std::string* ref
   if (IsSpectrumPictureName(name)) {
     ReadSpectrumImage(path, out);
     return out.GetSpectrumMax() > 0;
+  }
+  std::string why;
+  if (AboveTextFileLimit(path, kSpectrumFileLimit, why)) {
+    if (refusal) *refusal = why;
+    return false;
   }
   TextLines file;
   if (!file.Open(path)) {

@@ -1,6 +1,7 @@
 #include "editor/ObjReader.h"
 
 #include "model/Number.h"
+#include "model/TextFileLimit.h"
 #include "model/TextLines.h"
 
 #include <cmath>
@@ -194,6 +195,11 @@ void ReadObjLines(const wxArrayString& lines, MeshArray& mesh) {
 }
 
 bool ReadObjFile(const wxString& path, MeshArray& mesh, std::string* refusal) {
+  std::string why;
+  if (AboveTextFileLimit(path, kObjFileLimit, why)) {
+    if (refusal) *refusal = why;
+    return false;
+  }
   TextLines file;
   if (!file.Open(path)) {
     if (refusal && file.TooLarge()) *refusal = file.Error();

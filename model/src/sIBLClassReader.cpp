@@ -7,6 +7,7 @@
 #include "model/Number.h"
 #include "model/SetFileKeys.h"
 #include "model/SetFileValues.h"
+#include "model/TextFileLimit.h"
 #include "model/TextLines.h"
 #include "model/sIBLClass.h"
 
@@ -218,12 +219,20 @@ sIBLLamp* sIBLClass::CurrentLightEntry() {
   return lights[static_cast<size_t>(currentLight)].get();
 }
 
-bool sIBLClass::ReadFile(const wxString& filePath) {
+bool sIBLClass::ReadFile(const wxString& filePath, std::string* refusal) {
   path = filePath;
   folder = FolderOf(filePath);
 
+  std::string why;
+  if (AboveTextFileLimit(filePath, kSetFileLimit, why)) {
+    if (refusal) *refusal = why;
+    return false;
+  }
   TextLines file;
-  if (!file.Open(filePath)) return false;
+  if (!file.Open(filePath)) {
+    if (refusal && file.TooLarge()) *refusal = file.Error();
+    return false;
+  }
 
   Clear();
   int state = 0;

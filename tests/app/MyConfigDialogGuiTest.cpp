@@ -381,6 +381,16 @@ TEST_F(MyConfigDialogTest, LoadAndShowAndSaveForStartUp) {
   std::filesystem::create_directory(folder);
   EXPECT_TRUE(next.LoadSettings(folder));
   EXPECT_TRUE(next.m_folderList->m_lines.empty());
+  EXPECT_TRUE(m_dialogs.messages.empty());
+
+  // One over its limit reads the same, and a message names it and the limit.
+  std::filesystem::resize_file(path, (std::uintmax_t{1} << 20) + 1);
+  EXPECT_TRUE(next.LoadSettings(path));
+  EXPECT_TRUE(next.m_folderList->m_lines.empty());
+  ASSERT_EQ(m_dialogs.messages.size(), 1u);
+  EXPECT_EQ(m_dialogs.messages[0].text,
+            path + "\ncould not be read (larger than 1 MB, the limit for the settings file).");
+  EXPECT_EQ(m_dialogs.messages[0].caption, "Warning");
 }
 
 TEST_F(MyConfigDialogTest, PaintsThePanelBehindOkAndCancel) {

@@ -187,6 +187,8 @@ TEST_F(DocumentCommandsTest, AFileThatIsNoSetLeavesTheDocumentAndThePath) {
   std::ofstream(junk + "/binary.ibl", std::ios::binary) << binary;
   std::ofstream(junk + "/empty.ibl", std::ios::binary);
   std::ofstream(junk + "/prose.ibl", std::ios::binary) << "Name = \"just a line\"\n";
+  std::ofstream(junk + "/huge.ibl", std::ios::binary);
+  fs::resize_file(junk + "/huge.ibl", (std::uintmax_t{1} << 30) + 1);  // sparse
   struct Case {
     std::string path;
     const char* why;
@@ -196,6 +198,7 @@ TEST_F(DocumentCommandsTest, AFileThatIsNoSetLeavesTheDocumentAndThePath) {
       {junk + "/binary.ibl", "holds no sIBL set"},
       {junk + "/empty.ibl", "holds no sIBL set"},
       {junk + "/prose.ibl", "holds no sIBL set"},
+      {junk + "/huge.ibl", "could not be read (larger than 1 GB, the limit for a set file)."},
   };
   const size_t vertices = m_frame->m_glView->m_objectMesh.VertexCount();
   ASSERT_GT(vertices, 0u);

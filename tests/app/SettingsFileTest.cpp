@@ -376,21 +376,31 @@ TEST_F(SettingsFileTest, MissingFileTouchesNothingUnreadableEmptiesFolders) {
   }
 }
 
-// A settings file larger than memory allows, or one endless line, is unreadable, not the
-// end of the program.
-TEST_F(SettingsFileTest, FilesTooLargeToHoldAreUnreadable) {
+// A settings file over the limit is unreadable from its size alone, with hardly any
+// memory taken, and the reason names the limit; one at the limit is still read.
+TEST_F(SettingsFileTest, FilesOverTheLimitAreUnreadable) {
   TempDir dir;
-  for (const off_t size : {off_t{4} << 30, (off_t{64} << 20) + 1}) {
-    SCOPED_TRACE(size);
-    ASSERT_TRUE(MakeSparseFile(dir.File("bwE.ini"), size));
+  const off_t limit = off_t{1} << 20;
+  const char kOver[] = "unreadable|larger than 1 MB, the limit for the settings file";
+  const struct {
+    off_t size;
+    const char* said;
+  } cases[] = {{off_t{4} << 30, kOver}, {(off_t{64} << 20) + 1, kOver}, {limit + 1, kOver},
+               {limit, "read|"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.size);
+    ASSERT_TRUE(MakeSparseFile(dir.File("bwE.ini"), c.size));
     const LimitedRun run = RunWithAddressSpaceLimit(size_t{512} << 20, [&] {
       ConfigDialogValues dialog;
-      return std::string(ReadSettingsFile(PathIn(dir), dialog) == SettingsReadResult::Unreadable
-                             ? "unreadable"
-                             : "read");
+      std::string refusal;
+      const bool read = ReadSettingsFile(PathIn(dir), dialog, &refusal) == SettingsReadResult::Read;
+      return std::string(read ? "read" : "unreadable") + "|" + refusal;
     });
     EXPECT_TRUE(run.exitedNormally);
-    EXPECT_EQ(run.said, "unreadable");
+    EXPECT_EQ(run.said, c.said);
+    if (c.said == kOver) {
+      EXPECT_LT(run.peakGrowth, 4 << 20);
+    }
   }
 }
 

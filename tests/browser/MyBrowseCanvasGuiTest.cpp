@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -421,6 +423,52 @@ TEST_F(BrowseCanvasTest, SetInAFolderWhoseNameIsNoUtf8IsListedWithItsTextsAndThu
   if (fd >= 0) ::close(fd);
   sIBLClass again;
   EXPECT_TRUE(again.ReadFile(set.path));
+}
+
+// A set over the limit among readable ones: the others list with their texts, it stays
+// a row of empty texts as any unreadable set does, without a word, and costs the scan
+// next to no memory. Its lines would read as a set if it were read.
+TEST_F(BrowseCanvasTest, ASetOverItsLimitIsListedUnreadWithoutAMessage) {
+  TempDir root;
+  WriteFile(root, "alpha", "alpha.ibl", SetText("Alpha", "first"));
+  WriteFile(root, "omega", "omega.ibl", SetText("Omega", "last"));
+  const std::string huge = WriteFile(root, "huge", "huge.ibl", SetText("Huge", "too big"));
+  {
+    // Holes of NULs between line ends, each hole a line well under the longest allowed.
+    const int fd = ::open(huge.c_str(), O_WRONLY);
+    ASSERT_GE(fd, 0);
+    const off_t size = (off_t{1} << 30) + 1;
+    for (off_t at = off_t{32} << 20; at < size; at += off_t{32} << 20)
+      ASSERT_EQ(::pwrite(fd, "\n", 1, at), 1);
+    ASSERT_EQ(::ftruncate(fd, size), 0);
+    ::close(fd);
+  }
+  auto statusKb = [](const char* field) {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+      if (line.rfind(field, 0) == 0) return std::atol(line.c_str() + std::strlen(field));
+    return -1L;
+  };
+  list->m_rootFolder = W(root.str());
+  ScriptedDialogs dialogs;
+  { std::ofstream("/proc/self/clear_refs") << "5"; }  // the peak starts again from here
+  const long before = statusKb("VmRSS:");
+  list->ScanFolder();
+  const long growthKb = statusKb("VmHWM:") - before;
+  EXPECT_TRUE(dialogs.messages.empty());
+  EXPECT_LT(growthKb, 50 * 1024);
+  ASSERT_EQ(3u, list->m_sets.size());
+  std::vector<std::string> names;
+  for (size_t i = 0; i < list->m_sets.size(); ++i) {
+    const sIBLClass& set = *list->m_sets[i];
+    const bool isHuge = set.path == W(huge);
+    names.push_back(isHuge ? "(huge) " + set.name.ToStdString() : set.name.ToStdString());
+    if (isHuge) {
+      EXPECT_TRUE(set.comment.empty());
+    }
+  }
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"(huge) ", "Alpha", "Omega"}));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <algorithm>
+#include <fstream>
 #include <functional>
 #include <random>
 #include <string>
@@ -330,19 +331,37 @@ TEST_F(SpectrumFiles, PictureAllBlackGivesNothing) {
   EXPECT_TRUE(c.spectrumWavelengths.empty());
 }
 
-// Text spectrum files larger than memory allows, or one endless line: refused with the
-// reason, and the program goes on.
-TEST(SpectrumFileLimits, RefusesFilesItCannotHold) {
+// Text spectrum files over the limit, sparse or random bytes (which would give samples
+// where a CR or LF happens to fall): refused from their size, with hardly any memory
+// taken, and the program goes on. A file at the limit is still read.
+TEST(SpectrumFileLimits, RefusesFilesOverTheLimit) {
   TempDir dir;
-  const std::pair<off_t, const char*> cases[] = {
-      {off_t{4} << 30, "too large to be read"},
-      {(off_t{64} << 20) + 1, "a line longer than 64 MB"},
+  const off_t limit = off_t{16} << 20;
+  std::string random(static_cast<size_t>(limit) + 1, '\0');
+  std::mt19937 bytes(512);
+  for (char& c : random) c = static_cast<char>(bytes());
+  auto write = [](const std::string& path, const std::string& text) {
+    return static_cast<bool>(std::ofstream(path, std::ios::binary) << text);
   };
+  const char kOver[] = "refused|larger than 16 MB, the limit for a spectrum file";
   for (const char* name : {"huge.csv", "huge.txt"}) {
-    for (const auto& [size, reason] : cases) {
-      SCOPED_TRACE(std::string(name) + ": " + reason);
+    // One sample, then blanks up to the limit, which the value's number ends before.
+    std::string atLimit = std::string(name) == "huge.csv" ? "x\ny\n380;0.5" : "x\ny\nS = 380,0.5";
+    atLimit.resize(static_cast<size_t>(limit), ' ');
+    const struct {
+      const char* what;
+      std::function<bool(const std::string&)> make;
+      std::string said;
+    } cases[] = {
+        {"4 GB", [](const std::string& p) { return MakeSparseFile(p, off_t{4} << 30); }, kOver},
+        {"a byte over", [&](const std::string& p) { return MakeSparseFile(p, limit + 1); }, kOver},
+        {"random bytes", [&](const std::string& p) { return write(p, random); }, kOver},
+        {"at the limit", [&](const std::string& p) { return write(p, atLimit); }, "read|"},
+    };
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(name) + ": " + c.what);
       const std::string path = dir.File(name);
-      ASSERT_TRUE(MakeSparseFile(path, size));
+      ASSERT_TRUE(c.make(path));
       const LimitedRun run = RunWithAddressSpaceLimit(size_t{512} << 20, [&path] {
         ChannellArray spectrum;
         std::string refusal;
@@ -350,7 +369,10 @@ TEST(SpectrumFileLimits, RefusesFilesItCannotHold) {
         return std::string(read ? "read" : "refused") + "|" + refusal;
       });
       EXPECT_TRUE(run.exitedNormally);
-      EXPECT_EQ(run.said, std::string("refused|") + reason);
+      EXPECT_EQ(run.said, c.said);
+      if (c.said == kOver) {
+        EXPECT_LT(run.peakGrowth, 4 << 20);
+      }
     }
   }
 }

@@ -335,16 +335,18 @@ TEST(ObjReader, ReadsWhatAssimpReads) {
   }
 }
 
-// A file larger than memory allows and one endless line: refused with the reason, the
-// mesh as it was, and the program goes on.
+// A file over the limit (refused from its size, with hardly any memory taken) and one
+// endless line: refused with the reason, the mesh as it was, and the program goes on.
 TEST(ObjReader, RefusesFilesItCannotHold) {
   TempDir dir;
+  const char kOverLimit[] = "larger than 1 GB, the limit for an OBJ file";
   const std::pair<off_t, const char*> cases[] = {
-      {off_t{4} << 30, "too large to be read"},
+      {off_t{4} << 30, kOverLimit},
+      {(off_t{1} << 30) + 1, kOverLimit},
       {(off_t{64} << 20) + 1, "a line longer than 64 MB"},
   };
   for (const auto& [size, reason] : cases) {
-    SCOPED_TRACE(reason);
+    SCOPED_TRACE(size);
     const std::string path = dir.File("huge.obj");
     ASSERT_TRUE(MakeSparseFile(path, size));
     const LimitedRun run = RunWithAddressSpaceLimit(size_t{512} << 20, [&path] {
@@ -357,6 +359,9 @@ TEST(ObjReader, RefusesFilesItCannotHold) {
     });
     EXPECT_TRUE(run.exitedNormally);
     EXPECT_EQ(run.said, std::string("refused|") + reason + "|1");
+    if (reason == kOverLimit) {
+      EXPECT_LT(run.peakGrowth, 4 << 20);
+    }
   }
   // A file that is not there is silently nothing.
   MeshArray mesh;

@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <sys/inotify.h>
+
 #include <array>
 #include <climits>
+#include <cstdio>
 #include <functional>
 #include <string>
 
 #include <wx/strconv.h>
 
 #include "model/sIBLClass.h"
+#include "support/AddressSpaceLimit.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -733,11 +737,45 @@ TEST(sIBLClassReader, UnreadablePathFailsAndKeepsTheSet) {
     set.name = "kept";
     set.AddLight();
     set.currentLight = 0;
-    EXPECT_FALSE(set.ReadFile(wxString::FromUTF8(path))) << path;
+    std::string refusal;
+    EXPECT_FALSE(set.ReadFile(wxString::FromUTF8(path), &refusal)) << path;
+    EXPECT_EQ(refusal, "");  // nothing to say beyond "could not be read"
     EXPECT_EQ(set.path, wxString::FromUTF8(path));
     EXPECT_EQ(set.name, "kept");
     EXPECT_EQ(set.lights.size(), 1u);
     EXPECT_EQ(set.currentLight, 0);
+  }
+}
+
+// A set file over its limit is refused from its size: never opened, the set as it was,
+// and the reason names the limit. Run where memory could not hold it, so a reader that
+// tried would say something else.
+TEST(sIBLClassReader, AFileOverItsLimitIsRefusedUnopened) {
+  TempDir dir;
+  const std::string path = dir.File("huge.ibl");
+  for (const off_t size : {(off_t{1} << 30) + 1, off_t{4} << 30}) {
+    SCOPED_TRACE(size);
+    ASSERT_TRUE(MakeSparseFile(path, size));
+    const LimitedRun run = RunWithAddressSpaceLimit(size_t{50} << 20, [&path] {
+      const int watch = inotify_init1(IN_NONBLOCK);
+      if (watch < 0 || inotify_add_watch(watch, path.c_str(), IN_OPEN) < 0) return std::string("no watch");
+      sIBLClass set;
+      set.name = "kept";
+      std::string refusal;
+      const bool read = set.ReadFile(wxString::FromUTF8(path), &refusal);
+      int opens = 0;
+      alignas(inotify_event) char buffer[4096];
+      for (ssize_t n; (n = ::read(watch, buffer, sizeof buffer)) > 0;)
+        opens += static_cast<int>(n / sizeof(inotify_event));
+      close(watch);
+      return std::string(read ? "read" : "refused") + "|" + refusal + "|" + set.name.ToStdString() +
+             "|" + std::to_string(opens) + " opens";
+    });
+    std::printf("refused %lld bytes: resident +%lld kB\n", static_cast<long long>(size),
+                run.peakGrowth / 1024);
+    EXPECT_TRUE(run.exitedNormally);
+    EXPECT_EQ(run.said, "refused|larger than 1 GB, the limit for a set file|kept|0 opens");
+    EXPECT_LT(run.peakGrowth, 4 << 20);
   }
 }
 

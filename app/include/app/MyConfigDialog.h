@@ -39,7 +39,8 @@ class MyConfigDialog : public wxDialog {
 
   /// Reads the settings file at path into the settings and this dialog, then refills the
   /// controls. False only when nothing is at the path (nothing changed then); a file
-  /// that exists but cannot be read gives true with an empty folder list.
+  /// that exists but cannot be read gives true with an empty folder list, after a
+  /// message when it was refused for its size.
   bool LoadSettings(const wxString& path);
   /// Writes the settings file at path; false when the file could not be put in place.
   bool SaveSettings(const wxString& path);

@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include <wx/string.h>
 
 class sIBLClass;
@@ -21,14 +23,18 @@ enum class SetFileCheck {
 
 /// Reads path into read, a set of its own so that no open document is touched, and says
 /// what it is. The file is read once; only a set without any entry is looked at again
-/// for its header line.
-SetFileCheck ReadSetForOpening(const wxString& path, sIBLClass& read);
+/// for its header line. A file refused for its size or a line's is unreadable, and
+/// refusal (when given) says why.
+SetFileCheck ReadSetForOpening(const wxString& path, sIBLClass& read,
+                               std::string* refusal = nullptr);
 
 /// ReadSetForOpening into a scratch set.
 SetFileCheck CheckSetFile(const wxString& path);
 
-/// The message for a file Open would not take: it names the file and says why.
-wxString OpenFailureText(const wxString& path, SetFileCheck check);
+/// The message for a file Open would not take: it names the file and says why, with the
+/// refusal's words when there are any.
+wxString OpenFailureText(const wxString& path, SetFileCheck check,
+                         const std::string& refusal = std::string());
 
 /// The document part of opening a set file: empties set and reads path into it. After
 /// a successful read the set has at least one fixture, every present side-file name

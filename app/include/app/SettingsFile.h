@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include <wx/colour.h>
 #include <wx/string.h>
 
@@ -35,8 +37,10 @@ wxColour ParseColourValue(const wxString& line);
 /// Reads the file at path (any encoding the text-file class detects, any line end)
 /// into the program-wide settings and dialog. Values that are not numbers, or out of
 /// range, leave their setting unchanged. With exactly one folder read, g_fileDialogDir
-/// becomes that folder. Never shows or logs a message.
-SettingsReadResult ReadSettingsFile(const wxString& path, ConfigDialogValues& dialog);
+/// becomes that folder. Never shows or logs a message: a file refused for its size or a
+/// line's is Unreadable, and refusal (when given) says why.
+SettingsReadResult ReadSettingsFile(const wxString& path, ConfigDialogValues& dialog,
+                                    std::string* refusal = nullptr);
 
 /// Writes the whole file at path in UTF-8 without byte-order mark, CR LF line ends,
 /// in the fixed key order, ending with one empty line. The new content goes to a

@@ -21,8 +21,9 @@ class sIBLClass {
   /// Appends a fixture with the new-fixture defaults. Always true.
   bool AddLight();
 
-  /// Reads a set file. False when the file cannot be opened.
-  bool ReadFile(const wxString& filePath);
+  /// Reads a set file. False when the file cannot be opened; when it is refused for its
+  /// size or a line's, refusal (when given) says why.
+  bool ReadFile(const wxString& filePath, std::string* refusal = nullptr);
   /// Stores filePath and version in the set, then writes it in the version 3.0 layout.
   /// The old file is replaced only once the whole new content is on disk; false when the
   /// file could not be written completely (the old file is then left as it was).
