@@ -139,6 +139,20 @@ double PatchBrightness(double red, double green, double blue, double sampledMax)
          linearLuminance(reference[0], reference[1], reference[2]);
 }
 
+void SetPatchFromSamples(PatchIntensityInput& in, double red, double green, double blue,
+                         double sampledMax) {
+  // The scaled samples carry the brightest sample's level too, which stops growing once
+  // it clips; so the level comes from the patch alone, on a matching photo's samples.
+  double referenceMax = 0;
+  for (const auto& patch : g_checkerReferenceRgb)
+    for (const double c : patch) referenceMax = std::max(referenceMax, c);
+  const double* reference = g_checkerReferenceRgb[20];
+  in.red = reference[0] / referenceMax;
+  in.green = reference[1] / referenceMax;
+  in.blue = reference[2] / referenceMax;
+  in.brightness = PatchBrightness(red, green, blue, sampledMax);
+}
+
 bool NdStopsOfEntry(int entry, double& stops) {
   if (entry < 0 || entry > 14) return false;
   stops = entry <= 12 ? entry : (entry == 13 ? 15 : 20);
@@ -165,6 +179,28 @@ KelvinMatch KelvinOfEncodedColour(double red, double green, double blue) {
 void SpectrumColourIn(const ColorSystem& cs, const ChannellArray& channel, double& red,
                       double& green, double& blue) {
   SpectrumColour(cs, channel.spectrumWavelengths, channel.spectrumValues, red, green, blue);
+}
+
+namespace {
+void Convert(const ColorSystem& from, const ColorSystem& to, double& red, double& green,
+             double& blue) {
+  double X, Y, Z;
+  RgbToXyz(from, red, green, blue, X, Y, Z);
+  XyzToRgb(to, X, Y, Z, red, green, blue);
+  const double lift = -std::min({0.0, red, green, blue});
+  red += lift;
+  green += lift;
+  blue += lift;
+  ScaleToUnitMax(red, green, blue);
+}
+}  // namespace
+
+void EqualEnergyOfRec709(double& red, double& green, double& blue) {
+  Convert(g_rec709ColorSystem, g_cieColorSystem, red, green, blue);
+}
+
+void Rec709OfEqualEnergy(double& red, double& green, double& blue) {
+  Convert(g_cieColorSystem, g_rec709ColorSystem, red, green, blue);
 }
 
 KelvinMatch KelvinOfSpectrum(const ChannellArray& channel) {
@@ -200,11 +236,11 @@ ColourSourceOutputs ColourFromPatch(double red, double green, double blue, int c
     out = KelvinOutputs(KelvinOfLinearColour(linear[0], linear[1], linear[2]));
     out.valueText = FormatFixed(out.colorValue);
   } else {
-    // The sampled patch is encoded; its saturation would understate the light's.
-    out = HueOutputs(linear[0], linear[1], linear[2]);
-    out.red = red;
-    out.green = green;
-    out.blue = blue;
+    // The sampled patch is encoded, and balanced for daylight: its own saturation would
+    // understate the light's, and its hue would not be that of the light's spectrum.
+    double e[3] = {linear[0], linear[1], linear[2]};
+    EqualEnergyOfRec709(e[0], e[1], e[2]);
+    out = HueOutputs(e[0], e[1], e[2]);
   }
   SetLinear(out, linear[0], linear[1], linear[2]);
   return out;
@@ -218,19 +254,25 @@ ColourSourceOutputs ColourFromPicked(double red, double green, double blue, int 
     out.saturation = k.value;
     KelvinToRgb(k.kelvin, out.red, out.green, out.blue);
     out.valueText = FormatFixed(out.colorValue);
-  } else {
-    out = HueOutputs(red, green, blue);
   }
   double linear[3] = {red, green, blue};
   Decode(linear[0], linear[1], linear[2]);
+  if (channelType != 0) {
+    double e[3] = {linear[0], linear[1], linear[2]};
+    EqualEnergyOfRec709(e[0], e[1], e[2]);
+    out = HueOutputs(e[0], e[1], e[2]);
+  }
   SetLinear(out, linear[0], linear[1], linear[2]);
   return out;
 }
 
 bool ConvertedColourValue(int from, int to, double red, double green, double blue,
-                          std::string& text) {
+                          std::string& text, double* saturation) {
   if (from == 0 && to == 1) {
-    text = FormatFixed(HsvOf(red, green, blue).hue);
+    EqualEnergyOfRec709(red, green, blue);
+    const Hsv c = HsvOf(red, green, blue);
+    text = FormatFixed(c.hue);
+    if (saturation) *saturation = c.saturation;
     return true;
   }
   if (from == 1 && to == 0) {

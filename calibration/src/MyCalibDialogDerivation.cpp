@@ -66,11 +66,22 @@ void MyCalibDialog::OnChannelType(wxCommandEvent&) {
   const bool fromSource =
       !m_sourceValueText.empty() && m_colorValueText->GetValue() == m_sourceValueText;
   const double* colour = m_sourceLinear;
-  const double swatch[3] = {m_colorButton->m_red, m_colorButton->m_green, m_colorButton->m_blue};
+  double swatch[3] = {m_colorButton->m_red, m_colorButton->m_green, m_colorButton->m_blue};
+  // A Color channel's swatch is in the equal-energy system, a Kelvin one's is not.
+  if (!fromSource && oldType == kChannelColor) Rec709OfEqualEnergy(swatch[0], swatch[1], swatch[2]);
   if (!fromSource) colour = swatch;
   std::string text;
-  if (ConvertedColourValue(oldType, m_channelType, colour[0], colour[1], colour[2], text)) {
+  double saturation = -1;
+  if (ConvertedColourValue(oldType, m_channelType, colour[0], colour[1], colour[2], text,
+                           &saturation)) {
+    // Hue and saturation together: the slider still holds the Kelvin colour's value.
+    if (saturation >= 0) m_realSaturationSlider->SetValue(saturation);
     m_colorValueText->SetValue(text);  // its handler recolours the swatch
+    if (m_channelType != kChannelKelvin) {
+      m_channelColor[0] = m_colorButton->m_red;
+      m_channelColor[1] = m_colorButton->m_green;
+      m_channelColor[2] = m_colorButton->m_blue;
+    }
     m_sourceValueText = fromSource ? m_colorValueText->GetValue() : wxString();
   } else {
     UpdateOutputControls();
@@ -135,12 +146,15 @@ void MyCalibDialog::OnColorButton(wxCommandEvent&) {
     RememberColourSource(out.linear);
     return;
   }
-  const double picked[3] = {m_channelColor[0], m_channelColor[1], m_channelColor[2]};
   m_colorValueText->SetValue(out.valueText);
   m_saturation = out.saturation;
   m_colorValue = out.colorValue;
   m_realSaturationSlider->SetValue(out.saturation);
-  ShowColour(m_colorButton, picked[0], picked[1], picked[2]);
+  // The picked display colour becomes the light's colour in the channel's system.
+  m_channelColor[0] = out.red;
+  m_channelColor[1] = out.green;
+  m_channelColor[2] = out.blue;
+  ShowColour(m_colorButton, out.red, out.green, out.blue);
   RememberColourSource(out.linear);
 }
 
@@ -160,16 +174,11 @@ void MyCalibDialog::UpdateMeterIntensity() {
 void MyCalibDialog::UpdatePatchIntensity() {
   PatchIntensityInput in;
   const double* grey = m_view->m_patchColors[20];
-  in.red = grey[0];
-  in.green = grey[1];
-  in.blue = grey[2];
+  SetPatchFromSamples(in, grey[0], grey[1], grey[2], m_view->m_patchMax);
   in.exposureTime = m_exposureTime;
   in.fNumber = m_fNumber;
   in.ndStops = m_ndStops;
   in.bitsPerPixel = m_bitsPerPixel;
-  // The view scaled the samples to a largest value of 1; how bright the photo was
-  // comes back through that scale.
-  in.brightness = PatchBrightness(grey[0], grey[1], grey[2], m_view->m_patchMax);
   // A distance box without a number counts as 0, which the formula takes as 0.0001.
   in.checkerDistance = BoxOrZero(m_checkerDistanceText);
   in.cameraDistance = BoxOrZero(m_cameraDistanceText);

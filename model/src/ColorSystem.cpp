@@ -29,3 +29,22 @@ void XyzToRgb(const ColorSystem& cs, double X, double Y, double Z, double& red, 
   green = gx * X + gy * Y + gz * Z;
   blue = bx * X + by * Y + bz * Z;
 }
+
+void RgbToXyz(const ColorSystem& cs, double red, double green, double blue, double& X, double& Y,
+              double& Z) {
+  // Inverting the very matrix XyzToRgb applies keeps a round trip exact to rounding.
+  double m[3][3];
+  XyzToRgb(cs, 1, 0, 0, m[0][0], m[1][0], m[2][0]);
+  XyzToRgb(cs, 0, 1, 0, m[0][1], m[1][1], m[2][1]);
+  XyzToRgb(cs, 0, 0, 1, m[0][2], m[1][2], m[2][2]);
+  const double c00 = m[1][1] * m[2][2] - m[1][2] * m[2][1];
+  const double c01 = m[1][2] * m[2][0] - m[1][0] * m[2][2];
+  const double c02 = m[1][0] * m[2][1] - m[1][1] * m[2][0];
+  const double det = m[0][0] * c00 + m[0][1] * c01 + m[0][2] * c02;
+  X = (c00 * red + (m[0][2] * m[2][1] - m[0][1] * m[2][2]) * green +
+       (m[0][1] * m[1][2] - m[0][2] * m[1][1]) * blue) / det;
+  Y = (c01 * red + (m[0][0] * m[2][2] - m[0][2] * m[2][0]) * green +
+       (m[0][2] * m[1][0] - m[0][0] * m[1][2]) * blue) / det;
+  Z = (c02 * red + (m[0][1] * m[2][0] - m[0][0] * m[2][1]) * green +
+       (m[0][0] * m[1][1] - m[0][1] * m[1][0]) * blue) / det;
+}

@@ -130,18 +130,15 @@ TEST(PatchIntensity, FollowsThePhotosBrightnessExposureAndFilter) {
   auto intensity = [](double linear, double exposure, double stops, int bpp) {
     const SampledChart chart = ChartAt(linear);
     PatchIntensityInput in;
-    in.red = chart.grey[0];
-    in.green = chart.grey[1];
-    in.blue = chart.grey[2];
+    SetPatchFromSamples(in, chart.grey[0], chart.grey[1], chart.grey[2], chart.max);
     in.exposureTime = exposure;
     in.fNumber = 5.6;
     in.iso = 100;
     in.ndStops = stops;
     in.bitsPerPixel = bpp;
-    in.brightness = PatchBrightness(chart.grey[0], chart.grey[1], chart.grey[2], chart.max);
     return PatchIntensity(in).intensity;
   };
-  // Matching the references gives what the scaled patch alone gave.
+  // Matching the references gives what the scaled patch alone gives.
   const SampledChart matching = ChartAt(1);
   EXPECT_NEAR(PatchBrightness(matching.grey[0], matching.grey[1], matching.grey[2], matching.max),
               1, 1e-12);

@@ -132,13 +132,81 @@ TEST(ColourTemperature, EverySourceGivesOneTemperatureByEitherRoute) {
       ASSERT_TRUE(ConvertedColourValue(kChannelColor, kChannelKelvin, colour.linear[0],
                                        colour.linear[1], colour.linear[2], text));
       EXPECT_EQ(std::stod(text), direct);
-      // And the Kelvin result switched to Color names the hue of the same colour.
-      ASSERT_TRUE(ConvertedColourValue(kChannelKelvin, kChannelColor, colour.linear[0],
-                                       colour.linear[1], colour.linear[2], text));
-      float h, sat, v;
-      RgbToHsv(colour.linear[0], colour.linear[1], colour.linear[2], h, sat, v);
-      EXPECT_EQ(text, FormatFixed(h));
     }
+  }
+}
+
+// In Color mode a source gives one hue and saturation whichever button or type switch
+// the user takes: those of the light in the equal-energy system its spectrum's own colour
+// is shown in.
+TEST(ColourSources, EverySourceGivesOneHueAndSaturationByEveryRoute) {
+  const std::vector<Cmf> cmf = PublishedObserver();
+  if (cmf.size() != 81) GTEST_SKIP() << "published CIE 1931 table not available";
+  struct HueSaturation {
+    double hue, saturation;
+  };
+  using Route = std::function<HueSaturation()>;
+  auto direct = [](const ColourSourceOutputs& out) {
+    return HueSaturation{out.colorValue, out.saturation};
+  };
+  // Kelvin mode first, then the type switch to Color Channel.
+  auto switched = [](const ColourSourceOutputs& kelvin) {
+    std::string text;
+    double saturation = -1;
+    EXPECT_TRUE(ConvertedColourValue(kChannelKelvin, kChannelColor, kelvin.linear[0],
+                                     kelvin.linear[1], kelvin.linear[2], text, &saturation));
+    return HueSaturation{std::stod(text), saturation};
+  };
+  for (double kelvin : kTemperatures) {
+    ChannellArray spectrum;
+    FillBlackbody(spectrum, kelvin);
+    double rgb[3];
+    EncodedBlackbody(cmf, kelvin, rgb);
+    const HueSaturation own = direct(ColourFromSpectrum(spectrum, kChannelColor));
+    const std::pair<const char*, Route> routes[] = {
+        {"spectrum, Kelvin then Color",
+         [&] { return switched(ColourFromSpectrum(spectrum, kChannelKelvin)); }},
+        {"patch", [&] { return direct(ColourFromPatch(rgb[0], rgb[1], rgb[2], kChannelColor)); }},
+        {"patch, Kelvin then Color",
+         [&] { return switched(ColourFromPatch(rgb[0], rgb[1], rgb[2], kChannelKelvin)); }},
+        {"picked", [&] { return direct(ColourFromPicked(rgb[0], rgb[1], rgb[2], kChannelColor)); }},
+        {"picked, Kelvin then Color",
+         [&] { return switched(ColourFromPicked(rgb[0], rgb[1], rgb[2], kChannelKelvin)); }},
+    };
+    for (const auto& route : routes) {
+      SCOPED_TRACE(testing::Message() << kelvin << " K " << route.first);
+      const HueSaturation got = route.second();
+      EXPECT_NEAR(got.hue, own.hue, 0.01);
+      EXPECT_NEAR(got.saturation, own.saturation, 0.02);
+    }
+  }
+}
+
+// The equal-energy white is near 5455 K: warmer lights are orange there, cooler ones blue,
+// and D65 white itself is a pale blue.
+TEST(ColourSources, EqualEnergyColourOfRec709) {
+  struct Case {
+    double red, green, blue;
+    double hueLow, hueHigh, saturationLow, saturationHigh;
+  } const cases[] = {
+      {1, 1, 1, 0.5, 0.7, 0.1, 0.3},
+      {1, 0.7, 0.45, 0.05, 0.15, 0.25, 0.5},
+  };
+  for (const Case& c : cases) {
+    double r = c.red, g = c.green, b = c.blue;
+    EqualEnergyOfRec709(r, g, b);
+    EXPECT_DOUBLE_EQ(std::max({r, g, b}), 1);
+    float h, sat, v;
+    RgbToHsv(r, g, b, h, sat, v);
+    EXPECT_GT(h, c.hueLow) << c.red << " " << c.green << " " << c.blue;
+    EXPECT_LT(h, c.hueHigh) << c.red << " " << c.green << " " << c.blue;
+    EXPECT_GT(sat, c.saturationLow) << c.red << " " << c.green << " " << c.blue;
+    EXPECT_LT(sat, c.saturationHigh) << c.red << " " << c.green << " " << c.blue;
+    // And back, to the colour it was.
+    Rec709OfEqualEnergy(r, g, b);
+    EXPECT_NEAR(r, c.red, 1e-12);
+    EXPECT_NEAR(g, c.green, 1e-12);
+    EXPECT_NEAR(b, c.blue, 1e-12);
   }
 }
 
@@ -174,7 +242,7 @@ TEST(ColourSources, KelvinChannel) {
   EXPECT_DOUBLE_EQ(picked.blue, b);
 }
 
-TEST(ColourSources, HueChannelsKeepTheSourceColour) {
+TEST(ColourSources, HueChannelsTakeTheLightsEqualEnergyColour) {
   ChannellArray green;  // one sample at 555 nm
   green.spectrumWavelengths = {555};
   green.spectrumValues = {1};
@@ -187,30 +255,34 @@ TEST(ColourSources, HueChannelsKeepTheSourceColour) {
     double red, green, blue;  // the colour the outputs should carry
   };
   for (int type = 1; type <= 5; ++type) {
+    // Patch and pick are display colours of a daylight-balanced camera or screen: decoded,
+    // then taken from Rec. 709 into the equal-energy system.
     const Case cases[] = {
         {"spectrum", ColourFromSpectrum(green, type), sr, sg, sb},
-        {"patch scaled up", ColourFromPatch(0.5, 0.25, 0, type), 1, 0.5, 0},
-        {"patch with its own saturation", ColourFromPatch(0.8, 0.6, 0.6, type), 1, 0.75, 0.75},
-        {"picked", ColourFromPicked(0, 0, 1, type), 0, 0, 1},
+        {"patch scaled up", ColourFromPatch(0.5, 0.25, 0, type), 1, 0.349275, 0.053774},
+        {"patch of a warm grey", ColourFromPatch(0.8, 0.6, 0.6, type), 1, 0.736743, 0.729952},
+        {"picked", ColourFromPicked(0, 0, 1, type), 0, 0.167516, 1},  // red lifted from below 0
+        {"picked grey", ColourFromPicked(0.5, 0.5, 0.5, type), 0.776653, 0.948871, 1},
     };
     for (const Case& c : cases) {
-      // The patch is display-encoded: hue and saturation are those of its linear colour.
-      const bool encoded = std::string(c.what).rfind("patch", 0) == 0;
-      const double power = encoded ? 2.2 : 1.0;
+      SCOPED_TRACE(testing::Message() << c.what << " type " << type);
+      EXPECT_NEAR(c.out.red, c.red, 1e-6);
+      EXPECT_NEAR(c.out.green, c.green, 1e-6);
+      EXPECT_NEAR(c.out.blue, c.blue, 1e-6);
+      // Hue and saturation are the swatch's own.
       float h, s, v;
-      RgbToHsv(std::pow(c.red, power), std::pow(c.green, power), std::pow(c.blue, power), h, s, v);
-      EXPECT_FLOAT_EQ(c.out.colorValue, h) << c.what << " type " << type;
-      EXPECT_FLOAT_EQ(c.out.saturation, s) << c.what << " type " << type;
-      EXPECT_DOUBLE_EQ(c.out.red, c.red) << c.what;
-      EXPECT_DOUBLE_EQ(c.out.green, c.green) << c.what;
-      EXPECT_DOUBLE_EQ(c.out.blue, c.blue) << c.what;
+      RgbToHsv(c.out.red, c.out.green, c.out.blue, h, s, v);
+      EXPECT_FLOAT_EQ(c.out.colorValue, h);
+      EXPECT_FLOAT_EQ(c.out.saturation, s);
+      EXPECT_EQ(c.out.valueText, FormatFixed(h));
     }
   }
-  EXPECT_EQ(ColourFromPicked(0, 0, 1, 1).valueText, "0.666667");
-  EXPECT_EQ(ColourFromPatch(0.5, 0.25, 0, 1).valueText, "0.036273");  // 0.5^2.2 / 6
-  // A warm grey sampled as (0.8, 0.6, 0.6): 0.25 saturated as encoded, 0.47 in light.
-  EXPECT_NEAR(ColourFromPatch(0.8, 0.6, 0.6, 1).saturation, 1 - std::pow(0.75, 2.2), 1e-6);
-  EXPECT_EQ(ColourFromPicked(0.5, 0.5, 0.5, 2).valueText, "0.997222");  // grey's hue
+  EXPECT_EQ(ColourFromPicked(0, 0, 1, 1).valueText, "0.638747");
+  EXPECT_EQ(ColourFromPatch(0.5, 0.25, 0, 1).valueText, "0.052049");
+  // A warm grey sampled as (0.8, 0.6, 0.6): 0.25 saturated as encoded, 0.27 in light.
+  EXPECT_NEAR(ColourFromPatch(0.8, 0.6, 0.6, 1).saturation, 0.270048, 1e-6);
+  // Display white is D65, a pale blue beside the equal-energy white.
+  EXPECT_EQ(ColourFromPicked(0.5, 0.5, 0.5, 2).valueText, "0.538154");
 }
 
 TEST(ColourSources, ChannelTypeConversions) {
@@ -224,8 +296,8 @@ TEST(ColourSources, ChannelTypeConversions) {
     bool converts;
     const char* text;
   } const cases[] = {
-      {0, 1, 1, 0, 0, true, "0.000000"},
-      {0, 1, 0, 1, 0, true, "0.333333"},
+      {0, 1, 1, 0, 0, true, "0.016858"},  // the hue of Rec. 709 red, equal-energy
+      {0, 1, r, g, b, true, "0.080864"},
       {1, 0, r, g, b, true, "3200.000000"},
       {1, 0, 1, 1, 1, true, nullptr},  // some temperature, six decimals
       {0, 0, 1, 0, 0, false, ""},

@@ -66,4 +66,26 @@ TEST(XyzToRgb, LeavesOutOfGamutColoursUnclamped) {
   EXPECT_GT(c.g, 1);
 }
 
+// Back to XYZ: white at luminance 1 from (1, 1, 1), and any colour, in gamut or not,
+// through both directions unchanged.
+TEST(RgbToXyz, UndoesXyzToRgb) {
+  for (const ColorSystem* cs : {&g_cieColorSystem, &g_rec709ColorSystem}) {
+    SCOPED_TRACE(cs->name);
+    double X, Y, Z;
+    RgbToXyz(*cs, 1, 1, 1, X, Y, Z);
+    EXPECT_NEAR(X, cs->xWhite / cs->yWhite, 1e-12);
+    EXPECT_NEAR(Y, 1, 1e-12);
+    EXPECT_NEAR(Z, (1 - cs->xWhite - cs->yWhite) / cs->yWhite, 1e-12);
+    const Rgb colours[] = {{1, 0, 0}, {0.2, 0.7, 0.1}, {-0.4, 1.3, 0.05}};
+    for (const Rgb& c : colours) {
+      Rgb back;
+      RgbToXyz(*cs, c.r, c.g, c.b, X, Y, Z);
+      XyzToRgb(*cs, X, Y, Z, back.r, back.g, back.b);
+      EXPECT_NEAR(back.r, c.r, 1e-12);
+      EXPECT_NEAR(back.g, c.g, 1e-12);
+      EXPECT_NEAR(back.b, c.b, 1e-12);
+    }
+  }
+}
+
 }  // namespace

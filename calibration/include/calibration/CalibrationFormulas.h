@@ -14,7 +14,7 @@ struct ColorSystem;
 bool MeterIntensity(double lux, double distance, double width, double height, double& intensity);
 
 struct PatchIntensityInput {
-  double red = 0, green = 0, blue = 0;  // the sampled neutral 6.5 patch, 0..1
+  double red = 0, green = 0, blue = 0;  // the neutral 6.5 patch scaled as the view scales it
   double exposureTime = 1, fNumber = 1, iso = 1, ndStops = 0;
   int bitsPerPixel = 32;  // up to 32: 8 bits per channel
   double checkerDistance = 1, cameraDistance = 1;
@@ -35,6 +35,13 @@ bool IsHighDepthPhoto(int bitsPerPixel);
 /// of all samples, by which the view scales them). 1 for a photo whose patches match the
 /// references, 2 for twice the light; 0 without a photo.
 double PatchBrightness(double red, double green, double blue, double sampledMax);
+
+/// Patch and brightness of `input` from the view's samples of the neutral 6.5 patch
+/// (scaled by sampledMax): the patch as a photo whose patches match the references samples
+/// it, at the brightness of the patch's own linear light. The figure then follows that
+/// light alone, whatever the other patches do (the brightest clipping included).
+void SetPatchFromSamples(PatchIntensityInput& input, double red, double green, double blue,
+                         double sampledMax);
 
 /// Intensity of the light from the grey patch of the photographed checker, in
 /// proportion to the photo's brightness; an ND filter of s stops lets 2^-s through.
@@ -68,6 +75,14 @@ KelvinMatch KelvinOfEncodedColour(double red, double green, double blue);
 void SpectrumColourIn(const ColorSystem& cs, const ChannellArray& channel, double& red,
                       double& green, double& blue);
 
+/// A linear Rec. 709 colour in the equal-energy system, where a Color channel takes its
+/// hue and saturation (that of a spectrum's own colour): lifted into that system's gamut
+/// and scaled to a largest component of 1, as a spectrum's colour is.
+void EqualEnergyOfRec709(double& red, double& green, double& blue);
+
+/// The other way: a colour of the equal-energy system in linear Rec. 709, largest 1.
+void Rec709OfEqualEnergy(double& red, double& green, double& blue);
+
 /// The nearest colour temperature of a spectrum, through its D65 colour.
 KelvinMatch KelvinOfSpectrum(const ChannellArray& channel);
 
@@ -83,16 +98,19 @@ struct ColourSourceOutputs {
 /// Colour from the working spectrum.
 ColourSourceOutputs ColourFromSpectrum(const ChannellArray& channel, int channelType);
 
-/// Colour from the sampled neutral 5 patch (scaled to a largest component of 1). The
-/// swatch shows the patch as sampled; hue and saturation are those of its linear colour.
+/// Colour from the sampled neutral 5 patch (scaled to a largest component of 1). For a
+/// Color channel hue, saturation and swatch are those of the patch's light in the
+/// equal-energy system, as a spectrum's are.
 ColourSourceOutputs ColourFromPatch(double red, double green, double blue, int channelType);
 
-/// Colour from a colour the user picked. For a Kelvin channel the swatch then
-/// shows the temperature's own colour.
+/// Colour from a colour the user picked, a display colour like the patch. For a Kelvin
+/// channel the swatch then shows the temperature's own colour.
 ColourSourceOutputs ColourFromPicked(double red, double green, double blue, int channelType);
 
 /// The colour value box's new text when the channel type changes from `from` to
-/// `to`, converting the linear colour (red, green, blue): the hue for Kelvin to Color
-/// Channel, the nearest temperature back. False when the change converts nothing.
+/// `to`, converting the linear Rec. 709 colour (red, green, blue): for Kelvin to Color
+/// Channel the hue of its equal-energy colour, with that colour's saturation in
+/// `saturation` when given; the nearest temperature back. False when the change converts
+/// nothing.
 bool ConvertedColourValue(int from, int to, double red, double green, double blue,
-                          std::string& text);
+                          std::string& text, double* saturation = nullptr);

@@ -20,3 +20,7 @@ extern const ColorSystem g_rec709ColorSystem;
 /// point at luminance 1 gives (1, 1, 1).
 void XyzToRgb(const ColorSystem& cs, double X, double Y, double Z, double& red, double& green,
               double& blue);
+
+/// The linear RGB of `cs` to CIE XYZ: the inverse of XyzToRgb.
+void RgbToXyz(const ColorSystem& cs, double red, double green, double blue, double& X, double& Y,
+              double& Z);
