@@ -16,6 +16,7 @@
 #include "widgets/SkinImages.h"
 #include "widgets/TextFieldStyle.h"
 #include "widgets/ProgramFont.h"
+#include "widgets/ReadableColour.h"
 
 namespace {
 
@@ -183,8 +184,17 @@ void MyConfigDialog::ApplyColours() {
   for (ProgramLabel* label :
        {editor.m_labelHeading, editor.m_labelWindow, editor.m_labelInput, editor.m_labelSelect,
         editor.m_labelElement1, editor.m_labelElement2, editor.m_labelTitleBar,
-        editor.m_labelImageBg})
+        editor.m_labelImageBg, editor.m_themeNote, m_artnetIpLabel, m_universeLabel,
+        m_subnetLabel})
     windowColours(label);
+  // Made before the settings file is read: without this they would keep the default
+  // theme's colours on another theme's panel.
+  for (wxTextCtrl* field : {m_artnetIpField, m_universeField, m_subnetField}) {
+    field->SetForegroundColour(g_colourInputFg);
+    field->SetBackgroundColour(g_colourInputBg);
+  }
+  m_folderList->m_editField->SetForegroundColour(ReadableOn(g_colourInputSel, g_colourInputFg));
+  m_folderList->m_editField->SetBackgroundColour(g_colourInputSel);
   editor.m_themePopup->SetForegroundColour(g_colourInputFg);
   editor.m_themePopup->SetBackgroundColour(g_colourInputBg);
   editor.m_themePopup->SetFgColour(g_colourInputFg);

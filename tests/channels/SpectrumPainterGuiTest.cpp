@@ -11,6 +11,7 @@
 
 #include "model/ChannellArray.h"
 #include "support/GuiTest.h"
+#include "widgets/ReadableColour.h"
 
 namespace {
 using guitest::PixelAt;
@@ -76,6 +77,43 @@ TEST(SpectrumPainter, GraphOfAChannelAtItsOrigin) {
 
 // Samples are gathered per pixel column: the column shows its largest, so a dense
 // spectrum paints like a sparse one; a lone stroke is two pixels wide to be seen.
+// Every sample's bar stands out from the band it is drawn on by at least 3:1, deep blue
+// and violet too, at full and at a low level.
+TEST(SpectrumPainter, SamplesStandOutFromTheBand) {
+  const wxColour background(20, 20, 20);
+  const wxSize size(400, 60);
+  const auto paint = [&](const std::vector<double>& wavelengths, const std::vector<double>& values) {
+    wxBitmap bitmap(size.x, size.y, 24);
+    wxMemoryDC dc(bitmap);
+    PaintSpectrum(dc, wavelengths, values, wxPoint(0, 0), size, background,
+                  EmptySpectrum::ShowBand);
+    dc.SelectObject(wxNullBitmap);
+    return bitmap.ConvertToImage();
+  };
+  for (double level : {1.0, 0.2}) {
+    SCOPED_TRACE(level);
+    std::vector<double> wavelengths, values;
+    for (double nm = 352; nm < 750; nm += 6) {
+      wavelengths.push_back(nm);
+      values.push_back(level);
+    }
+    const wxImage band = paint({}, {});
+    const wxImage bars = paint(wavelengths, values);
+    const int row = size.y - 3;  // inside the band, in the bar below the sample's level
+    int seen = 0;
+    for (int x = 1; x < size.x; ++x) {
+      // The first column of each stroke, which lies over its own column's band.
+      if (PixelAt(bars, x, row) == PixelAt(band, x, row) ||
+          PixelAt(bars, x - 1, row) != PixelAt(band, x - 1, row))
+        continue;
+      ++seen;
+      EXPECT_GE(ContrastRatio(PixelAt(bars, x, row), PixelAt(band, x, row)), 3.0)
+          << "column " << x;
+    }
+    EXPECT_GT(seen, 50);
+  }
+}
+
 TEST(SpectrumPainter, OneStrokePerColumnForItsLargestSample) {
   const wxColour background(50, 50, 50);
   // 100 pixels over 400 nm: 4 nm per column.

@@ -4,8 +4,56 @@
 
 #include <algorithm>
 
-wxFont ProgramFont(int points) {
-  return wxFont(points, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false);
+#include <gtk/gtk.h>
+
+namespace {
+// Screen pixels per 96-dpi pixel of text: GDK_DPI_SCALE (or the desktop's font
+// resolution) scales every font by it.
+double TextScale() {
+  GdkScreen* screen = gdk_screen_get_default();
+  if (!screen) return 1.0;  // no display yet: nothing is drawn
+  const double resolution = gdk_screen_get_resolution(screen);
+  return resolution > 0 ? resolution / 96.0 : 1.0;
+}
+
+constexpr double kSmallestPoints = 4.0;
+}  // namespace
+
+wxFont ProgramFont(double points) {
+  return wxFont(wxFontInfo(static_cast<float>(points / TextScale())).Family(wxFONTFAMILY_SWISS));
+}
+
+wxFont FitFontToRoom(const wxFont& font, const std::vector<wxString>& texts, wxSize room,
+                     const std::function<wxSize(const wxString&, const wxFont&)>& extent) {
+  const auto fits = [&](const wxFont& f) {
+    for (const wxString& text : texts) {
+      const wxSize size = extent(text, f);
+      if (size.x > room.x || (room.y > 0 && size.y > room.y)) return false;
+    }
+    return true;
+  };
+  wxFont fitted = font;
+  while (!fits(fitted) && fitted.GetFractionalPointSize() - 0.5 >= kSmallestPoints)
+    fitted.SetFractionalPointSize(fitted.GetFractionalPointSize() - 0.5);
+  return fitted;
+}
+
+wxFont FitFontToRoom(const wxDC& dc, const wxFont& font, const std::vector<wxString>& texts,
+                     wxSize room) {
+  return FitFontToRoom(font, texts, room, [&dc](const wxString& text, const wxFont& f) {
+    wxCoord width = 0, height = 0;
+    dc.GetTextExtent(text, &width, &height, nullptr, nullptr, &f);
+    return wxSize(width, height);
+  });
+}
+
+wxFont FitFontToRoom(const wxWindow& window, const wxFont& font,
+                     const std::vector<wxString>& texts, wxSize room) {
+  return FitFontToRoom(font, texts, room, [&window](const wxString& text, const wxFont& f) {
+    int width = 0, height = 0;
+    window.GetTextExtent(text, &width, &height, nullptr, nullptr, &f);
+    return wxSize(width, height);
+  });
 }
 
 void FitLabelToText(wxStaticText* label) {
