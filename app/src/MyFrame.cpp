@@ -105,11 +105,11 @@ void MyFrame::CreateHeaderControls() {
   auto label = [this](const wxString& text, int x, int y, const wxFont& font) {
     return new ProgramLabel(this, text, wxPoint(x, y), font, g_colourWindowFg, g_colourWindowBg);
   };
-  // The row labels share one size, the one the longest fits before the fields at x 820.
+  // The row labels share one size, the one the longest fits in 5 pixels before the fields.
   const wxFont rowFont = FitFontToRoom(
       *this, ProgramFont(8),
       {"Name", "Icon File", "Preview File", "Author", "Location", "Comment", "Link"},
-      wxSize(820 - 740 - 3, 15));
+      wxSize(820 - 740 - 5, 15));
   auto field = [this](int id, int y, int width) {
     return NewStyledTextField(this, id, wxEmptyString, wxPoint(820, y), wxSize(width, 15),
                               ProgramFont(8), g_colourInputFg, g_colourInputBg);

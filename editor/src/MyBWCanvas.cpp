@@ -105,7 +105,7 @@ MyBWCanvas::MyBWCanvas(wxWindow* parent, BWGLCanvas* glView, wxWindowID id, cons
   // A label wider than its column would run under its field: all of them take the size
   // the longest fits in, so the column keeps one size. Chosen before any label is made,
   // so each is styled once.
-  constexpr int kLabelRoom = kFieldX - 5 - 3;
+  constexpr int kLabelRoom = kFieldX - 5 - 5;  // 5 pixels clear of the fields
   m_labelFont = FitFontToRoom(*this, ProgramFont(),
                               {"BW Name", "Image File", "Mask File", "Width", "Height",
                                "AreaWidth", "AreaHeight", "Light Color", "Multiply",

@@ -64,8 +64,20 @@ void ExpectLabelClear(wxWindow* label) {
   if (span.second <= span.first) return;  // an empty label
   wxWindow* parent = label->GetParent();
   EXPECT_LE(span.second, parent->GetVirtualSize().x) << What(label);
-  const wxRect drawn(span.first, label->GetPosition().y, span.second - span.first,
-                     label->GetSize().y);
+  // Down, the rows the text takes: a native label centres its text in its window.
+  int top = label->GetPosition().y, height = label->GetSize().y;
+  if (GTK_IS_LABEL(label->GetHandle())) {
+    GtkLabel* native = GTK_LABEL(label->GetHandle());
+    PangoRectangle logical{};
+    pango_layout_get_pixel_extents(gtk_label_get_layout(native), nullptr, &logical);
+    GtkAllocation allocation{};
+    gtk_widget_get_allocation(label->GetHandle(), &allocation);
+    int x = 0, y = 0;
+    gtk_label_get_layout_offsets(native, &x, &y);
+    top += y - allocation.y;
+    height = logical.height;
+  }
+  const wxRect drawn(span.first, top, span.second - span.first, height);
   for (wxWindow* other : parent->GetChildren()) {
     if (other == label || !other->IsShown() || other->IsTopLevel()) continue;
     EXPECT_FALSE(drawn.Intersects(other->GetRect()))

@@ -59,7 +59,9 @@ wxFont FitFontToRoom(const wxWindow& window, const wxFont& font,
 void FitLabelToText(wxStaticText* label) {
   const wxSize best = label->GetBestSize();
   const wxSize extent = label->GetTextExtent(label->GetLabel());
-  label->SetSize(wxSize(std::max(best.x, extent.x), std::max(best.y, extent.y)));
+  // As high as the text: a label kept as high as a larger creation font made it would
+  // centre its text lower than the row it labels, and reach into the row below.
+  label->SetSize(wxSize(std::max(best.x, extent.x), extent.y));
 }
 
 wxTextCtrl* NewStyledTextField(wxWindow* parent, wxWindowID id, const wxString& value,

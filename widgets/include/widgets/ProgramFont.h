@@ -32,7 +32,8 @@ wxFont FitFontToRoom(const wxWindow& window, const wxFont& font,
                      const std::vector<wxString>& texts, wxSize room);
 
 /// Sizes a label to its text in its current font. GTK keeps the size a label got from
-/// the font it was created with, which cuts larger text short.
+/// the font it was created with, which cuts larger text short and leaves a smaller one
+/// lower than its row: the label is made as wide as either and as high as its text.
 void FitLabelToText(wxStaticText* label);
 
 /// A borderless one-line text field (Enter sends an event) with its font and colours given
