@@ -59,6 +59,7 @@ TEST(ConfigDialogTheme, AFreshStartShowsTheThemeOnEveryControl) {
     const wxColour themePanel = g_colourWindowBg;
     g_sIBLDirs.Add("/sets/one");
     ConfigDialogValues values;
+    values.pluginDir = "/plug";
     values.artnetIp = "10.0.0.2";
     values.artnetUniverse = 3;
     values.artnetSubnet = 1;
@@ -74,6 +75,7 @@ TEST(ConfigDialogTheme, AFreshStartShowsTheThemeOnEveryControl) {
     WaitUntil([] { return false; }, 200);
     KeepScreenshot(GrabWindow(config), wxString::Format("configuration-theme-%d.png", theme + 1));
 
+    ASSERT_NE(config->m_colourEditor->m_themeNote, nullptr);
     for (wxWindow* label : {static_cast<wxWindow*>(config->m_artnetIpLabel),
                             static_cast<wxWindow*>(config->m_universeLabel),
                             static_cast<wxWindow*>(config->m_subnetLabel),

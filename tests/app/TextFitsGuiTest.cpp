@@ -151,8 +151,8 @@ TEST_F(TextFits, MainWindowItsPagesAndTheConfiguration) {
   light.camKelvin = 5600.5;
   light.measureDistance = 4.959350;
   light.burnTime = 0.000001;
-  light.AppendNewChannel();
   frame->RefreshFromDocument();
+  frame->m_measurePage->AddNewChannel();  // a row, with its 30-pixel slider box
   ShowAndCheck(*frame, "main");
 
   MyBWCanvas* editor = frame->m_editorPage;

@@ -7,6 +7,7 @@
 #include <wx/dcmemory.h>
 #include <wx/log.h>
 
+#include "settings/Settings.h"
 #include "support/TempDir.h"
 #include "widgets/ApplyButton.h"
 #include "widgets/SkinImages.h"
