@@ -55,7 +55,11 @@ MyConfigDialog::MyConfigDialog(wxWindow* parent, wxWindowID id, const wxString& 
 
   ApplyTextFieldStyle();  // the fields are 15 pixels high
 
-  m_titleLabel = AddLabel("Configuration", wxPoint(10, 5), 14);
+  m_titleLabel = AddLabel("Configuration", wxPoint(10, 5), ProgramFont(14));
+  // The labels share one size: the one at which "Universe" and "Subnet" end 5 pixels
+  // before the fields beside them.
+  const wxFont labelFont =
+      FitFontToRoom(*this, ProgramFont(8), {"Universe", "Subnet"}, wxSize(100 - 50 - 5, 15));
 
   m_optionButton = new ApplySwitchButton(this, kOptionButtonId, Skin(g_skinNo1),
                                          Skin(g_skinNo1Mo), wxPoint(140, 9), wxSize(15, 15));
@@ -63,25 +67,25 @@ MyConfigDialog::MyConfigDialog(wxWindow* parent, wxWindowID id, const wxString& 
   m_optionButton->SetBackgroundColour(g_colourWindowBg);
   m_optionButton->Show();
 
-  m_folderListLabel = AddLabel("sIBL Directory:", wxPoint(20, 40));
+  m_folderListLabel = AddLabel("sIBL Directory:", wxPoint(20, 40), labelFont);
 
   m_folderList = new MyTxtCanvas(this, wxID_ANY, wxPoint(50, 60), wxSize(350, 100));
   m_folderList->SetForegroundColour(g_colourWindowFg);
   m_folderList->SetBackgroundColour(g_colourWindowBg);
   m_folderList->SetScrollbars(0, 20, 0, 1);
 
-  m_pluginDirLabel = AddLabel("Plugin Dir", wxPoint(20, 177));
+  m_pluginDirLabel = AddLabel("Plugin Dir", wxPoint(20, 177), labelFont);
   m_pluginDirField = AddField(kPluginDirFieldId, m_pluginDir, wxPoint(50, 197), wxSize(335, 15));
 
   m_folderButton = new ApplyButton(this, kFolderButtonId, Skin(g_skinFileButtonMo),
                                    Skin(g_skinFileButtonMo), wxPoint(385, 197), wxSize(15, 15));
   m_folderButton->SetBackgroundColour(g_colourInputBg);
 
-  m_artnetIpLabel = AddLabel("PC IP", wxPoint(20, 227));
+  m_artnetIpLabel = AddLabel("PC IP", wxPoint(20, 227), labelFont);
   m_artnetIpField = AddField(kArtnetIpFieldId, m_artnetIp, wxPoint(50, 247), wxSize(335, 15));
-  m_universeLabel = AddLabel("Universe", wxPoint(50, 264));
+  m_universeLabel = AddLabel("Universe", wxPoint(50, 264), labelFont);
   m_universeField = AddField(kUniverseFieldId, "0", wxPoint(100, 264), wxSize(50, 15));
-  m_subnetLabel = AddLabel("Subnet", wxPoint(160, 264));
+  m_subnetLabel = AddLabel("Subnet", wxPoint(160, 264), labelFont);
   m_subnetField = AddField(kSubnetFieldId, "0", wxPoint(210, 264), wxSize(50, 15));
 
   m_colourEditor = new MyColorButCanvas(this, wxID_ANY, wxPoint(20, 328), wxSize(400, 70),
@@ -107,8 +111,8 @@ MyConfigDialog::MyConfigDialog(wxWindow* parent, wxWindowID id, const wxString& 
 
 MyConfigDialog::~MyConfigDialog() = default;
 
-ProgramLabel* MyConfigDialog::AddLabel(const wxString& text, wxPoint pos, int points) {
-  return new ProgramLabel(this, text, pos, ProgramFont(points), g_colourWindowFg, g_colourWindowBg);
+ProgramLabel* MyConfigDialog::AddLabel(const wxString& text, wxPoint pos, const wxFont& font) {
+  return new ProgramLabel(this, text, pos, font, g_colourWindowFg, g_colourWindowBg);
 }
 
 wxTextCtrl* MyConfigDialog::AddField(int id, const wxString& text, wxPoint pos, wxSize size) {

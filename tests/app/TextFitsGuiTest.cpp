@@ -77,7 +77,8 @@ void ExpectLabelClear(wxWindow* label) {
     top += y - allocation.y;
     height = logical.height;
   }
-  const wxRect drawn(span.first, top, span.second - span.first, height);
+  // Two pixels on either side kept clear: text up against a field reads as part of it.
+  const wxRect drawn(span.first - 2, top, span.second - span.first + 4, height);
   for (wxWindow* other : parent->GetChildren()) {
     if (other == label || !other->IsShown() || other->IsTopLevel()) continue;
     EXPECT_FALSE(drawn.Intersects(other->GetRect()))

@@ -25,11 +25,21 @@ wxFont ProgramFont(double points) {
 
 wxFont FitFontToRoom(const wxFont& font, const std::vector<wxString>& texts, wxSize room,
                      const std::function<wxSize(const wxString&, const wxFont&)>& extent) {
+  // The text that did not fit is tried first at the next size: each size usually costs
+  // one measurement until the longest fits.
+  size_t widest = 0;
+  const auto fitsOne = [&](const wxString& text, const wxFont& f) {
+    const wxSize size = extent(text, f);
+    return size.x <= room.x && (room.y <= 0 || size.y <= room.y);
+  };
   const auto fits = [&](const wxFont& f) {
-    for (const wxString& text : texts) {
-      const wxSize size = extent(text, f);
-      if (size.x > room.x || (room.y > 0 && size.y > room.y)) return false;
-    }
+    if (texts.empty()) return true;
+    if (!fitsOne(texts[widest], f)) return false;
+    for (size_t i = 0; i < texts.size(); ++i)
+      if (i != widest && !fitsOne(texts[i], f)) {
+        widest = i;
+        return false;
+      }
     return true;
   };
   wxFont fitted = font;
