@@ -88,9 +88,14 @@ MyColorButCanvas::MyColorButCanvas(wxWindow* parent, wxWindowID id, const wxPoin
   m_themePopup->SetLabel(wxEmptyString);
   // Labels and native fields take their colours when made, so part of what is open keeps
   // the old theme until the program starts again.
-  // Two lines: one does not fit beside the theme field.
-  new ProgramLabel(this, "Applied whole\nat next start", wxPoint(295, 47), ProgramFont(6),
-                   g_colourWindowFg, g_colourWindowBg);
+  // Two lines: one does not fit beside the theme field. Right of the swatch column, so it
+  // covers no swatch; drawn smaller if the rest of the row cannot hold it.
+  constexpr int kNoteX = 340;
+  const wxString note = "Applied whole\nat next start";
+  m_themeNote = new ProgramLabel(
+      this, note, wxPoint(kNoteX, 47),
+      FitFontToRoom(*this, ProgramFont(6), {note}, wxSize(GetClientSize().x - kNoteX, 0)),
+      g_colourWindowFg, g_colourWindowBg);
 }
 
 MyColorButCanvas::~MyColorButCanvas() = default;

@@ -16,6 +16,7 @@
 #include "widgets/SkinImages.h"
 #include "widgets/TextFieldStyle.h"
 #include "widgets/ProgramFont.h"
+#include "widgets/ReadableColour.h"
 
 namespace {
 
@@ -54,7 +55,11 @@ MyConfigDialog::MyConfigDialog(wxWindow* parent, wxWindowID id, const wxString& 
 
   ApplyTextFieldStyle();  // the fields are 15 pixels high
 
-  m_titleLabel = AddLabel("Configuration", wxPoint(10, 5), 14);
+  m_titleLabel = AddLabel("Configuration", wxPoint(10, 5), ProgramFont(14));
+  // The labels share one size: the one at which "Universe" and "Subnet" end 5 pixels
+  // before the fields beside them.
+  const wxFont labelFont =
+      FitFontToRoom(*this, ProgramFont(8), {"Universe", "Subnet"}, wxSize(100 - 50 - 5, 15));
 
   m_optionButton = new ApplySwitchButton(this, kOptionButtonId, Skin(g_skinNo1),
                                          Skin(g_skinNo1Mo), wxPoint(140, 9), wxSize(15, 15));
@@ -62,25 +67,25 @@ MyConfigDialog::MyConfigDialog(wxWindow* parent, wxWindowID id, const wxString& 
   m_optionButton->SetBackgroundColour(g_colourWindowBg);
   m_optionButton->Show();
 
-  m_folderListLabel = AddLabel("sIBL Directory:", wxPoint(20, 40));
+  m_folderListLabel = AddLabel("sIBL Directory:", wxPoint(20, 40), labelFont);
 
   m_folderList = new MyTxtCanvas(this, wxID_ANY, wxPoint(50, 60), wxSize(350, 100));
   m_folderList->SetForegroundColour(g_colourWindowFg);
   m_folderList->SetBackgroundColour(g_colourWindowBg);
   m_folderList->SetScrollbars(0, 20, 0, 1);
 
-  m_pluginDirLabel = AddLabel("Plugin Dir", wxPoint(20, 177));
+  m_pluginDirLabel = AddLabel("Plugin Dir", wxPoint(20, 177), labelFont);
   m_pluginDirField = AddField(kPluginDirFieldId, m_pluginDir, wxPoint(50, 197), wxSize(335, 15));
 
   m_folderButton = new ApplyButton(this, kFolderButtonId, Skin(g_skinFileButtonMo),
                                    Skin(g_skinFileButtonMo), wxPoint(385, 197), wxSize(15, 15));
   m_folderButton->SetBackgroundColour(g_colourInputBg);
 
-  m_artnetIpLabel = AddLabel("PC IP", wxPoint(20, 227));
+  m_artnetIpLabel = AddLabel("PC IP", wxPoint(20, 227), labelFont);
   m_artnetIpField = AddField(kArtnetIpFieldId, m_artnetIp, wxPoint(50, 247), wxSize(335, 15));
-  m_universeLabel = AddLabel("Universe", wxPoint(50, 264));
+  m_universeLabel = AddLabel("Universe", wxPoint(50, 264), labelFont);
   m_universeField = AddField(kUniverseFieldId, "0", wxPoint(100, 264), wxSize(50, 15));
-  m_subnetLabel = AddLabel("Subnet", wxPoint(160, 264));
+  m_subnetLabel = AddLabel("Subnet", wxPoint(160, 264), labelFont);
   m_subnetField = AddField(kSubnetFieldId, "0", wxPoint(210, 264), wxSize(50, 15));
 
   m_colourEditor = new MyColorButCanvas(this, wxID_ANY, wxPoint(20, 328), wxSize(400, 70),
@@ -106,8 +111,8 @@ MyConfigDialog::MyConfigDialog(wxWindow* parent, wxWindowID id, const wxString& 
 
 MyConfigDialog::~MyConfigDialog() = default;
 
-ProgramLabel* MyConfigDialog::AddLabel(const wxString& text, wxPoint pos, int points) {
-  return new ProgramLabel(this, text, pos, ProgramFont(points), g_colourWindowFg, g_colourWindowBg);
+ProgramLabel* MyConfigDialog::AddLabel(const wxString& text, wxPoint pos, const wxFont& font) {
+  return new ProgramLabel(this, text, pos, font, g_colourWindowFg, g_colourWindowBg);
 }
 
 wxTextCtrl* MyConfigDialog::AddField(int id, const wxString& text, wxPoint pos, wxSize size) {
@@ -189,8 +194,17 @@ void MyConfigDialog::ApplyColours() {
   for (ProgramLabel* label :
        {editor.m_labelHeading, editor.m_labelWindow, editor.m_labelInput, editor.m_labelSelect,
         editor.m_labelElement1, editor.m_labelElement2, editor.m_labelTitleBar,
-        editor.m_labelImageBg})
+        editor.m_labelImageBg, editor.m_themeNote, m_artnetIpLabel, m_universeLabel,
+        m_subnetLabel})
     windowColours(label);
+  // Made before the settings file is read: without this they would keep the default
+  // theme's colours on another theme's panel.
+  for (wxTextCtrl* field : {m_artnetIpField, m_universeField, m_subnetField}) {
+    field->SetForegroundColour(g_colourInputFg);
+    field->SetBackgroundColour(g_colourInputBg);
+  }
+  m_folderList->m_editField->SetForegroundColour(ReadableOn(g_colourInputSel, g_colourInputFg));
+  m_folderList->m_editField->SetBackgroundColour(g_colourInputSel);
   editor.m_themePopup->SetForegroundColour(g_colourInputFg);
   editor.m_themePopup->SetBackgroundColour(g_colourInputBg);
   editor.m_themePopup->SetFgColour(g_colourInputFg);

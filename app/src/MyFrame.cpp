@@ -58,7 +58,9 @@ constexpr int kIconSide = 128;
 MyFrame::MyFrame(const wxString& title)
     : wxFrame(nullptr, wxID_ANY, title, wxPoint(20, 20), wxSize(kMinWidth, kMinHeight),
               wxDEFAULT_FRAME_STYLE, "frame") {
-  SetFont(wxFont(8, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, true));
+  wxFont font = ProgramFont(8);
+  font.SetUnderlined(true);
+  SetFont(font);
 
   // No wxBORDER_NONE: on GTK it would take the caption and close box away.
   m_configDialog = new MyConfigDialog(this, wxID_ANY, "Lumavar Config", wxDefaultPosition,
@@ -100,10 +102,14 @@ MyFrame::MyFrame(const wxString& title)
 void MyFrame::CreateHeaderControls() {
   ApplyTextFieldStyle();  // 15-pixel text fields
 
-  auto label = [this](const wxString& text, int x, int y, int points) {
-    return new ProgramLabel(this, text, wxPoint(x, y), ProgramFont(points), g_colourWindowFg,
-                            g_colourWindowBg);
+  auto label = [this](const wxString& text, int x, int y, const wxFont& font) {
+    return new ProgramLabel(this, text, wxPoint(x, y), font, g_colourWindowFg, g_colourWindowBg);
   };
+  // The row labels share one size, the one the longest fits in 5 pixels before the fields.
+  const wxFont rowFont = FitFontToRoom(
+      *this, ProgramFont(8),
+      {"Name", "Icon File", "Preview File", "Author", "Location", "Comment", "Link"},
+      wxSize(820 - 740 - 5, 15));
   auto field = [this](int id, int y, int width) {
     return NewStyledTextField(this, id, wxEmptyString, wxPoint(820, y), wxSize(width, 15),
                               ProgramFont(8), g_colourInputFg, g_colourInputBg);
@@ -116,7 +122,7 @@ void MyFrame::CreateHeaderControls() {
     return button;
   };
 
-  m_headerTitle = label("sIBLHeader", 740, 20, 12);
+  m_headerTitle = label("sIBLHeader", 740, 20, ProgramFont(12));
   m_iconButton = new wxBitmapButton(this, wxID_ANY, m_iconBitmap, wxPoint(820, 40),
                                     wxSize(kIconSide, kIconSide), wxBORDER_NONE,
                                     wxDefaultValidator, "button");
@@ -128,21 +134,21 @@ void MyFrame::CreateHeaderControls() {
   m_generateIconButton->SetBackgroundColour(g_colourInputBg);
 
   // Rows 17 pixels apart from the Name row down.
-  m_nameLabel = label("Name", 740, 200, 8);
+  m_nameLabel = label("Name", 740, 200, rowFont);
   m_nameText = field(kIdNameText, 200, 250);
-  m_iconFileLabel = label("Icon File", 740, 217, 8);
+  m_iconFileLabel = label("Icon File", 740, 217, rowFont);
   m_iconFileText = field(kIdIconFileText, 217, 233);
   m_iconFileButton = fileButton(kIdIconFileButton, 217);
-  m_previewFileLabel = label("Preview File", 740, 234, 8);
+  m_previewFileLabel = label("Preview File", 740, 234, rowFont);
   m_previewFileText = field(kIdPreviewFileText, 234, 233);
   m_previewFileButton = fileButton(kIdPreviewFileButton, 234);
-  m_authorLabel = label("Author", 740, 251, 8);
+  m_authorLabel = label("Author", 740, 251, rowFont);
   m_authorText = field(kIdAuthorText, 251, 250);
-  m_locationLabel = label("Location", 740, 268, 8);
+  m_locationLabel = label("Location", 740, 268, rowFont);
   m_locationText = field(kIdLocationText, 268, 250);
-  m_commentLabel = label("Comment", 740, 285, 8);
+  m_commentLabel = label("Comment", 740, 285, rowFont);
   m_commentText = field(kIdCommentText, 285, 250);
-  m_linkLabel = label("Link", 740, 302, 8);
+  m_linkLabel = label("Link", 740, 302, rowFont);
   m_linkText = field(kIdLinkText, 302, 250);
 
   // The tabs keep the frame's font.
@@ -157,7 +163,7 @@ void MyFrame::CreateHeaderControls() {
   m_measureTabButton->SetForegroundColour(g_colourInputFg);
   m_measureTabButton->SetBackgroundColour(InactiveTabColour());
 
-  m_pageTitle = label("Beamwrigth", 740, 332 + setSize.y + 10, 12);
+  m_pageTitle = label("Beamwrigth", 740, 332 + setSize.y + 10, ProgramFont(12));
 }
 
 void MyFrame::CreateMenus() {

@@ -16,6 +16,7 @@
 #include "browser/BrowseBitmaps.h"
 #include "browser/SetFolderScan.h"
 #include "widgets/ModalDialogs.h"
+#include "widgets/ProgramFont.h"
 
 namespace {
 
@@ -25,7 +26,9 @@ constexpr int kVirtualWidth = 480;
 constexpr long kProgressStepMs = 100;
 
 wxFont ListFont(int points, wxFontWeight weight) {
-  return wxFont(points, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, weight);
+  wxFont font = ProgramFont(points);
+  font.SetWeight(weight);
+  return font;
 }
 
 void Fill(wxDC& dc, const wxColour& colour) {

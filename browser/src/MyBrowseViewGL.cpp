@@ -4,6 +4,7 @@
 
 #include <wx/dcbuffer.h>
 #include <wx/dcclient.h>
+#include <wx/filename.h>
 
 #include "settings/Settings.h"
 #include "browser/BrowseGLCanvas.h"
@@ -67,6 +68,7 @@ MySliderNew* MakeSlider(wxWindow* parent, wxWindowID id, wxPoint pos, double min
   auto* slider = new MySliderNew(parent, id, wxNullBitmap, 1.0, 50, pos, wxSize(200, 15),
                                  wxBORDER_NONE, wxDefaultValidator, "button");
   slider->SetBackgroundColour(g_colourInputBg);
+  slider->FitBoxText(true);  // "%f" does not fit the 50-pixel box
   slider->SetValue(2.0);
   slider->m_min = minimum;
   slider->m_range = 10;
@@ -216,8 +218,11 @@ bool RunImageViewer(wxWindow* parent, const wxString& path, int mode, double mul
                     double gamma) {
   if (!LoadViewImage(path, mode == 0)) return false;
   {
+    // Opened beside the browser with no parent, the window needs a title of its own.
+    const wxString title = wxString(mode == 1 ? "Flat View - " : "Spherical View - ") +
+                           wxFileName(path).GetFullName();
     auto* dialog = new MyBrowseViewGL(
-        parent, wxID_ANY, mode, wxEmptyString, wxDefaultPosition, wxSize(1200, 780),
+        parent, wxID_ANY, mode, title, wxDefaultPosition, wxSize(1200, 780),
         wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxMINIMIZE_BOX | wxRESIZE_BORDER |
             wxDIALOG_NO_PARENT,
         "Browse");

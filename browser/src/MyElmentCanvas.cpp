@@ -6,6 +6,7 @@
 
 #include "widgets/ScrolledPaint.h"
 #include "widgets/SkinImages.h"
+#include "widgets/ProgramFont.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ void DrawHeaderAndLabel(wxDC& dc, int x, int y, int w, const wxBitmap* icon, wxP
   dc.DrawRoundedRectangle(x, 0, w, 10, 3);
   dc.DrawRectangle(x, 5, w, 5);
   DrawSkin(dc, icon, iconAt.x, iconAt.y);
-  dc.SetFont(wxFont(6, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL));
+  dc.SetFont(ProgramFont(6));
   dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
   dc.SetTextForeground(hovered ? wxColour(255, 255, 255) : wxColour(200, 200, 200));
   dc.DrawText(label, x + 2, y);

@@ -212,7 +212,8 @@ wxStaticText* MyCalibDialog::AddCaption(wxWindowID id, const wxString& text, wxP
   if (family == wxFONTFAMILY_SWISS)
     caption->SetFont(ProgramFont(points));
   else
-    caption->SetFont(wxFont(points, family, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL));
+    caption->SetFont(wxFont(
+        wxFontInfo(static_cast<float>(ProgramFont(points).GetFractionalPointSize())).Family(family)));
   FitLabelToText(caption);
   caption->SetForegroundColour(g_colourInputFg);
   caption->SetBackgroundColour(g_colourElement1Bg);
@@ -222,11 +223,9 @@ wxStaticText* MyCalibDialog::AddCaption(wxWindowID id, const wxString& text, wxP
 void MyCalibDialog::FitCaptionWidth(wxStaticText* caption, int width) {
   // The boxes beside these captions start 90 pixels to the right; a theme font wider
   // than the layout expects would run the text under them.
-  wxFont font = caption->GetFont();
-  while (caption->GetTextExtent(caption->GetLabel()).x > width && font.GetFractionalPointSize() > 6) {
-    font.SetFractionalPointSize(font.GetFractionalPointSize() - 0.25);
-    caption->SetFont(font);
-  }
+  const wxFont font = FitFontToRoom(*caption, caption->GetFont(), {caption->GetLabel()},
+                                    wxSize(width, 0));
+  if (font != caption->GetFont()) caption->SetFont(font);
   FitLabelToText(caption);
 }
 

@@ -20,6 +20,7 @@ MySliderNew* MakeHeaderSlider(wxWindow* page, wxWindowID id, wxPoint at) {
   auto* slider = new MySliderNew(page, id, wxNullBitmap, 1.0, 50, at,
                                  wxSize(320, 15), wxBORDER_NONE, wxDefaultValidator, "button");
   slider->SetBackgroundColour(g_colourInputBg);
+  slider->FitBoxText(true);  // "%f" does not fit the 50-pixel box
   slider->m_value = 1.0;
   slider->m_min = 0;
   slider->m_range = 10;

@@ -2,6 +2,7 @@
 #include "channels/MyMeasureCanvas.h"
 #include "widgets/ScrolledPaint.h"
 
+#include <iterator>
 #include <vector>
 #include <wx/dcbuffer.h>
 #include <wx/dcmemory.h>
@@ -33,10 +34,12 @@ void MyMeasureCanvas::Render(wxDC& dc) {
   dc.SetBrush(blockBrush);
 
   DrawBlock(dc, 0, kMeasureHeaderHeight);
-  dc.DrawText("Comment", 20, 2);
-  dc.DrawText("Measure Distance", 20, 19);
-  dc.DrawText("Burntime", 20, 36);
-  dc.DrawText("LightType", 20, 53);
+  // The header's labels end 5 pixels before their controls at x 120, in one size.
+  const wxString header[] = {"Comment", "Measure Distance", "Burntime", "LightType"};
+  dc.SetFont(FitFontToRoom(dc, ProgramFont(), {std::begin(header), std::end(header)},
+                           wxSize(120 - 20 - 5, 0)));
+  for (int i = 0; i < 4; ++i) dc.DrawText(header[i], 20, 2 + 17 * i);
+  dc.SetFont(ProgramFont());
 
   DrawBlock(dc, kMeasureWhitepointBarTop, kMeasureBarHeight);
   dc.DrawText("Edit Whitepoint", 20, 74);

@@ -125,6 +125,7 @@ void MyMeasureCanvas::AddChannelRow() {
                                       wxPoint(-500, 0), wxSize(240, 15), wxBORDER_NONE | 0x40,
                                       wxDefaultValidator, "button");
   InputColours(row.m_valueSlider);
+  row.m_valueSlider->FitBoxText(true);  // "%f" does not fit the 30-pixel box
   row.m_valueSlider->m_min = 0;
   row.m_valueSlider->m_range = 50;
   row.m_valueSlider->m_style = 0;

@@ -11,6 +11,7 @@
 #include "model/HsvConversion.h"
 #include "model/WavelengthToXyz.h"
 #include "model/ChannellArray.h"
+#include "widgets/ReadableColour.h"
 
 namespace {
 const double kBandStart = SpectrumColumns::kBandStart;
@@ -26,6 +27,28 @@ wxColour BandColour(int column, int width) {
   return ColourFromUnit(red, green, blue);
 }
 
+// The sample's box as the band shows it: lifted towards white until it stands out from
+// the band by 3:1, for hues such as deep blue whose full colour is hardly lighter than
+// their own band.
+wxColour StandingOut(const wxColour& box, const wxColour& band) {
+  static const BoxBlend blend(kStrokeAlpha);
+  const auto laid = [&](const wxColour& c) {
+    return wxColour(blend.Over(blend.Source(c.Red()), band.Red()),
+                    blend.Over(blend.Source(c.Green()), band.Green()),
+                    blend.Over(blend.Source(c.Blue()), band.Blue()));
+  };
+  constexpr int kSteps = 32;
+  wxColour lifted = box;
+  for (int step = 1; step <= kSteps && ContrastRatio(laid(lifted), band) < 3.0; ++step) {
+    const auto towardsWhite = [&](unsigned char c) {
+      return static_cast<unsigned char>(c + (255 - c) * step / kSteps);
+    };
+    lifted = wxColour(towardsWhite(box.Red()), towardsWhite(box.Green()),
+                      towardsWhite(box.Blue()), box.Alpha());
+  }
+  return lifted;
+}
+
 // A column's stroke: two boxes of full height, split at the sample's level.
 struct Stroke {
   int width = 0;  // 0: the column has no sample
@@ -33,7 +56,8 @@ struct Stroke {
   wxColour upper, lower;
 };
 
-Stroke StrokeOf(const std::vector<SpectrumColumns::Peak>& peaks, int column, int y, int h) {
+Stroke StrokeOf(const std::vector<SpectrumColumns::Peak>& peaks, int column, int y, int h,
+                int w) {
   const size_t at = static_cast<size_t>(column);
   const SpectrumColumns::Peak& peak = peaks[at];
   Stroke stroke;
@@ -50,7 +74,7 @@ Stroke StrokeOf(const std::vector<SpectrumColumns::Peak>& peaks, int column, int
   HsvToRgb(hue, saturation, static_cast<float>(g), red, green, blue);
   stroke.upper = ColourFromUnit(red, green, blue, kStrokeAlpha);
   HsvToRgb(hue, saturation, static_cast<float>(std::min(1.0, g + 0.5)), red, green, blue);
-  stroke.lower = ColourFromUnit(red, green, blue, kStrokeAlpha);
+  stroke.lower = StandingOut(ColourFromUnit(red, green, blue, kStrokeAlpha), BandColour(column, w));
   return stroke;
 }
 
@@ -61,7 +85,7 @@ void PaintOnDc(wxDC& dc, const SpectrumColumns& columns, int x, int y, int w, in
   for (int i = 0; i < w; ++i) FillBox(dc, BandColour(i, w), x + i, y + 2, 1, h - 4);
   const std::vector<SpectrumColumns::Peak>& peaks = columns.Peaks();
   for (int column = 0; column < static_cast<int>(peaks.size()); ++column) {
-    const Stroke stroke = StrokeOf(peaks, column, y, h);
+    const Stroke stroke = StrokeOf(peaks, column, y, h, w);
     if (stroke.width == 0) continue;
     // Each stroke as a box: exact pixels, where a line would be smoothed over
     // half-covered end pixels.
@@ -92,7 +116,7 @@ wxBitmap Composed(const SpectrumColumns& columns, const wxRect& seen, int x, int
                   const wxColour& background, bool band) {
   const std::vector<SpectrumColumns::Peak>& peaks = columns.Peaks();
   auto strokeOf = [&](int column) {
-    return column >= 0 && column < static_cast<int>(peaks.size()) ? StrokeOf(peaks, column, y, h)
+    return column >= 0 && column < static_cast<int>(peaks.size()) ? StrokeOf(peaks, column, y, h, w)
                                                                   : Stroke{};
   };
   const int bottom = PixelCoordinate(y + h);

@@ -102,6 +102,16 @@ MyBWCanvas::MyBWCanvas(wxWindow* parent, BWGLCanvas* glView, wxWindowID id, cons
     : wxScrolledWindow(parent, id, pos, size, style, "test canvas"), m_glView(glView) {
   // 15-pixel native fields need the compact entry style before they are made.
   ApplyTextFieldStyle();
+  // A label wider than its column would run under its field: all of them take the size
+  // the longest fits in, so the column keeps one size. Chosen before any label is made,
+  // so each is styled once.
+  constexpr int kLabelRoom = kFieldX - 5 - 5;  // 5 pixels clear of the fields
+  m_labelFont = FitFontToRoom(*this, ProgramFont(),
+                              {"BW Name", "Image File", "Mask File", "Width", "Height",
+                               "AreaWidth", "AreaHeight", "Light Color", "Multiply",
+                               "Object File", "Object Frame", "Frame Color", "Scale", "Shape",
+                               "Camera Kelvin", "DMX Base", "DMX Offset"},
+                              wxSize(kLabelRoom, kRowHeight));
 
   m_nameLabel = AddLabel("BW Name", RowY(0));
   m_nameText = AddTextField(kIdName, kFieldX, RowY(0), kFieldWidth);
@@ -181,17 +191,8 @@ MyBWCanvas::MyBWCanvas(wxWindow* parent, BWGLCanvas* glView, wxWindowID id, cons
 }
 
 ProgramLabel* MyBWCanvas::AddLabel(const wxString& text, int y) {
-  // A label wider than its column would run under its field: a smaller size of the same
-  // font keeps it whole and readable. Chosen before the label is made, so it is styled once.
-  constexpr int kLabelRoom = kFieldX - 5 - 3;
-  wxFont font = ProgramFont();
-  int width = 0;
-  GetTextExtent(text, &width, nullptr, nullptr, nullptr, &font);
-  while (width > kLabelRoom && font.GetFractionalPointSize() > 6) {
-    font.SetFractionalPointSize(font.GetFractionalPointSize() - 0.5);
-    GetTextExtent(text, &width, nullptr, nullptr, nullptr, &font);
-  }
-  return new ProgramLabel(this, text, wxPoint(5, y), font, g_colourWindowFg, g_colourElement1Bg);
+  return new ProgramLabel(this, text, wxPoint(5, y), m_labelFont, g_colourWindowFg,
+                          g_colourElement1Bg);
 }
 
 wxTextCtrl* MyBWCanvas::AddTextField(wxWindowID id, int x, int y, int width) {

@@ -31,6 +31,7 @@ class BrowseViewsTest : public testing::Test {
       seen.width = g_viewImage ? int(FreeImage_GetWidth(g_viewImage.get())) : 0;
       seen.height = g_viewImage ? int(FreeImage_GetHeight(g_viewImage.get())) : 0;
       seen.multiply = viewer.m_multiplySlider->m_value;
+      seen.title = viewer.GetTitle();
       if (viewer.m_canvas) seen.canvasGamma = viewer.m_canvas->m_gamma;
       opened.push_back(seen);
       return wxID_CANCEL;
@@ -59,6 +60,7 @@ class BrowseViewsTest : public testing::Test {
     int width = 0, height = 0;
     double multiply = 0;
     float canvasGamma = 0;
+    wxString title;
   };
   std::vector<Seen> opened;
   SetTree tree;
@@ -74,6 +76,7 @@ TEST_F(BrowseViewsTest, FlatAndSphereButtonsOpenThePreviewedImage) {
   EXPECT_FALSE(opened[0].sphere);
   EXPECT_EQ(opened[0].width, 1000);
   EXPECT_EQ(opened[0].height, 400);
+  EXPECT_EQ(opened[0].title, "Flat View - bg.png");  // a window of its own needs a title
   EXPECT_FALSE(g_viewImage);
 
   Select("Full Set", 3);  // the 64 x 32 float environment, multiply 1, gamma 0
@@ -84,6 +87,7 @@ TEST_F(BrowseViewsTest, FlatAndSphereButtonsOpenThePreviewedImage) {
   EXPECT_EQ(opened[1].height, 128);
   EXPECT_EQ(opened[1].multiply, 1.0);
   EXPECT_EQ(opened[1].canvasGamma, 1.0f);  // the entry's gamma 0 is not taken
+  EXPECT_EQ(opened[1].title, "Spherical View - env.exr");
   EXPECT_FALSE(g_viewImage);
 }
 

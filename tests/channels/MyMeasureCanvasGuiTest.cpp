@@ -56,7 +56,7 @@ TEST_F(MeasurePageTest, HeaderControlsStandAtTheirPlacesWithTheirItemsAndRanges)
 
   for (MySliderNew* slider : {m_page->m_measureDistanceSlider, m_page->m_burnTimeSlider}) {
     EXPECT_EQ(slider->m_value, 1.0);
-    EXPECT_EQ(slider->m_text->GetValue(), "1.000000");
+    guitest::ExpectShowsRounded(slider->m_text, {1.0});  // what fits the box of 1.000000
     EXPECT_EQ(slider->m_text->GetSize().x, 50);
     EXPECT_EQ(slider->m_min, 0);
     EXPECT_EQ(slider->m_range, 10);
@@ -141,14 +141,16 @@ TEST_F(MeasurePageTest, SlidersWriteMeasureDistanceAndBurnTimeAndRepaint) {
 TEST_F(MeasurePageTest, RefreshHeaderShowsTheFixture) {
   Light().type = 4;
   Light().measureDistance = 2.5;
-  Light().burnTime = 7;
+  Light().burnTime = 4.95935;
   m_page->RefreshHeader(Light());
   PumpEvents();
   EXPECT_EQ(m_page->m_lightTypePopup->m_selection, 4);
   EXPECT_EQ(m_page->m_lightTypePopup->m_text->GetValue(), "HSV");
   EXPECT_EQ(m_page->m_measureDistanceSlider->m_value, 2.5);
-  EXPECT_EQ(m_page->m_measureDistanceSlider->m_text->GetValue(), "2.500000");
-  EXPECT_EQ(m_page->m_burnTimeSlider->m_value, 7);
+  // The boxes show the digits that fit them, the sliders keep the whole number.
+  guitest::ExpectShowsRounded(m_page->m_measureDistanceSlider->m_text, {2.5});
+  guitest::ExpectShowsRounded(m_page->m_burnTimeSlider->m_text, {4.95935});
+  EXPECT_EQ(m_page->m_burnTimeSlider->m_value, 4.95935);
   // Showing the fixture wrote nothing different back.
   EXPECT_EQ(Light().type, 4);
   EXPECT_EQ(Light().measureDistance, 2.5);

@@ -11,6 +11,7 @@
 
 #include "model/ChannellArray.h"
 #include "support/GuiTest.h"
+#include "widgets/ReadableColour.h"
 
 namespace {
 using guitest::PixelAt;
@@ -76,6 +77,43 @@ TEST(SpectrumPainter, GraphOfAChannelAtItsOrigin) {
 
 // Samples are gathered per pixel column: the column shows its largest, so a dense
 // spectrum paints like a sparse one; a lone stroke is two pixels wide to be seen.
+// Every sample's bar stands out from the band it is drawn on by at least 3:1, deep blue
+// and violet too, at full and at a low level.
+TEST(SpectrumPainter, SamplesStandOutFromTheBand) {
+  const wxColour background(20, 20, 20);
+  const wxSize size(400, 60);
+  const auto paint = [&](const std::vector<double>& wavelengths, const std::vector<double>& values) {
+    wxBitmap bitmap(size.x, size.y, 24);
+    wxMemoryDC dc(bitmap);
+    PaintSpectrum(dc, wavelengths, values, wxPoint(0, 0), size, background,
+                  EmptySpectrum::ShowBand);
+    dc.SelectObject(wxNullBitmap);
+    return bitmap.ConvertToImage();
+  };
+  for (double level : {1.0, 0.2}) {
+    SCOPED_TRACE(level);
+    std::vector<double> wavelengths, values;
+    for (double nm = 352; nm < 750; nm += 6) {
+      wavelengths.push_back(nm);
+      values.push_back(level);
+    }
+    const wxImage band = paint({}, {});
+    const wxImage bars = paint(wavelengths, values);
+    const int row = size.y - 3;  // inside the band, in the bar below the sample's level
+    int seen = 0;
+    for (int x = 1; x < size.x; ++x) {
+      // The first column of each stroke, which lies over its own column's band.
+      if (PixelAt(bars, x, row) == PixelAt(band, x, row) ||
+          PixelAt(bars, x - 1, row) != PixelAt(band, x - 1, row))
+        continue;
+      ++seen;
+      EXPECT_GE(ContrastRatio(PixelAt(bars, x, row), PixelAt(band, x, row)), 3.0)
+          << "column " << x;
+    }
+    EXPECT_GT(seen, 50);
+  }
+}
+
 TEST(SpectrumPainter, OneStrokePerColumnForItsLargestSample) {
   const wxColour background(50, 50, 50);
   // 100 pixels over 400 nm: 4 nm per column.
@@ -121,7 +159,9 @@ TEST(SpectrumPainter, OneStrokePerColumnForItsLargestSample) {
 }
 
 // Pictures of the painter as it stood when each stroke was its own pair of boxes on the
-// DC, kept as checksums of the pixels: a faster painter must draw the same bytes.
+// DC, kept as checksums of the pixels: a faster painter must draw the same bytes. Taken
+// again, from both the box-by-box and the composed path alike, when the bars of dark hues
+// were lifted to stand out from their band.
 TEST(SpectrumPainter, PicturesStayPixelForPixel) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
   const double inf = std::numeric_limits<double>::infinity();
@@ -145,17 +185,17 @@ TEST(SpectrumPainter, PicturesStayPixelForPixel) {
     uint64_t checksum;
   } cases[] = {
       {"sparse", {400, 550, 700}, {0.3, 1.0, 0.6}, {7, 3}, {512, 100}, input,
-       EmptySpectrum::BackgroundOnly, 15437485511811600419u},
+       EmptySpectrum::BackgroundOnly, 15035644009703531459u},
       {"dense", denseNm, denseValues, {7, 3}, {512, 100}, input, EmptySpectrum::BackgroundOnly,
-       9609206222376913845u},
+       5646835619614034433u},
       {"whole nanometres", wideNm, wideValues, {10, 5}, {320, 45}, input,
-       EmptySpectrum::BackgroundOnly, 13267229749474617627u},
+       EmptySpectrum::BackgroundOnly, 6026687212173588804u},
       {"negative values", {450, 500, 600, 610}, {-1, 0.5, 1, -0.2}, {7, 3}, {512, 100}, input,
-       EmptySpectrum::BackgroundOnly, 1085394911908123591u},
+       EmptySpectrum::BackgroundOnly, 6509905364338532551u},
       {"NaN and infinity", {nan, 500, 600, 650, inf, 520}, {1, nan, 0.7, 1, 1, -inf}, {7, 3},
-       {512, 100}, input, EmptySpectrum::BackgroundOnly, 8559318836553311767u},
+       {512, 100}, input, EmptySpectrum::BackgroundOnly, 234486675243556371u},
       {"out of band", {300, 349.9, 750, 900, 351}, {0.4, 1, 0.8, 0.2, 0.6}, {7, 3}, {512, 100},
-       input, EmptySpectrum::BackgroundOnly, 15023310757649540822u},
+       input, EmptySpectrum::BackgroundOnly, 1613769387616546471u},
       {"single sample", {550}, {2.0}, {7, 3}, {512, 100}, input, EmptySpectrum::BackgroundOnly,
        16051813860274251979u},
       {"all at or below 0", {450, 550}, {0, -1}, {7, 3}, {512, 100}, input,
@@ -165,13 +205,13 @@ TEST(SpectrumPainter, PicturesStayPixelForPixel) {
       {"empty, background only", {}, {}, {7, 3}, {512, 100}, input, EmptySpectrum::BackgroundOnly,
        12392335215268566099u},
       {"transparent background", {400, 550, 551, 700}, {0.3, 1.0, 0.9, 0.6}, {7, 3}, {320, 45},
-       clear, EmptySpectrum::ShowBand, 12452117609731411937u},
+       clear, EmptySpectrum::ShowBand, 2606496281514867487u},
       {"half transparent background", {400, 550, 700}, {0.3, 1.0, 0.6}, {7, 3}, {320, 45},
-       wxColour(200, 100, 0, 100), EmptySpectrum::ShowBand, 13048512644668349169u},
+       wxColour(200, 100, 0, 100), EmptySpectrum::ShowBand, 18398510522279229479u},
       {"partly off the bitmap", denseNm, denseValues, {-60, -20}, {600, 90}, input,
-       EmptySpectrum::BackgroundOnly, 2274495978909476269u},
+       EmptySpectrum::BackgroundOnly, 7025936117347311729u},
       {"narrow", {400, 550, 700}, {0.3, 1.0, 0.6}, {3, 3}, {3, 5}, input,
-       EmptySpectrum::BackgroundOnly, 15429238194397612812u},
+       EmptySpectrum::BackgroundOnly, 16765766024306297105u},
   };
   for (const Case& c : cases) {
     wxBitmap bitmap(530, 110, 24);

@@ -342,4 +342,34 @@ void ExpectPlacements(const wxWindow& parent, const std::vector<Placement>& cont
   }
 }
 
+namespace {
+struct MessageBoxWatch {
+  wxString* title;
+  gint64 until;
+};
+
+gboolean AnswerMessageBoxIfUp(gpointer data) {
+  auto* watch = static_cast<MessageBoxWatch*>(data);
+  GList* windows = gtk_window_list_toplevels();
+  GtkWidget* box = nullptr;
+  for (GList* w = windows; w; w = w->next)
+    if (GTK_IS_MESSAGE_DIALOG(w->data) && gtk_widget_get_mapped(GTK_WIDGET(w->data)))
+      box = GTK_WIDGET(w->data);
+  g_list_free(windows);
+  if (!box && g_get_monotonic_time() < watch->until) return G_SOURCE_CONTINUE;
+  if (box) {
+    const gchar* title = gtk_window_get_title(GTK_WINDOW(box));
+    *watch->title = wxString::FromUTF8(title ? title : "");
+    gtk_dialog_response(GTK_DIALOG(box), GTK_RESPONSE_OK);
+  }
+  delete watch;
+  return G_SOURCE_REMOVE;
+}
+}  // namespace
+
+void AnswerNextMessageBox(wxString* title, int timeoutMs) {
+  auto* watch = new MessageBoxWatch{title, g_get_monotonic_time() + gint64(timeoutMs) * 1000};
+  g_timeout_add(20, AnswerMessageBoxIfUp, watch);
+}
+
 }  // namespace guitest

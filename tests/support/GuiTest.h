@@ -125,6 +125,11 @@ class ScriptedDialogs : public ModalDialogs {
                                                const ProgressRequest& request) override;
 };
 
+/// For tests of the real dialogs: once a native message box is up, notes its window title
+/// in *title and answers it OK. Polls the toplevels from the message box's own loop and
+/// stops looking after timeoutMs.
+void AnswerNextMessageBox(wxString* title, int timeoutMs = 10000);
+
 /// Renders what a window's Draw(wxDC&) paints into an image of the given size.
 template <class W>
 wxImage RenderDraw(W& window, wxSize size) {

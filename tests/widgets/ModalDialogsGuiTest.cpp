@@ -45,6 +45,21 @@ TEST(ModalDialogs, OwnDialogsRunThroughTheSeam) {
   EXPECT_EQ(dialogs.modalDialogs[1], "Configuration");
 }
 
+// The real message box shows its caption as its window title, "Message" too, which the
+// framework takes for its own default and would leave out.
+TEST(ModalDialogs, RealMessageBoxesHaveTheirCaptionAsTitle) {
+  TestFrame frame;
+  for (const char* caption : {"Message", "Warning", "warning", "Missing Skins"}) {
+    for (wxWindow* parent : {static_cast<wxWindow*>(frame.get()), static_cast<wxWindow*>(nullptr)}) {
+      SCOPED_TRACE(caption);
+      wxString title = "(no box)";
+      AnswerNextMessageBox(&title);
+      EXPECT_EQ(ShowMessageBox("Could not load", caption, wxOK | wxCENTRE, parent), wxOK);
+      EXPECT_EQ(title, caption);
+    }
+  }
+}
+
 TEST(ModalDialogs, InstalledOnlyWhileInScope) {
   ModalDialogs* real = &GetModalDialogs();
   {

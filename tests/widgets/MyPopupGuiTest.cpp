@@ -464,6 +464,29 @@ TEST_F(PopupTest, IdleFieldDoesNotRepaintContinuously) {
 // painted by the field: in the background its owner gave it, and in the text box's
 // background where the owner gave none, as the Measurement page's rows do. Never the
 // toolkit's own light default.
+// Without its skin the arrow is still drawn, as the plain stand-in: a framed box with a "v"
+// in the field's right 15 pixels, so the field still reads as a choice.
+TEST_F(PopupTest, WithoutTheArrowSkinTheArrowIsItsStandIn) {
+  wxBitmap* const shipped[] = {g_skinPopupButton, g_skinPopupButtonMo};
+  wxBitmap missing, missingMo;  // as a skin that did not load
+  g_skinPopupButton = &missing;
+  g_skinPopupButtonMo = &missingMo;
+  MyPopupBase* field = Make(Kind::Popup, 0, 3);
+  const wxImage shot = GrabWindow(field);
+  g_skinPopupButton = shipped[0];
+  g_skinPopupButtonMo = shipped[1];
+  ASSERT_TRUE(shot.IsOk());
+  const int left = shot.GetWidth() - 15;
+  int frame = 0, inside = 0;
+  for (int y = 0; y < shot.GetHeight(); ++y) {
+    if (PixelAt(shot, left, y) == g_colourInputFg) ++frame;
+    for (int x = left + 3; x < shot.GetWidth() - 3; ++x)
+      if (y > 2 && y < shot.GetHeight() - 3 && PixelAt(shot, x, y) != g_colourInputBg) ++inside;
+  }
+  EXPECT_GE(frame, 13);   // the box's left edge
+  EXPECT_GT(inside, 3);   // and a mark inside it
+}
+
 TEST_F(PopupTest, EdgesAroundTheTextBoxShowTheFieldsColours) {
   const wxColour page(40, 50, 60), box(81, 91, 101), given(120, 20, 20);
   m_owner->SetBackgroundColour(page);

@@ -2,6 +2,8 @@
 
 #include <wx/textctrl.h>
 
+#include <vector>
+
 #include "widgets/ProgramFont.h"
 
 namespace {
@@ -46,6 +48,35 @@ TEST(NewStyledTextField, LooksLikeAFieldStyledAfterItWasMade) {
     }
   EXPECT_EQ(differing, 0);
   EXPECT_GT(text, 10);
+}
+
+// The fitting rule, with text measured as one pixel per character and point across and
+// two pixels per point down: the largest size, in half points, at which every text of the
+// group fits; never below 4 points; the font itself when all fit.
+TEST(FitFontToRoom, TheLargestHalfPointSizeAtWhichTheWholeGroupFits) {
+  const auto extent = [](const wxString& text, const wxFont& font) {
+    const double points = font.GetFractionalPointSize();
+    return wxSize(static_cast<int>(text.length() * points), static_cast<int>(2 * points));
+  };
+  const struct {
+    std::vector<wxString> texts;
+    wxSize room;
+    double points;
+  } cases[] = {
+      {{"abcd"}, {40, 0}, 8},              // fits as it is
+      {{"abcd", "abcdefghij"}, {75, 0}, 7.5},  // the longest decides for both
+      {{"abcdefghij", "abcd"}, {75, 0}, 7.5},
+      {{"abcdefghij"}, {71, 0}, 7},
+      {{"abcd"}, {40, 12}, 6},             // down, too: 2 x 6 = 12 rows
+      {{"a very long text indeed"}, {10, 0}, 4},  // never below 4 points
+      {{}, {1, 1}, 8},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.texts.empty() ? wxString("none") : c.texts.back());
+    wxFont font = ProgramFont(8);
+    font.SetFractionalPointSize(8);
+    EXPECT_EQ(FitFontToRoom(font, c.texts, c.room, extent).GetFractionalPointSize(), c.points);
+  }
 }
 
 }  // namespace

@@ -4,8 +4,10 @@
 #include <string>
 #include <vector>
 
+#include <wx/dcmemory.h>
 #include <wx/log.h>
 
+#include "settings/Settings.h"
 #include "support/TempDir.h"
 #include "widgets/ApplyButton.h"
 #include "widgets/SkinImages.h"
@@ -201,6 +203,35 @@ TEST_F(SkinImages, WithoutAnImgFolderEverySkinIsEmptyAndNothingIsSaid) {
   EXPECT_EQ(button.GetSize(), wxSize(15, 15));
   ApplyButton ok(frame.get(), 4026, *g_skinButOk, *g_skinButOkMo);
   EXPECT_EQ(ok.GetSize(), wxSize(36, 18));
+}
+
+// Without its picture a skin button shows its whole label inside its frame: a label longer
+// than the box ("Cancel" in 36 x 18, "DMX on") is drawn smaller, not cut at the frame.
+TEST_F(SkinImages, WithoutSkinsEveryStandInShowsItsWholeLabel) {
+  TempDir data;  // no img below it
+  LoadSkinImages(wxString::FromUTF8(data.str()));
+  SetDefaultInterfaceColours();
+  for (const Skin& skin : kSkins) {
+    const wxString label = SkinFallbackLabel(*skin.global);
+    if (label.empty()) continue;
+    SCOPED_TRACE(skin.file);
+    const wxSize size = SkinButtonSize(*skin.global);
+    wxBitmap bitmap(size.x, size.y, 24);
+    {
+      wxMemoryDC dc(bitmap);
+      DrawSkinStandIn(dc, wxRect(size), label, false);
+    }
+    const wxImage image = bitmap.ConvertToImage();
+    int text = 0, atTheFrame = 0;
+    for (int y = 1; y < size.y - 1; ++y)
+      for (int x = 1; x < size.x - 1; ++x) {
+        if (PixelAt(image, x, y) == g_colourInputBg) continue;
+        ++text;
+        if (x == 1 || x == size.x - 2) ++atTheFrame;
+      }
+    EXPECT_GT(text, 0);
+    EXPECT_EQ(atTheFrame, 0);
+  }
 }
 
 TEST_F(SkinImages, PngSkinsByTypeTheMapByContent) {

@@ -1,12 +1,50 @@
 #include "widgets/ModalDialogs.h"
 
+#include <string>
+
 #include <wx/colordlg.h>
 #include <wx/dirdlg.h>
 #include <wx/filedlg.h>
 #include <wx/msgdlg.h>
 #include <wx/progdlg.h>
 
+#include <gtk/gtk.h>
+
 namespace {
+
+// The framework leaves a message box's title empty when its caption is "Message", its own
+// default caption; the box would then have a blank title bar. This gives the box its
+// caption while the message is up.
+class CaptionAsTitle {
+ public:
+  explicit CaptionAsTitle(const wxString& caption) : m_caption(caption.utf8_str()) {
+    m_signal = g_signal_lookup("realize", GTK_TYPE_WIDGET);
+    if (m_signal && !m_caption.empty())
+      m_hook = g_signal_add_emission_hook(m_signal, 0, &CaptionAsTitle::OnRealize, this, nullptr);
+  }
+  ~CaptionAsTitle() {
+    if (m_hook) g_signal_remove_emission_hook(m_signal, m_hook);
+  }
+  CaptionAsTitle(const CaptionAsTitle&) = delete;
+  CaptionAsTitle& operator=(const CaptionAsTitle&) = delete;
+
+ private:
+  static gboolean OnRealize(GSignalInvocationHint*, guint count, const GValue* params,
+                            gpointer data) {
+    if (count < 1 || !G_VALUE_HOLDS_OBJECT(&params[0])) return TRUE;
+    auto* object = static_cast<GObject*>(g_value_get_object(&params[0]));
+    if (!GTK_IS_MESSAGE_DIALOG(object)) return TRUE;
+    GtkWindow* window = GTK_WINDOW(object);
+    const gchar* title = gtk_window_get_title(window);
+    if (!title || !*title)
+      gtk_window_set_title(window, static_cast<CaptionAsTitle*>(data)->m_caption.c_str());
+    return TRUE;  // stays until the box is closed
+  }
+
+  std::string m_caption;
+  guint m_signal = 0;
+  gulong m_hook = 0;
+};
 
 class RealProgress : public ProgressDialog {
  public:
@@ -24,6 +62,7 @@ class RealProgress : public ProgressDialog {
 class RealDialogs : public ModalDialogs {
  public:
   int ShowMessage(wxWindow* parent, const MessageRequest& r) override {
+    CaptionAsTitle title(r.caption);
     return wxMessageBox(r.text, r.caption, r.style, parent);
   }
 

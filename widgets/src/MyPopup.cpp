@@ -131,7 +131,8 @@ void MyPopupBase::Draw(wxDC& dc) {
   dc.SetBackground(wxBrush(UseBgCol() ? GetBackgroundColour() : m_bgColour));
   dc.Clear();
   const wxBitmap* arrow = m_hovered == 1 ? g_skinPopupButtonMo : g_skinPopupButton;
-  if (arrow && arrow->IsOk()) dc.DrawBitmap(*arrow, size.x - 15, 0, true);
+  // Without its skin the arrow is the plain stand-in, so the field still reads as a choice.
+  DrawSkinOrFallback(dc, arrow, wxPoint(size.x - 15, 0), true, m_hovered == 1, wxString());
 }
 
 void MyPopupBase::OnPaint(wxPaintEvent&) {

@@ -35,10 +35,12 @@ void MyXIcns::Draw(wxDC& dc) {
   dc.SetPen(*wxTRANSPARENT_PEN);
   dc.DrawRoundedRectangle(0, 0, size.x, size.y, 2);
   if (m_icon.IsOk()) dc.DrawBitmap(m_icon, 0, 0, false);
-  dc.SetFont(ProgramFont());
+  const int textX = (m_icon.IsOk() ? m_icon.GetWidth() : 0) + 5;
+  // A label longer than the button is drawn smaller rather than cut at its edge.
+  dc.SetFont(FitFontToRoom(dc, ProgramFont(), {m_label}, wxSize(size.x - textX - 1, size.y)));
   dc.SetTextForeground(m_hovered == 1 ? m_hoverColour : g_colourInputFg);
   dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
-  dc.DrawText(m_label, (m_icon.IsOk() ? m_icon.GetWidth() : 0) + 5, 0);
+  dc.DrawText(m_label, textX, 0);
 }
 
 void MyXIcns::OnPaint(wxPaintEvent&) {

@@ -223,8 +223,10 @@ void DrawSkinStandIn(wxDC& dc, const wxRect& rect, const wxString& label, bool h
   dc.SetBrush(wxBrush(fill));
   dc.DrawRectangle(rect);
   if (label.empty()) return;
-  // The caller's text keeps its own font and colour.
-  wxDCFontChanger font(dc, ProgramFont(rect.height < 16 ? 7 : 8));
+  // The caller's text keeps its own font and colour. A label longer than the box (Cancel
+  // in its 36 x 18) is drawn smaller, inside the frame, rather than cut.
+  wxDCFontChanger font(dc, FitFontToRoom(dc, ProgramFont(rect.height < 16 ? 7 : 8), {label},
+                                         wxSize(rect.width - 4, rect.height)));
   wxDCTextColourChanger colour(dc, text);
   dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
   const wxSize extent = dc.GetTextExtent(label);

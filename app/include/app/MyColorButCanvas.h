@@ -39,6 +39,7 @@ class MyColorButCanvas : public wxScrolledWindow {
   ProgramLabel* m_labelSelect = nullptr;
   ProgramLabel* m_labelImageBg = nullptr;
   ProgramLabel* m_labelHeading = nullptr;  ///< "Interface Color:"
+  ProgramLabel* m_themeNote = nullptr;     ///< "Applied whole at next start"
 
  private:
   void OnPaint(wxPaintEvent& event);

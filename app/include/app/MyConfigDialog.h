@@ -94,7 +94,7 @@ class MyConfigDialog : public wxDialog {
   /// Ends the modal run, or hides the dialog when it is not running modally.
   void Dismiss(int result);
 
-  ProgramLabel* AddLabel(const wxString& text, wxPoint pos, int points = 8);
+  ProgramLabel* AddLabel(const wxString& text, wxPoint pos, const wxFont& font);
   wxTextCtrl* AddField(int id, const wxString& text, wxPoint pos, wxSize size);
 
   std::unique_ptr<DialogPlacement> m_placement;  // OK and Cancel follow the client size

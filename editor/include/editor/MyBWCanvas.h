@@ -107,6 +107,7 @@ class MyBWCanvas : public wxScrolledWindow {
 
  private:
   ProgramLabel* AddLabel(const wxString& text, int y);
+  wxFont m_labelFont;  // one size for every label of the page, the size the longest fits
   wxTextCtrl* AddTextField(wxWindowID id, int x, int y, int width);
   ApplyButton* AddFileButton(wxWindowID id, int x, int y);
   MyXIcns* AddCommandButton(wxWindowID id, const wxBitmap* icon, const wxString& label, int x,
