@@ -22,6 +22,7 @@
 #include "app/FrameFixture.h"
 
 #include "channels/MyMeasureCanvas.h"
+#include "editor/MyBWCanvas.h"
 
 namespace {
 

@@ -595,14 +595,21 @@ TEST(SideFileWriters, AKilledSaveLeavesEachFileOldOrNewWhole) {
 TEST(SideFileWriters, StoppedDuringTheRenamesTheFilesBeforeAreNewTheRestOld) {
   TempDir dir, scratch;
   FullSet oldSet(32, 10, "old"), newSet(48, 20, "new");
+  // Every file of the new set differs from the old one's, the pictures of the icon too.
+  newSet.icon = Pattern(72, 72);
+  newSet.sources.icon = newSet.sources.mask = newSet.icon.get();
   ASSERT_TRUE(newSet.SaveTo(scratch.str()).failures.empty());
   const auto after = Contents(scratch.str());
+  ASSERT_TRUE(oldSet.SaveTo(dir.str()).failures.empty());
+  const auto before = Contents(dir.str());
   const std::vector<std::string> names = FullSet::Names();
+  for (const std::string& name : names) ASSERT_NE(before.at(name), after.at(name)) << name;
   auto expectStoppedAt = [&](size_t k) {
     const auto now = Contents(dir.str());
     ASSERT_EQ(now.size(), names.size());
     for (size_t i = 0; i < names.size(); ++i)
-      EXPECT_EQ(now.at(names[i]) == after.at(names[i]), i + 1 < k) << names[i];
+      EXPECT_TRUE(now.at(names[i]) == (i + 1 < k ? after : before).at(names[i]))
+          << names[i] << (i + 1 < k ? " is not new" : " is not old");
     EXPECT_EQ(HiddenCount(dir.str()), 0u);
   };
 
@@ -646,7 +653,8 @@ TEST(SideFileWriters, StoppedDuringTheRenamesTheFilesBeforeAreNewTheRestOld) {
     // The dead save's temporaries stay until the next save of the same files.
     const auto now = Contents(dir.str());
     for (size_t i = 0; i < names.size(); ++i)
-      EXPECT_EQ(now.at(names[i]) == after.at(names[i]), i + 1 < k) << names[i];
+      EXPECT_TRUE(now.at(names[i]) == (i + 1 < k ? after : before).at(names[i]))
+          << names[i] << (i + 1 < k ? " is not new" : " is not old");
   }
   ASSERT_TRUE(oldSet.SaveTo(dir.str()).failures.empty());
   EXPECT_EQ(HiddenCount(dir.str()), 0u);
