@@ -9,6 +9,7 @@
 
 #include <fcntl.h>
 #include <stdio.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -67,7 +68,8 @@ void BM_RenameWindow(benchmark::State& state) {
     for (size_t i = 0; i < std::size(kFiles); ++i)
       if (!staged.Stage(wxString::FromUTF8(dir.File(kFiles[i].name)), bytes[i], reason))
         state.SkipWithError(reason.c_str());
-    g_times = RenameTimes{true};
+    g_times = RenameTimes();
+    g_times.armed = true;
     wxString failed;
     const auto start = Clock::now();
     if (!staged.Commit(failed, reason)) state.SkipWithError(reason.c_str());

@@ -126,7 +126,15 @@ std::string ErrorText(int error) {
 
 StagedFiles::~StagedFiles() { Discard(); }
 
+void StagedFiles::ReleaseOldFiles() {
+  for (Entry& entry : m_entries) {
+    if (entry.old >= 0) ::close(entry.old);
+    entry.old = -1;
+  }
+}
+
 void StagedFiles::Discard() {
+  ReleaseOldFiles();
   for (const Entry& entry : m_entries) ::unlink(entry.temp.c_str());
   m_entries.clear();
 }
@@ -178,7 +186,10 @@ bool StagedFiles::Stage(const wxString& path, const std::string& bytes, std::str
     reason = ErrorText(error);
     return false;
   }
-  m_entries.push_back({path, temp, target});
+  // Held until every rename is done: a rename that drops the last reference to the file it
+  // replaces also frees it, which takes milliseconds on a journalling file system.
+  const int held = ::open(target.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+  m_entries.push_back({path, temp, target, held});
   return true;
 }
 
@@ -200,6 +211,7 @@ bool StagedFiles::Commit(wxString& failedPath, std::string& reason) {
       break;
     }
   }
+  ReleaseOldFiles();
   for (size_t i = 0; i < done; ++i) m_renamed.push_back(m_entries[i].path);
   if (error != 0) {
     failedPath = m_entries[done].path;

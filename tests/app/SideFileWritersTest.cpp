@@ -575,7 +575,9 @@ TEST(SideFileWriters, AKilledSaveLeavesEachFileOldOrNewWhole) {
     ASSERT_EQ(now.size(), before.size()) << "kill " << kill;
     for (const auto& [name, bytes] : now)
       EXPECT_TRUE(bytes == before.at(name) || bytes == after.at(name)) << "kill " << kill << ": " << name;
-    if (now.at("Lamp.ibl") == after.at("Lamp.ibl")) EXPECT_EQ(now, after) << "kill " << kill;
+    if (now.at("Lamp.ibl") == after.at("Lamp.ibl")) {
+      EXPECT_TRUE(now == after) << "kill " << kill << ": a new set file beside old side files";
+    }
     const bool isOld = now == before, isNew = now == after;
     sawOld += isOld;
     sawNew += isNew;

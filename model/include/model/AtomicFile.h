@@ -43,7 +43,9 @@ class StagedFiles {
     wxString path;
     std::string temp;
     std::string target;
+    int old = -1;  // the file the rename replaces, kept open until all renames are done
   };
+  void ReleaseOldFiles();
   std::vector<Entry> m_entries;
   std::vector<wxString> m_renamed;
 };
