@@ -21,6 +21,7 @@ void Bind(const wxString& name, wxString& sourceFolder, const wxString& folder, 
 // that begins with it, after blanks. The lines are decoded as the set reader decodes them.
 bool HasHeaderSection(const wxString& path) {
   TextLines file;
+  file.DecodeEachLine();
   if (!file.Open(path)) return false;
   std::string_view line;
   while (file.Next(line)) {

@@ -61,7 +61,10 @@ std::vector<SideFileStep> PlanSideFiles(const sIBLClass& set, const wxString& fo
     if (!IsPresentName(*e.name)) continue;
     SideFileStep step{e.data, SideFileAction::kWrite, JoinSidePath(folder, *e.name), wxString()};
     if (!StaysInFolder(*e.name)) {
+      // It has no place in folder; joined to it, an absolute name would read as a path
+      // that is neither the name nor anywhere the file could go.
       step.action = SideFileAction::kRefuse;
+      step.destination = *e.name;
     } else if (!e.sourceFolder->empty()) {
       step.source = JoinSidePath(*e.sourceFolder, *e.name);
       step.action =

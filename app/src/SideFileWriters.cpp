@@ -207,9 +207,12 @@ SaveResult SaveSetWithSideFiles(sIBLClass& set, const wxString& path, const wxSt
   if (!setStaged) result.failures.push_back({path, Utf8(reason)});
   if (!result.failures.empty()) return result;  // staged drops its temporaries
 
+  // Every check, message and temporary is done by now: nothing stands between the renames.
   wxString failedPath;
-  result.unchanged = false;
-  if (!staged.Commit(failedPath, reason)) {
+  const bool committed = staged.Commit(failedPath, reason);
+  result.replaced = staged.Renamed();
+  result.unchanged = result.replaced.empty();
+  if (!committed) {
     result.failures.push_back({failedPath, Utf8(reason)});
     return result;
   }
@@ -239,7 +242,12 @@ wxString SaveFailureText(const SaveResult& result) {
   wxString text = all.size() == 1 ? "This file could not be saved:"
                                   : "These files could not be saved:";
   text += list(all);
-  text += result.unchanged ? "\nNothing was saved; the files already there are unchanged."
-                           : "\nThe files before it were saved; the set file is unchanged.";
+  if (result.unchanged) {
+    text += "\nNothing was saved; the files already there are unchanged.";
+  } else {
+    text += result.replaced.size() == 1 ? "\nThe set file is unchanged; this file was already replaced:"
+                                        : "\nThe set file is unchanged; these files were already replaced:";
+    for (const wxString& path : result.replaced) text += "\n" + path;
+  }
   return text;
 }

@@ -126,7 +126,15 @@ std::string ErrorText(int error) {
 
 StagedFiles::~StagedFiles() { Discard(); }
 
+void StagedFiles::ReleaseOldFiles() {
+  for (Entry& entry : m_entries) {
+    if (entry.old >= 0) ::close(entry.old);
+    entry.old = -1;
+  }
+}
+
 void StagedFiles::Discard() {
+  ReleaseOldFiles();
   for (const Entry& entry : m_entries) ::unlink(entry.temp.c_str());
   m_entries.clear();
 }
@@ -178,30 +186,42 @@ bool StagedFiles::Stage(const wxString& path, const std::string& bytes, std::str
     reason = ErrorText(error);
     return false;
   }
-  m_entries.push_back({path, temp, target});
+  // Held until every rename is done: a rename that drops the last reference to the file it
+  // replaces also frees it, which takes milliseconds on a journalling file system.
+  const int held = ::open(target.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+  m_entries.push_back({path, temp, target, held});
   return true;
 }
 
 bool StagedFiles::Commit(wxString& failedPath, std::string& reason) {
+  // Everything but the renames is done first, so they follow each other as closely as
+  // they can: a crash between two of them leaves the ones before it done.
   std::vector<std::string> folders;
-  bool ok = true;
-  size_t done = 0;
-  for (; done < m_entries.size(); ++done) {
-    const Entry& entry = m_entries[done];
-    if (::rename(entry.temp.c_str(), entry.target.c_str()) != 0) {
-      failedPath = entry.path;
-      reason = ErrorText(errno);
-      ok = false;
-      break;
-    }
+  for (const Entry& entry : m_entries) {
     const std::string folder = FolderOf(entry.target);
     if (std::find(folders.begin(), folders.end(), folder) == folders.end()) folders.push_back(folder);
+  }
+  m_renamed.clear();
+  m_renamed.reserve(m_entries.size());
+  size_t done = 0;
+  int error = 0;
+  for (; done < m_entries.size(); ++done) {
+    if (::rename(m_entries[done].temp.c_str(), m_entries[done].target.c_str()) != 0) {
+      error = errno;
+      break;
+    }
+  }
+  ReleaseOldFiles();
+  for (size_t i = 0; i < done; ++i) m_renamed.push_back(m_entries[i].path);
+  if (error != 0) {
+    failedPath = m_entries[done].path;
+    reason = ErrorText(error);
   }
   m_entries.erase(m_entries.begin(), m_entries.begin() + static_cast<std::ptrdiff_t>(done));
   Discard();
   // Make the renames themselves durable; the new contents are in place either way.
   for (const std::string& folder : folders) FsyncFolder(folder);
-  return ok;
+  return error == 0;
 }
 
 bool WriteFileAtomically(const wxString& path, const std::string& bytes, std::string* reason) {

@@ -14,7 +14,7 @@ void ResetToNewDocument(sIBLClass& set, sIBLLamp& fixture) {
   std::fill(std::begin(fixture.frameColor), std::end(fixture.frameColor), 0.0);
   fixture.multi = 1.0;
 
-  for (wxString* text : {&fixture.name, &fixture.imageFile, &fixture.maskFile,
+  for (wxString* text : {&fixture.name, &fixture.comment, &fixture.imageFile, &fixture.maskFile,
                          &fixture.objectFile, &fixture.frameFile, &fixture.imageSourceFolder,
                          &fixture.maskSourceFolder, &fixture.objectSourceFolder,
                          &fixture.frameSourceFolder})

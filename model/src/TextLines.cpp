@@ -215,6 +215,7 @@ bool TextLines::Assign(std::string bytes) {
 
 void TextLines::Rewind() {
   m_pos = 0;
+  m_lineLatin1 = false;
   m_emptyFirstLine = m_startsWithEmptyLine;
 }
 
@@ -243,6 +244,7 @@ bool TextLines::Decode() {
 void TextLines::DecodeText() {
   m_pos = 0;
   m_latin1 = false;
+  m_lineLatin1 = false;
   m_emptyFirstLine = false;
   std::string().swap(m_converted);
   struct Mark {
@@ -307,6 +309,7 @@ bool TextLines::CountLines() {
 bool TextLines::Next(std::string_view& line) {
   if (m_emptyFirstLine) {
     m_emptyFirstLine = false;
+    m_lineLatin1 = false;
     line = std::string_view();
     return true;
   }
@@ -318,7 +321,8 @@ bool TextLines::Next(std::string_view& line) {
   if (stop == end) m_pos = m_size;
   else if (*stop == '\r' && stop + 1 < end && stop[1] == '\n') m_pos += length + 2;
   else m_pos += length + 1;
-  if (!m_latin1) {
+  m_lineLatin1 = m_latin1 && !(m_eachLine && IsValidUtf8(start, length));
+  if (!m_lineLatin1) {
     line = std::string_view(start, length);
     return true;
   }

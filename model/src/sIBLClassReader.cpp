@@ -229,6 +229,9 @@ bool sIBLClass::ReadFile(const wxString& filePath, std::string* refusal) {
     return false;
   }
   TextLines file;
+  // Texts are written as UTF-8 and file names as the bytes they were read from, so one
+  // file may hold both: each line is decoded on its own.
+  file.DecodeEachLine();
   if (!file.Open(filePath)) {
     if (refusal && file.TooLarge()) *refusal = file.Error();
     return false;

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,6 +22,7 @@
 #include "app/FrameFixture.h"
 
 #include "channels/MyMeasureCanvas.h"
+#include "editor/MyBWCanvas.h"
 
 namespace {
 
@@ -277,6 +279,75 @@ TEST_F(DocumentCommandsTest, NewForgetsThePathAndGivesABlackIcon) {
   g_currentSet.name = "Fresh";
   Menu(kIdSaveAs);
   EXPECT_EQ(m_dialogs.folders.size(), 1u);
+}
+
+// Every field New empties, typed into its box, then New and Save As into a new folder:
+// the box shows and the file holds what a New from the start gives, byte for byte.
+TEST_F(DocumentCommandsTest, NewEmptiesEveryFieldItResets) {
+  using Frame = MyFrame;
+  const struct Row {
+    const char* label;
+    wxTextCtrl* (*box)(Frame&);
+    const char* typed;
+    wxString (*saved)(const sIBLClass&);
+  } rows[] = {
+      {"Author", [](Frame& f) { return f.m_authorText; }, "Bench Author",
+       [](const sIBLClass& s) { return s.author; }},
+      {"Location", [](Frame& f) { return f.m_locationText; }, "Lab 2",
+       [](const sIBLClass& s) { return s.location; }},
+      {"Comment", [](Frame& f) { return f.m_commentText; }, "set note",
+       [](const sIBLClass& s) { return s.comment; }},
+      {"Link", [](Frame& f) { return f.m_linkText; }, "http://example.org",
+       [](const sIBLClass& s) { return s.link; }},
+      {"Measurement Comment", [](Frame& f) { return f.m_measurePage->m_commentText; },
+       "measured on bench", [](const sIBLClass& s) { return s.lights.at(0)->comment; }},
+      {"fixture name", [](Frame& f) { return f.m_editorPage->m_nameText; }, "Panel",
+       [](const sIBLClass& s) { return s.lights.at(0)->name; }},
+      {"colour", [](Frame& f) { return f.m_editorPage->m_colorText; }, "0.2,0.3,0.4",
+       [](const sIBLClass& s) {
+         const double* c = s.lights.at(0)->color;
+         return wxString::Format("%g,%g,%g", c[0], c[1], c[2]);
+       }},
+      {"DMX base", [](Frame& f) { return f.m_editorPage->m_dmxBaseText; }, "100",
+       [](const sIBLClass& s) { return wxString::Format("%d", s.lights.at(0)->dmxBase); }},
+      {"DMX offset", [](Frame& f) { return f.m_editorPage->m_dmxOffsetText; }, "7",
+       [](const sIBLClass& s) { return wxString::Format("%d", s.lights.at(0)->dmxOffset); }},
+  };
+  auto saveInto = [this](const std::string& name, const char* setName) {
+    m_frame->m_nameText->SetValue(setName);
+    const std::string folder = m_sets.File(name);
+    fs::create_directory(folder);
+    m_dialogs.folderAnswers.push_back(W(folder));
+    Menu(kIdSaveAs);
+    EXPECT_TRUE(m_dialogs.messages.empty());
+    return folder + "/" + setName + ".ibl";
+  };
+  auto readBack = [](const std::string& path) {
+    auto set = std::make_unique<sIBLClass>();
+    EXPECT_TRUE(set->ReadFile(W(path)));
+    if (set->lights.empty()) set->AddLight();
+    return set;
+  };
+
+  Menu(kIdNew);
+  std::vector<wxString> freshShown;
+  for (const Row& row : rows) freshShown.push_back(row.box(*m_frame)->GetValue());
+  const std::string freshPath = saveInto("fresh", "Set Two");
+  const auto fresh = readBack(freshPath);
+
+  Menu(kIdNew);
+  for (const Row& row : rows) row.box(*m_frame)->SetValue(row.typed);
+  const auto filled = readBack(saveInto("one", "Set One"));
+  for (const Row& row : rows)  // else the row would test nothing
+    EXPECT_NE(row.saved(*filled), row.saved(*fresh)) << row.label << " did not reach the file";
+
+  Menu(kIdNew);
+  for (size_t i = 0; i < std::size(rows); ++i)
+    EXPECT_EQ(rows[i].box(*m_frame)->GetValue(), freshShown[i]) << rows[i].label;
+  const std::string againPath = saveInto("two", "Set Two");
+  const auto again = readBack(againPath);
+  for (const Row& row : rows) EXPECT_EQ(row.saved(*again), row.saved(*fresh)) << row.label;
+  EXPECT_EQ(TempDir::Read(againPath), TempDir::Read(freshPath));
 }
 
 TEST_F(DocumentCommandsTest, SaveAsWarnsThenStopsOnAShortName) {

@@ -389,7 +389,7 @@ TEST_F(MyFrameTest, ResetEmptiesTheFixtureAndHeaderAndRefreshShowsTheSet) {
   fixture.dmxMultiply = 2;
   fixture.dmxOffset = 3;
   fixture.type = 3;
-  fixture.comment = "kept";
+  fixture.comment = "bench note";
   fixture.kelvin = 3200;
   fixture.burnTime = 12;
   for (int i = 0; i < 2; ++i) {
@@ -422,10 +422,10 @@ TEST_F(MyFrameTest, ResetEmptiesTheFixtureAndHeaderAndRefreshShowsTheSet) {
     EXPECT_EQ(fixture.frameColor[i], 0.0);
   }
   EXPECT_EQ(fixture.multi, 1.0);
-  for (const wxString* text : {&fixture.name, &fixture.imageFile, &fixture.maskFile,
-                               &fixture.objectFile, &fixture.frameFile, &fixture.imageSourceFolder,
-                               &fixture.maskSourceFolder, &fixture.objectSourceFolder,
-                               &fixture.frameSourceFolder})
+  for (const wxString* text : {&fixture.name, &fixture.comment, &fixture.imageFile,
+                               &fixture.maskFile, &fixture.objectFile, &fixture.frameFile,
+                               &fixture.imageSourceFolder, &fixture.maskSourceFolder,
+                               &fixture.objectSourceFolder, &fixture.frameSourceFolder})
     EXPECT_TRUE(text->empty());
   EXPECT_EQ(fixture.dmxBase, 0);
   EXPECT_EQ(fixture.dmxMultiply, 1.0);
@@ -436,7 +436,6 @@ TEST_F(MyFrameTest, ResetEmptiesTheFixtureAndHeaderAndRefreshShowsTheSet) {
   EXPECT_TRUE(fixture.whitepoints.empty());
   EXPECT_EQ(fixture.wpSelect, -1);
   // The rest of the fixture stays.
-  EXPECT_EQ(fixture.comment, "kept");
   EXPECT_EQ(fixture.kelvin, 3200);
   EXPECT_EQ(fixture.burnTime, 12);
 

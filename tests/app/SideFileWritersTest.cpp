@@ -23,12 +23,35 @@
 #include "support/FileSizeLimit.h"
 #include "support/TempDir.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+namespace {
+
+// Where a test stops a save: at the at-th rename from now on, which fails, or kills the
+// process as a crash would.
+struct RenameStop {
+  int at = 0;
+  bool kill = false;
+  int seen = 0;
+} g_renameStop;
+
+}  // namespace
+
+// Every rename the save makes comes here first.
+extern "C" int rename(const char* from, const char* to) noexcept {
+  if (++g_renameStop.seen == g_renameStop.at) {
+    if (g_renameStop.kill) ::raise(SIGKILL);
+    errno = EIO;
+    return -1;
+  }
+  return ::renameat(AT_FDCWD, from, AT_FDCWD, to);
+}
 
 namespace {
 
@@ -337,8 +360,16 @@ TEST(SideFileWriters, NothingLandsOutsideTheFolderSavedTo) {
   ASSERT_EQ(result.failures.size(), 5u);
   for (const SaveFailure& failure : result.failures)
     EXPECT_EQ(failure.reason, "outside the set's folder") << failure.path;
-  EXPECT_EQ(result.failures[0].path, W(set + "/../x_thumb.jpg"));
-  EXPECT_NE(SaveFailureText(result).find("x_thumb.jpg (outside the set's folder)"), wxString::npos);
+  // Each is named as the set holds it, not joined to the folder ("<folder>//<absolute>").
+  const std::vector<wxString> named = {"../x_thumb.jpg", "../../foreign.jpg",
+                                       W(dir.File("abs/x.exr")), "a/../../x_mask.jpg",
+                                       "..\\x.obj"};
+  for (size_t i = 0; i < named.size(); ++i) EXPECT_EQ(result.failures[i].path, named[i]);
+  EXPECT_NE(SaveFailureText(result).find("\n../x_thumb.jpg (outside the set's folder)"),
+            wxString::npos);
+  EXPECT_NE(SaveFailureText(result).find("\n" + W(dir.File("abs/x.exr")) +
+                                         " (outside the set's folder)"),
+            wxString::npos);
   std::vector<std::string> found;
   for (const auto& entry : fs::recursive_directory_iterator(dir.path()))
     if (entry.is_regular_file()) found.push_back(fs::relative(entry.path(), dir.path()).string());
@@ -509,9 +540,11 @@ TEST(SideFileWriters, NoSaveWritesThroughALinkOrIntoADevice) {
   }
 }
 
-// A save killed at a dozen moments: the folder then holds the old set or the new set, byte
-// for byte, never a mix; the next save removes what the killed ones left.
-TEST(SideFileWriters, AKilledSaveLeavesTheOldSetOrTheNewOne) {
+// A save killed at a dozen moments: every file is then its old or its new self byte for
+// byte, and a new set file comes only with every side file new (a kill during the renames
+// may leave new side files beside the old set file); the next save removes what the killed
+// ones left.
+TEST(SideFileWriters, AKilledSaveLeavesEachFileOldOrNewWhole) {
   TempDir dir, scratch;
   FullSet oldSet(64, 10, "old");
   ASSERT_TRUE(oldSet.SaveTo(dir.str()).failures.empty());
@@ -539,11 +572,16 @@ TEST(SideFileWriters, AKilledSaveLeavesTheOldSetOrTheNewOne) {
     ::kill(child, SIGKILL);
     waitpid(child, nullptr, 0);
     const auto now = Contents(dir.str());
+    ASSERT_EQ(now.size(), before.size()) << "kill " << kill;
+    for (const auto& [name, bytes] : now)
+      EXPECT_TRUE(bytes == before.at(name) || bytes == after.at(name)) << "kill " << kill << ": " << name;
+    if (now.at("Lamp.ibl") == after.at("Lamp.ibl")) {
+      EXPECT_TRUE(now == after) << "kill " << kill << ": a new set file beside old side files";
+    }
     const bool isOld = now == before, isNew = now == after;
-    EXPECT_TRUE(isOld || isNew) << "kill " << kill << " left a mix";
     sawOld += isOld;
     sawNew += isNew;
-    if (isNew) {
+    if (!isOld) {
       ASSERT_TRUE(oldSet.SaveTo(dir.str()).failures.empty());  // back to the old set
     }
   }
@@ -551,6 +589,77 @@ TEST(SideFileWriters, AKilledSaveLeavesTheOldSetOrTheNewOne) {
   ASSERT_TRUE(newSet.SaveTo(dir.str()).failures.empty());
   EXPECT_EQ(Contents(dir.str()), after);
   EXPECT_EQ(HiddenCount(dir.str()), 0u) << "a killed save's temporaries stayed";
+}
+
+// The renames run in the order of FullSet::Names(), the set file last. Stopped at the k-th,
+// by a failure or by a kill, the files before it are new and the rest, the set file among
+// them, old; every file whole, and no temporary stays.
+TEST(SideFileWriters, StoppedDuringTheRenamesTheFilesBeforeAreNewTheRestOld) {
+  TempDir dir, scratch;
+  FullSet oldSet(32, 10, "old"), newSet(48, 20, "new");
+  // Every file of the new set differs from the old one's, the pictures of the icon too.
+  newSet.icon = Pattern(72, 72);
+  newSet.sources.icon = newSet.sources.mask = newSet.icon.get();
+  ASSERT_TRUE(newSet.SaveTo(scratch.str()).failures.empty());
+  const auto after = Contents(scratch.str());
+  ASSERT_TRUE(oldSet.SaveTo(dir.str()).failures.empty());
+  const auto before = Contents(dir.str());
+  const std::vector<std::string> names = FullSet::Names();
+  for (const std::string& name : names) ASSERT_NE(before.at(name), after.at(name)) << name;
+  auto expectStoppedAt = [&](size_t k) {
+    const auto now = Contents(dir.str());
+    ASSERT_EQ(now.size(), names.size());
+    for (size_t i = 0; i < names.size(); ++i)
+      EXPECT_TRUE(now.at(names[i]) == (i + 1 < k ? after : before).at(names[i]))
+          << names[i] << (i + 1 < k ? " is not new" : " is not old");
+    EXPECT_EQ(HiddenCount(dir.str()), 0u);
+  };
+
+  for (size_t k = 1; k <= names.size(); ++k) {
+    SCOPED_TRACE("rename " + std::to_string(k) + " fails");
+    ASSERT_TRUE(oldSet.SaveTo(dir.str()).failures.empty());
+    g_renameStop = {static_cast<int>(k), false, 0};
+    const SaveResult result = newSet.SaveTo(dir.str());
+    g_renameStop = {};
+    expectStoppedAt(k);
+    EXPECT_FALSE(result.setFileWritten);
+    ASSERT_EQ(result.failures.size(), 1u);
+    EXPECT_EQ(result.failures[0].path, W(dir.File(names[k - 1])));
+    EXPECT_EQ(result.failures[0].reason, "input/output error");
+    EXPECT_EQ(result.replaced.size(), k - 1);
+    EXPECT_EQ(result.unchanged, k == 1);
+    // The message says what is on disk: nothing changed, or which files are already new.
+    const wxString text = SaveFailureText(result);
+    if (k == 1) {
+      EXPECT_TRUE(text.EndsWith("Nothing was saved; the files already there are unchanged.")) << text;
+    } else {
+      wxString replaced = k == 2 ? "this file was already replaced:" : "these files were already replaced:";
+      for (size_t i = 0; i + 1 < k; ++i) replaced += "\n" + W(dir.File(names[i]));
+      EXPECT_TRUE(text.EndsWith("\nThe set file is unchanged; " + replaced)) << text;
+    }
+  }
+
+  for (size_t k = 1; k <= names.size(); ++k) {
+    SCOPED_TRACE("killed at rename " + std::to_string(k));
+    ASSERT_TRUE(oldSet.SaveTo(dir.str()).failures.empty());
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      g_renameStop = {static_cast<int>(k), true, 0};
+      newSet.SaveTo(dir.str());
+      _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    // The dead save's temporaries stay until the next save of the same files.
+    const auto now = Contents(dir.str());
+    for (size_t i = 0; i < names.size(); ++i)
+      EXPECT_TRUE(now.at(names[i]) == (i + 1 < k ? after : before).at(names[i]))
+          << names[i] << (i + 1 < k ? " is not new" : " is not old");
+  }
+  ASSERT_TRUE(oldSet.SaveTo(dir.str()).failures.empty());
+  EXPECT_EQ(HiddenCount(dir.str()), 0u);
 }
 
 // A disk that fills up half-way: nothing of the folder changes, no temporary stays, and the

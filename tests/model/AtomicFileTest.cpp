@@ -244,3 +244,40 @@ TEST(AtomicFile, TemporaryFilesOfRunningSavesStay) {
 }
 
 }  // namespace
+
+namespace {
+
+size_t OpenFileCount() { return EntryCount("/proc/self/fd"); }
+
+// The files a commit replaces are held open until its renames are done; none of them, nor
+// anything else, stays open after a commit, a discard or the end of the group.
+TEST(AtomicFile, StagedFilesLeaveNoFileOpen) {
+  TempDir dir;
+  dir.Write("a.txt", "old a");
+  dir.Write("b.txt", "old b");
+  fs::create_symlink(dir.File("b.txt"), dir.File("link.txt"));
+  const size_t before = OpenFileCount();
+  std::string reason;
+  wxString failed;
+  for (int ending = 0; ending < 3; ++ending) {
+    SCOPED_TRACE(ending);
+    {
+      StagedFiles staged;
+      for (const char* name : {"a.txt", "link.txt", "new.txt"})
+        ASSERT_TRUE(staged.Stage(Wx(dir.File(name)), "new", reason)) << reason;
+      if (ending == 0) {
+        ASSERT_TRUE(staged.Commit(failed, reason)) << reason;
+      } else if (ending == 1) {
+        staged.Discard();
+      }
+    }
+    EXPECT_EQ(OpenFileCount(), before);
+  }
+  EXPECT_EQ(TempDir::Read(dir.File("a.txt")), "new");
+  EXPECT_EQ(TempDir::Read(dir.File("link.txt")), "new");
+  EXPECT_FALSE(fs::is_symlink(dir.File("link.txt")));
+  EXPECT_EQ(TempDir::Read(dir.File("b.txt")), "old b");
+  EXPECT_EQ(EntryCount(dir.path()), 4u);  // no temporary stays
+}
+
+}  // namespace

@@ -56,8 +56,8 @@ TEST(ResetToNewDocument, GivesAnEmptyUnitFixtureAndEmptiesTheHeaderTexts) {
   ResetToNewDocument(doc.set, *doc.fixture);
   const sIBLLamp& f = *doc.fixture;
 
-  for (const wxString* text : {&f.name, &f.imageFile, &f.maskFile, &f.objectFile, &f.frameFile,
-                               &f.imageSourceFolder, &f.maskSourceFolder,
+  for (const wxString* text : {&f.name, &f.comment, &f.imageFile, &f.maskFile, &f.objectFile,
+                               &f.frameFile, &f.imageSourceFolder, &f.maskSourceFolder,
                                &f.objectSourceFolder, &f.frameSourceFolder})
     EXPECT_EQ(*text, "");
   for (double c : f.color) EXPECT_EQ(c, 1.0);
@@ -89,7 +89,6 @@ TEST(ResetToNewDocument, KeepsWhatNewDoesNotTouch) {
   ResetToNewDocument(doc.set, *doc.fixture);
   const sIBLLamp& f = *doc.fixture;
 
-  EXPECT_EQ(f.comment, "fixture text");
   EXPECT_EQ(f.gamma, 3);
   EXPECT_EQ(f.saturation, 3);
   EXPECT_EQ(f.distance, 3);

@@ -161,6 +161,35 @@ TEST(TextLines, RefusesFilesItCannotHoldAndEndlessLines) {
   }
 }
 
+// Line by line, a file that is not UTF-8 throughout keeps its UTF-8 lines and reads only
+// the others as Latin-1, and says which each was; a whole-file decision would turn the
+// UTF-8 lines into Latin-1 pairs ("\xC3\x83\xC2\xA9" for an e acute).
+TEST(TextLines, EachLineOnItsOwnWhereTheFileMixesEncodings) {
+  const struct {
+    const char* label;
+    std::string bytes;
+    std::vector<std::pair<std::string, bool>> lines;  // as UTF-8, and whether Latin-1
+  } cases[] = {
+      {"mixed", "Caf\xC3\xA9\r\nic\xF4ne\r\n\r\nplain",
+       {{"Caf\xC3\xA9", false}, {"ic\xC3\xB4ne", true}, {"", false}, {"plain", false}}},
+      {"Latin-1 throughout", "\xE9t\xE9\n\xFF", {{"\xC3\xA9t\xC3\xA9", true}, {"\xC3\xBF", true}}},
+      {"UTF-8 throughout", "\xC3\xA9\n\xE2\x82\xAC", {{"\xC3\xA9", false}, {"\xE2\x82\xAC", false}}},
+      {"UTF-8 mark that does not fit", "\xEF\xBB\xBF\xC3\xA9\n\xE9",
+       {{"\xC3\xA9", false}, {"\xC3\xA9", true}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    TextLines file;
+    file.DecodeEachLine();
+    ASSERT_TRUE(file.Assign(c.bytes));
+    std::vector<std::pair<std::string, bool>> lines;
+    std::string_view line;
+    while (file.Next(line)) lines.emplace_back(std::string(line), file.Latin1());
+    EXPECT_EQ(lines, c.lines);
+    EXPECT_EQ(file.LineCount(), c.lines.size());
+  }
+}
+
 // Reading again from the start gives the same lines, the empty first line of a mark that
 // does not fit included.
 TEST(TextLines, RewindGivesTheLinesAgain) {

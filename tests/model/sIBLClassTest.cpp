@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
+#include <vector>
 #include <wx/strconv.h>
 
 #include "model/FileNameBytes.h"
@@ -268,6 +270,62 @@ TEST(sIBLClass, FileNamesKeepTheBytesOfTheSetFile) {
     EXPECT_EQ(Bytes(light.objectFile), c.other);
     EXPECT_EQ(Bytes(light.frameFile), c.other);
     EXPECT_EQ(set.FileBytes(3.0), file);
+  }
+}
+
+// Three sets opened and saved three times over in a folder whose name is not UTF-8: the
+// first save may change the bytes (texts become UTF-8), no later one does; the texts read
+// as when first opened and the file names keep their bytes, whatever mix the file held.
+TEST(sIBLClass, TextsAndNamesSurviveEveryRoundTrip) {
+  ScopedFileNameConversion conversion;
+  const struct Case {
+    const char* label;
+    std::string file;
+    std::string icon, image;  // the names' bytes
+  } cases[] = {
+      {"Latin-1",
+       "[Header]\r\nName = \"Caf\xE9 Latin1 name\"\r\nComment = \"comment \xE9\"\r\n"
+       "ICOfile = \"ic\xF4ne.png\"\r\n[Beamwright]\r\n; r\xE9glage\r\nBWname = \"L\xE4mpe\"\r\n"
+       "BWfile = \"l\xE4mpe.exr\"\r\n",
+       "ic\xF4ne.png", "l\xE4mpe.exr"},
+      {"UTF-8 with a Latin-1 icon name",
+       "[Header]\r\nName = \"Caf\xC3\xA9 Latin1 name\"\r\nComment = \"comment \xC3\xA9\"\r\n"
+       "ICOfile = \"ic\xF4ne.png\"\r\n[Beamwright]\r\n; r\xC3\xA9glage\r\n"
+       "BWname = \"L\xC3\xA4mpe\"\r\nBWfile = \"l\xC3\xA4mpe.exr\"\r\n",
+       "ic\xF4ne.png", "l\xC3\xA4mpe.exr"},
+      {"UTF-8",
+       "[Header]\r\nName = \"Caf\xC3\xA9 Latin1 name\"\r\nComment = \"comment \xC3\xA9\"\r\n"
+       "ICOfile = \"ic\xC3\xB4ne.png\"\r\n[Beamwright]\r\n; r\xC3\xA9glage\r\n"
+       "BWname = \"L\xC3\xA4mpe\"\r\nBWfile = \"l\xC3\xA4mpe.exr\"\r\n",
+       "ic\xC3\xB4ne.png", "l\xC3\xA4mpe.exr"},
+  };
+  const wxString name = wxString::FromUTF8("Caf\xC3\xA9 Latin1 name");
+  const wxString comment = wxString::FromUTF8("comment \xC3\xA9");
+  const wxString fixtureComment = wxString::FromUTF8("r\xC3\xA9glage");
+  const wxString fixtureName = wxString::FromUTF8("L\xC3\xA4mpe");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    TempDir dir;
+    const std::string folder = dir.File("caf\xC3\xA9-\xFF");
+    std::filesystem::create_directory(folder);
+    const std::string path = dir.Write("caf\xC3\xA9-\xFF/set.ibl", c.file);
+    std::vector<std::string> saved;
+    for (int round = 1; round <= 3; ++round) {
+      SCOPED_TRACE(round);
+      sIBLClass set;
+      ASSERT_TRUE(set.ReadFile(wxString(path.c_str(), *wxConvFileName)));
+      ASSERT_EQ(set.lights.size(), 1u);
+      EXPECT_EQ(set.name, name);
+      EXPECT_EQ(set.comment, comment);
+      EXPECT_EQ(set.lights[0]->comment, fixtureComment);
+      EXPECT_EQ(set.lights[0]->name, fixtureName);
+      EXPECT_EQ(Bytes(set.iconFile), c.icon);
+      EXPECT_EQ(Bytes(set.lights[0]->imageFile), c.image);
+      ASSERT_TRUE(set.WriteFile(set.path, 3.0));
+      saved.push_back(TempDir::Read(path));
+    }
+    EXPECT_EQ(saved[1], saved[0]);
+    EXPECT_EQ(saved[2], saved[0]);
   }
 }
 

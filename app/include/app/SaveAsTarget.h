@@ -17,5 +17,5 @@ bool MustAskForFolder(const SaveAsTarget& remembered);
 SaveAsTarget TargetInFolder(const wxString& folder, const wxString& setName);
 
 /// After a save to `tried`: a set file that is on disk becomes the remembered target; one
-/// that is not (the save is all or nothing) makes the next Save As ask.
+/// that is not (the set file is renamed into place last) makes the next Save As ask.
 void RememberSave(SaveAsTarget& remembered, const SaveAsTarget& tried, bool setFileWritten);

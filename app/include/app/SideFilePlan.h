@@ -26,7 +26,7 @@ enum class SideFileAction {
 struct SideFileStep {
   SideFileData data;
   SideFileAction action;
-  wxString destination;  ///< folder, separator, name
+  wxString destination;  ///< folder, separator, name; for kRefuse the name as the set holds it
   wxString source;       ///< source folder, separator, name; empty for kWrite
 };
 

@@ -12,10 +12,12 @@ class sIBLClass;
 
 class StagedFiles;
 
-// Writing Save As's side files and the set file. A save is all or nothing: every file
-// is first written in full to a temporary in its folder, and only when all of them are
-// there are they renamed into place, the set file last. File names reach the file
-// system through FileNameBytes.
+// Writing Save As's side files and the set file. Every file is first written in full to
+// a temporary in its folder, and only when all of them are there are they renamed into
+// place, one right after the other, the set file last. So each file is its old or its new
+// self whole, and a failure before the renames changes nothing; a crash during them can
+// leave some new side files beside the old set file. File names reach the file system
+// through FileNameBytes.
 
 /// The bytes of a JPEG (FreeImage's default options) of bitmap; a bitmap JPEG cannot
 /// hold (float, 16-bit, 32-bit, palette) is encoded from a 24-bit copy. False on failure.
@@ -65,11 +67,15 @@ struct SaveResult {
   std::vector<SaveFailure> missingSources;
   bool unchanged = true;              ///< nothing at all was renamed into place
   bool setFileWritten = false;        ///< the new set file is in place
+  /// Files renamed into place; when a later rename failed, the side files now new beside
+  /// the old set file.
+  std::vector<wxString> replaced;
 };
 
 /// Stages the side files for folder and the set file for path in the version 3.0
 /// layout; only when every one is staged are they renamed into place, the set file last.
-/// On a failure the temporaries are removed and the files already there are unchanged.
+/// On a failure while staging the temporaries are removed and the files already there
+/// are unchanged; a rename that fails leaves the files renamed before it in place.
 SaveResult SaveSetWithSideFiles(sIBLClass& set, const wxString& path, const wxString& folder,
                                 const SideFileSources& sources);
 
@@ -77,6 +83,7 @@ SaveResult SaveSetWithSideFiles(sIBLClass& set, const wxString& path, const wxSt
 bool SaveNeedsMessage(const SaveResult& result);
 
 /// The message that names the files a save could not write, each with its reason, and
-/// says whether the files already there are unchanged; and its caption.
+/// says whether the files already there are unchanged or which were already replaced;
+/// and its caption.
 wxString SaveFailureText(const SaveResult& result);
 extern const wxString kSaveFailureCaption;

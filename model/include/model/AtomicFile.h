@@ -15,9 +15,11 @@
 // left behind when their process was killed are removed; those of a save still running
 // in another process are not. Paths reach the file system through FileNameBytes.
 
-/// Writes a group of files all or nothing: Stage writes each to its temporary, Commit
-/// renames them into place in the order staged. Whatever was not committed is removed
-/// when the group ends.
+/// Writes a group of files: Stage writes each whole to its temporary, Commit renames them
+/// into place in the order staged, one right after the other. Each file is then either
+/// its old or its new self, never a mix; but a crash, or a rename that fails, part way
+/// through the renames leaves the files before it new and those after it old. Whatever
+/// was not committed is removed when the group ends.
 class StagedFiles {
  public:
   StagedFiles() = default;
@@ -31,6 +33,8 @@ class StagedFiles {
   /// Renames every staged file over its target, in order. On a failed rename it stops
   /// there and gives that target and the reason; the files before it are in place.
   bool Commit(wxString& failedPath, std::string& reason);
+  /// The targets the last Commit renamed into place, in order.
+  const std::vector<wxString>& Renamed() const { return m_renamed; }
   /// Removes every staged temporary; nothing is renamed.
   void Discard();
 
@@ -39,8 +43,11 @@ class StagedFiles {
     wxString path;
     std::string temp;
     std::string target;
+    int old = -1;  // the file the rename replaces, kept open until all renames are done
   };
+  void ReleaseOldFiles();
   std::vector<Entry> m_entries;
+  std::vector<wxString> m_renamed;
 };
 
 /// Replaces the file at path with exactly bytes, or leaves it as it was. False on any

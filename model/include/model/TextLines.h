@@ -9,8 +9,13 @@
 /// The lines of a whole text file as UTF-8, decoded as the framework's text file does
 /// with automatic detection: a byte-order mark names UTF-8, UTF-16 or UTF-32; without
 /// one the file is UTF-8 when it is valid UTF-8 throughout, otherwise Latin-1. A file
-/// whose mark does not fit the bytes after it is read as Latin-1 without the mark.
+/// whose mark does not fit the bytes after it is read as Latin-1 without the mark (or,
+/// with DecodeEachLine, line by line).
 /// Lines end at CR LF, LF or CR; a last line without a line end is a line too.
+///
+/// A reader whose files mix encodings (a set file holds UTF-8 texts beside file names
+/// that keep their Latin-1 bytes) asks for DecodeEachLine: then, where the whole file
+/// would be Latin-1, each line is UTF-8 when it is valid UTF-8 and Latin-1 otherwise.
 ///
 /// The file is held once in memory and UTF-8 lines are views into it, so reading a
 /// large file costs about its own size. A file that does not fit in memory, or holds a
@@ -19,6 +24,8 @@ class TextLines {
  public:
   static constexpr size_t kLongestLine = size_t{64} << 20;
 
+  /// Decides UTF-8 or Latin-1 line by line instead of for the whole file; before Open.
+  void DecodeEachLine() { m_eachLine = true; }
   /// Reads the file (opened without waiting, so a pipe is refused at once). False when
   /// it is not a regular file or cannot be read; Error() then says why.
   bool Open(const wxString& path);
@@ -43,9 +50,9 @@ class TextLines {
   bool Rest(std::string_view& text) const;
   /// Moves past bytes of the rest, which must end where a line starts.
   void Skip(size_t bytes) { m_pos += bytes; }
-  /// True when the file was decoded as Latin-1: each character of a line is then one byte
-  /// of the file.
-  bool Latin1() const { return m_latin1; }
+  /// True when the line Next gave last was decoded as Latin-1: each of its characters is
+  /// then one byte of the file.
+  bool Latin1() const { return m_lineLatin1; }
 
  private:
   bool Decode();
@@ -61,6 +68,8 @@ class TextLines {
   const char* m_data = nullptr;     // the text the lines come from
   size_t m_size = 0;
   bool m_latin1 = false;            // then each line is translated into m_line
+  bool m_eachLine = false;          // only the lines that are not UTF-8 are
+  bool m_lineLatin1 = false;
   bool m_emptyFirstLine = false;
   bool m_startsWithEmptyLine = false;
   std::string m_error;
