@@ -7,6 +7,7 @@
 #include <wx/dcmemory.h>
 
 #include "settings/Settings.h"
+#include "widgets/AccessibleRoles.h"
 #include "widgets/ProgramFont.h"
 
 namespace {
@@ -91,6 +92,8 @@ MyColorButCanvas::MyColorButCanvas(wxWindow* parent, wxWindowID id, const wxPoin
   // Two lines: one does not fit beside the theme field.
   new ProgramLabel(this, "Applied whole\nat next start", wxPoint(295, 47), ProgramFont(6),
                    g_colourWindowFg, g_colourWindowBg);
+  LabelFieldsByLayout(this);
+  SetLabelledBy(m_themePopup, m_labelHeading);  // the themes are of the interface colours
 }
 
 MyColorButCanvas::~MyColorButCanvas() = default;
