@@ -293,7 +293,9 @@ void MyMeasureCanvas::AdjustScrollbars() {
 }
 
 void MyMeasureCanvas::ShowValueSlider(int type, int index) {
-  if (IsRow(index)) m_rows[index]->m_valueSlider->Show(HasSliderValue(type));
+  if (!IsRow(index)) return;
+  m_rows[index]->m_valueSlider->Show(HasSliderValue(type));
+  NameField(m_rows[index]->m_valueSlider, ChannelValueLabel(type));  // its label follows the type
 }
 
 void MyMeasureCanvas::RefreshRow(int index) {
