@@ -23,5 +23,6 @@ void SetLabelledBy(wxWindow* field, wxWindow* label);
 
 /// Relates every field among the children of parent (text boxes, drop-downs, sliders,
 /// colour swatches) to the label beside it: the nearest label to its left on its row,
-/// with nothing between, else a label just above it. Called once the children are placed.
+/// with nothing between (a swatch takes its row's label past a field), else a label just
+/// above it. Called once the children are placed.
 void LabelFieldsByLayout(wxWindow* parent);
