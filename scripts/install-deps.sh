@@ -23,6 +23,8 @@ assimp-utils
 openbox
 libimage-exiftool-perl
 libxtst-dev
+dbus-daemon
+at-spi2-core
 "
 PACKAGES="$RUN_PACKAGES"
 [ "$1" = "--tests" ] && PACKAGES="$RUN_PACKAGES $TEST_PACKAGES"

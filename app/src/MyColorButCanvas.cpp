@@ -7,6 +7,7 @@
 #include <wx/dcmemory.h>
 
 #include "settings/Settings.h"
+#include "widgets/AccessibleRoles.h"
 #include "widgets/ProgramFont.h"
 
 namespace {
@@ -96,6 +97,8 @@ MyColorButCanvas::MyColorButCanvas(wxWindow* parent, wxWindowID id, const wxPoin
       this, note, wxPoint(kNoteX, 47),
       FitFontToRoom(*this, ProgramFont(6), {note}, wxSize(GetClientSize().x - kNoteX, 0)),
       g_colourWindowFg, g_colourWindowBg);
+  LabelFieldsByLayout(this);
+  SetLabelledBy(m_themePopup, m_labelHeading);  // the themes are of the interface colours
 }
 
 MyColorButCanvas::~MyColorButCanvas() = default;

@@ -10,6 +10,7 @@
 #include "settings/Settings.h"
 #include "app/SettingsFile.h"
 #include "model/Number.h"
+#include "widgets/AccessibleRoles.h"
 #include "widgets/ApplyButton.h"
 #include "widgets/DialogPlacement.h"
 #include "widgets/ModalDialogs.h"
@@ -107,6 +108,8 @@ MyConfigDialog::MyConfigDialog(wxWindow* parent, wxWindowID id, const wxString& 
 
   TransferSettingsToControls();
   ShowOptionControls();
+  LabelFieldsByLayout(this);
+  SetLabelledBy(m_folderList, m_folderListLabel);  // and the box a folder is edited in
 }
 
 MyConfigDialog::~MyConfigDialog() = default;

@@ -18,6 +18,7 @@
 #include "channels/MyMeasureCanvas.h"
 #include "model/CurrentSet.h"
 #include "model/NewDocument.h"
+#include "widgets/AccessibleRoles.h"
 #include "widgets/ApplyButton.h"
 #include "widgets/ModalDialogs.h"
 #include "widgets/MyXIcns.h"
@@ -164,6 +165,7 @@ void MyFrame::CreateHeaderControls() {
   m_measureTabButton->SetBackgroundColour(InactiveTabColour());
 
   m_pageTitle = label("Beamwrigth", 740, 332 + setSize.y + 10, ProgramFont(12));
+  LabelFieldsByLayout(this);
 }
 
 void MyFrame::CreateMenus() {

@@ -6,6 +6,17 @@
 #include "model/ChannellArray.h"
 #include "model/Number.h"
 
+wxString ChannelValueLabel(int type) {
+  switch (type) {
+    case kChannelKelvin: return "Kelvin";
+    case kChannelColor: return "Color";
+    case kChannelHue: return "Hue";
+    case kChannelIntensity: return _("Max Intensity");
+    case kChannelControl: return _("Default Value");
+    default: return wxString();
+  }
+}
+
 std::vector<PageText> ChannelBlockTexts(const ChannellArray& channel, int top) {
   std::vector<PageText> texts;
   texts.push_back({_("Channel"), 20, top + 2});
@@ -14,15 +25,7 @@ std::vector<PageText> ChannelBlockTexts(const ChannellArray& channel, int top) {
   texts.push_back({"DMX Channel", 120, top + 55});
 
   const int type = channel.type;
-  wxString valueLabel;
-  switch (type) {
-    case kChannelKelvin: valueLabel = "Kelvin"; break;
-    case kChannelColor: valueLabel = "Color"; break;
-    case kChannelHue: valueLabel = "Hue"; break;
-    case kChannelIntensity: valueLabel = _("Max Intensity"); break;
-    case kChannelControl: valueLabel = _("Default Value"); break;
-    default: break;
-  }
+  const wxString valueLabel = ChannelValueLabel(type);
   if (!valueLabel.empty()) texts.push_back({valueLabel, 120, top + 72});
   if (type >= kChannelKelvin && type <= kChannelHue) texts.push_back({FormatFixedWx(channel.colorValue), 200, top + 72});
   if (type == kChannelColor || type == kChannelHue) {

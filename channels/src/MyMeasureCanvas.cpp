@@ -4,6 +4,7 @@
 #include "settings/Settings.h"
 #include "channels/MeasurePageLayout.h"
 #include "model/CurrentSet.h"
+#include "widgets/AccessibleRoles.h"
 #include "widgets/ApplyButton.h"
 #include "widgets/MyPopup.h"
 #include "widgets/MySliderNew.h"
@@ -92,6 +93,12 @@ MyMeasureCanvas::MyMeasureCanvas(wxWindow* parent, wxWindowID id, const wxPoint&
                       wxPoint(-200, -200), wxSize(15, 15), wxBORDER_NONE);
   m_editWhitepointButton->SetForegroundColour(g_colourInputFg);
   m_editWhitepointButton->SetBackgroundColour(g_colourInputBg);
+
+  // Their labels are painted on the page.
+  NameField(m_commentText, "Comment");
+  NameField(m_measureDistanceSlider, "Measure Distance");
+  NameField(m_burnTimeSlider, "Burntime");
+  NameField(m_lightTypePopup, "LightType");
 
   LayoutRows();
   SetScrollRate(10, 10);

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "settings/Settings.h"
+#include "channels/ChannelBlockTexts.h"
 #include "channels/ChannelSwatchColour.h"
 #include "channels/MYSpectrumDisplay.h"
 #include "channels/MeasurePageLayout.h"
@@ -11,6 +12,7 @@
 #include "model/ChannelSliderValue.h"
 #include "model/CurrentSet.h"
 #include "model/Number.h"
+#include "widgets/AccessibleRoles.h"
 #include "widgets/ApplyButton.h"
 #include "widgets/MyColorButton.h"
 #include "widgets/MyPopup.h"
@@ -152,6 +154,12 @@ void MyMeasureCanvas::AddChannelRow() {
   row.m_spectrumDisplay->m_values.assign(channel.spectrumValues.begin(),
                                          channel.spectrumValues.begin() + samples);
 
+  // Named as their labels painted in the block.
+  NameField(row.m_namePopup, "Name");
+  NameField(row.m_typePopup, "Type");
+  NameField(row.m_dmxChannelText, "DMX Channel");
+  NameField(row.m_valueSlider, ChannelValueLabel(channel.type));
+
   RenumberRows();
   UpdateRows();
   row.m_channelDisplay->Refresh();
@@ -286,7 +294,9 @@ void MyMeasureCanvas::AdjustScrollbars() {
 }
 
 void MyMeasureCanvas::ShowValueSlider(int type, int index) {
-  if (IsRow(index)) m_rows[index]->m_valueSlider->Show(HasSliderValue(type));
+  if (!IsRow(index)) return;
+  m_rows[index]->m_valueSlider->Show(HasSliderValue(type));
+  NameField(m_rows[index]->m_valueSlider, ChannelValueLabel(type));  // its label follows the type
 }
 
 void MyMeasureCanvas::RefreshRow(int index) {

@@ -12,6 +12,7 @@
 #include "model/CurrentSet.h"
 #include "model/GeneratedFileNames.h"
 #include "model/Number.h"
+#include "widgets/AccessibleRoles.h"
 #include "widgets/ApplyButton.h"
 #include "widgets/MyColorButton.h"
 #include "widgets/MyPopup.h"
@@ -188,6 +189,7 @@ MyBWCanvas::MyBWCanvas(wxWindow* parent, BWGLCanvas* glView, wxWindowID id, cons
 
   m_dmxOffsetLabel = AddLabel("DMX Offset", RowY(15));
   m_dmxOffsetText = AddTextField(kIdDmxOffset, kFieldX, RowY(15), kColourFieldWidth);
+  LabelFieldsByLayout(this);
 }
 
 ProgramLabel* MyBWCanvas::AddLabel(const wxString& text, int y) {

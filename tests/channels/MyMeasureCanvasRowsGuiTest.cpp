@@ -1,6 +1,7 @@
 #include "MeasurePageFixture.h"
 
 #include <glib.h>
+#include <gtk/gtk.h>
 
 #include <functional>
 
@@ -325,6 +326,26 @@ TEST_F(RowsTest, SwitchingTheTypeShowsOrHidesTheValueSlider) {
   Choose(row.m_typePopup, 5);
   EXPECT_EQ(Channel(0).type, 5);
   EXPECT_TRUE(row.m_valueSlider->IsShown());
+}
+
+// The page paints its labels, so its fields are named after them for assistive
+// technology; the value slider's name follows the channel's type.
+TEST_F(RowsTest, RowFieldsAreNamedAsTheirPaintedLabels) {
+  Build({{"a", 4, 0.3, 0.5, 1, 1}});
+  PointAt(100);
+  const ControlArray& row = Row(0);
+  const auto name = [](wxWindow* window) -> std::string {
+    const char* text = atk_object_get_name(
+        gtk_widget_get_accessible(static_cast<GtkWidget*>(window->GetHandle())));
+    return text ? text : "";
+  };
+  EXPECT_EQ(name(row.m_namePopup->m_text), "Name");
+  EXPECT_EQ(name(row.m_typePopup->m_text), "Type");
+  EXPECT_EQ(name(row.m_dmxChannelText), "DMX Channel");
+  EXPECT_EQ(name(row.m_valueSlider->m_text), "Max Intensity");
+  Choose(row.m_typePopup, 5);
+  EXPECT_EQ(name(row.m_valueSlider->m_text), "Default Value");
+  EXPECT_EQ(name(row.m_valueSlider), "Default Value");
 }
 
 TEST_F(RowsTest, ValueSliderWritesRadianceOrDmxCorrectionByType) {

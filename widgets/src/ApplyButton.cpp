@@ -4,6 +4,7 @@
 
 #include <wx/dcclient.h>
 
+#include "widgets/AccessibleRoles.h"
 #include "widgets/SkinImages.h"
 
 namespace {
@@ -26,6 +27,7 @@ SkinBitmapButton::SkinBitmapButton(wxWindow* parent, wxWindowID id, const wxBitm
       m_fallbackLabel(SkinFallbackLabel(&normal)),
       m_fallbackSize(SkinButtonSize(&normal)) {
   SetValidator(validator);
+  SetAccessibleRole(this, AccessibleRole::PushButton, m_fallbackLabel);
 }
 
 wxSize SkinBitmapButton::DoGetBestClientSize() const { 

@@ -4,6 +4,7 @@
 #include <wx/weakref.h>
 
 #include "settings/Settings.h"
+#include "widgets/AccessibleRoles.h"
 #include "widgets/SkinImages.h"
 #include "widgets/ProgramFont.h"
 
@@ -41,6 +42,7 @@ MyCheckbox::MyCheckbox(wxWindow* parent, wxWindowID id, const wxBitmap& bitmap,
 
   const int bitmapWidth = bitmap.IsOk() ? bitmap.GetWidth() : 0;
   SetSize(wxRect(GetPosition(), wxSize(bitmapWidth + 20 + m_label->GetSize().x, GetSize().y)));
+  SetAccessibleRole(this, AccessibleRole::CheckBox, label);
 }
 
 MyCheckbox::~MyCheckbox() = default;

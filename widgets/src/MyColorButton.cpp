@@ -6,6 +6,7 @@
 #include <wx/dcclient.h>
 #include <wx/weakref.h>
 
+#include "widgets/AccessibleRoles.h"
 #include "widgets/ModalDialogs.h"
 
 namespace {
@@ -29,6 +30,8 @@ MyColorButton::MyColorButton(wxWindow* parent, wxWindowID id, int red, int green
   m_mode = mode;
   // The dialog gets a colour it can show; the painted components keep what was passed.
   m_colour = wxColour(ClampByte(red), ClampByte(green), ClampByte(blue), 255);
+  // Named by the label beside it, where its owner has one.
+  SetAccessibleRole(this, AccessibleRole::PushButton, wxEmptyString);
 }
 
 MyColorButton::~MyColorButton() = default;

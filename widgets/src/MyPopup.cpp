@@ -5,6 +5,7 @@
 #include <wx/weakref.h>
 
 #include "settings/Settings.h"
+#include "widgets/AccessibleRoles.h"
 #include "widgets/SkinImages.h"
 #include "widgets/TextFieldStyle.h"
 #include "widgets/ProgramFont.h"
@@ -59,6 +60,8 @@ MyPopupBase::MyPopupBase(wxWindow* parent, wxWindowID id, int editable, int font
   for (int i = 0; i < m_count; ++i) m_list->m_items.Add(items[i]);
 
   m_list->SetSize(wxRect(GetScreenPosition(), wxSize(width, (m_count + 1) * kRowHeight)));
+  // Named by the label beside it; the chosen item is its text box's text.
+  SetAccessibleRole(this, AccessibleRole::ComboBox, wxEmptyString);
 }
 
 MyPopupBase::~MyPopupBase() {

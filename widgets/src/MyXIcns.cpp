@@ -4,6 +4,7 @@
 #include <wx/weakref.h>
 
 #include "settings/Settings.h"
+#include "widgets/AccessibleRoles.h"
 #include "widgets/ProgramFont.h"
 
 namespace {
@@ -25,7 +26,9 @@ MyXIcns::MyXIcns(wxWindow* parent, wxWindowID id, const wxBitmap& icon, const wx
       m_icon(icon),
       m_label(label),
       m_hovered(0),
-      m_hoverColour(g_colourInputSel) {}
+      m_hoverColour(g_colourInputSel) {
+  SetAccessibleRole(this, AccessibleRole::PushButton, label);
+}
 
 MyXIcns::~MyXIcns() = default;
 

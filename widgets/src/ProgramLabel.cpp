@@ -5,6 +5,8 @@
 #include <wx/fontutil.h>
 #include <wx/graphics.h>
 
+#include "widgets/AccessibleRoles.h"
+
 ProgramLabel::ProgramLabel(wxWindow* parent, const wxString& text, wxPoint pos,
                            const wxFont& font, const wxColour& foreground,
                            const wxColour& background, wxWindowID id, const wxString& name)
@@ -20,12 +22,14 @@ ProgramLabel::ProgramLabel(wxWindow* parent, const wxString& text, wxPoint pos,
   Bind(wxEVT_PAINT, &ProgramLabel::OnPaint, this);
   m_made = true;
   SizeToText();
+  SetAccessibleRole(this, AccessibleRole::Label, m_text);
 }
 
 void ProgramLabel::SetLabel(const wxString& text) {
   if (text == m_text) return;
   m_text = text;
   SizeToText();
+  SetAccessibleName(this, m_text);
   Refresh();
 }
 

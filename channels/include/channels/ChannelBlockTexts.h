@@ -11,6 +11,9 @@ struct PageText {
   int y;
 };
 
+/// The label painted beside a channel's value slider; empty for a type without one.
+wxString ChannelValueLabel(int type);
+
 /// The labels and numbers painted in a channel's block whose top line is at top. Numbers
 /// are written "%f"; the widgets of the row show name, type, DMX channel and slider value.
 std::vector<PageText> ChannelBlockTexts(const ChannellArray& channel, int top);
