@@ -45,6 +45,10 @@ pkg_check_modules(GTK3 REQUIRED IMPORTED_TARGET GLOBAL gtk+-3.0)
 pkg_check_modules(LIBFTDI1 IMPORTED_TARGET GLOBAL libftdi1)
 # The calibration photo's exposure tags: a maintained EXIF reader that checks its bounds.
 pkg_check_modules(LIBEXIF REQUIRED IMPORTED_TARGET GLOBAL libexif)
-# The program links only OpenCV's core (the frame type); the capture, with the codecs and
-# video stacks it brings, is linked by the camera module alone.
+# The program links no OpenCV: the capture and its frame type, with the codecs and video
+# stacks they bring, are linked by the camera module alone.
 find_package(OpenCV REQUIRED COMPONENTS core videoio)
+# For the tests and benchmarks that write video: OpenCV's targets carry no include folder.
+add_library(lumavar_opencv_videoio INTERFACE)
+target_include_directories(lumavar_opencv_videoio SYSTEM INTERFACE ${OpenCV_INCLUDE_DIRS})
+target_link_libraries(lumavar_opencv_videoio INTERFACE opencv_videoio)

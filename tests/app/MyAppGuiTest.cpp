@@ -3,8 +3,6 @@
 #include <dlfcn.h>
 #include <link.h>
 
-#include <opencv2/core/mat.hpp>
-
 #include <clocale>
 #include <cstdio>
 #include <filesystem>
@@ -194,31 +192,14 @@ TEST_F(StartUpTest, TheViewsContextIsThereBeforeTheFirstPaint) {
   EXPECT_NE(m_frame->m_glView->m_context, nullptr);
 }
 
-// OpenCV's core brings linear algebra, Fortran and threading libraries: it waits for the
-// first camera frame, and frames made then are OpenCV's own.
-TEST_F(StartUpTest, OpenCvsCoreWaitsForTheFirstFrame) {
+// OpenCV's core brings linear algebra, Fortran and threading libraries: only the camera
+// module links it, and camera frames reach the program as plain bytes.
+TEST_F(StartUpTest, OpenCvsCoreWaitsForTheCameraModule) {
   AddDriver("full");
   m_frame = MyApp::StartUp();
   PumpEvents();
   EXPECT_EQ(LoadedLibraries({"libopencv_core", "liblapack", "libgfortran", "libtbb"}),
             std::vector<std::string>{});
-
-  unsigned char pixels[2][9] = {{1, 2, 3, 4, 5, 6, 7, 8, 9}, {9, 8, 7, 6, 5, 4, 3, 2, 1}};
-  cv::Mat copy;
-  EXPECT_TRUE(copy.empty());
-  {
-    const cv::Mat view(2, 3, CV_8UC3, pixels, sizeof pixels[0]);
-    EXPECT_FALSE(view.empty());
-    view.copyTo(copy);
-  }
-  EXPECT_EQ(LoadedLibraries({"libopencv_core"}).size(), 1u);
-  ASSERT_EQ(copy.rows, 2);
-  ASSERT_EQ(copy.cols, 3);
-  EXPECT_NE(copy.data, &pixels[0][0]);
-  const unsigned char* last = copy.ptr(1) + 6;
-  EXPECT_EQ(std::vector<int>(last, last + 3), (std::vector<int>{3, 2, 1}));
-  copy.release();
-  EXPECT_TRUE(copy.empty());
 }
 
 // FreeImage brings a dozen codec libraries and nothing before the window shows reads an

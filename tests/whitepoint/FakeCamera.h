@@ -2,14 +2,13 @@
 // Cameras for window tests: every capture the program creates while a FakeCameras is in
 // scope talks to it. It says which indices have a camera, gives frames from a function
 // and records every call.
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <set>
 #include <string>
 #include <utility>
 #include <vector>
-
-#include <opencv2/core.hpp>
 
 #include "whitepoint/CameraCapture.h"
 
@@ -24,9 +23,9 @@ class FakeCameras {
 
   /// Indices at which Open succeeds.
   std::set<int> present;
-  /// The frame for a read by the camera at index; an empty Mat is a failed read. Unset:
+  /// The frame for a read by the camera at index; an empty frame is a failed read. Unset:
   /// a uniform grey 640 x 480 frame.
-  std::function<cv::Mat(int index)> frames;
+  std::function<CameraFrame(int index)> frames;
 
   std::vector<std::string> calls;  ///< "open 2", "set 21 3", "read 0", "release", "destroy"
   int created = 0;
@@ -39,8 +38,29 @@ class FakeCameras {
   }
 
   /// A uniform frame of one colour, given as red, green, blue.
-  static cv::Mat Uniform(int red, int green, int blue, int width = 640, int height = 480) {
-    return cv::Mat(height, width, CV_8UC3, cv::Scalar(blue, green, red));
+  static CameraFrame Uniform(int red, int green, int blue, int width = 640, int height = 480) {
+    CameraFrame frame;
+    frame.rows = height;
+    frame.cols = width;
+    frame.type = kCameraFrameBgr8;
+    frame.step = static_cast<size_t>(width) * 3;
+    frame.bytes.resize(frame.step * static_cast<size_t>(height));
+    Paint(frame, 0, 0, width, height, red, green, blue);
+    return frame;
+  }
+
+  /// Paints the rectangle at (x, y), width x height pixels, in one colour.
+  static void Paint(CameraFrame& frame, int x, int y, int width, int height, int red, int green,
+                    int blue) {
+    // One row, copied: a frame is made for every read, and the camera timer's tests must
+    // not wait for pixel-by-pixel loops.
+    const unsigned char bgr[3] = {static_cast<unsigned char>(blue),
+                                  static_cast<unsigned char>(green),
+                                  static_cast<unsigned char>(red)};
+    std::vector<unsigned char> run(3 * static_cast<size_t>(width));
+    for (size_t i = 0; i < run.size(); i += 3) std::copy(bgr, bgr + 3, run.begin() + i);
+    for (int row = y; row < y + height; ++row)
+      std::copy(run.begin(), run.end(), frame.bytes.begin() + frame.step * row + 3 * x);
   }
 
  private:
@@ -65,7 +85,7 @@ class FakeCameras {
                                std::to_string(static_cast<int>(value)));
       return m_index >= 0;
     }
-    bool Read(cv::Mat& frame) override {
+    bool Read(CameraFrame& frame) override {
       m_owner->calls.push_back("read " + std::to_string(m_index));
       if (m_index < 0) {
         frame.release();

@@ -58,7 +58,7 @@ class AutoWhitepoint : public ::testing::Test {
     cameras.present = {0};
     cameras.frames = [this](int) {
       ++frameReads;
-      if (stopAfter >= 0 && frameReads > stopAfter) return cv::Mat();
+      if (stopAfter >= 0 && frameReads > stopAfter) return CameraFrame();
       artnetDuringSearch += Take(receiver);
       const std::vector<unsigned char> frame = driver.LastWrite();
       const int s1 = frame.size() > 2 ? frame[1] : 0, s2 = frame.size() > 2 ? frame[2] : 0;

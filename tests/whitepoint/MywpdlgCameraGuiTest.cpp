@@ -101,7 +101,7 @@ TEST_F(DialogCamera, GrabFrameTriesUpToItsAttemptsAndKeepsTheOldFrameOnFailure) 
     ++reads;
     if (emptyBefore > 0) {
       --emptyBefore;
-      return cv::Mat();
+      return CameraFrame();
     }
     return FakeCameras::Uniform(10, 20, 30, 320, 240);
   };
@@ -135,8 +135,8 @@ TEST_F(DialogCamera, ReadoutShowsTheMeansAndAnEmptySquareIsNoMeasurement) {
   m_cameras.present = {0};
   // Left half one colour, right half another, so the square's place decides.
   m_cameras.frames = [](int) {
-    cv::Mat frame = FakeCameras::Uniform(100, 150, 200);
-    frame(cv::Rect(320, 0, 320, 480)).setTo(cv::Scalar(0, 0, 200));  // red 200
+    CameraFrame frame = FakeCameras::Uniform(100, 150, 200);
+    FakeCameras::Paint(frame, 320, 0, 320, 480, 200, 0, 0);
     return frame;
   };
   Mywpdlg& dialog = Open();
@@ -195,8 +195,8 @@ TEST_F(DialogCamera, ChoosingTheSecondItemOpensItsCaptureIndex) {
 TEST_F(DialogCamera, PressInTheViewMovesTheSquareAndMeasuresThere) {
   m_cameras.present = {0};
   m_cameras.frames = [](int) {
-    cv::Mat frame = FakeCameras::Uniform(0, 0, 200);
-    frame(cv::Rect(0, 0, 200, 200)).setTo(cv::Scalar(0, 180, 0));  // green top left
+    CameraFrame frame = FakeCameras::Uniform(0, 0, 200);
+    FakeCameras::Paint(frame, 0, 0, 200, 200, 0, 180, 0);  // green top left
     return frame;
   };
   Mywpdlg& dialog = Open();
@@ -223,7 +223,7 @@ TEST_F(DialogCamera, PressInTheViewMovesTheSquareAndMeasuresThere) {
   EXPECT_EQ(dialog.m_cameraTimer->GetInterval(), 100);
 
   // A camera that stopped: the timer stays off even with live view on.
-  m_cameras.frames = [](int) { return cv::Mat(); };
+  m_cameras.frames = [](int) { return CameraFrame(); };
   wxCommandEvent changed(wxEVT_BUTTON, Mywpdlg::kCameraViewId);
   dialog.GetEventHandler()->ProcessEvent(changed);
   EXPECT_FALSE(dialog.m_cameraTimer->IsRunning());

@@ -45,9 +45,9 @@ TEST(OpenCvCapture, VideoFileFramesMeasureAsWrittenInOrder) {
   OpenCvCapture& capture = *opened;
   ASSERT_TRUE(capture.OpenFile(path));
   EXPECT_TRUE(capture.IsOpened());
-  cv::Mat previous;
+  CameraFrame previous;
   for (const Rgb& c : colours) {
-    cv::Mat frame;
+    CameraFrame frame;
     ASSERT_TRUE(capture.Read(frame));
     ASSERT_EQ(frame.cols, 640);
     ASSERT_EQ(frame.rows, 480);
@@ -59,10 +59,10 @@ TEST(OpenCvCapture, VideoFileFramesMeasureAsWrittenInOrder) {
     EXPECT_NEAR(m.green, c.green, 4);
     EXPECT_NEAR(m.blue, c.blue, 4);
     // A frame read earlier keeps its picture when the next one arrives.
-    if (!previous.empty()) EXPECT_GT(cv::norm(previous, frame, cv::NORM_L1), 0.0);
+    if (!previous.empty()) EXPECT_NE(previous.bytes, frame.bytes);
     previous = frame;
   }
-  cv::Mat after;
+  CameraFrame after;
   EXPECT_TRUE(!capture.Read(after) || after.empty());
   capture.Release();
   EXPECT_FALSE(capture.IsOpened());
@@ -83,7 +83,7 @@ TEST(OpenCvCapture, NoCameraAtAnyIndexOpensNothingAndWarnsNothing) {
   // Not finding a camera is normal; it is not worth a line per index on the terminal.
   EXPECT_EQ(warnings, "");
   EXPECT_FALSE(probe->IsOpened());
-  cv::Mat frame;
+  CameraFrame frame;
   EXPECT_FALSE(probe->Read(frame) && !frame.empty());
 }
 

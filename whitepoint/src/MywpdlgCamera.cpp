@@ -6,9 +6,6 @@
 
 #include <memory>
 
-#include <opencv2/core/mat.hpp>
-#include <opencv2/videoio.hpp>
-
 #include "settings/Settings.h"
 #include "model/HsvConversion.h"
 #include "model/Number.h"
@@ -60,8 +57,8 @@ void Mywpdlg::ProbeCameras() {
     }
     m_cameraPopup->m_count = static_cast<int>(m_cameraPopup->m_list->m_items.GetCount());
     if (capture && capture->Open(lowest)) {
-      capture->Set(cv::CAP_PROP_FRAME_WIDTH, 640);
-      capture->Set(cv::CAP_PROP_FRAME_HEIGHT, 480);
+      capture->Set(kCameraFrameWidth, 640);
+      capture->Set(kCameraFrameHeight, 480);
       GrabFrame(1);
     }
     m_camView->Refresh();
@@ -76,9 +73,9 @@ void Mywpdlg::ReleaseCamera() {
 bool Mywpdlg::GrabFrame(int attempts) {
   CameraCapture* capture = m_camView ? m_camView->m_capture.get() : nullptr;
   if (capture == nullptr || !capture->IsOpened()) return false;
-  capture->Set(cv::CAP_PROP_AUTO_EXPOSURE, 3.0);
+  capture->Set(kCameraAutoExposure, 3.0);
 
-  cv::Mat frame;
+  CameraFrame frame;
   bool arrived = false;
   for (int i = 0; i < attempts && !arrived; ++i) {
     frame.release();
@@ -129,8 +126,8 @@ void Mywpdlg::OnCameraSelect(wxCommandEvent&) {
     if (m_cameraFound[i] && seen++ == chosen) index = i;
   CameraCapture* capture = m_camView ? m_camView->m_capture.get() : nullptr;
   if (index < 0 || capture == nullptr || !capture->Open(index)) return;
-  capture->Set(cv::CAP_PROP_FRAME_WIDTH, 640);
-  capture->Set(cv::CAP_PROP_FRAME_HEIGHT, 480);
+  capture->Set(kCameraFrameWidth, 640);
+  capture->Set(kCameraFrameHeight, 480);
   GrabFrame(1);
 }
 

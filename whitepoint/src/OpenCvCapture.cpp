@@ -75,15 +75,18 @@ bool OpenCvCapture::Set(int property, double value) {
   return m_module.set(m_capture, property, value) != 0;
 }
 
-bool OpenCvCapture::Read(cv::Mat& frame) {
+bool OpenCvCapture::Read(CameraFrame& frame) {
   CameraModuleFrame view;
   const bool read = m_module.read(m_capture, &view) != 0;
-  if (view.data == nullptr || view.rows <= 0 || view.cols <= 0) {
+  if (view.data == nullptr || view.rows <= 0 || view.cols <= 0 || view.step == 0) {
     frame.release();
   } else {
     // The module's frame is overwritten by its next read.
-    cv::Mat(view.rows, view.cols, view.type, const_cast<unsigned char*>(view.data), view.step)
-        .copyTo(frame);
+    frame.rows = view.rows;
+    frame.cols = view.cols;
+    frame.type = view.type;
+    frame.step = view.step;
+    frame.bytes.assign(view.data, view.data + view.step * static_cast<size_t>(view.rows));
   }
   return read;
 }

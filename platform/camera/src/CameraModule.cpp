@@ -62,12 +62,19 @@ int CameraModule_Set(CameraModuleCapture* capture, int property, double value) {
 }
 
 int CameraModule_Read(CameraModuleCapture* capture, CameraModuleFrame* frame) {
-  const int read = Guarded([&] { return capture->capture.read(capture->frame); });
+  const int read = Guarded([&] {
+    if (!capture->capture.read(capture->frame)) return false;
+    // Handed on as rows times step bytes, which a frame with gaps between rows is not.
+    cv::Mat& m = capture->frame;
+    if (!m.empty() && !m.isContinuous()) m = m.clone();
+    return true;
+  });
   const cv::Mat& m = capture->frame;
   *frame = CameraModuleFrame{nullptr, 0, 0, 0, 0};
-  // Only a picture can be handed on as rows of pixels.
-  if (!m.empty() && m.dims == 2)
-    *frame = CameraModuleFrame{m.data, m.rows, m.cols, m.type(), m.step[0]};
+  // Only a picture can be handed on as rows of pixels; without gaps, a row's length is
+  // its step.
+  if (!m.empty() && m.dims == 2 && m.isContinuous())
+    *frame = CameraModuleFrame{m.data, m.rows, m.cols, m.type(), m.cols * m.elemSize()};
   return read;
 }
 

@@ -3,7 +3,7 @@
 // JPEG 2000, WebP, OpenEXR, OpenMP, ...) whose loading took a tenth of the start-up time,
 // and nothing before the main window shows reads an image through it. A FreeImage that
 // cannot be loaded makes every call answer as a failed one (no picture, nothing written);
-// it is said once, on the standard error.
+// it is said once, on the standard error, and so is each function the library lacks.
 // A function the program starts to call must be added to the table, or linking fails.
 #include "platform/FreeImageOnDemand.h"
 
@@ -12,6 +12,9 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
 
 // The functions defined here stay inside whatever links them (see CMakeLists.txt).
 #define FREEIMAGE_LIB
@@ -22,25 +25,35 @@ namespace {
 std::atomic<FreeImage_OutputMessageFunction> g_outputMessage{nullptr};
 std::atomic<void*> g_loaded{nullptr};
 
-void PassOutputMessage(void* library) {
+// Handed on once the library is there; found with the others.
+constexpr char kSetOutputMessage[] = "FreeImage_SetOutputMessage";
+
+// Below the table of functions.
+void FindFunctions(void* library);
+void* Found(const char* name);
+
+void PassOutputMessage() {
   const auto output = g_outputMessage.load();
   if (!output) return;
-  if (auto* set = reinterpret_cast<void (*)(FreeImage_OutputMessageFunction)>(
-          dlsym(library, "FreeImage_SetOutputMessage")))
+  if (auto* set = reinterpret_cast<void(DLL_CALLCONV*)(FreeImage_OutputMessageFunction)>(
+          Found(kSetOutputMessage)))
     set(output);
 }
 
 void* Open() {
-  // Tests name a library that is not there. An environment variable reaches every copy
-  // of these functions (each shared library of a test build holds its own).
+  // Tests name a library that is not there, or one that lacks functions. An environment
+  // variable reaches every copy of these functions (each shared library of a test build
+  // holds its own).
   const char* const wanted = std::getenv("LUMAVAR_FREEIMAGE_LIBRARY");
   void* const library = dlopen(wanted ? wanted : LUMAVAR_FREEIMAGE_SONAME, RTLD_NOW | RTLD_LOCAL);
   if (!library) {
-    std::fprintf(stderr, "The image library could not be loaded (%s): no image can be read or written.\n",
+    std::fprintf(stderr,
+                 "The image library could not be loaded (%s): no image can be read or written.\n",
                  dlerror());
     return nullptr;
   }
-  PassOutputMessage(library);  // start-up set it before the library was there
+  FindFunctions(library);
+  PassOutputMessage();  // start-up set it before the library was there
   g_loaded = library;
   return library;
 }
@@ -52,8 +65,7 @@ void* Library() {
 
 template <typename Function>
 Function Resolve(const char* name) {
-  void* const library = Library();
-  return library ? reinterpret_cast<Function>(dlsym(library, name)) : nullptr;
+  return Library() ? reinterpret_cast<Function>(Found(name)) : nullptr;
 }
 
 }  // namespace
@@ -142,6 +154,37 @@ Function Resolve(const char* name) {
     return real ? real Arguments : Without;                                  \
   }
 
+namespace {
+
+#define LUMAVAR_NAME(Result, Name, Parameters, Arguments, Without) #Name,
+const char* const kNames[] = {LUMAVAR_FREEIMAGE_FUNCTIONS(LUMAVAR_NAME) kSetOutputMessage};
+#undef LUMAVAR_NAME
+constexpr size_t kFunctions = sizeof kNames / sizeof kNames[0];
+
+// Each function of the loaded library, found when it is loaded; null for one it lacks.
+void* g_functions[kFunctions] = {};
+
+void FindFunctions(void* library) {
+  // Linked normally, a library without one of them would not start at all.
+  for (size_t i = 0; i < kFunctions; ++i) {
+    g_functions[i] = dlsym(library, kNames[i]);
+    if (!g_functions[i])
+      std::fprintf(stderr, "The image library has no %s: what needs it fails.\n", kNames[i]);
+  }
+}
+
+void* Found(const char* name) {
+  for (size_t i = 0; i < kFunctions; ++i)
+    if (std::strcmp(kNames[i], name) == 0) return g_functions[i];
+  return nullptr;
+}
+
+}  // namespace
+
+std::vector<std::string> FreeImageForwardedNames() { return {kNames, kNames + kFunctions}; }
+
+const char* FreeImageLibraryName() { return LUMAVAR_FREEIMAGE_SONAME; }
+
 extern "C" {
 
 LUMAVAR_FREEIMAGE_FUNCTIONS(LUMAVAR_FORWARD)
@@ -149,7 +192,7 @@ LUMAVAR_FREEIMAGE_FUNCTIONS(LUMAVAR_FORWARD)
 // Kept until the library is loaded: start-up sets it, and nothing needs it sooner.
 void DLL_CALLCONV FreeImage_SetOutputMessage(FreeImage_OutputMessageFunction output) {
   g_outputMessage = output;
-  if (void* const library = g_loaded.load()) PassOutputMessage(library);
+  if (g_loaded.load()) PassOutputMessage();
 }
 
 }  // extern "C"

@@ -1,47 +1,42 @@
-// OpenEXR's exception thrown without linking OpenEXR: the library is found among those
-// FreeImage brought, and the exception's type, constructor and destructor by name.
+// OpenEXR's input error through the OpenEXR module, loaded from the executable's folder
+// by the first EXR read that ends early (FreeImage has brought OpenEXR by then).
 #include "platform/FreeImageOnDemand.h"
 
-#include <cxxabi.h>
 #include <dlfcn.h>
+#include <limits.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <string>
-#include <typeinfo>
 
-#include <IexBaseExc.h>
-
-#define LUMAVAR_STRING(x) #x
-#define LUMAVAR_EXPAND_STRING(x) LUMAVAR_STRING(x)
+#include "platform/OpenExrModule.h"
 
 namespace {
 
-// "InputExc" in OpenEXR's versioned namespace, as the compiler spells it in symbols.
-std::string InputExcName() {
-  const std::string space = LUMAVAR_EXPAND_STRING(IEX_INTERNAL_NAMESPACE);
-  return std::to_string(space.size()) + space + "8InputExc";
+// Always our own folder, never a library found on a search path.
+std::string ModulePath() {
+  char exe[PATH_MAX];
+  const ssize_t length = readlink("/proc/self/exe", exe, sizeof exe - 1);
+  if (length <= 0) return OPEN_EXR_MODULE_FILE_NAME;
+  const std::string path(exe, static_cast<size_t>(length));
+  return path.substr(0, path.rfind('/') + 1) + OPEN_EXR_MODULE_FILE_NAME;
+}
+
+decltype(&OpenExrModule_ThrowInputError) LoadThrow() {
+  const std::string path = ModulePath();
+  void* const module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  void* const found = module ? dlsym(module, "OpenExrModule_ThrowInputError") : nullptr;
+  if (!found)
+    std::fprintf(stderr,
+                 "The OpenEXR module could not be loaded (%s): an EXR image cut short is not "
+                 "told.\n",
+                 dlerror());
+  return reinterpret_cast<decltype(&OpenExrModule_ThrowInputError)>(found);
 }
 
 }  // namespace
 
 void ThrowOpenExrInputError(const char* text) {
-  struct Members {
-    void (*construct)(void*, const char*) = nullptr;
-    void (*destroy)(void*) = nullptr;
-    std::type_info* type = nullptr;
-  };
-  static const Members members = [] {
-    Members found;
-    void* const iex = dlopen(LUMAVAR_IEX_SONAME, RTLD_NOW | RTLD_LOCAL);
-    if (!iex) return found;
-    const std::string name = InputExcName();
-    found.construct = reinterpret_cast<void (*)(void*, const char*)>(
-        dlsym(iex, ("_ZN" + name + "C1EPKc").c_str()));
-    found.destroy = reinterpret_cast<void (*)(void*)>(dlsym(iex, ("_ZN" + name + "D1Ev").c_str()));
-    found.type = static_cast<std::type_info*>(dlsym(iex, ("_ZTIN" + name + "E").c_str()));
-    return found;
-  }();
-  if (!members.construct || !members.destroy || !members.type) return;
-  void* const exception = __cxxabiv1::__cxa_allocate_exception(sizeof(Iex::InputExc));
-  members.construct(exception, text);
-  __cxxabiv1::__cxa_throw(exception, members.type, members.destroy);
+  static const auto throwInputError = LoadThrow();
+  if (throwInputError) throwInputError(text);
 }

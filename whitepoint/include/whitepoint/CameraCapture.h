@@ -2,7 +2,14 @@
 #include <functional>
 #include <memory>
 
-#include <opencv2/core/mat.hpp>
+#include "whitepoint/CameraFrame.h"
+
+/// Capture properties, in OpenCV's numbering.
+enum CameraProperty : int {
+  kCameraFrameWidth = 3,
+  kCameraFrameHeight = 4,
+  kCameraAutoExposure = 21,
+};
 
 /// One camera as the whitepoint dialog uses it: the few calls it makes of OpenCV's
 /// capture. Tests put a fake in its place through the factory.
@@ -15,7 +22,7 @@ class CameraCapture {
   /// Sets one capture property (OpenCV's numbering: 3 width, 4 height, 21 auto exposure).
   virtual bool Set(int property, double value) = 0;
   /// Reads the next frame; false or an empty frame when none came.
-  virtual bool Read(cv::Mat& frame) = 0;
+  virtual bool Read(CameraFrame& frame) = 0;
   virtual void Release() = 0;
 };
 

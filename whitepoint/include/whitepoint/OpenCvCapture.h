@@ -20,7 +20,7 @@ class OpenCvCapture : public CameraCapture {
   bool IsOpened() const override;
   bool Set(int property, double value) override;
   /// The frame is a copy of its own, kept when the next one is read.
-  bool Read(cv::Mat& frame) override;
+  bool Read(CameraFrame& frame) override;
   void Release() override;
 
   /// Opens a video file instead of a device, with whichever back end reads it.

@@ -1,8 +1,19 @@
 #pragma once
+#include <string>
+#include <vector>
+
 // FreeImage is loaded by the first FreeImage call, not at start-up (it brings a dozen
 // codec libraries). Include FreeImage itself through widgets/FreeImageHeader.h as ever.
 // LUMAVAR_FREEIMAGE_LIBRARY, when set, names the library to open instead.
 
-/// Throws OpenEXR's input error with the text, the one OpenEXR's decoders catch (FreeImage,
-/// which is loaded by then, brings OpenEXR). Returns only when OpenEXR cannot be reached.
+/// Throws OpenEXR's input error with the text, the one OpenEXR's decoders catch, through
+/// the OpenEXR module. Returns only when the module cannot be loaded, which is said once on
+/// the standard error.
 void ThrowOpenExrInputError(const char* text);
+
+/// The names of the FreeImage functions handed on to the library, for a check that the
+/// library has every one.
+std::vector<std::string> FreeImageForwardedNames();
+
+/// The library opened, unless LUMAVAR_FREEIMAGE_LIBRARY names another.
+const char* FreeImageLibraryName();

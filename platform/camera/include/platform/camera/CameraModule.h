@@ -14,8 +14,9 @@ extern "C" {
 typedef struct CameraModuleCapture CameraModuleCapture;
 
 /// The latest frame: rows x cols pixels of OpenCV element type `type` (16 for 8-bit
-/// blue, green, red), rows `step` bytes apart. Empty (data null, rows and cols 0) when no
-/// frame came. Valid until the next read, release or delete of its capture.
+/// blue, green, red), rows `step` bytes apart with no gap between them, rows x step bytes
+/// in all. Empty (data null, rows and cols 0) when no frame came. Valid until the next
+/// read, release or delete of its capture.
 typedef struct {
   const unsigned char* data;
   int rows;

@@ -1,0 +1,6 @@
+// OpenEXR's input error behind the module's C interface.
+#include "platform/OpenExrModule.h"
+
+#include <IexBaseExc.h>
+
+void OpenExrModule_ThrowInputError(const char* text) { throw Iex::InputExc(text); }
