@@ -174,8 +174,11 @@ TEST_F(TextFits, MainWindowItsPagesAndTheConfiguration) {
   ShowAndCheck(*config, "configuration");
   ExpectOneSize("configuration labels",
                 {config->m_folderListLabel, config->m_pluginDirLabel, config->m_artnetIpLabel,
-                 config->m_universeLabel, config->m_subnetLabel,
-                 config->m_colourEditor->m_labelWindow, config->m_colourEditor->m_labelTitleBar});
+                 config->m_universeLabel, config->m_subnetLabel});
+  MyColorButCanvas* colours = config->m_colourEditor;
+  ExpectOneSize("colour editor labels",
+                {colours->m_labelHeading, colours->m_labelWindow, colours->m_labelElement2,
+                 colours->m_labelTitleBar, colours->m_labelImageBg});
   config->Hide();
   frame->Destroy();
 }

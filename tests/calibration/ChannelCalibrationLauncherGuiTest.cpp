@@ -289,7 +289,8 @@ TEST_F(LauncherTest, OkWritesBackIntoChannelAndRow) {
     EXPECT_EQ(row.m_valueSlider->IsShown(), c.sliderValue >= 0) << at;
     if (c.sliderValue >= 0) {
       EXPECT_EQ(row.m_valueSlider->m_value, c.sliderValue) << at;
-      EXPECT_EQ(row.m_valueSlider->m_text->GetValue(), FormatFixedWx(c.sliderValue)) << at;
+      SCOPED_TRACE(at);
+      guitest::ExpectShowsRounded(row.m_valueSlider->m_text, {c.sliderValue});
     }
     // The other channels are untouched.
     for (size_t i = 0; i < Light().channels.size(); ++i)
