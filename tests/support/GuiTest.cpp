@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 #include <vector>
 
 #include "support/ScreenPixels.h"
@@ -23,15 +24,20 @@ namespace guitest {
 void PumpEvents(int rounds) {
   for (int i = 0; i < rounds; ++i) {
     wxTheApp->ProcessPendingEvents();
-    if (wxEventLoopBase* loop = wxEventLoopBase::GetActive()) {
-      // A timer that fires faster than its handler runs keeps the loop pending forever,
-      // so a round ends after a while even then.
-      wxStopWatch round;
-      while (loop->Pending() && round.Time() < 200) loop->Dispatch();
-      loop->ProcessIdle();
-    } else {
-      wxYield();
+    // A timer that fires faster than its handler runs keeps the loop pending forever,
+    // so a round ends after a while even then; wxYield would never return, so without a
+    // running loop one is made for the round.
+    std::unique_ptr<wxGUIEventLoop> own;
+    std::unique_ptr<wxEventLoopActivator> active;
+    wxEventLoopBase* loop = wxEventLoopBase::GetActive();
+    if (!loop) {
+      own = std::make_unique<wxGUIEventLoop>();
+      active = std::make_unique<wxEventLoopActivator>(own.get());
+      loop = own.get();
     }
+    wxStopWatch round;
+    while (loop->Pending() && round.Time() < 200) loop->Dispatch();
+    loop->ProcessIdle();
   }
 }
 
