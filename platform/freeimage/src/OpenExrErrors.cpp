@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/OpenExrModule.h"
+#include "platform/exr/OpenExrModule.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // OpenEXR's input error behind the module's C interface.
-#include "platform/OpenExrModule.h"
+#include "platform/exr/OpenExrModule.h"
 
 #include <IexBaseExc.h>
 
