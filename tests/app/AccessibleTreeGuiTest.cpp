@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/FrameFixture.h"
+#include "app/FrameWindowTest.h"
 #include "app/MyConfigDialog.h"
 #include "app/MyFrame.h"
 #include "support/AccessibleTree.h"
@@ -113,17 +114,7 @@ const Expected kConfigDialog{
     {},
     {"OK", "Cancel", "Title Bar", "Image BG", "Select"}};
 
-class AccessibleTreeTest : public testing::Test {
- protected:
-  void SetUp() override { ResetProgramState(); }
-  void TearDown() override {
-    if (m_frame) m_frame->Destroy();
-    PumpEvents();
-    SetDefaultInterfaceColours();
-  }
-  MyFrame* m_frame = nullptr;
-  ScriptedDialogs m_dialogs;
-};
+class AccessibleTreeTest : public FrameWindowTest {};
 
 TEST_F(AccessibleTreeTest, MainWindow) {
   ExeFolder exe{true};

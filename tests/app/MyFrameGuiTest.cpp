@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "app/FrameFixture.h"
+#include "app/FrameWindowTest.h"
 #include "app/MyColorButCanvas.h"
 #include "app/MyConfigDialog.h"
 #include "app/MyFrame.h"
@@ -515,17 +516,9 @@ int Answer(wxDialog& dialog, int buttonId) {
   return buttonId == MyConfigDialog::kOkId ? wxID_OK : wxID_CANCEL;
 }
 
-class FirstRunTest : public testing::Test {
+class FirstRunTest : public FrameWindowTest {
  protected:
-  void SetUp() override { ResetProgramState(); }
-  void TearDown() override {
-    if (m_frame) m_frame->Destroy();
-    PumpEvents();
-    SetDefaultInterfaceColours();
-  }
-  ScriptedDialogs m_dialogs;
   ExeFolder m_exe{false};
-  MyFrame* m_frame = nullptr;
 };
 
 TEST_F(FirstRunTest, DialogComesFirstAndCancelWritesNothing) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/FrameFixture.h"
+#include "app/FrameWindowTest.h"
 #include "app/MyColorButCanvas.h"
 #include "app/MyConfigDialog.h"
 #include "app/MyFrame.h"
@@ -131,14 +132,8 @@ void ShowAndCheck(wxTopLevelWindow& window, const char* name) {
                                         std::getenv("GDK_DPI_SCALE") ? std::getenv("GDK_DPI_SCALE") : "1"));
 }
 
-class TextFits : public testing::Test {
+class TextFits : public FrameWindowTest {
  protected:
-  void SetUp() override { ResetProgramState(); }
-  void TearDown() override {
-    PumpEvents();
-    SetDefaultInterfaceColours();
-  }
-  ScriptedDialogs m_dialogs;
   ExeFolder m_exe{true};
 };
 
