@@ -167,6 +167,9 @@ inline std::vector<Image> CutRawPictures() {
       {"control.pfm", std::string("PF\n\t\0" "163849 812\n-1.0\n0123", 25), false},
       // A scale line longer than the decoder's buffer, which it then reads past.
       {"scale.pfm", "Pf\n1\n1\n" + std::string(255, ' ') + "\n\1\2\3\4", false},
+      // Found by the fuzzer: an identifier longer than the file, no image type and a
+      // footer that ends past the file's start; the decoder asked for 2^64 - 54 MB.
+      {"footer.tga", std::string("\xf1\x06\0\0\0\0\0TRUEVISION-XFILE.", 25), false},
   };
   FreeImagePtr colour = Gradient(48, 20);
   FreeImagePtr grey(FreeImage_ConvertToGreyscale(colour.get()));

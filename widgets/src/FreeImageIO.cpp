@@ -130,6 +130,12 @@ FreeImagePtr LoadOpenFile(const wxString& path, const char* name, FILE* file, in
   FreeImageIO* io = format == FIF_EXR ? &exrIO : &g_freeImageIO;
 
   DecoderMessages messages;
+  // The Targa decoder's header pass already reads the footer and extension area: a file
+  // without room for its own header is refused before that.
+  if (format == FIF_TARGA && !RawPixelsFit(format, file)) {
+    refusal = DamagedMessage(path);
+    return nullptr;
+  }
   // A format whose header cannot be read alone cannot be sized before it is decoded.
   if (format != FIF_EXR && !ReadSize(format, io, file, width, height)) {
     refusal = FreeImage_FIFSupportsNoPixels(format)

@@ -294,17 +294,20 @@ long long BitmapLength(FILE* file) {
   return start + row * (height - 1) + (width * bits + 7) / 8;
 }
 
-// A Targa picture stored without run-length coding: its identifier, colour map and pixels
-// after the 18-byte header.
+// A Targa picture: the 18-byte header, its identifier and colour map, and when stored
+// without run-length coding its pixels. A kind that holds no picture is refused whole.
 long long TargaLength(FILE* file) {
   unsigned char b[18];
-  if (std::fseek(file, 0, SEEK_SET) != 0 || std::fread(b, 1, 18, file) != 18) return 0;
+  if (std::fseek(file, 0, SEEK_SET) != 0 || std::fread(b, 1, 18, file) != 18) return LLONG_MAX;
   const int type = b[2];
-  if (type != 1 && type != 2 && type != 3) return 0;
+  if (type != 1 && type != 2 && type != 3 && type != 9 && type != 10 && type != 11)
+    return LLONG_MAX;
   const long long mapBytes = b[1] == 1 ? Little(b + 5, 2) * ((b[7] + 7) / 8) : 0;
+  const long long before = 18 + b[0] + mapBytes;
+  if (type > 3) return before;
   const long long width = Little(b + 12, 2), height = Little(b + 14, 2);
   const long long pixelBytes = (b[16] + 7) / 8;
-  return 18 + b[0] + mapBytes + width * height * pixelBytes;
+  return before + width * height * pixelBytes;
 }
 
 // A Sun raster picture stored without run-length coding (types 0, 1 and 3): its colour
