@@ -152,3 +152,18 @@ function(lumavar_check_layers)
   file(WRITE ${CMAKE_BINARY_DIR}/layers.txt "${_lines}")
   file(WRITE ${CMAKE_BINARY_DIR}/layers.cmake "${_data}")
 endfunction()
+
+# A shared module built beside the executable and loaded at run time with dlopen: only its
+# C interface is exported, and it must resolve all it calls itself. In a fuzz build clang
+# puts the sanitizer runtime in the executable alone, so the module finds those symbols
+# only once loaded and the check is the other builds'.
+function(lumavar_loaded_module target output_name)
+  if(NOT LUMAVAR_FUZZ)
+    target_link_options(${target} PRIVATE -Wl,--no-undefined)
+  endif()
+  set_target_properties(${target} PROPERTIES
+    OUTPUT_NAME ${output_name}
+    LIBRARY_OUTPUT_DIRECTORY ${LUMAVAR_BIN_DIR}
+    CXX_VISIBILITY_PRESET hidden
+    VISIBILITY_INLINES_HIDDEN ON)
+endfunction()
