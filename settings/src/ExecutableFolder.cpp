@@ -24,6 +24,10 @@ wxString RealFolder() {
 
 wxString GetExecutableFolder() {
   if (!Override().empty()) return Override();
+  return GetRealExecutableFolder();
+}
+
+wxString GetRealExecutableFolder() {
   static const wxString real = RealFolder();
   return real;
 }

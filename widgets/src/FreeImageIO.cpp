@@ -10,7 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/FreeImageOnDemand.h"
+#include "widgets/DecoderProcess.h"
 #include "widgets/FreeImageIOHeaders.h"
 #include "widgets/JpegMetadata.h"
 
@@ -28,45 +28,6 @@ int DLL_CALLCONV FreeImageSeekProc(fi_handle h, long offset, int origin) {
 }
 long DLL_CALLCONV FreeImageTellProc(fi_handle h) { return ftell(static_cast<FILE*>(h)); }
 
-// OpenEXR expects its stream to throw at the end of the file; FreeImage's stream only
-// returns a short count, on which OpenEXR reads on for ever. Only the EXR decoder, which
-// is C++ throughout and catches this, is given this reader.
-unsigned DLL_CALLCONV ExrReadProc(void* buffer, unsigned size, unsigned count, fi_handle h) {
-  const size_t read = fread(buffer, size, count, static_cast<FILE*>(h));
-  if (read != count) ThrowOpenExrInputError("Unexpected end of file.");
-  return static_cast<unsigned>(read);
-}
-
-// What the decoders said during the current load (FreeImage reports through one global
-// callback).
-thread_local std::string* t_decoderMessages = nullptr;
-
-void DLL_CALLCONV CollectDecoderMessage(FREE_IMAGE_FORMAT, const char* message) {
-  if (t_decoderMessages && message) {
-    t_decoderMessages->append(message);
-    t_decoderMessages->push_back('\n');
-  }
-}
-
-class DecoderMessages {
- public:
-  DecoderMessages() : m_previous(t_decoderMessages) { t_decoderMessages = &m_text; }
-  ~DecoderMessages() { t_decoderMessages = m_previous; }
-  DecoderMessages(const DecoderMessages&) = delete;
-  DecoderMessages& operator=(const DecoderMessages&) = delete;
-  // A decoder that met the end of the file early leaves the rest of the picture grey or
-  // black and still returns it.
-  bool SawEarlyEnd() const {
-    return m_text.find("Premature end") != std::string::npos ||
-           m_text.find("nexpected end") != std::string::npos ||
-           m_text.find("Read error") != std::string::npos;
-  }
-
- private:
-  std::string m_text;
-  std::string* m_previous;
-};
-
 // The type the name promises when the content bears it out, else the content's.
 FREE_IMAGE_FORMAT DetectFormat(const char* name, FILE* file) {
   const FREE_IMAGE_FORMAT byName = FreeImage_GetFIFFromFilename(name);
@@ -80,18 +41,6 @@ wxString DamagedMessage(const wxString& path) {
   return wxString::Format("The image \"%s\" is damaged or cut short.", path);
 }
 
-// The header alone: its size, before any pixel memory is taken.
-bool ReadSize(FREE_IMAGE_FORMAT format, FreeImageIO* io, FILE* file, unsigned& width,
-              unsigned& height) {
-  if (!FreeImage_FIFSupportsNoPixels(format)) return false;
-  FreeImagePtr header(FreeImage_LoadFromHandle(format, io, file, FIF_LOAD_NOPIXELS));
-  fseek(file, 0, SEEK_SET);
-  if (!header) return false;
-  width = FreeImage_GetWidth(header.get());
-  height = FreeImage_GetHeight(header.get());
-  return true;
-}
-
 // Closes a stream made for one load.
 struct StreamCloser {
   void operator()(FILE* file) const {
@@ -99,17 +48,25 @@ struct StreamCloser {
   }
 };
 
-FreeImagePtr LoadOpenFile(const wxString& path, const char* name, FILE* file, int flags,
-                          bool* typeKnown, wxString& refusal, std::string* exifBlock) {
+FreeImagePtr LoadOpenFile(const wxString& path, const char* name, FILE* file, int fd,
+                          uint64_t fileSize, int flags, bool* typeKnown, wxString& refusal,
+                          std::string* exifBlock) {
   const FREE_IMAGE_FORMAT format = DetectFormat(name, file);
   if (typeKnown) *typeKnown = format != FIF_UNKNOWN;
   if (format == FIF_UNKNOWN) return nullptr;
+  DecodeTask task;
+  task.fd = fd;
+  task.fileSize = fileSize;
+  task.format = format;
+  task.flags = flags;
+  task.maxPixels = kMaxImagePixels;
   // The JPEG decoder's host parses EXIF, XMP, ICC and IPTC segments by hand and reads
   // past a damaged one: it is given the picture without them (the header pass too).
   std::unique_ptr<FILE, StreamCloser> withoutMetadata;
   if (format == FIF_JPEG) {
     JpegWithoutMetadata jpeg;
     if (LeaveOutJpegMetadata(file, jpeg)) {
+      task.runs = jpeg.runs;
       withoutMetadata.reset(OpenSplicedStream(file, std::move(jpeg.runs)));
       if (!withoutMetadata) return nullptr;
       file = withoutMetadata.get();
@@ -125,45 +82,41 @@ FreeImagePtr LoadOpenFile(const wxString& path, const char* name, FILE* file, in
     refusal = DamagedMessage(path);
     return nullptr;
   }
-  FreeImageIO exrIO = g_freeImageIO;
-  exrIO.read_proc = ExrReadProc;
-  FreeImageIO* io = format == FIF_EXR ? &exrIO : &g_freeImageIO;
-
-  DecoderMessages messages;
   // The Targa decoder's header pass already reads the footer and extension area: a file
   // without room for its own header is refused before that.
   if (format == FIF_TARGA && !RawPixelsFit(format, file)) {
     refusal = DamagedMessage(path);
     return nullptr;
   }
-  // A format whose header cannot be read alone cannot be sized before it is decoded.
-  if (format != FIF_EXR && !ReadSize(format, io, file, width, height)) {
-    refusal = FreeImage_FIFSupportsNoPixels(format)
-                  ? DamagedMessage(path)
-                  : wxString::Format("The image \"%s\" is of a kind whose size cannot be checked "
-                                     "before it is read.",
-                                     path);
-    return nullptr;
-  }
-  if (!WithinPixelBudget(width, height)) {
-    refusal = wxString::Format(
-        "The image \"%s\" claims %u x %u pixels, more than the %llu (16384 x 8192) an image "
-        "may have.",
-        path, width, height, kMaxImagePixels);
-    return nullptr;
-  }
+  task.knownWidth = width;
+  task.knownHeight = height;
   // Decoders of pixels stored as they are fill what a file cut short lacks, after
-  // taking the memory for all of them.
-  if (!RawPixelsFit(format, file)) {
-    refusal = DamagedMessage(path);
-    return nullptr;
+  // taking the memory for all of them: such a file is only sized, for the message.
+  task.sizeOnly = !RawPixelsFit(format, file);
+  // The header pass and the decode run in the decoder process.
+  DecodeVerdict verdict = DecoderProcess::Instance().Decode(task);
+  switch (verdict.kind) {
+    case DecodeVerdict::kPicture:
+      return std::move(verdict.picture);
+    case DecodeVerdict::kUnsizable:
+      // A format whose header cannot be read alone cannot be sized before it is decoded.
+      refusal = wxString::Format(
+          "The image \"%s\" is of a kind whose size cannot be checked before it is read.", path);
+      return nullptr;
+    case DecodeVerdict::kOverBudget:
+      refusal = wxString::Format(
+          "The image \"%s\" claims %u x %u pixels, more than the %llu (16384 x 8192) an image "
+          "may have.",
+          path, verdict.width, verdict.height, kMaxImagePixels);
+      return nullptr;
+    case DecodeVerdict::kDamaged:
+      refusal = DamagedMessage(path);
+      return nullptr;
+    case DecodeVerdict::kNotLoaded:
+    case DecodeVerdict::kUnavailable:
+      return nullptr;
   }
-  FreeImagePtr bitmap(FreeImage_LoadFromHandle(format, io, file, flags));
-  if (messages.SawEarlyEnd()) {
-    refusal = DamagedMessage(path);
-    return nullptr;
-  }
-  return bitmap;
+  return nullptr;
 }
 
 // A file this small, an icon or a thumbnail's source, is read whole in one call: the type
@@ -201,7 +154,6 @@ void InitFreeImageIO() {
   g_freeImageIO.write_proc = FreeImageWriteProc;
   g_freeImageIO.seek_proc = FreeImageSeekProc;
   g_freeImageIO.tell_proc = FreeImageTellProc;
-  FreeImage_SetOutputMessage(CollectDecoderMessage);
 }
 
 FreeImagePtr LoadImageThroughIO(const wxString& path, int flags, bool* typeKnown,
@@ -220,21 +172,25 @@ FreeImagePtr LoadImageThroughIO(const wxString& path, int flags, bool* typeKnown
     ::close(fd);
     return nullptr;
   }
+  // The descriptor stays open for the decoder, which reads the file itself.
   std::string bytes;
   FILE* file = nullptr;
+  bool fileOwnsFd = false;
   if (ReadWhole(fd, st.st_size, bytes)) {
-    ::close(fd);
     file = fmemopen(&bytes[0], bytes.size(), "rb");
   } else if (::lseek(fd, 0, SEEK_SET) == 0) {
     file = fdopen(fd, "rb");
-    if (!file) ::close(fd);
-  } else {
-    ::close(fd);
+    fileOwnsFd = file != nullptr;
   }
-  if (!file) return nullptr;
+  if (!file) {
+    ::close(fd);
+    return nullptr;
+  }
   wxString message;
-  FreeImagePtr bitmap = LoadOpenFile(path, name, file, flags, typeKnown, message, exifBlock);
+  FreeImagePtr bitmap = LoadOpenFile(path, name, file, fd, static_cast<uint64_t>(st.st_size),
+                                     flags, typeKnown, message, exifBlock);
   fclose(file);
+  if (!fileOwnsFd) ::close(fd);
   if (refusal) *refusal = message;
   return bitmap;
 }

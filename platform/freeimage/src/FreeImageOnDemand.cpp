@@ -94,6 +94,8 @@ Function Resolve(const char* name) {
     nullptr)                                                                                   \
   X(FIBITMAP*, FreeImage_ConvertToType, (FIBITMAP * src, FREE_IMAGE_TYPE type, BOOL linear),   \
     (src, type, linear), nullptr)                                                              \
+  X(FITAG*, FreeImage_CreateTag, (), (), nullptr)                                             \
+  X(void, FreeImage_DeleteTag, (FITAG * tag), (tag), void())                                  \
   X(BOOL, FreeImage_FIFSupportsNoPixels, (FREE_IMAGE_FORMAT fif), (fif), FALSE)                \
   X(BOOL, FreeImage_FIFSupportsReading, (FREE_IMAGE_FORMAT fif), (fif), FALSE)                 \
   X(BOOL, FreeImage_FillBackground, (FIBITMAP * dib, const void* color, int options),          \
@@ -137,8 +139,22 @@ Function Resolve(const char* name) {
   X(BOOL, FreeImage_SaveToMemory,                                                              \
     (FREE_IMAGE_FORMAT fif, FIBITMAP * dib, FIMEMORY * stream, int flags),                     \
     (fif, dib, stream, flags), FALSE)                                                          \
+  X(void, FreeImage_SetDotsPerMeterX, (FIBITMAP * dib, unsigned res), (dib, res), void())     \
+  X(void, FreeImage_SetDotsPerMeterY, (FIBITMAP * dib, unsigned res), (dib, res), void())     \
+  X(BOOL, FreeImage_SetMetadata,                                                               \
+    (FREE_IMAGE_MDMODEL model, FIBITMAP * dib, const char* key, FITAG* tag),                   \
+    (model, dib, key, tag), FALSE)                                                             \
   X(BOOL, FreeImage_SetPixelColor, (FIBITMAP * dib, unsigned x, unsigned y, RGBQUAD* value),   \
     (dib, x, y, value), FALSE)                                                                 \
+  X(BOOL, FreeImage_SetTagCount, (FITAG * tag, DWORD count), (tag, count), FALSE)             \
+  X(BOOL, FreeImage_SetTagID, (FITAG * tag, WORD id), (tag, id), FALSE)                        \
+  X(BOOL, FreeImage_SetTagKey, (FITAG * tag, const char* key), (tag, key), FALSE)              \
+  X(BOOL, FreeImage_SetTagLength, (FITAG * tag, DWORD length), (tag, length), FALSE)           \
+  X(BOOL, FreeImage_SetTagType, (FITAG * tag, FREE_IMAGE_MDTYPE type), (tag, type), FALSE)     \
+  X(BOOL, FreeImage_SetTagValue, (FITAG * tag, const void* value), (tag, value), FALSE)        \
+  X(void, FreeImage_SetTransparencyTable, (FIBITMAP * dib, BYTE * table, int count),           \
+    (dib, table, count), void())                                                               \
+  X(void, FreeImage_SetTransparent, (FIBITMAP * dib, BOOL enabled), (dib, enabled), void())    \
   X(const char*, FreeImage_TagToString, (FREE_IMAGE_MDMODEL model, FITAG * tag, char* make),   \
     (model, tag, make), nullptr)                                                               \
   X(FIBITMAP*, FreeImage_ToneMapping,                                                          \

@@ -5,6 +5,10 @@
 /// "bwE.ini" and the FTDI driver library. Tests point it elsewhere.
 wxString GetExecutableFolder();
 
+/// The folder the running executable itself is in, wherever tests point the executable
+/// folder: the programs built beside it are found there.
+wxString GetRealExecutableFolder();
+
 /// Points the executable folder at another folder while in scope.
 class ScopedExecutableFolder {
  public:

@@ -1,0 +1,96 @@
+#pragma once
+// What the program and its picture decoder say to each other over their socket (one
+// message a datagram, SOCK_SEQPACKET) and leave in the shared pixel buffer (a memfd both
+// map). Plain fixed-size records of one build: both ends are built together.
+#include <cstdint>
+
+namespace decoder_exchange {
+
+/// The decoder's file name, in the program's folder.
+constexpr const char kDecoderName[] = "lumavardecoder";
+/// The descriptors the decoder starts with: its end of the socket and the shared buffer.
+constexpr int kSocketFd = 3;
+constexpr int kBufferFd = 4;
+
+constexpr uint32_t kRequestMagic = 0x4c4d5251;   // "LMRQ"
+constexpr uint32_t kContinueMagic = 0x4c4d434f;  // "LMCO"
+constexpr uint32_t kAnswerMagic = 0x4c4d414e;    // "LMAN"
+
+/// A run of the file the decoder reads, one after the other (a JPEG without its
+/// metadata segments). Runs sit at the start of the shared buffer when a request has any.
+struct ByteRun {
+  uint64_t offset;
+  uint64_t length;
+};
+
+/// One picture to decode; the file's descriptor rides with it (SCM_RIGHTS).
+struct Request {
+  uint32_t magic;
+  int32_t format;         ///< FREE_IMAGE_FORMAT the program found
+  int32_t flags;          ///< the load flags (a JPEG's size hint among them)
+  uint32_t runCount;      ///< 0: the whole file; else that many ByteRun in the buffer
+  uint64_t fileSize;      ///< bytes of the file when the program looked
+  uint64_t maxPixels;     ///< the pixel budget
+  uint32_t knownWidth;    ///< the size the program read from the header itself (EXR), or 0
+  uint32_t knownHeight;
+  uint32_t sizeOnly;      ///< the program's checks found the file cut: size it, no more
+  uint32_t reserved;
+  uint64_t bufferSize;    ///< bytes of the shared buffer
+};
+
+/// The program grew the shared buffer to bufferSize: copy the picture now.
+struct Continue {
+  uint32_t magic;
+  uint32_t reserved;
+  uint64_t bufferSize;
+};
+
+enum Outcome : uint32_t {
+  kLoaded = 1,      ///< the picture is in the buffer: pixels, then its tags
+  kNeedsBuffer,     ///< decoded; the buffer must grow to pixelBytes + tagBytes first
+  kSized,           ///< a large picture's header was read (width, height); the decode follows
+  kUnsizable,       ///< a kind whose header cannot be read alone
+  kNoHeader,        ///< the header pass failed
+  kOverBudget,      ///< width x height is over the budget
+  kCut,             ///< sized as the program asked, and left there
+  kEarlyEnd,        ///< the decoder met the end of the file early
+  kNotLoaded,       ///< the library returned no picture
+};
+
+/// Answers, all of one size. Sizes and layout follow FreeImage's bitmap.
+struct Answer {
+  uint32_t magic;
+  uint32_t outcome;
+  uint32_t width;
+  uint32_t height;
+  int32_t type;             ///< FREE_IMAGE_TYPE
+  uint32_t bpp;
+  uint32_t pitch;           ///< bytes of a row, as FreeImage lays them (4-byte aligned)
+  uint32_t redMask, greenMask, blueMask;
+  uint32_t paletteSize;     ///< entries of palette used
+  uint32_t dotsPerMeterX, dotsPerMeterY;
+  uint32_t transparencyCount;
+  uint32_t transparent;     ///< 0 or 1
+  uint32_t hasPixels;       ///< 0 for a header-only load
+  uint64_t pixelBytes;      ///< pitch x height when there are pixels, else 0
+  uint64_t tagBytes;        ///< the tag records after the pixels
+  uint8_t palette[256 * 4]; ///< RGBQUAD entries
+  uint8_t transparency[256];
+};
+
+/// A tag record in the buffer: this header, the key, then the value.
+struct TagRecord {
+  uint32_t model;     ///< FREE_IMAGE_MDMODEL
+  uint16_t keyLength;
+  uint16_t id;
+  uint16_t type;      ///< FREE_IMAGE_MDTYPE
+  uint16_t reserved;
+  uint32_t count;
+  uint32_t length;
+};
+
+/// A picture larger than this says its size before it is decoded, so the program can
+/// allow it the time its size takes.
+constexpr uint64_t kAnnouncedPixels = 4u << 20;
+
+}  // namespace decoder_exchange

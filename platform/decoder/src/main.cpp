@@ -1,0 +1,145 @@
+// The program's picture decoder: a process of its own, started by the program with its
+// first picture and kept for the next ones. It reads each file from the descriptor it is
+// handed, under limits a damaged file cannot pass (see DecoderLimits.h), and leaves the
+// pixels in the buffer it shares with the program. Whatever goes wrong ends it; the
+// program refuses that picture and starts another decoder for the next.
+#include <signal.h>
+#include <sys/mman.h>
+#include <sys/prctl.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+#include "imagedecoder/DecodePicture.h"
+#include "imagedecoder/DecoderLimits.h"
+
+namespace {
+
+using namespace decoder_exchange;
+
+// Leaves without exit handlers: nothing is kept, and a sanitizer's leak check at exit
+// could not read what it needs under the filter.
+[[noreturn]] void Leave(int code) { _exit(code); }
+
+void Send(const void* message, size_t bytes) {
+  for (;;) {
+    const ssize_t sent = ::send(kSocketFd, message, bytes, MSG_NOSIGNAL);
+    if (sent == static_cast<ssize_t>(bytes)) return;
+    if (sent < 0 && errno == EINTR) continue;
+    Leave(0);  // the program is gone
+  }
+}
+
+// One message of exactly bytes, and the descriptor that came with it (-1 when none).
+bool Receive(void* message, size_t bytes, int* fd) {
+  char control[CMSG_SPACE(sizeof(int) * 4)];
+  for (;;) {
+    iovec part{message, bytes};
+    msghdr header{};
+    header.msg_iov = &part;
+    header.msg_iovlen = 1;
+    header.msg_control = control;
+    header.msg_controllen = sizeof control;
+    const ssize_t got = ::recvmsg(kSocketFd, &header, MSG_CMSG_CLOEXEC);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) Leave(0);  // the program closed its end
+    int received = -1;
+    for (cmsghdr* c = CMSG_FIRSTHDR(&header); c; c = CMSG_NXTHDR(&header, c)) {
+      if (c->cmsg_level != SOL_SOCKET || c->cmsg_type != SCM_RIGHTS) continue;
+      const size_t count = (c->cmsg_len - CMSG_LEN(0)) / sizeof(int);
+      for (size_t i = 0; i < count; ++i) {
+        int one;
+        std::memcpy(&one, CMSG_DATA(c) + i * sizeof(int), sizeof one);
+        if (received < 0 && fd)
+          received = one;
+        else
+          ::close(one);
+      }
+    }
+    if (fd) *fd = received;
+    return got == static_cast<ssize_t>(bytes) && !(header.msg_flags & (MSG_TRUNC | MSG_CTRUNC));
+  }
+}
+
+// The shared buffer as the program last sized it.
+class SharedBuffer {
+ public:
+  bool Map(uint64_t bytes) {
+    if (bytes == m_bytes) return true;
+    if (m_data) ::munmap(m_data, m_bytes);
+    m_data = nullptr;
+    m_bytes = 0;
+    if (bytes == 0) return true;
+    void* data = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_SHARED, kBufferFd, 0);
+    if (data == MAP_FAILED) return false;
+    m_data = data;
+    m_bytes = bytes;
+    return true;
+  }
+  void* Data() const { return m_data; }
+  uint64_t Bytes() const { return m_bytes; }
+
+ private:
+  void* m_data = nullptr;
+  uint64_t m_bytes = 0;
+};
+
+void Serve() {
+  SharedBuffer buffer;
+  DecodedPicture picture;
+  std::vector<ByteRun> runs;
+  for (;;) {
+    Request request{};
+    int fd = -1;
+    if (!Receive(&request, sizeof request, &fd) || request.magic != kRequestMagic || fd < 0 ||
+        !buffer.Map(request.bufferSize))
+      Leave(2);
+    runs.clear();
+    if (request.runCount) {
+      if (request.runCount > buffer.Bytes() / sizeof(ByteRun)) Leave(2);
+      const auto* first = static_cast<const ByteRun*>(buffer.Data());
+      runs.assign(first, first + request.runCount);
+    }
+    DecodePicture(request, fd, runs,
+                  [](unsigned width, unsigned height) {
+                    Answer sized{};
+                    sized.magic = kAnswerMagic;
+                    sized.outcome = kSized;
+                    sized.width = width;
+                    sized.height = height;
+                    Send(&sized, sizeof sized);
+                  },
+                  picture);
+    ::close(fd);
+    if (picture.answer.outcome == kLoaded) {
+      const uint64_t needed = picture.answer.pixelBytes + picture.answer.tagBytes;
+      if (needed > buffer.Bytes()) {
+        Answer grow = picture.answer;
+        grow.outcome = kNeedsBuffer;
+        Send(&grow, sizeof grow);
+        Continue go{};
+        if (!Receive(&go, sizeof go, nullptr) || go.magic != kContinueMagic ||
+            go.bufferSize < needed || !buffer.Map(go.bufferSize))
+          Leave(2);
+      }
+      HandOver(picture, buffer.Data());
+    }
+    Send(&picture.answer, sizeof picture.answer);
+  }
+}
+
+}  // namespace
+
+int main() {
+  // Only the socket and the buffer, whatever the program left open.
+  ::close_range(kBufferFd + 1, ~0u, 0);
+  // Gone with the program.
+  ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+  if (::getppid() == 1) Leave(0);
+  PrepareDecoding();
+  if (!LimitDecoder(kDecoderAddressSpaceGrowth)) Leave(3);
+  Serve();
+}

@@ -1,0 +1,84 @@
+#pragma once
+#include <sys/types.h>
+
+#include <chrono>
+#include <cstdint>
+#include <vector>
+
+#include "widgets/FreeImageHeader.h"
+#include "widgets/FreeImagePtr.h"
+#include "widgets/SplicedStream.h"
+
+/// One file for the decoder, with what the loader's own header checks decided.
+struct DecodeTask {
+  int fd = -1;                 ///< the open file; the decoder reads it with pread
+  uint64_t fileSize = 0;
+  FREE_IMAGE_FORMAT format = FIF_UNKNOWN;
+  int flags = 0;
+  std::vector<ByteRange> runs; ///< the bytes to decode, in order; empty for the whole file
+  unsigned knownWidth = 0;     ///< the size the loader read itself (EXR), else 0
+  unsigned knownHeight = 0;
+  bool sizeOnly = false;       ///< the file is cut: size it (for the message), decode nothing
+  uint64_t maxPixels = 0;
+};
+
+/// What became of it.
+struct DecodeVerdict {
+  enum Kind {
+    kPicture,      ///< picture holds it
+    kNotLoaded,    ///< FreeImage returned no picture
+    kUnavailable,  ///< no decoder could be started (said once on the standard error)
+    kDamaged,      ///< cut, damaged, or the decoder crashed, ran out of time or lied
+    kUnsizable,    ///< a kind whose header cannot be read alone
+    kOverBudget,   ///< claims width x height, over the budget
+  };
+  Kind kind = kNotLoaded;
+  unsigned width = 0;
+  unsigned height = 0;
+  FreeImagePtr picture;
+};
+
+/// The program's picture decoder: a process of its own (decoder_exchange::kDecoderName,
+/// beside the executable), started with the first picture and kept for the next, started
+/// again after it dies. It is handed each file's descriptor and leaves the pixels in one
+/// shared buffer (a memfd that grows for a large picture and shrinks back after it). A
+/// decoder that crashes, is killed, answers something unsound or runs past its time is
+/// ended and reaped, and that picture is refused as damaged.
+class DecoderProcess {
+ public:
+  static DecoderProcess& Instance();
+
+  DecodeVerdict Decode(const DecodeTask& task);
+
+  /// The running decoder's process id, 0 when none runs (for tests).
+  pid_t Pid() const { return m_pid; }
+  /// Ends the decoder; the next picture starts another.
+  void Stop();
+
+  /// The time a decode may take: the base for every picture, and per pixel on top for
+  /// one larger than decoder_exchange::kAnnouncedPixels. Tests shorten the base.
+  static std::chrono::milliseconds BaseTimeLimit();
+  static void SetBaseTimeLimit(std::chrono::milliseconds limit);
+  static constexpr std::chrono::nanoseconds kTimePerPixel{1000};
+
+  DecoderProcess(const DecoderProcess&) = delete;
+  DecoderProcess& operator=(const DecoderProcess&) = delete;
+
+ private:
+  DecoderProcess();
+  bool Start();
+  bool SetUpBuffer();
+  bool ResizeBuffer(uint64_t bytes, bool clear);
+  bool SendRequest(const void* request, size_t bytes, int fd);
+  bool Receive(void* answer, size_t bytes, std::chrono::steady_clock::time_point deadline,
+               bool first);
+  void ForgetInherited();
+
+  pid_t m_pid = 0;
+  int m_socket = -1;
+  int m_buffer = -1;
+  void* m_mapped = nullptr;
+  uint64_t m_bufferBytes = 0;
+  long long m_timeoutSet = -1;  // the socket's receive timeout, ms
+  bool m_saidUnavailable = false;
+};
