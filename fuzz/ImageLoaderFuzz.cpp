@@ -1,7 +1,9 @@
 // Feeds arbitrary bytes to the one image loader through a real file, as every image
 // reader does. The first byte picks the file name's ending (the type is tried from it
 // first) and whether a thumbnail's reduced decode is asked for. The loader must never
-// crash or hang, and what it returns must be an image within the pixel budget.
+// crash or hang, and what it returns must be an image within the pixel budget. The
+// decoder process is given two seconds a picture, within libFuzzer's -timeout=5; with
+// LUMAVAR_FUZZ_SAY set, each refusal is written to the standard error (to replay files).
 #include <unistd.h>
 
 #include <cstdint>
@@ -9,9 +11,14 @@
 #include <cstdlib>
 #include <string>
 
+#include "widgets/DecoderProcess.h"
 #include "widgets/FreeImageIO.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static const bool say = [] {
+    DecoderProcess::SetBaseTimeLimit(std::chrono::seconds(2));
+    return std::getenv("LUMAVAR_FUZZ_SAY") != nullptr;
+  }();
   if (size == 0) return 0;
   static const char* const endings[] = {".jpg", ".png", ".tif", ".exr", ".hdr", ".bmp",
                                         ".tga", ".psd", ".pfm", ".ppm", ".webp", ".gif",
@@ -24,7 +31,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::fclose(out);
 
   const int flags = data[0] & 0x10 ? (50 << 16) : 0;
-  FreeImagePtr image = LoadImageThroughIO(wxString::FromUTF8(path), flags);
+  wxString refusal;
+  FreeImagePtr image = LoadImageThroughIO(wxString::FromUTF8(path), flags, nullptr, &refusal);
+  if (say)
+    std::fprintf(stderr, "%s: %s\n", image ? "loaded" : "not loaded",
+                 static_cast<const char*>(refusal.utf8_str()));
   std::remove(path.c_str());  // libFuzzer leaves through _Exit, so no clean-up at exit
   if (image && !WithinPixelBudget(FreeImage_GetWidth(image.get()), FreeImage_GetHeight(image.get()))) {
     std::fprintf(stderr, "loaded an image over the pixel budget\n");

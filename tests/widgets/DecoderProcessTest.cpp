@@ -1,0 +1,226 @@
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <set>
+#include <string>
+#include <thread>
+
+#include "imagedecoder/DecoderExchange.h"
+#include "settings/ExecutableFolder.h"
+#include "support/HostileImages.h"
+#include "support/TempDir.h"
+#include "widgets/DecoderProcess.h"
+#include "widgets/FreeImageIO.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+wxString W(const std::string& path) { return wxString::FromUTF8(path); }
+
+std::string Damaged(const std::string& path) {
+  return "The image \"" + path + "\" is damaged or cut short.";
+}
+
+// The descriptors a process holds.
+std::set<int> OpenDescriptors(pid_t pid) {
+  std::set<int> fds;
+  DIR* dir = opendir(("/proc/" + std::to_string(pid) + "/fd").c_str());
+  if (!dir) return fds;
+  while (dirent* entry = readdir(dir))
+    if (entry->d_name[0] != '.') fds.insert(std::atoi(entry->d_name));
+  closedir(dir);
+  return fds;
+}
+
+// The children of this process's main thread (the decoder), by id.
+std::set<pid_t> Children() {
+  std::set<pid_t> children;
+  std::ifstream list("/proc/self/task/" + std::to_string(getpid()) + "/children");
+  for (pid_t pid; list >> pid;) children.insert(pid);
+  return children;
+}
+
+// A fault the next decoder started is to meet in its decode (test builds only).
+class DecoderFault {
+ public:
+  explicit DecoderFault(const char* fault) {
+    setenv("LUMAVAR_DECODER_TEST_FAULT", fault, 1);
+    DecoderProcess::Instance().Stop();
+  }
+  // The decoders started from now on decode as ever.
+  static void Clear() { unsetenv("LUMAVAR_DECODER_TEST_FAULT"); }
+  ~DecoderFault() { Clear(); }
+};
+
+class DecoderProcessTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    m_good = m_dir.Write("good.png", hostile::Saved(FIF_PNG, hostile::Gradient(40, 30).get()));
+    m_victim = m_dir.Write("victim.png", hostile::Saved(FIF_PNG, hostile::Gradient(50, 20).get()));
+  }
+  void TearDown() override { DecoderProcess::SetBaseTimeLimit(std::chrono::seconds(10)); }
+
+  // The picture after a refused one loads, from a decoder started again.
+  void ExpectNextLoads() {
+    wxString refusal = "stale";
+    FreeImagePtr next = LoadImageThroughIO(W(m_good), 0, nullptr, &refusal);
+    ASSERT_TRUE(next);
+    EXPECT_EQ(FreeImage_GetWidth(next.get()), 40u);
+    EXPECT_TRUE(refusal.empty());
+  }
+
+  TempDir m_dir;
+  std::string m_good, m_victim;
+};
+
+// A decoder that crashes, is killed in the middle of a decode, or sleeps past its time
+// gives that picture one refusal naming it; it is reaped, and the next picture loads.
+TEST_F(DecoderProcessTest, ADecoderThatFailsRefusesThatPictureAndTheNextLoads) {
+  struct Case {
+    const char* name;
+    const char* fault;
+    bool killMidDecode;
+    std::chrono::milliseconds limit;
+  };
+  const Case cases[] = {
+      {"crash", "crash", false, std::chrono::seconds(10)},
+      {"killed mid-decode", "pause:5000", true, std::chrono::seconds(10)},
+      {"past its time", "hang", false, std::chrono::milliseconds(700)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DecoderProcess::SetBaseTimeLimit(c.limit);
+    ASSERT_TRUE(LoadImageThroughIO(W(m_good)));  // a decoder that has served already
+    DecoderFault fault(c.fault);
+    std::thread killer;
+    if (c.killMidDecode)
+      killer = std::thread([] {
+        // While the main thread waits for the paused decode.
+        std::this_thread::sleep_for(std::chrono::milliseconds(600));
+        for (pid_t child : Children()) kill(child, SIGKILL);
+      });
+    const Clock::time_point start = Clock::now();
+    wxString refusal;
+    bool typeKnown = false;
+    FreeImagePtr image = LoadImageThroughIO(W(m_victim), 0, &typeKnown, &refusal);
+    const auto took = Clock::now() - start;
+    if (killer.joinable()) killer.join();
+    const pid_t failed = DecoderProcess::Instance().Pid();
+    EXPECT_FALSE(image);
+    EXPECT_TRUE(typeKnown);
+    EXPECT_EQ(refusal.ToStdString(), Damaged(m_victim));
+    EXPECT_EQ(failed, 0) << "the failed decoder is still taken for running";
+    EXPECT_LT(took, c.limit + std::chrono::seconds(3));
+    // No zombie: every child this thread started is gone.
+    EXPECT_TRUE(Children().empty());
+    DecoderFault::Clear();
+    DecoderProcess::SetBaseTimeLimit(std::chrono::seconds(10));
+    ExpectNextLoads();
+  }
+}
+
+// One decoder serves picture after picture; it holds only its socket, its buffer and the
+// standard streams, whatever the program has open.
+TEST_F(DecoderProcessTest, OneDecoderServesEveryPictureAndHoldsNoOtherDescriptor) {
+  const int stray = open(m_good.c_str(), O_RDONLY);  // open without O_CLOEXEC
+  ASSERT_GE(stray, 0);
+  DecoderProcess::Instance().Stop();
+  ASSERT_TRUE(LoadImageThroughIO(W(m_good)));
+  const pid_t decoder = DecoderProcess::Instance().Pid();
+  ASSERT_GT(decoder, 0);
+  for (int i = 0; i < 5; ++i) ASSERT_TRUE(LoadImageThroughIO(W(i % 2 ? m_good : m_victim)));
+  EXPECT_EQ(DecoderProcess::Instance().Pid(), decoder);
+  EXPECT_EQ(OpenDescriptors(decoder), (std::set<int>{0, 1, 2, decoder_exchange::kSocketFd,
+                                                     decoder_exchange::kBufferFd}));
+  close(stray);
+}
+
+// A decoder that was ended between pictures (by anyone) is started again for the next.
+TEST_F(DecoderProcessTest, ADecoderEndedBetweenPicturesIsStartedAgain) {
+  ASSERT_TRUE(LoadImageThroughIO(W(m_good)));
+  const pid_t first = DecoderProcess::Instance().Pid();
+  ASSERT_GT(first, 0);
+  kill(first, SIGKILL);
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  ExpectNextLoads();
+  EXPECT_NE(DecoderProcess::Instance().Pid(), first);
+  EXPECT_EQ(Children().size(), 1u);
+}
+
+// Tests point the executable folder elsewhere; the decoder beside the test still serves.
+TEST_F(DecoderProcessTest, TheDecoderIsFoundWhereverTheExecutableFolderPoints) {
+  DecoderProcess::Instance().Stop();
+  TempDir elsewhere;
+  ScopedExecutableFolder folder(W(elsewhere.str()));
+  ExpectNextLoads();
+}
+
+// The program's bitmap is the one FreeImage makes in-process, down to the palette, the
+// masks, the resolution, the transparency and the last byte of every row.
+TEST_F(DecoderProcessTest, TheBitmapIsTheOneFreeImageMakesInProcess) {
+  FreeImagePtr grey(FreeImage_ConvertToGreyscale(hostile::Gradient(33, 7).get()));
+  FreeImagePtr palette(FreeImage_ColorQuantize(hostile::Gradient(31, 9).get(), FIQ_WUQUANT));
+  FreeImage_SetDotsPerMeterX(palette.get(), 2835);
+  FreeImage_SetDotsPerMeterY(palette.get(), 1417);
+  BYTE alpha[256];
+  for (int i = 0; i < 256; ++i) alpha[i] = BYTE(255 - i);
+  FreeImage_SetTransparencyTable(palette.get(), alpha, 200);
+  FreeImagePtr rgba(FreeImage_ConvertTo32Bits(hostile::Gradient(17, 5).get()));
+  FreeImagePtr r565(FreeImage_ConvertTo16Bits565(hostile::Gradient(19, 3).get()));
+  FreeImagePtr exr = hostile::FloatGradient(23, 11), tiff = hostile::FloatGradient(21, 4);
+  struct Case {
+    const char* name;
+    FREE_IMAGE_FORMAT format;
+    FIBITMAP* picture;
+  };
+  const Case cases[] = {
+      {"grey.png", FIF_PNG, grey.get()},        {"palette.png", FIF_PNG, palette.get()},
+      {"rgba.png", FIF_PNG, rgba.get()},        {"565.bmp", FIF_BMP, r565.get()},
+      {"float.exr", FIF_EXR, exr.get()},        {"float.tif", FIF_TIFF, tiff.get()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = m_dir.File(c.name);
+    ASSERT_TRUE(FreeImage_Save(c.format, c.picture, path.c_str(), 0));
+    FreeImagePtr bare(FreeImage_Load(c.format, path.c_str(), 0));
+    FreeImagePtr ours = LoadImageThroughIO(W(path));
+    ASSERT_TRUE(bare);
+    ASSERT_TRUE(ours);
+    FIBITMAP* a = bare.get();
+    FIBITMAP* b = ours.get();
+    EXPECT_EQ(FreeImage_GetImageType(b), FreeImage_GetImageType(a));
+    EXPECT_EQ(FreeImage_GetBPP(b), FreeImage_GetBPP(a));
+    EXPECT_EQ(FreeImage_GetWidth(b), FreeImage_GetWidth(a));
+    EXPECT_EQ(FreeImage_GetHeight(b), FreeImage_GetHeight(a));
+    EXPECT_EQ(FreeImage_GetColorType(b), FreeImage_GetColorType(a));
+    EXPECT_EQ(FreeImage_GetRedMask(b), FreeImage_GetRedMask(a));
+    EXPECT_EQ(FreeImage_GetGreenMask(b), FreeImage_GetGreenMask(a));
+    EXPECT_EQ(FreeImage_GetDotsPerMeterX(b), FreeImage_GetDotsPerMeterX(a));
+    EXPECT_EQ(FreeImage_GetDotsPerMeterY(b), FreeImage_GetDotsPerMeterY(a));
+    EXPECT_EQ(FreeImage_GetTransparencyCount(b), FreeImage_GetTransparencyCount(a));
+    EXPECT_EQ(FreeImage_IsTransparent(b), FreeImage_IsTransparent(a));
+    const unsigned colours = FreeImage_GetColorsUsed(a);
+    EXPECT_EQ(FreeImage_GetColorsUsed(b), colours);
+    if (colours && FreeImage_GetPalette(a) && FreeImage_GetPalette(b)) {
+      EXPECT_EQ(0, std::memcmp(FreeImage_GetPalette(a), FreeImage_GetPalette(b),
+                               colours * sizeof(RGBQUAD)));
+    }
+    ASSERT_EQ(FreeImage_GetPitch(b), FreeImage_GetPitch(a));
+    for (unsigned y = 0; y < FreeImage_GetHeight(a); ++y)
+      EXPECT_EQ(0, std::memcmp(FreeImage_GetScanLine(a, int(y)), FreeImage_GetScanLine(b, int(y)),
+                               FreeImage_GetLine(a)))
+          << "row " << y;
+  }
+}
+
+}  // namespace
