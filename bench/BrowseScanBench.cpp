@@ -31,6 +31,7 @@
 #include "browser/SetFolderScan.h"
 #include "settings/Settings.h"
 #include "widgets/FreeImageBoxAverage.h"
+#include "widgets/DecoderProcess.h"
 #include "widgets/FreeImageIO.h"
 #include "widgets/FreeImagePtr.h"
 #include "widgets/ScrolledPaint.h"
@@ -134,7 +135,9 @@ wxImage NearestThumbnail(FIBITMAP* image) {
 // each subfolder (bare readdir, no names kept but the set files'), read each set file,
 // decode its icon at the size the 50-pixel thumbnail needs (the JPEG size hint), take
 // the nearest pixels into a 50 x 50 picture and make one bitmap of it.
-void FloorOnce(const Tree& tree) {
+// bare: each icon decoded by FreeImage in this process, not through the loader and its
+// decoder process.
+void FloorOnce(const Tree& tree, bool bare = false) {
   std::vector<std::string> sets;
   DIR* root = opendir(tree.dir.str().c_str());
   while (const dirent* sub = readdir(root)) {
@@ -155,7 +158,8 @@ void FloorOnce(const Tree& tree) {
     sIBLClass set;
     set.ReadFile(wxString::FromUTF8(path));
     const wxString icon = wxString::FromUTF8(path.substr(0, path.rfind('/') + 1)) + set.iconFile;
-    FreeImagePtr image(LoadImageThroughIO(icon, kThumb << 16));
+    FreeImagePtr image(bare ? FreeImage_Load(FIF_JPEG, icon.utf8_str(), kThumb << 16)
+                            : LoadImageThroughIO(icon, kThumb << 16));
     thumbnails.emplace_back(NearestThumbnail(image.get()));
   }
   benchmark::DoNotOptimize(thumbnails.data());
@@ -178,6 +182,53 @@ void ScanAgainstFloor(benchmark::State& state) {
   });
   if (list->m_sets.size() != kSets) state.SkipWithError("scan did not find every set");
   frame->Destroy();
+}
+
+// The same against the floor with FreeImage's bare in-process decodes.
+void ScanAgainstBareFloor(benchmark::State& state) {
+  const Tree& tree = TreeOf(static_cast<int>(state.range(0)));
+  wxFrame* frame = new wxFrame(nullptr, wxID_ANY, "bench");
+  auto* list = new MyBrowseCanvas(frame, 303, wxPoint(0, 0), wxSize(500, 600), wxBORDER_NONE);
+  list->m_rootFolder = wxString::FromUTF8(tree.dir.str());
+  paired::Run(state, [&] { FloorOnce(tree, true); }, [&] {
+    list->ScanFolder();
+    benchmark::DoNotOptimize(list->m_thumbnails.data());
+  });
+  if (list->m_sets.size() != kSets) state.SkipWithError("scan did not find every set");
+  frame->Destroy();
+}
+
+// The loader's size-hinted decodes of the 200 icons against FreeImage's bare ones in
+// this process; overhead_us is what the loader adds a picture (its checks and the
+// exchange with the decoder).
+void LoaderAgainstBareDecode(benchmark::State& state) {
+  const Tree& tree = TreeOf(static_cast<int>(state.range(0)));
+  paired::Run(state,
+              [&] {
+                for (const std::string& path : tree.icons)
+                  FreeImagePtr(FreeImage_Load(FIF_JPEG, path.c_str(), kThumb << 16));
+              },
+              [&] {
+                for (const std::string& path : tree.icons)
+                  FreeImagePtr(LoadImageThroughIO(wxString::FromUTF8(path), kThumb << 16));
+              });
+  state.counters["overhead_us"] =
+      (state.counters["path_ms"] - state.counters["floor_ms"]) * 1000.0 / tree.icons.size();
+}
+
+// Starting the decoder: the first picture after it was ended, less a picture after that.
+void DecoderStart(benchmark::State& state) {
+  const Tree& tree = TreeOf(128);
+  const wxString icon = wxString::FromUTF8(tree.icons[0]);
+  std::vector<double> starts, warm;
+  for (auto _ : state) {
+    DecoderProcess::Instance().Stop();
+    starts.push_back(paired::Time([&] { FreeImagePtr(LoadImageThroughIO(icon, kThumb << 16)); }).wall);
+    warm.push_back(paired::Time([&] { FreeImagePtr(LoadImageThroughIO(icon, kThumb << 16)); }).wall);
+  }
+  state.counters["first_ms"] = paired::Median(starts);
+  state.counters["next_ms"] = paired::Median(warm);
+  state.counters["start_ms"] = paired::Median(starts) - paired::Median(warm);
 }
 
 void FindSetsOnly(benchmark::State& state) {
@@ -327,6 +378,10 @@ BENCHMARK(Scan)->Arg(128)->Arg(1024)->Unit(benchmark::kMillisecond);
 BENCHMARK(Floor)->Arg(128)->Arg(1024)->Unit(benchmark::kMillisecond);
 BENCHMARK(ScanAgainstFloor)->Arg(128)->Iterations(40)->Unit(benchmark::kMillisecond);
 BENCHMARK(ScanAgainstFloor)->Arg(1024)->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(ScanAgainstBareFloor)->Arg(128)->Iterations(40)->Unit(benchmark::kMillisecond);
+BENCHMARK(ScanAgainstBareFloor)->Arg(1024)->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(LoaderAgainstBareDecode)->Arg(128)->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(DecoderStart)->Iterations(20)->Unit(benchmark::kMillisecond);
 BENCHMARK(FindSetsOnly)->Arg(128)->Unit(benchmark::kMillisecond);
 BENCHMARK(ScrollStep)->Arg(20)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(ReadSetsOnly)->Arg(128)->Unit(benchmark::kMillisecond);

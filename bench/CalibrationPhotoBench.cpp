@@ -16,6 +16,7 @@
 #include "calibration/ReferencePhoto.h"
 #include "widgets/FreeImageIO.h"
 #include "support/TempDir.h"
+#include "DecoderMemory.h"
 #include "PairedRatio.h"
 
 #include <benchmark/benchmark.h>
@@ -136,6 +137,12 @@ void Paired(benchmark::State& state, const std::string& path) {
   paired::Run(state, [&] { Decode(path); }, [&] { LoadSampleAndShow(path); });
 }
 
+// The decoder's memory and the program's around one load (the decoder started before).
+void DecoderMemory(benchmark::State& state, const std::string& path) {
+  LoadImageThroughIO(wxString::FromUTF8(JpegPath()), 50 << 16);
+  decodermemory::Measure(state, [&] { return LoadImageThroughIO(wxString::FromUTF8(path)); });
+}
+
 void BM_JpegBareDecode(benchmark::State& state) { BareDecode(state, JpegPath()); }
 void BM_JpegLoadAndSample(benchmark::State& state) { LoadAndSample(state, JpegPath()); }
 void BM_ExrBareDecode(benchmark::State& state) { BareDecode(state, ExrPath()); }
@@ -143,6 +150,10 @@ void BM_ExrLoadAndSample(benchmark::State& state) { LoadAndSample(state, ExrPath
 void BM_JpegPaired(benchmark::State& state) { Paired(state, JpegPath()); }
 void BM_ExrPaired(benchmark::State& state) { Paired(state, ExrPath()); }
 
+void BM_JpegDecoderMemory(benchmark::State& state) { DecoderMemory(state, JpegPath()); }
+void BM_ExrDecoderMemory(benchmark::State& state) { DecoderMemory(state, ExrPath()); }
+BENCHMARK(BM_JpegDecoderMemory)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ExrDecoderMemory)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_JpegBareDecode)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_JpegLoadAndSample)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExrBareDecode)->Unit(benchmark::kMillisecond);

@@ -13,6 +13,8 @@
 #include "browser/ViewImage.h"
 #include "settings/Settings.h"
 #include "BenchImages.h"
+#include "DecoderMemory.h"
+#include "widgets/FreeImageIO.h"
 
 #include <benchmark/benchmark.h>
 
@@ -57,6 +59,14 @@ void OpenSphereToFirstFrame(benchmark::State& state) {
   }
 }
 BENCHMARK(OpenSphereToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The decoder's memory and the program's around the 8K load (the decoder started before).
+void DecoderMemory(benchmark::State& state) {
+  const std::string& path = SamplePath();
+  LoadImageThroughIO(wxString::FromUTF8(path), 50 << 16);
+  decodermemory::Measure(state, [&] { return LoadImageThroughIO(wxString::FromUTF8(path)); });
+}
+BENCHMARK(DecoderMemory)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 }  // namespace
 
