@@ -65,6 +65,12 @@ inline uint32_t GetLE(const std::string& s, size_t at, int bytes) {
   return v;
 }
 
+inline uint32_t GetBE(const std::string& s, size_t at, int bytes) {
+  uint32_t v = 0;
+  for (int i = 0; i < bytes; ++i) v = v << 8 | uint8_t(s[at + i]);
+  return v;
+}
+
 inline uint32_t Crc32(const std::string& s, size_t from, size_t n) {
   uint32_t crc = 0xffffffffu;
   for (size_t i = from; i < from + n; ++i) {
@@ -269,6 +275,8 @@ inline std::string RefusalPhrase(const Image& image) {
   return image.name == "bits.png" ? "claims 16385 x 8193 pixels" : "claims 40000 x 40000 pixels";
 }
 
+inline std::vector<Image> DamagedContainers();  // DamagedImages.h
+
 /// The images that must be refused, each under the name a set might give it.
 inline std::vector<Image> Table() {
   std::vector<Image> table = {
@@ -291,7 +299,10 @@ inline std::vector<Image> Table() {
   for (size_t cut : {12, 40, 56, 64, 80, 150, 400})
     table.push_back({"cut" + std::to_string(cut) + ".exr", exr.substr(0, cut), false});
   for (Image& image : CutRawPictures()) table.push_back(std::move(image));
+  for (Image& image : DamagedContainers()) table.push_back(std::move(image));
   return table;
 }
 
 }  // namespace hostile
+
+#include "support/DamagedImages.h"
