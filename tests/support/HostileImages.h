@@ -209,6 +209,8 @@ struct ExifLayout {
   static constexpr size_t kFirstCount = 6 + 8, kExifPointer = 6 + 18, kNextDirectory = 6 + 22;
   static constexpr size_t kExifCount = 6 + 26, kTimeCount = 6 + 32, kTimeOffset = 6 + 36;
   static constexpr size_t kNoteCount = 6 + 68, kNoteOffset = 6 + 72;
+  // The rationals: numerator, then denominator.
+  static constexpr size_t kTimeValue = 6 + 80, kFNumberValue = 6 + 88;
 };
 inline std::string SoundExifBlock() {
   std::string t("Exif\0\0II*\0", 10);
@@ -233,7 +235,8 @@ inline std::string SoundExifBlock() {
 }
 
 /// EXIF blocks that point outside themselves: counts, value offsets, directory pointers
-/// and maker-note pointers, and one cut short.
+/// and maker-note pointers, and one cut short; and sound ones whose exposure values no
+/// camera writes.
 inline std::vector<Image> DamagedExifBlocks() {
   using L = ExifLayout;
   std::vector<Image> table;
@@ -256,6 +259,11 @@ inline std::vector<Image> DamagedExifBlocks() {
   add("note_offset", L::kNoteOffset, 0xFFFFFF00u, 4);
   add("note_count", L::kNoteCount, 0xFFFFFFF0u, 4);
   table.push_back({"cut_block", SoundExifBlock().substr(0, 40), false});
+  add("zero_time", L::kTimeValue, 0, 4);
+  add("two_days", L::kTimeValue, 20000000, 4);  // 20000000/125 s
+  add("zero_f", L::kFNumberValue, 0, 4);
+  add("f0.2", L::kFNumberValue, 2, 4);
+  add("f5000", L::kFNumberValue, 50000, 4);
   return table;
 }
 
