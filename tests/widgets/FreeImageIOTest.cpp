@@ -63,7 +63,7 @@ TEST(LoadImageThroughIO, ReadsEveryKindByContentWhateverItsName) {
 }
 
 // The container formats the header checks follow load whole when sound: Photoshop files
-// stored and run-length coded, icons of one and two entries (those FreeImage writes too),
+// stored and run-length coded (with a thumbnail, with padding after the resources), icons of one and two entries (those FreeImage writes too),
 // run-length Targa files at their best coding and FreeImage's own.
 TEST(LoadImageThroughIO, SoundContainersLoadWhole) {
   struct Case {
@@ -76,6 +76,7 @@ TEST(LoadImageThroughIO, SoundContainersLoadWhole) {
       {"stored.psd", hostile::PsdStored(), 16, 8},
       {"thumb.psd", hostile::PsdStored(hostile::PsdResource(
                         0x040C, hostile::PsdThumbnailData(0, 4, 2, std::string(24, 'x')))), 16, 8},
+      {"padded.psd", hostile::PsdStored(hostile::PsdResource(0x0400, "odd") + std::string(4, '\0')), 16, 8},
       {"rle.psd", hostile::PsdRunLength(), 200, 6},
       {"a.ico", hostile::Icon({hostile::IconBitmap(24)}), 16, 16},
       {"two.ico", hostile::Icon({hostile::IconBitmap(32), hostile::IconBitmap(24)}), 16, 16},

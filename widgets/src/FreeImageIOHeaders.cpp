@@ -335,11 +335,13 @@ long long PhotoshopLength(FILE* file, long long size) {
   const long long resourcesAt = 34 + colourMode, resourcesEnd = resourcesAt + resources;
   if (resources < 0 || resourcesEnd > size) return LLONG_MAX;
   // Each resource: a signature, its id, a name padded to an even length, its length and
-  // its data padded likewise.
-  for (long long at = resourcesAt; at < resourcesEnd;) {
+  // its data padded likewise. Padding after the last one, or what bears no signature,
+  // ends the walk.
+  for (long long at = resourcesAt; resourcesEnd - at >= 12;) {
     unsigned char r[7];
     if (std::fseek(file, static_cast<long>(at), SEEK_SET) != 0 || std::fread(r, 1, 7, file) != 7)
       return LLONG_MAX;
+    if (std::memcmp(r, "8BIM", 4) != 0 && std::memcmp(r, "MeSa", 4) != 0) break;
     const long long name = (1 + r[6] + 1) / 2 * 2;
     if (std::fseek(file, static_cast<long>(at + 6 + name), SEEK_SET) != 0) return LLONG_MAX;
     const long long data = length(4), dataAt = at + 6 + name + 4;
