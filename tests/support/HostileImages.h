@@ -284,6 +284,7 @@ inline std::string RefusalPhrase(const Image& image) {
 }
 
 inline std::vector<Image> DamagedContainers();  // DamagedImages.h
+inline std::vector<Image> DecoderFaults();
 
 /// The images that must be refused, each under the name a set might give it.
 inline std::vector<Image> Table() {
@@ -308,6 +309,7 @@ inline std::vector<Image> Table() {
     table.push_back({"cut" + std::to_string(cut) + ".exr", exr.substr(0, cut), false});
   for (Image& image : CutRawPictures()) table.push_back(std::move(image));
   for (Image& image : DamagedContainers()) table.push_back(std::move(image));
+  for (Image& image : DecoderFaults()) table.push_back(std::move(image));
   return table;
 }
 

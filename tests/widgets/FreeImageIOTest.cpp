@@ -98,12 +98,11 @@ TEST(LoadImageThroughIO, SoundContainersLoadWhole) {
 
 // Writes the generated files into the folder LUMAVAR_WRITE_DAMAGED_IMAGES names (the
 // fuzzers' seeds come from there): every refused one, those only a decoder apart from the
-// program survives, and the photos with damaged EXIF blocks.
+// program survives among them, and the photos with damaged EXIF blocks.
 TEST(DamagedImageFiles, WrittenToTheFolderAskedFor) {
   const char* folder = std::getenv("LUMAVAR_WRITE_DAMAGED_IMAGES");
   if (!folder) GTEST_SKIP() << "LUMAVAR_WRITE_DAMAGED_IMAGES names no folder";
   std::vector<hostile::Image> all = hostile::Table();
-  for (hostile::Image& image : hostile::DecoderFaults()) all.push_back(std::move(image));
   for (hostile::Image& image : hostile::DamagedExifPhotos()) all.push_back(std::move(image));
   for (const hostile::Image& image : all) {
     std::ofstream out(std::string(folder) + "/" + image.name, std::ios::binary);
