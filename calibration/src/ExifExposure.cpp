@@ -185,6 +185,8 @@ ExifReading ReadExifExposure(const std::string& block, PhotoExposure& exposure) 
     if (key && exif_mnote_data_get_value(notes, i, text, sizeof text))
       TakeExposureTag(TagSource::MakerNote, key, text, taken);
   }
+  // A value no camera writes makes the block's tags as unread as damage does.
+  if (taken.implausible) return ExifReading::Damaged;
   exposure = taken;
   return ExifReading::Read;
 }

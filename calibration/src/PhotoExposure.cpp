@@ -25,37 +25,56 @@ bool ReadSeconds(const std::string& text, double& value) {
   return true;
 }
 
-void Take(TagSource source, bool read, double number, double& value, bool& fromExif) {
-  if (!read) return;
-  if (source == TagSource::Exif) {
-    value = number;
-    fromExif = true;
-  } else if (!fromExif) {
-    value = number;
-  }
+// Whether a value that was read is one to take; one no camera writes is not, and says so.
+bool Usable(ExposureValue kind, bool read, double number, PhotoExposure& exposure) {
+  if (!read) return false;
+  if (PlausibleExposure(kind, number)) return true;
+  exposure.implausible = true;
+  return false;
+}
+
+void Take(TagSource source, ExposureValue kind, bool read, double number, double& value,
+          bool& fromExif, PhotoExposure& exposure) {
+  if (!read || (source != TagSource::Exif && fromExif)) return;
+  if (!Usable(kind, read, number, exposure)) return;
+  value = number;
+  if (source == TagSource::Exif) fromExif = true;
 }
 }  // namespace
+
+bool PlausibleExposure(ExposureValue kind, double value) {
+  switch (kind) {
+    case ExposureValue::FNumber: return value >= 0.5 && value <= 1024;
+    case ExposureValue::ExposureTime: return value >= 1e-6 && value <= 86400;
+    case ExposureValue::Iso: return value >= 0 && value <= 5e6;
+  }
+  return false;
+}
 
 void TakeExposureTag(TagSource source, const std::string& key, const std::string& text,
                      PhotoExposure& exposure) {
   double number = 0;
   if (source == TagSource::Exif && key == "FNumber") {
     // Many cameras write only FNumber; where both are present it is the exact one.
-    if (ReadAperture(text, number)) {
+    const bool read = ReadAperture(text, number);
+    if (Usable(ExposureValue::FNumber, read, number, exposure)) {
       exposure.fNumber = number;
       exposure.exifFNumber = true;
       exposure.fromFNumberTag = true;
     }
   } else if (key == "ApertureValue") {
     const bool read = ReadAperture(text, number);
-    if (!exposure.fromFNumberTag) Take(source, read, number, exposure.fNumber, exposure.exifFNumber);
+    if (!exposure.fromFNumberTag)
+      Take(source, ExposureValue::FNumber, read, number, exposure.fNumber, exposure.exifFNumber,
+           exposure);
   } else if ((source == TagSource::Exif && key == "ExposureTime") ||
              (source == TagSource::MakerNote && key == "ShutterSpeedValue")) {
     const bool read = ReadSeconds(text, number);
-    Take(source, read, number, exposure.exposureTime, exposure.exifExposureTime);
+    Take(source, ExposureValue::ExposureTime, read, number, exposure.exposureTime,
+         exposure.exifExposureTime, exposure);
   } else if (key == "ISOSpeedRatings") {
     const bool read = ParseLeadingNumber(text.c_str(), number);
-    Take(source, read, number, exposure.iso, exposure.exifIso);
+    Take(source, ExposureValue::Iso, read, number, exposure.iso, exposure.exifIso, exposure);
   }
 }
 

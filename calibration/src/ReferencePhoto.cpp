@@ -59,10 +59,15 @@ bool LoadReferencePhoto(const wxString& path, ReferencePhoto& result, wxString* 
   // A JPEG's EXIF block comes to us unparsed; the tags of other formats are read by
   // their own libraries (TIFF's by libtiff).
   PhotoExposure exposure;
-  const bool tagsUnread =
+  bool tagsUnread =
       !exifBlock.empty() && ReadExifExposure(exifBlock, exposure) == ExifReading::Damaged;
   TakeTags(loaded.get(), FIMD_EXIF_EXIF, TagSource::Exif, exposure);
   TakeTags(loaded.get(), FIMD_EXIF_MAKERNOTE, TagSource::MakerNote, exposure);
+  // Tags of which one holds a value no camera writes are not to be trusted for the rest.
+  if (exposure.implausible) {
+    exposure = PhotoExposure();
+    tagsUnread = true;
+  }
   ApplyExposureDefaults(exposure);
   const int bitsPerPixel = static_cast<int>(FreeImage_GetBPP(loaded.get()));
   // A float RGB photo and an 8-bit RGB one are taken as they are: a float copy of a

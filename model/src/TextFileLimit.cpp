@@ -12,12 +12,16 @@ std::string TextFileLimitText(uint64_t bytes) {
   return std::to_string(bytes) + " bytes";
 }
 
+std::string TextFileLimitReason(const TextFileLimit& limit) {
+  return "larger than " + TextFileLimitText(limit.bytes) + ", the limit for " + limit.kind;
+}
+
 bool AboveTextFileLimit(const wxString& path, const TextFileLimit& limit, std::string& why) {
   const wxScopedCharBuffer name = FileNameBytes(path);
   struct stat st;
   // Only a regular file has a size worth judging; the reader refuses anything else.
   if (!name.data() || ::stat(name.data(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
   if (static_cast<uint64_t>(st.st_size) <= limit.bytes) return false;
-  why = "larger than " + TextFileLimitText(limit.bytes) + ", the limit for " + limit.kind;
+  why = TextFileLimitReason(limit);
   return true;
 }

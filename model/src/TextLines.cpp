@@ -165,22 +165,31 @@ bool TextLines::Open(const wxString& path) {
     return false;
   }
   // One byte more than the file holds, so its end is seen without growing the buffer;
-  // left uninitialised, as read() fills what counts.
-  size_t capacity = static_cast<size_t>(st.st_size) + 1;
+  // left uninitialised, as read() fills what counts. One byte past the limit at most,
+  // so a file that grows while it is read stops there.
+  const uint64_t most = m_limit.bytes;
+  size_t capacity = static_cast<size_t>(std::min<uint64_t>(static_cast<uint64_t>(st.st_size), most)) + 1;
   // A file too big for memory is one that cannot be read, not the end of the program.
   std::unique_ptr<char[]> bytes(new (std::nothrow) char[capacity]);
   bool ok = bytes != nullptr;
   size_t got = 0;
   while (ok) {
     if (got == capacity) {  // the file grew while we read it
-      std::unique_ptr<char[]> bigger(new (std::nothrow) char[capacity * 2]);
+      if (got > most) {
+        m_error = TextFileLimitReason(m_limit);
+        m_tooLarge = true;
+        ok = false;
+        break;
+      }
+      const size_t larger = static_cast<size_t>(std::min<uint64_t>(uint64_t{capacity} * 2, most + 1));
+      std::unique_ptr<char[]> bigger(new (std::nothrow) char[larger]);
       if (!bigger) {
         ok = false;
         break;
       }
       std::memcpy(bigger.get(), bytes.get(), got);
       bytes.swap(bigger);
-      capacity *= 2;
+      capacity = larger;
     }
     const ssize_t n = ::read(fd, bytes.get() + got, capacity - got);
     if (n < 0 && errno == EINTR) continue;

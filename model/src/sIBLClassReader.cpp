@@ -232,6 +232,7 @@ bool sIBLClass::ReadFile(const wxString& filePath, std::string* refusal) {
   // Texts are written as UTF-8 and file names as the bytes they were read from, so one
   // file may hold both: each line is decoded on its own.
   file.DecodeEachLine();
+  file.LimitTo(kSetFileLimit);
   if (!file.Open(filePath)) {
     if (refusal && file.TooLarge()) *refusal = file.Error();
     return false;

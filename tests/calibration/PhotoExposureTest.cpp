@@ -22,6 +22,7 @@ struct Case {
   const char* name;
   std::vector<Tag> tags;
   double exposureTime, fNumber, iso;  // after the defaults
+  bool implausible = false;            // a value no camera writes was left out
 };
 
 constexpr TagSource kExif = TagSource::Exif;
@@ -58,10 +59,26 @@ const Case kCases[] = {
      1, 5.6, 100},
     {"ExposureTime counts only from EXIF, ShutterSpeedValue only from maker notes",
      {{kMaker, "ExposureTime", "1/4 sec"}, {kExif, "ShutterSpeedValue", "1/8 sec"}}, 1, 1, 100},
-    {"zero and negative values take the defaults",
+    {"zero and negative values take the defaults and are no camera's",
      {{kExif, "ExposureTime", "0 sec"}, {kExif, "ApertureValue", "F-2"},
       {kExif, "ISOSpeedRatings", "0"}},
-     1, 1, 100},
+     1, 1, 100, true},
+    {"an ISO of 0 is not given", {{kExif, "ISOSpeedRatings", "0"}}, 1, 1, 100},
+    {"values beyond any camera's",
+     {{kExif, "FNumber", "F0.3"}, {kExif, "ExposureTime", "100000 sec"},
+      {kExif, "ISOSpeedRatings", "9999999"}},
+     1, 1, 100, true},
+    {"an APEX aperture beyond any lens's", {{kExif, "ApertureValue", "F2000.0"}}, 1, 1, 100, true},
+    {"from maker notes too", {{kMaker, "ShutterSpeedValue", "-1/60 sec"}}, 1, 1, 100, true},
+    {"the bounds themselves",
+     {{kExif, "FNumber", "F0.5"}, {kExif, "ExposureTime", "86400 sec"},
+      {kExif, "ISOSpeedRatings", "5000000"}},
+     86400, 0.5, 5000000},
+    {"the shortest exposure", {{kExif, "ExposureTime", "1/1000000 sec"}}, 1e-6, 1, 100},
+    {"a maker note that would not be taken counts for nothing",
+     {{kExif, "ISOSpeedRatings", "400"}, {kMaker, "ISOSpeedRatings", "9999999"},
+      {kExif, "FNumber", "F4.0"}, {kExif, "ApertureValue", "F-3"}},
+     1, 4.0, 400},
     {"FNumber alone", {{kExif, "FNumber", "F5.6"}}, 1, 5.6, 100},
     {"FNumber wins over ApertureValue before it",
      {{kExif, "ApertureValue", "F5.7"}, {kExif, "FNumber", "F5.6"}}, 1, 5.6, 100},
@@ -82,6 +99,7 @@ TEST(PhotoExposure, TagsAsATable) {
     EXPECT_DOUBLE_EQ(exposure.exposureTime, c.exposureTime) << c.name;
     EXPECT_DOUBLE_EQ(exposure.fNumber, c.fNumber) << c.name;
     EXPECT_DOUBLE_EQ(exposure.iso, c.iso) << c.name;
+    EXPECT_EQ(exposure.implausible, c.implausible) << c.name;
   }
 }
 

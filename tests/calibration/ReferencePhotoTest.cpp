@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 
 #include "support/HostileRefusals.h"
@@ -91,6 +92,34 @@ TEST(LoadReferencePhoto, DamagedExifLoadsThePhotoWithTheDefaults) {
     if (e.exposureTime != 1 || e.fNumber != 1 || e.iso != 100) return std::string("tags taken");
     return std::string(result.tagsUnread ? "loaded" : "not told");
   });
+}
+
+// Tags read by the decoder's own library (a TIFF's) are judged as a JPEG's are: a value
+// no camera writes leaves every tag unread, and the photo loads with the defaults.
+TEST(LoadReferencePhoto, ImplausibleTiffTagsGiveTheDefaults) {
+  struct Case {
+    const char* tags;
+    bool unread;
+  } cases[] = {
+      {"-FNumber=8 -ISO=200", false},
+      {"-FNumber=0 -ISO=200", true},
+      {"-FNumber=0.1 -ISO=200", true},
+  };
+  TempDir dir;
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tags);
+    const std::string path = dir.File("photo" + std::to_string(n++) + ".tif");
+    ASSERT_TRUE(FreeImage_Save(FIF_TIFF, hostile::Gradient(16, 16).get(), path.c_str(), TIFF_NONE));
+    const std::string command =
+        std::string("exiftool -q -overwrite_original ") + c.tags + " '" + path + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0) << "needs exiftool (libimage-exiftool-perl)";
+    ReferencePhoto result;
+    ASSERT_TRUE(LoadReferencePhoto(wxString::FromUTF8(path), result));
+    EXPECT_EQ(result.tagsUnread, c.unread);
+    EXPECT_DOUBLE_EQ(result.exposure.fNumber, c.unread ? 1 : 8);
+    EXPECT_DOUBLE_EQ(result.exposure.iso, c.unread ? 100 : 200);
+  }
 }
 
 TEST(LoadReferencePhoto, ASoundExifBlockGivesItsExposure) {

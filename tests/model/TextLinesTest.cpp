@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "model/TextLines.h"
@@ -158,6 +161,44 @@ TEST(TextLines, RefusesFilesItCannotHoldAndEndlessLines) {
     });
     EXPECT_TRUE(run.exitedNormally);
     EXPECT_EQ(run.said, c.said);
+  }
+}
+
+// A file below its limit when opened that grows past it while it is read (as one being
+// written is): the read stops at the limit and gives its reason, rather than following
+// the file as long as it grows. Without a limit the same file is read whole.
+TEST(TextLines, AFileThatGrowsWhileReadStopsAtTheLimit) {
+  constexpr TextFileLimit kLimit{uint64_t{16} << 20, "a test file"};
+  for (const bool limited : {true, false}) {
+    SCOPED_TRACE(limited ? "limited" : "unlimited");
+    TempDir dir;
+    const std::string path = dir.File("growing.txt");
+    // Large enough that its reading is far from done when it grows.
+    ASSERT_TRUE(MakeSparseFile(path, off_t{8} << 20));
+    const int watch = inotify_init1(0);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(inotify_add_watch(watch, path.c_str(), IN_OPEN), 0);
+    std::thread writer([&path, watch] {
+      alignas(inotify_event) char buffer[4096];
+      if (::read(watch, buffer, sizeof buffer) <= 0) return;
+      const int fd = ::open(path.c_str(), O_WRONLY);
+      for (off_t size = off_t{8} << 20; fd >= 0 && size < off_t{40} << 20;)
+        if (ftruncate(fd, size += off_t{1} << 20) != 0) break;
+      if (fd >= 0) ::close(fd);
+    });
+    TextLines file;
+    if (limited) file.LimitTo(kLimit);
+    const bool opened = file.Open(wxString::FromUTF8(path));
+    writer.join();
+    close(watch);
+    if (limited) {
+      EXPECT_FALSE(opened);
+      EXPECT_TRUE(file.TooLarge());
+      EXPECT_EQ(file.Error(), "larger than 16 MB, the limit for a test file");
+    } else {
+      EXPECT_TRUE(opened) << file.Error();
+      EXPECT_EQ(file.LineCount(), 1u);
+    }
   }
 }
 

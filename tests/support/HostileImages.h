@@ -65,6 +65,12 @@ inline uint32_t GetLE(const std::string& s, size_t at, int bytes) {
   return v;
 }
 
+inline uint32_t GetBE(const std::string& s, size_t at, int bytes) {
+  uint32_t v = 0;
+  for (int i = 0; i < bytes; ++i) v = v << 8 | uint8_t(s[at + i]);
+  return v;
+}
+
 inline uint32_t Crc32(const std::string& s, size_t from, size_t n) {
   uint32_t crc = 0xffffffffu;
   for (size_t i = from; i < from + n; ++i) {
@@ -203,6 +209,8 @@ struct ExifLayout {
   static constexpr size_t kFirstCount = 6 + 8, kExifPointer = 6 + 18, kNextDirectory = 6 + 22;
   static constexpr size_t kExifCount = 6 + 26, kTimeCount = 6 + 32, kTimeOffset = 6 + 36;
   static constexpr size_t kNoteCount = 6 + 68, kNoteOffset = 6 + 72;
+  // The rationals: numerator, then denominator.
+  static constexpr size_t kTimeValue = 6 + 80, kFNumberValue = 6 + 88;
 };
 inline std::string SoundExifBlock() {
   std::string t("Exif\0\0II*\0", 10);
@@ -227,7 +235,8 @@ inline std::string SoundExifBlock() {
 }
 
 /// EXIF blocks that point outside themselves: counts, value offsets, directory pointers
-/// and maker-note pointers, and one cut short.
+/// and maker-note pointers, and one cut short; and sound ones whose exposure values no
+/// camera writes.
 inline std::vector<Image> DamagedExifBlocks() {
   using L = ExifLayout;
   std::vector<Image> table;
@@ -250,6 +259,11 @@ inline std::vector<Image> DamagedExifBlocks() {
   add("note_offset", L::kNoteOffset, 0xFFFFFF00u, 4);
   add("note_count", L::kNoteCount, 0xFFFFFFF0u, 4);
   table.push_back({"cut_block", SoundExifBlock().substr(0, 40), false});
+  add("zero_time", L::kTimeValue, 0, 4);
+  add("two_days", L::kTimeValue, 20000000, 4);  // 20000000/125 s
+  add("zero_f", L::kFNumberValue, 0, 4);
+  add("f0.2", L::kFNumberValue, 2, 4);
+  add("f5000", L::kFNumberValue, 50000, 4);
   return table;
 }
 
@@ -268,6 +282,9 @@ inline std::string RefusalPhrase(const Image& image) {
   if (!image.oversized) return "is damaged or cut short";
   return image.name == "bits.png" ? "claims 16385 x 8193 pixels" : "claims 40000 x 40000 pixels";
 }
+
+inline std::vector<Image> DamagedContainers();  // DamagedImages.h
+inline std::vector<Image> DecoderFaults();
 
 /// The images that must be refused, each under the name a set might give it.
 inline std::vector<Image> Table() {
@@ -291,7 +308,11 @@ inline std::vector<Image> Table() {
   for (size_t cut : {12, 40, 56, 64, 80, 150, 400})
     table.push_back({"cut" + std::to_string(cut) + ".exr", exr.substr(0, cut), false});
   for (Image& image : CutRawPictures()) table.push_back(std::move(image));
+  for (Image& image : DamagedContainers()) table.push_back(std::move(image));
+  for (Image& image : DecoderFaults()) table.push_back(std::move(image));
   return table;
 }
 
 }  // namespace hostile
+
+#include "support/DamagedImages.h"

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <string>
 
@@ -17,20 +18,48 @@ namespace hostile {
 /// What refusing a file may take: its header is all it should cost.
 constexpr size_t kRefusalBudget = size_t{50} << 20;
 
+/// What refusing a file, or loading a small one, may take.
+constexpr double kAnswerMilliseconds = 1000;
+/// A child still loading after this long is killed: it hangs.
+constexpr unsigned kHangSeconds = 20;
+
+/// Runs load(path) in a child as RunWithAddressSpaceLimit does; the child says how long
+/// the load took after a line end, which is taken off what it said.
+inline LimitedRun RunTimed(const std::function<std::string(const std::string&)>& load,
+                           const std::string& path, double& ms) {
+  LimitedRun run = RunWithAddressSpaceLimit(kRefusalBudget, [&] {
+    alarm(kHangSeconds);
+    const auto start = std::chrono::steady_clock::now();
+    const std::string said = load(path);
+    const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f", took.count());
+    return said + "\n" + text;
+  });
+  const size_t end = run.said.rfind('\n');
+  ms = end == std::string::npos ? -1 : std::atof(run.said.c_str() + end + 1);
+  run.said.resize(std::min(end, run.said.size()));
+  return run;
+}
+
 /// Loads every file of the table in a child whose memory may grow by kRefusalBudget;
 /// load returns what the user was told. Each must be refused by name with its expected
-/// words, the child must end normally and its resident set grow by no more than the
-/// budget (under AddressSanitizer the address-space limit alone misses small blocks).
+/// words within kAnswerMilliseconds, the child must end normally and its resident set
+/// grow by no more than the budget (under AddressSanitizer the address-space limit alone
+/// misses small blocks).
 inline void ExpectRefusedWithinBudget(const std::function<std::string(const std::string&)>& load) {
   TempDir dir;
   for (const Image& image : Table()) {
     SCOPED_TRACE(image.name);
     ASSERT_FALSE(image.bytes.empty());
     const std::string path = dir.Write(image.name, image.bytes);
-    const LimitedRun run = RunWithAddressSpaceLimit(kRefusalBudget, [&] { return load(path); });
-    std::printf("refused %-16s resident +%lld kB, address space +%lld kB\n", image.name.c_str(),
-                run.peakGrowth / 1024, run.spaceGrowth / 1024);
+    double ms = -1;
+    const LimitedRun run = RunTimed(load, path, ms);
+    std::printf("refused %-16s in %.1f ms, resident +%lld kB, address space +%lld kB\n",
+                image.name.c_str(), ms, run.peakGrowth / 1024, run.spaceGrowth / 1024);
     EXPECT_TRUE(run.exitedNormally);
+    EXPECT_GE(ms, 0);
+    EXPECT_LE(ms, kAnswerMilliseconds);
     EXPECT_NE(run.said.find("\"" + path + "\""), std::string::npos) << run.said;
     EXPECT_NE(run.said.find(RefusalPhrase(image)), std::string::npos) << run.said;
     EXPECT_GE(run.peakGrowth, 0);
@@ -40,27 +69,20 @@ inline void ExpectRefusedWithinBudget(const std::function<std::string(const std:
 
 /// Loads every photo of the table of damaged EXIF blocks in a child as above; load
 /// returns "loaded" when the picture came with what the caller gives for unread tags.
-/// Each child must end normally, say so, and keep to the budget.
+/// Each child must end normally, say so, and keep to the budget and the time.
 inline void ExpectLoadedWithinBudget(const std::function<std::string(const std::string&)>& load) {
   TempDir dir;
   for (const Image& image : DamagedExifPhotos()) {
     SCOPED_TRACE(image.name);
     const std::string path = dir.Write(image.name, image.bytes);
-    // The child says how long the load took after a line end.
-    LimitedRun run = RunWithAddressSpaceLimit(kRefusalBudget, [&] {
-      const auto start = std::chrono::steady_clock::now();
-      const std::string said = load(path);
-      const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
-      char ms[32];
-      std::snprintf(ms, sizeof ms, "%.1f", took.count());
-      return said + "\n" + ms;
-    });
-    const size_t end = run.said.find('\n');
-    std::printf("loaded %-20s in %s ms, resident +%lld kB\n", image.name.c_str(),
-                end == std::string::npos ? "?" : run.said.c_str() + end + 1, run.peakGrowth / 1024);
-    run.said.resize(std::min(end, run.said.size()));
+    double ms = -1;
+    const LimitedRun run = RunTimed(load, path, ms);
+    std::printf("loaded %-20s in %.1f ms, resident +%lld kB\n", image.name.c_str(), ms,
+                run.peakGrowth / 1024);
     EXPECT_TRUE(run.exitedNormally);
     EXPECT_EQ(run.said, "loaded");
+    EXPECT_GE(ms, 0);
+    EXPECT_LE(ms, kAnswerMilliseconds);
     EXPECT_GE(run.peakGrowth, 0);
     EXPECT_LE(run.peakGrowth, static_cast<long long>(kRefusalBudget));
   }

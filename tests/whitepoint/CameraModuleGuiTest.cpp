@@ -4,6 +4,7 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <string>
 
 #include "model/CurrentSet.h"
@@ -29,12 +30,29 @@ std::string ModuleBesideUs() {
   return std::string(GetExecutableFolder().utf8_str()) + "/" + g_cameraModuleFileName;
 }
 
-// One process: the module is missing first, then found where it belongs.
+// One process: the module cannot be loaded, then is missing, then found where it
+// belongs. The first failure is said once on standard error, naming the module; the
+// camera list says "none" each time.
 TEST(CameraModule, MissingMeansNoCameraThenLoadedOnTheFirstProbe) {
   g_workingLight.ClearLists();
   EXPECT_FALSE(Loaded(ModuleBesideUs()));
   EXPECT_FALSE(Loaded("libopencv_videoio.so.406"));
   {
+    TempDir junk;
+    junk.Write(g_cameraModuleFileName, "no library");
+    ScopedExecutableFolder folder(wxString::FromUTF8(junk.str()));
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(NewCameraCapture(), nullptr);
+    EXPECT_EQ(NewCameraCapture(), nullptr);
+    const std::string said = testing::internal::GetCapturedStderr();
+    const std::string line = "The camera module " + junk.File(g_cameraModuleFileName) +
+                             " could not be loaded (";
+    EXPECT_EQ(said.find(line), 0u) << said;
+    EXPECT_NE(said.find("): no camera can be used.\n"), std::string::npos) << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+  }
+  {
+    testing::internal::CaptureStderr();
     TempDir empty;
     ScopedExecutableFolder folder(wxString::FromUTF8(empty.str()));
     EXPECT_EQ(NewCameraCapture(), nullptr);
@@ -50,6 +68,7 @@ TEST(CameraModule, MissingMeansNoCameraThenLoadedOnTheFirstProbe) {
     EXPECT_EQ(dialog->m_liveViewCheck->m_state, 0);
     dialog->Destroy();
     PumpEvents();
+    EXPECT_EQ(testing::internal::GetCapturedStderr().find("camera module"), std::string::npos);
   }
   EXPECT_FALSE(Loaded(ModuleBesideUs()));
 

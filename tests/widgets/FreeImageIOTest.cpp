@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <fstream>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -58,6 +60,56 @@ TEST(LoadImageThroughIO, ReadsEveryKindByContentWhateverItsName) {
     EXPECT_EQ(FreeImage_GetWidth(image.get()), 5u);
     EXPECT_EQ(FreeImage_GetHeight(image.get()), 3u);
   }
+}
+
+// The container formats the header checks follow load whole when sound: Photoshop files
+// stored and run-length coded (with a thumbnail, with padding after the resources), icons of one and two entries (those FreeImage writes too),
+// run-length Targa files at their best coding and FreeImage's own.
+TEST(LoadImageThroughIO, SoundContainersLoadWhole) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    unsigned width, height;
+  };
+  FreeImagePtr alpha(FreeImage_ConvertTo32Bits(hostile::Gradient(16, 16).get()));
+  const Case cases[] = {
+      {"stored.psd", hostile::PsdStored(), 16, 8},
+      {"thumb.psd", hostile::PsdStored(hostile::PsdResource(
+                        0x040C, hostile::PsdThumbnailData(0, 4, 2, std::string(24, 'x')))), 16, 8},
+      {"padded.psd", hostile::PsdStored(hostile::PsdResource(0x0400, "odd") + std::string(4, '\0')), 16, 8},
+      {"rle.psd", hostile::PsdRunLength(), 200, 6},
+      {"a.ico", hostile::Icon({hostile::IconBitmap(24)}), 16, 16},
+      {"two.ico", hostile::Icon({hostile::IconBitmap(32), hostile::IconBitmap(24)}), 16, 16},
+      {"saved.ico", hostile::Saved(FIF_ICO, alpha.get()), 16, 16},
+      {"uniform.tga", hostile::TargaUniform(256, 64), 256, 64},
+      {"saved.tga", hostile::Saved(FIF_TARGA, hostile::Gradient(48, 20).get(), TARGA_SAVE_RLE), 48, 20},
+  };
+  TempDir dir;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_FALSE(c.bytes.empty());
+    wxString refusal;
+    FreeImagePtr image = LoadImageThroughIO(W(dir.Write(c.name, c.bytes)), 0, nullptr, &refusal);
+    ASSERT_TRUE(image) << refusal;
+    EXPECT_EQ(FreeImage_GetWidth(image.get()), c.width);
+    EXPECT_EQ(FreeImage_GetHeight(image.get()), c.height);
+  }
+}
+
+// Writes the generated files into the folder LUMAVAR_WRITE_DAMAGED_IMAGES names (the
+// fuzzers' seeds come from there): every refused one, those only a decoder apart from the
+// program survives among them, and the photos with damaged EXIF blocks.
+TEST(DamagedImageFiles, WrittenToTheFolderAskedFor) {
+  const char* folder = std::getenv("LUMAVAR_WRITE_DAMAGED_IMAGES");
+  if (!folder) GTEST_SKIP() << "LUMAVAR_WRITE_DAMAGED_IMAGES names no folder";
+  std::vector<hostile::Image> all = hostile::Table();
+  for (hostile::Image& image : hostile::DamagedExifPhotos()) all.push_back(std::move(image));
+  for (const hostile::Image& image : all) {
+    std::ofstream out(std::string(folder) + "/" + image.name, std::ios::binary);
+    out.write(image.bytes.data(), static_cast<std::streamsize>(image.bytes.size()));
+    EXPECT_TRUE(out.good()) << image.name;
+  }
+  std::printf("wrote %zu files into %s\n", all.size(), folder);
 }
 
 // Header-only bombs, a real image over the budget, headers that crash or hang the

@@ -2,6 +2,8 @@
 
 #include <dlfcn.h>
 
+#include <cstdio>
+
 #include <wx/string.h>
 
 #include "platform/camera/CameraModule.h"
@@ -29,6 +31,15 @@ bool Lookup(void* library, const char* name, F& function) {
   return function != nullptr;
 }
 
+// Once a run: the module is looked for at every probe, and the camera list says "none".
+void SayModuleMissing(const wxString& path, const char* why) {
+  static bool said = false;
+  if (said) return;
+  said = true;
+  std::fprintf(stderr, "The camera module %s could not be loaded (%s): no camera can be used.\n",
+               static_cast<const char*>(path.utf8_str()), why ? why : "unknown error");
+}
+
 }  // namespace
 
 std::unique_ptr<OpenCvCapture> OpenCvCapture::Create() {
@@ -40,7 +51,10 @@ std::unique_ptr<OpenCvCapture> OpenCvCapture::Create() {
     // Always the absolute path in our own folder: never a library found on a search path.
     const wxString path = GetExecutableFolder() + g_pathSeparator + g_cameraModuleFileName;
     void* library = dlopen(path.utf8_str(), RTLD_NOW | RTLD_LOCAL);
-    if (library == nullptr) return nullptr;
+    if (library == nullptr) {
+      SayModuleMissing(path, dlerror());
+      return nullptr;
+    }
     Module found;
     if (!Lookup(library, "CameraModule_New", found.create) ||
         !Lookup(library, "CameraModule_Delete", found.destroy) ||
@@ -50,6 +64,7 @@ std::unique_ptr<OpenCvCapture> OpenCvCapture::Create() {
         !Lookup(library, "CameraModule_Set", found.set) ||
         !Lookup(library, "CameraModule_Read", found.read) ||
         !Lookup(library, "CameraModule_Release", found.release)) {
+      SayModuleMissing(path, "it lacks the camera functions");
       dlclose(library);
       return nullptr;
     }

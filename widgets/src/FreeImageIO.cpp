@@ -82,9 +82,10 @@ FreeImagePtr LoadOpenFile(const wxString& path, const char* name, FILE* file, in
     refusal = DamagedMessage(path);
     return nullptr;
   }
-  // The Targa decoder's header pass already reads the footer and extension area: a file
-  // without room for its own header is refused before that.
-  if (format == FIF_TARGA && !RawPixelsFit(format, file)) {
+  // The Targa decoder's header pass already reads the footer and extension area, the
+  // Photoshop one the thumbnail, the icon one the first entry: a file cut short is
+  // refused before that.
+  if ((format == FIF_TARGA || format == FIF_PSD || format == FIF_ICO) && !RawPixelsFit(format, file)) {
     refusal = DamagedMessage(path);
     return nullptr;
   }

@@ -294,8 +294,9 @@ long long BitmapLength(FILE* file) {
   return start + row * (height - 1) + (width * bits + 7) / 8;
 }
 
-// A Targa picture: the 18-byte header, its identifier and colour map, and when stored
-// without run-length coding its pixels. A kind that holds no picture is refused whole.
+// A Targa picture: the 18-byte header, its identifier and colour map, and its pixels:
+// stored, or at the best the run-length coding does. A kind that holds no picture is
+// refused whole.
 long long TargaLength(FILE* file) {
   unsigned char b[18];
   if (std::fseek(file, 0, SEEK_SET) != 0 || std::fread(b, 1, 18, file) != 18) return LLONG_MAX;
@@ -304,10 +305,112 @@ long long TargaLength(FILE* file) {
     return LLONG_MAX;
   const long long mapBytes = b[1] == 1 ? Little(b + 5, 2) * ((b[7] + 7) / 8) : 0;
   const long long before = 18 + b[0] + mapBytes;
-  if (type > 3) return before;
   const long long width = Little(b + 12, 2), height = Little(b + 14, 2);
   const long long pixelBytes = (b[16] + 7) / 8;
-  return before + width * height * pixelBytes;
+  if (type <= 3) return before + width * height * pixelBytes;
+  // Run-length coded at best: packets of 128 pixels, each a count byte and one pixel.
+  return before + (width * height + 127) / 128 * (1 + std::max(1ll, pixelBytes));
+}
+
+// The bytes a Photoshop file's section lengths and picture need; 0 for a header this
+// reading does not follow, LLONG_MAX for a file whose sections run past its end or whose
+// stored thumbnail outruns its resource.
+long long PhotoshopLength(FILE* file, long long size) {
+  unsigned char b[26];
+  if (std::fseek(file, 0, SEEK_SET) != 0 || std::fread(b, 1, 26, file) != 26) return 0;
+  const uint32_t version = Big(b + 4, 2);  // 2: the large document format
+  if (std::memcmp(b, "8BPS", 4) != 0 || (version != 1 && version != 2)) return 0;
+  const long long channels = Big(b + 12, 2), height = Big(b + 14, 4), width = Big(b + 18, 4);
+  const long long depth = Big(b + 22, 2);
+  if (channels < 1 || channels > 56 || height > 300000 || width > 300000 || depth > 32) return 0;
+  unsigned char n[8];
+  auto length = [&](int bytes) -> long long {
+    if (std::fread(n, 1, size_t(bytes), file) != size_t(bytes)) return -1;
+    return bytes == 8 ? (static_cast<long long>(Big(n, 4)) << 32 | Big(n + 4, 4)) : Big(n, 4);
+  };
+  const long long colourMode = length(4);
+  if (colourMode < 0 || 30 + colourMode + 4 > size) return LLONG_MAX;
+  if (std::fseek(file, static_cast<long>(colourMode), SEEK_CUR) != 0) return LLONG_MAX;
+  const long long resources = length(4);
+  const long long resourcesAt = 34 + colourMode, resourcesEnd = resourcesAt + resources;
+  if (resources < 0 || resourcesEnd > size) return LLONG_MAX;
+  // Each resource: a signature, its id, a name padded to an even length, its length and
+  // its data padded likewise. Padding after the last one, or what bears no signature,
+  // ends the walk.
+  for (long long at = resourcesAt; resourcesEnd - at >= 12;) {
+    unsigned char r[7];
+    if (std::fseek(file, static_cast<long>(at), SEEK_SET) != 0 || std::fread(r, 1, 7, file) != 7)
+      return LLONG_MAX;
+    if (std::memcmp(r, "8BIM", 4) != 0 && std::memcmp(r, "MeSa", 4) != 0) break;
+    const long long name = (1 + r[6] + 1) / 2 * 2;
+    if (std::fseek(file, static_cast<long>(at + 6 + name), SEEK_SET) != 0) return LLONG_MAX;
+    const long long data = length(4), dataAt = at + 6 + name + 4;
+    if (data < 0 || dataAt + data > resourcesEnd) return LLONG_MAX;
+    const uint32_t id = Big(r + 4, 2);
+    if (id == 0x0409 || id == 0x040C) {
+      // A thumbnail: its format (0 stored pixels, 1 JPEG), width and height, then the
+      // picture; stored rows of 24 bits are padded to four bytes.
+      unsigned char t[28];
+      if (data < 28 || std::fread(t, 1, 28, file) != 28) return LLONG_MAX;
+      const long long w = Big(t + 4, 4), h = Big(t + 8, 4);
+      if (Big(t, 4) == 0 && 28 + (w * 24 + 31) / 32 * 4 * h > data) return LLONG_MAX;
+    }
+    at = dataAt + (data + 1) / 2 * 2;
+  }
+  if (std::fseek(file, static_cast<long>(resourcesEnd), SEEK_SET) != 0) return LLONG_MAX;
+  const long long layers = length(version == 2 ? 8 : 4);
+  const long long pictureAt = resourcesEnd + (version == 2 ? 8 : 4) + layers;
+  if (layers < 0 || pictureAt + 2 > size) return LLONG_MAX;
+  if (std::fseek(file, static_cast<long>(pictureAt), SEEK_SET) != 0 || std::fread(n, 1, 2, file) != 2)
+    return LLONG_MAX;
+  const uint32_t compression = Big(n, 2);
+  const long long rows = channels * height, rowBytes = (width * depth + 7) / 8;
+  if (compression == 0) return pictureAt + 2 + rows * rowBytes;
+  if (compression != 1) return 0;
+  // Run-length rows: a table of each coded row's length, then the rows.
+  const int countBytes = version == 2 ? 4 : 2;
+  long long needed = pictureAt + 2 + rows * countBytes;
+  if (needed > size) return LLONG_MAX;
+  unsigned char counts[4096];
+  for (long long left = rows * countBytes; left > 0;) {
+    const size_t chunk = static_cast<size_t>(std::min<long long>(left, sizeof counts));
+    if (std::fread(counts, 1, chunk, file) != chunk) return LLONG_MAX;
+    for (size_t i = 0; i < chunk; i += size_t(countBytes)) needed += Big(counts + i, countBytes);
+    if (needed > size) return LLONG_MAX;
+    left -= static_cast<long long>(chunk);
+  }
+  return needed;
+}
+
+// The bytes a Windows icon's directory and entries need: every entry within the file,
+// and the first, which the decoder reads, long enough for its bitmap's colours, rows and
+// transparency mask. 0 for a header this reading does not follow.
+long long IconLength(FILE* file, long long size) {
+  unsigned char b[40];
+  if (std::fseek(file, 0, SEEK_SET) != 0 || std::fread(b, 1, 6, file) != 6) return 0;
+  const uint32_t type = Little(b + 2, 2), count = Little(b + 4, 2);
+  if (Little(b, 2) != 0 || (type != 1 && type != 2) || count == 0) return 0;
+  if (6 + 16ll * count > size) return LLONG_MAX;
+  long long firstAt = 0;
+  for (uint32_t i = 0; i < count; ++i) {
+    if (std::fread(b, 1, 16, file) != 16) return LLONG_MAX;
+    const long long bytes = Little(b + 8, 4), at = Little(b + 12, 4);
+    if (at + bytes > size) return LLONG_MAX;
+    if (i == 0) firstAt = at;
+  }
+  // A bitmap entry (a PNG one starts with its signature, and its decoder checks it).
+  if (std::fseek(file, static_cast<long>(firstAt), SEEK_SET) != 0 || std::fread(b, 1, 40, file) != 40)
+    return LLONG_MAX;
+  const uint32_t headerSize = Little(b, 4);
+  if (headerSize < 40 || Little(b + 16, 4) != 0) return 0;  // not a plain stored bitmap
+  const long long width = static_cast<int32_t>(Little(b + 4, 4));
+  const long long height = static_cast<int32_t>(Little(b + 8, 4)) / 2;  // both masks
+  const long long bits = Little(b + 14, 2), used = Little(b + 32, 4);
+  if (width <= 0 || height <= 0 || width > 65536 || height > 65536 || bits < 1 || bits > 32)
+    return LLONG_MAX;
+  const long long colours = bits <= 8 ? (used != 0 ? used : 1ll << bits) : 0;
+  const long long rows = (width * bits + 31) / 32 * 4 * height, mask = (width + 31) / 32 * 4 * height;
+  return firstAt + headerSize + 4 * colours + rows + mask;
 }
 
 // A Sun raster picture stored without run-length coding (types 0, 1 and 3): its colour
@@ -336,6 +439,8 @@ bool RawPixelsFit(FREE_IMAGE_FORMAT format, FILE* file) {
       break;
     case FIF_BMP: needed = BitmapLength(file); break;
     case FIF_TARGA: needed = TargaLength(file); break;
+    case FIF_PSD: needed = PhotoshopLength(file, size); break;
+    case FIF_ICO: needed = IconLength(file, size); break;
     case FIF_RAS: needed = SunRasterLength(file); break;
     default: break;
   }

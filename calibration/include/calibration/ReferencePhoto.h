@@ -9,7 +9,9 @@ struct ReferencePhoto {
   FreeImagePtr photo;    ///< 96-bit float RGB, or 24/32-bit RGB as loaded
   PhotoExposure exposure;  ///< from the EXIF block, then the maker notes; defaults applied
   int bitsPerPixel = 0;  ///< of the file as loaded
-  bool tagsUnread = false;  ///< its EXIF block is damaged: the exposure is the defaults
+  /// Its EXIF block is damaged, or its tags hold a value no camera writes: the exposure
+  /// is the defaults.
+  bool tagsUnread = false;
 };
 
 /// Whether an image is 8-bit RGB (24 or 32 bits), which the calibration view reads as it is.
@@ -20,8 +22,8 @@ bool IsBytePhoto(FIBITMAP* image);
 FIBITMAP* ConvertToFloatRgb(FIBITMAP* image);
 
 /// Loads a photograph through the fixture image loader and reads its exposure tags (a
-/// JPEG's through a reader that checks the block's bounds; a damaged block gives the
-/// defaults and sets tagsUnread).
+/// JPEG's through a reader that checks the block's bounds; a damaged block, or a value no
+/// camera writes, gives the defaults and sets tagsUnread).
 /// False, with result untouched, when FreeImage does not read the file or its
 /// samples have no float RGB form; refusal, when given, then names the file and why
 /// (too large, damaged or cut short, no image) and is emptied on success.

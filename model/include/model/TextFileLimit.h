@@ -23,6 +23,10 @@ inline constexpr TextFileLimit kSettingsFileLimit{uint64_t{1} << 20, "the settin
 /// The limit in words: "1 GB", "16 MB" (binary units), or bytes when neither is whole.
 std::string TextFileLimitText(uint64_t bytes);
 
+/// Why a file above limit is refused, for a message: "larger than 1 GB, the limit for a
+/// set file".
+std::string TextFileLimitReason(const TextFileLimit& limit);
+
 /// True when the file at path is larger than limit, looked up without opening it; why
 /// then says so for a message ("larger than 1 GB, the limit for a set file"). A path
 /// that cannot be looked up is not above the limit: opening it tells what is wrong.

@@ -6,6 +6,8 @@
 
 #include <wx/string.h>
 
+#include "model/TextFileLimit.h"
+
 /// The lines of a whole text file as UTF-8, decoded as the framework's text file does
 /// with automatic detection: a byte-order mark names UTF-8, UTF-16 or UTF-32; without
 /// one the file is UTF-8 when it is valid UTF-8 throughout, otherwise Latin-1. A file
@@ -26,6 +28,9 @@ class TextLines {
 
   /// Decides UTF-8 or Latin-1 line by line instead of for the whole file; before Open.
   void DecodeEachLine() { m_eachLine = true; }
+  /// Reads no more than the limit, before Open: a file that grows past it while it is
+  /// read is refused as too large, with the limit's reason as Error().
+  void LimitTo(const TextFileLimit& limit) { m_limit = limit; }
   /// Reads the file (opened without waiting, so a pipe is refused at once). False when
   /// it is not a regular file or cannot be read; Error() then says why.
   bool Open(const wxString& path);
@@ -69,6 +74,7 @@ class TextLines {
   size_t m_size = 0;
   bool m_latin1 = false;            // then each line is translated into m_line
   bool m_eachLine = false;          // only the lines that are not UTF-8 are
+  TextFileLimit m_limit{UINT64_MAX - 1, "any file"};  // none but memory
   bool m_lineLatin1 = false;
   bool m_emptyFirstLine = false;
   bool m_startsWithEmptyLine = false;

@@ -22,5 +22,9 @@ bool ReadExrHeader(FILE* file, unsigned& width, unsigned& height);
 /// Whether the file is long enough for the pixels its header claims, for the formats whose
 /// decoders read pixels stored as they are and fill what the file lacks: PBM, PGM and PPM
 /// (in text at least a digit and a blank a sample), PFM, and Windows bitmaps, Targa and Sun
-/// raster pictures without compression. Other formats and compressed kinds pass.
+/// raster pictures without compression; run-length Targa at its best coding (a packet of
+/// 128 pixels in a count byte and one pixel); Photoshop files (every section, stored
+/// thumbnails, stored pixels, run-length rows as their table gives them); Windows icons
+/// (every entry within the file, the first one's bitmap whole). Other formats and
+/// compressed kinds pass.
 bool RawPixelsFit(FREE_IMAGE_FORMAT format, FILE* file);
