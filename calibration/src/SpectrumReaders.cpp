@@ -126,13 +126,25 @@ class DateSpectrum {
 // is raised once, up to a few thousand of them.
 class GammaEncoder {
  public:
-  double operator()(double y) {
+  // Inline, as it runs once a line: a value held is found at its first slot as a rule.
+  [[gnu::always_inline]] double operator()(double y) {
     uint64_t bits;
     std::memcpy(&bits, &y, sizeof bits);
+    if (!m_slots.empty()) {
+      const Slot& slot = m_slots[Home(bits)];
+      if (slot.bits == bits && bits != kEmpty) return slot.encoded;
+    }
+    return Look(y, bits);
+  }
+
+ private:
+  static size_t Home(uint64_t bits) {
+    return static_cast<size_t>((bits * 0x9E3779B97F4A7C15ull) >> (64 - kSlotBits));
+  }
+  [[gnu::noinline]] double Look(double y, uint64_t bits) {
     if (bits == kEmpty) return std::pow(y, kEncodeExponent);
     if (m_slots.empty()) m_slots.assign(kSlots, Slot{kEmpty, 0});
-    size_t at = static_cast<size_t>((bits * 0x9E3779B97F4A7C15ull) >> (64 - kSlotBits));
-    for (;; at = (at + 1) & (kSlots - 1)) {
+    for (size_t at = Home(bits);; at = (at + 1) & (kSlots - 1)) {
       Slot& slot = m_slots[at];
       if (slot.bits == bits) return slot.encoded;
       if (slot.bits != kEmpty) continue;
@@ -146,7 +158,6 @@ class GammaEncoder {
     }
   }
 
- private:
   struct Slot {
     uint64_t bits;
     double encoded;
@@ -217,7 +228,7 @@ class TextSpectrum {
   }
 
  private:
-  void Add(double x, double y) {
+  [[gnu::always_inline]] void Add(double x, double y) {
     // Seen on the way, so a list in order, the rule, is not checked again, nor the values
     // for their largest.
     m_inOrder &= x >= m_lastNm;
