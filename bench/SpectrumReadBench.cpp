@@ -3,7 +3,8 @@
 // timed in turn: for a file in order, the program's own reading of its lines; for one out
 // of order, that reading plus std::stable_sort of the file's pairs. Every load is checked
 // for its sample count, and each file once for the spectrum it gives. Beside them the sort
-// of 1,000,000 samples against std::stable_sort of the same pairs.
+// of 1,000,000 samples against std::stable_sort of the same pairs, and a 4000 x 4000
+// spectrum picture (24-bit BMP) against its bare decode through the program's loader.
 //
 // The allocator is told to keep the memory it is given back: on this virtual machine the
 // first touch of fresh memory costs about 25 us a 4 KiB page (16 MiB: 340-440 ms), far
@@ -24,6 +25,8 @@
 #include "model/ChannellArray.h"
 #include "model/TextFileLimit.h"
 #include "model/TextLines.h"
+#include "widgets/FreeImageHeader.h"
+#include "widgets/FreeImageIO.h"
 #include "PairedRatio.h"
 #include "support/TempDir.h"
 
@@ -205,6 +208,49 @@ void BM_SortOverStableSort(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_SortOverStableSort)->Arg(kDescending)->Arg(kShuffled)->Unit(benchmark::kMillisecond);
+
+// A band between black frame lines, red to the right: hue across it, a dark row and a
+// grey column here and there that do not count.
+struct SpectrumPicture {
+  SpectrumPicture() {
+    InitFreeImageIO();
+    const int w = 4000, h = 4000;
+    FIBITMAP* b = FreeImage_Allocate(w, h, 24);
+    for (int row = 0; row < h; ++row) {
+      BYTE* line = FreeImage_GetScanLine(b, h - 1 - row);
+      for (int col = 0; col < w; ++col) {
+        BYTE* p = line + col * 3;
+        const bool frame = col < 50 || col >= w - 50 || row < 50 || row >= h - 50;
+        const int t = col * 255 / w;
+        p[FI_RGBA_RED] = frame ? 0 : static_cast<BYTE>(t);
+        p[FI_RGBA_GREEN] = frame ? 0 : static_cast<BYTE>(row % 97 == 0 ? 10 : 255 - t);
+        p[FI_RGBA_BLUE] = frame ? 0 : static_cast<BYTE>(col % 89 == 0 ? 200 : 40);
+      }
+    }
+    path = wxString::FromUTF8(dir.File("band.bmp"));
+    FreeImage_Save(FIF_BMP, b, dir.File("band.bmp").c_str(), 0);
+    FreeImage_Unload(b);
+  }
+  TempDir dir;
+  wxString path;
+};
+
+void BM_PictureOverDecode(benchmark::State& state) {
+  static const SpectrumPicture picture;
+  size_t samples = 0;
+  bool decoded = true;
+  paired::Run(
+      state, [&] { decoded &= LoadImageThroughIO(picture.path, 0) != nullptr; },
+      [&] {
+        ChannellArray channel;
+        ReadSpectrumImage(picture.path, channel);
+        samples = channel.spectrumValues.size();
+        if (channel.GetSpectrumMax() != 1) samples = 0;
+      });
+  if (!decoded || samples != 400) state.SkipWithError("the picture did not give its 400 samples");
+  state.counters["samples"] = static_cast<double>(samples);
+}
+BENCHMARK(BM_PictureOverDecode)->Unit(benchmark::kMillisecond)->MinTime(10.0);
 
 }  // namespace
 
