@@ -36,19 +36,24 @@ inline Times Time(const std::function<void()>& operation) {
 }
 
 /// One pair an iteration; the order swaps every pair so neither side always runs on
-/// what the other left in the caches.
+/// what the other left in the caches. prepare, when given, runs untimed before each side
+/// (a fresh copy of what a side changes in place).
 inline void Run(benchmark::State& state, const std::function<void()>& floor,
-                const std::function<void()>& path) {
+                const std::function<void()>& path, const std::function<void()>& prepare = nullptr) {
+  auto time = [&prepare](const std::function<void()>& side) {
+    if (prepare) prepare();
+    return Time(side);
+  };
   std::vector<double> ratios, cpuRatios, floors, paths;
   bool floorFirst = true;
   for (auto _ : state) {
     Times f, p;
     if (floorFirst) {
-      f = Time(floor);
-      p = Time(path);
+      f = time(floor);
+      p = time(path);
     } else {
-      p = Time(path);
-      f = Time(floor);
+      p = time(path);
+      f = time(floor);
     }
     floorFirst = !floorFirst;
     ratios.push_back(p.wall / f.wall);

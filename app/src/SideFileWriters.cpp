@@ -199,7 +199,7 @@ SaveResult SaveSetWithSideFiles(sIBLClass& set, const wxString& path, const wxSt
   std::string reason;
   bool setStaged;
   try {
-    setStaged = staged.Stage(path, set.FileBytes(3.0), reason);
+    setStaged = set.StageFile(staged, path, 3.0, reason);
   } catch (const std::bad_alloc&) {
     setStaged = false;
     reason = "not enough memory";

@@ -126,13 +126,25 @@ class DateSpectrum {
 // is raised once, up to a few thousand of them.
 class GammaEncoder {
  public:
-  double operator()(double y) {
+  // Inline, as it runs once a line: a value held is found at its first slot as a rule.
+  [[gnu::always_inline]] double operator()(double y) {
     uint64_t bits;
     std::memcpy(&bits, &y, sizeof bits);
+    if (!m_slots.empty()) {
+      const Slot& slot = m_slots[Home(bits)];
+      if (slot.bits == bits && bits != kEmpty) return slot.encoded;
+    }
+    return Look(y, bits);
+  }
+
+ private:
+  static size_t Home(uint64_t bits) {
+    return static_cast<size_t>((bits * 0x9E3779B97F4A7C15ull) >> (64 - kSlotBits));
+  }
+  [[gnu::noinline]] double Look(double y, uint64_t bits) {
     if (bits == kEmpty) return std::pow(y, kEncodeExponent);
     if (m_slots.empty()) m_slots.assign(kSlots, Slot{kEmpty, 0});
-    size_t at = static_cast<size_t>((bits * 0x9E3779B97F4A7C15ull) >> (64 - kSlotBits));
-    for (;; at = (at + 1) & (kSlots - 1)) {
+    for (size_t at = Home(bits);; at = (at + 1) & (kSlots - 1)) {
       Slot& slot = m_slots[at];
       if (slot.bits == bits) return slot.encoded;
       if (slot.bits != kEmpty) continue;
@@ -146,7 +158,6 @@ class GammaEncoder {
     }
   }
 
- private:
   struct Slot {
     uint64_t bits;
     double encoded;
@@ -217,7 +228,7 @@ class TextSpectrum {
   }
 
  private:
-  void Add(double x, double y) {
+  [[gnu::always_inline]] void Add(double x, double y) {
     // Seen on the way, so a list in order, the rule, is not checked again, nor the values
     // for their largest.
     m_inOrder &= x >= m_lastNm;
@@ -278,79 +289,171 @@ void ReadSpectrumTextLines(const wxArrayString& lines, SpectrumFileKind kind, Ch
   reader.Finish();
 }
 
-void ReadSpectrumImage(const wxString& path, ChannellArray& out) {
-  Bitmap loaded(LoadImageThroughIO(path, 0));
-  if (!loaded) return;
-  Bitmap image(FreeImage_ConvertToRGBF(loaded.get()));
-  loaded.reset();
-  if (!image) return;
-  const int w = static_cast<int>(FreeImage_GetWidth(image.get()));
-  const int h = static_cast<int>(FreeImage_GetHeight(image.get()));
-  if (w < 1 || h < 1) return;
+namespace {
 
-  // Rows count from the top; FreeImage keeps scan lines bottom-up.
-  auto pixel = [&](int column, int row) -> const FIRGBF& {
-    const FIRGBF* line = reinterpret_cast<const FIRGBF*>(FreeImage_GetScanLine(image.get(), h - 1 - row));
-    return line[column];
-  };
-  auto hsv = [&](int column, int row, float& s, float& v) {
-    const FIRGBF& p = pixel(column, row);
-    float hue;
-    RgbToHsv(p.red, p.green, p.blue, hue, s, v);
-  };
-  auto isBlack = [&](int column, int row) {
-    float s, v;
-    hsv(column, row, s, v);
-    return v == 0;
-  };
-
+// The band's edges and its samples, over a picture whose pixels give their HSV value and
+// saturation as RgbToHsv gives them.
+template <typename Picture>
+void ReadSpectrumBand(const Picture& picture, ChannellArray& out) {
+  const int w = picture.Width(), h = picture.Height();
   const int cx = w / 2, cy = h / 2;
   int bottom = h, top = 0, left = 0, right = w;  // no frame side: the image's edge
   for (int r = cy; r < h; ++r) {
-    if (isBlack(cx, r)) {
+    if (picture.IsBlack(cx, r)) {
       bottom = r - 1;
       break;
     }
   }
   for (int r = cy; r >= 1; --r) {
-    if (isBlack(cx, r)) {
+    if (picture.IsBlack(cx, r)) {
       top = r + 1;
       break;
     }
   }
   const int y0 = h - 1 - cy;
   for (int c = cx; c >= 0; --c) {
-    if (isBlack(c, y0)) {
+    if (picture.IsBlack(c, y0)) {
       left = c + 1;
       break;
     }
   }
   for (int c = cx; c < w; ++c) {
-    if (isBlack(c, y0)) {
+    if (picture.IsBlack(c, y0)) {
       right = c;
       break;
     }
   }
   if (top >= bottom || left >= right) return;
 
-  // One slot per nanometre, 380..779, in order of wavelength.
+  // One slot per nanometre, 380..779, in order of wavelength; each column's slot (or -1)
+  // worked out once for all rows.
   std::array<double, 400> slots{};
   std::array<bool, 400> used{};
   const double W = right - left;
+  std::vector<int> slotOf(static_cast<size_t>(right - left));
+  for (int x = left; x < right; ++x) {
+    const int nm = 380 - static_cast<int>(std::trunc((x - left) / W * -400.0));
+    const int slot = nm - 380;
+    slotOf[static_cast<size_t>(x - left)] = slot >= 0 && slot < 400 ? slot : -1;
+  }
   for (int y = top; y < bottom; ++y) {
-    for (int x = left; x < right; ++x) {
-      float s, v;
-      hsv(x, y, s, v);
-      if (!(s > 0.4f && v > 0.1f)) continue;
-      const int nm = 380 - static_cast<int>(std::trunc((x - left) / W * -400.0));
-      const int slot = nm - 380;
-      if (slot < 0 || slot >= 400) continue;
-      slots[slot] += 0.01;
-      used[slot] = true;
-    }
+    picture.ForEachCounted(y, left, right, [&](int x) {
+      const int slot = slotOf[static_cast<size_t>(x - left)];
+      if (slot < 0) return;
+      slots[static_cast<size_t>(slot)] += 0.01;
+      used[static_cast<size_t>(slot)] = true;
+    });
   }
   for (int slot = 0; slot < 400; ++slot)
     if (used[slot]) Append(out, 380 + slot, slots[slot]);
+}
+
+// A pixel counts when its saturation is above 0.4 and its value above 0.1.
+bool Counted(float s, float v) { return s > 0.4f && v > 0.1f; }
+
+// A picture as 96-bit float RGB, for any kind FreeImage converts.
+class FloatPicture {
+ public:
+  explicit FloatPicture(FIBITMAP* image)
+      : m_image(image), m_w(static_cast<int>(FreeImage_GetWidth(image))),
+        m_h(static_cast<int>(FreeImage_GetHeight(image))) {}
+  int Width() const { return m_w; }
+  int Height() const { return m_h; }
+  bool IsBlack(int column, int row) const {
+    float s, v;
+    Hsv(Row(row)[column], s, v);
+    return v == 0;
+  }
+  template <typename F>
+  void ForEachCounted(int row, int from, int to, F f) const {
+    const FIRGBF* line = Row(row);
+    for (int x = from; x < to; ++x) {
+      float s, v;
+      Hsv(line[x], s, v);
+      if (Counted(s, v)) f(x);
+    }
+  }
+
+ private:
+  // Rows count from the top; FreeImage keeps scan lines bottom-up.
+  const FIRGBF* Row(int row) const {
+    return reinterpret_cast<const FIRGBF*>(FreeImage_GetScanLine(m_image, m_h - 1 - row));
+  }
+  static void Hsv(const FIRGBF& p, float& s, float& v) {
+    float hue;
+    RgbToHsv(p.red, p.green, p.blue, hue, s, v);
+  }
+  FIBITMAP* m_image;
+  int m_w, m_h;
+};
+
+// A picture of 8 bits a channel, read as its bytes. Converted to float each channel would
+// be its byte / 255, and HSV value and saturation depend only on the largest and smallest
+// channel: so whether a pixel counts is looked up from those two bytes, worked out once
+// through RgbToHsv itself.
+class BytePicture {
+ public:
+  BytePicture(FIBITMAP* image, unsigned bytesPerPixel)
+      : m_image(image), m_step(bytesPerPixel), m_w(static_cast<int>(FreeImage_GetWidth(image))),
+        m_h(static_cast<int>(FreeImage_GetHeight(image))), m_counted(256 * 256) {
+    for (int most = 0; most < 256; ++most)
+      for (int least = 0; least <= most; ++least) {
+        float hue, s, v;
+        RgbToHsv(most / 255.0f, least / 255.0f, least / 255.0f, hue, s, v);
+        m_counted[static_cast<size_t>(most * 256 + least)] = Counted(s, v);
+      }
+  }
+  int Width() const { return m_w; }
+  int Height() const { return m_h; }
+  // Value 0: the largest channel 0.
+  bool IsBlack(int column, int row) const {
+    const BYTE* p = Row(row) + static_cast<size_t>(column) * m_step;
+    return std::max({p[FI_RGBA_RED], p[FI_RGBA_GREEN], p[FI_RGBA_BLUE]}) == 0;
+  }
+  template <typename F>
+  void ForEachCounted(int row, int from, int to, F f) const {
+    const BYTE* p = Row(row) + static_cast<size_t>(from) * m_step;
+    for (int x = from; x < to; ++x, p += m_step) {
+      const BYTE r = p[FI_RGBA_RED], g = p[FI_RGBA_GREEN], b = p[FI_RGBA_BLUE];
+      const int most = std::max({r, g, b}), least = std::min({r, g, b});
+      if (m_counted[static_cast<size_t>(most * 256 + least)]) f(x);
+    }
+  }
+
+ private:
+  const BYTE* Row(int row) const { return FreeImage_GetScanLine(m_image, m_h - 1 - row); }
+  FIBITMAP* m_image;
+  unsigned m_step;
+  int m_w, m_h;
+  std::vector<char> m_counted;
+};
+
+}  // namespace
+
+void ReadSpectrumImage(const wxString& path, ChannellArray& out) {
+  Bitmap loaded(LoadImageThroughIO(path, 0));
+  if (!loaded) return;
+  if (FreeImage_GetImageType(loaded.get()) == FIT_BITMAP) {
+    // What the float conversion does first for 8-bit pictures: a picture of another colour
+    // kind (palette, grey) becomes 24-bit RGB, and each channel's byte is then read as it is.
+    const FREE_IMAGE_COLOR_TYPE colour = FreeImage_GetColorType(loaded.get());
+    const unsigned bpp = FreeImage_GetBPP(loaded.get());
+    const bool rgb = colour == FIC_RGB || colour == FIC_RGBALPHA;
+    if (!rgb || bpp == 24 || bpp == 32) {
+      Bitmap bytes(rgb ? nullptr : FreeImage_ConvertTo24Bits(loaded.get()));
+      if (!rgb && !bytes) return;
+      if (bytes) loaded = std::move(bytes);
+      if (FreeImage_GetWidth(loaded.get()) < 1 || FreeImage_GetHeight(loaded.get()) < 1) return;
+      ReadSpectrumBand(BytePicture(loaded.get(), FreeImage_GetBPP(loaded.get()) / 8), out);
+      SortAndNormalise(out);
+      return;
+    }
+  }
+  Bitmap image(FreeImage_ConvertToRGBF(loaded.get()));
+  loaded.reset();
+  if (!image) return;
+  if (FreeImage_GetWidth(image.get()) < 1 || FreeImage_GetHeight(image.get()) < 1) return;
+  ReadSpectrumBand(FloatPicture(image.get()), out);
   SortAndNormalise(out);
 }
 

@@ -140,6 +140,11 @@ void StagedFiles::Discard() {
 }
 
 bool StagedFiles::Stage(const wxString& path, const std::string& bytes, std::string& reason) {
+  return Stage(path, [&bytes](const Writer& write) { return write(bytes); }, reason);
+}
+
+bool StagedFiles::Stage(const wxString& path, const std::function<bool(const Writer&)>& produce,
+                        std::string& reason) {
   const wxScopedCharBuffer name = FileNameBytes(path);
   const std::string target(name.data(), name.length());
   const size_t slash = target.rfind('/');
@@ -177,9 +182,21 @@ bool StagedFiles::Stage(const wxString& path, const std::string& bytes, std::str
     return false;
   }
   int error = 0;
-  if (::fchmod(fd, keepMode ? (old.st_mode & 07777) : NewFileMode()) != 0 ||
-      !WriteAll(fd, bytes.data(), bytes.size()) || ::fsync(fd) != 0)
-    error = errno;
+  const Writer write = [fd, &error](std::string_view block) {
+    if (!WriteAll(fd, block.data(), block.size())) error = errno;
+    return error == 0;
+  };
+  if (::fchmod(fd, keepMode ? (old.st_mode & 07777) : NewFileMode()) != 0) error = errno;
+  // A producer that stops without a failed write (out of memory) leaves no reason of its
+  // own: the file is unfinished all the same.
+  try {
+    if (error == 0 && !produce(write) && error == 0) error = ENOMEM;
+  } catch (...) {
+    ::close(fd);
+    ::unlink(temp.c_str());
+    throw;
+  }
+  if (error == 0 && ::fsync(fd) != 0) error = errno;
   if (::close(fd) != 0 && error == 0) error = errno;
   if (error != 0) {
     ::unlink(temp.c_str());

@@ -1,9 +1,12 @@
 #include "model/ChannellArray.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -18,6 +21,8 @@ double ChannellArray::GetSpectrumMax() const {
 }
 
 namespace {
+
+constexpr size_t kRadixFrom = 1024;
 
 // A wavelength orders before another when smaller; one that is no number (NaN) goes after
 // all others.
@@ -62,6 +67,83 @@ void SortPairs(std::vector<double>& nm, std::vector<double>& values, size_t n) {
   Permute(nm, values, order);
 }
 
+// A wavelength as an unsigned number in the same order: the sign bit flipped for
+// positives, every bit for negatives. Zeros of both signs must be made one first.
+uint64_t OrderedKey(double nm) {
+  uint64_t bits;
+  std::memcpy(&bits, &nm, sizeof bits);
+  return bits >> 63 ? ~bits : bits | (uint64_t{1} << 63);
+}
+
+double FromOrderedKey(uint64_t key) {
+  const uint64_t bits = key >> 63 ? key & ~(uint64_t{1} << 63) : ~key;
+  double nm;
+  std::memcpy(&nm, &bits, sizeof nm);
+  return nm;
+}
+
+
+uint64_t Bits(double d) {
+  uint64_t bits;
+  std::memcpy(&bits, &d, sizeof bits);
+  return bits;
+}
+
+double FromBits(uint64_t bits) {
+  double d;
+  std::memcpy(&d, &bits, sizeof d);
+  return d;
+}
+
+// Sorts the first n pairs by their keys, least significant digit first: each pass is
+// stable, so samples of equal wavelength keep their order. A long list in no order sorts
+// in a few passes over it rather than in comparisons that jump about it. The keys take the
+// wavelengths' place while it runs, so one spare list of each is all it allocates. False,
+// nothing moved, when a wavelength is no number or a negative zero, whose keys would not
+// tell them equal to their peers; those lists take the comparison sort.
+bool RadixSortPairs(std::vector<double>& nm, std::vector<double>& values, size_t n) {
+  constexpr int kBits = 8, kDigits = (64 + kBits - 1) / kBits;
+  constexpr size_t kBuckets = size_t{1} << kBits;
+  std::vector<std::array<size_t, kBuckets>> counts(kDigits);
+  for (auto& count : counts) count.fill(0);
+  for (size_t i = 0; i < n; ++i) {
+    const double w = nm[i];
+    if (std::isnan(w) || (w == 0 && std::signbit(w))) return false;
+    const uint64_t key = OrderedKey(w);
+    for (int d = 0; d < kDigits; ++d) ++counts[d][(key >> (d * kBits)) & (kBuckets - 1)];
+  }
+  for (size_t i = 0; i < n; ++i) nm[i] = FromBits(OrderedKey(nm[i]));
+  // Left unfilled: every entry is written before it is read.
+  std::unique_ptr<double[]> spareKeys(new double[n]), spareValues(new double[n]);
+  double *keys = nm.data(), *vals = values.data();
+  double *toKeys = spareKeys.get(), *toVals = spareValues.get();
+  for (int d = 0; d < kDigits; ++d) {
+    std::array<size_t, kBuckets>& count = counts[d];
+    const int shift = d * kBits;
+    // A digit all samples share moves nothing.
+    if (count[(Bits(keys[0]) >> shift) & (kBuckets - 1)] == n) continue;
+    size_t at = 0;
+    for (size_t& c : count) {
+      const size_t here = c;
+      c = at;
+      at += here;
+    }
+    for (size_t i = 0; i < n; ++i) {
+      const size_t to = count[(Bits(keys[i]) >> shift) & (kBuckets - 1)]++;
+      toKeys[to] = keys[i];
+      toVals[to] = vals[i];
+    }
+    std::swap(keys, toKeys);
+    std::swap(vals, toVals);
+  }
+  if (keys != nm.data()) {
+    std::memcpy(nm.data(), keys, n * sizeof(double));
+    std::memcpy(values.data(), vals, n * sizeof(double));
+  }
+  for (size_t i = 0; i < n; ++i) nm[i] = FromOrderedKey(Bits(nm[i]));
+  return true;
+}
+
 }  // namespace
 
 void ChannellArray::SortSpectrum() {
@@ -77,6 +159,8 @@ void ChannellArray::SortSpectrum() {
     std::reverse(spectrumValues.begin(), spectrumValues.begin() + static_cast<std::ptrdiff_t>(n));
     return;
   }
+  // A short list sorts as fast by comparing; a long one by its digits.
+  if (n >= kRadixFrom && RadixSortPairs(spectrumWavelengths, spectrumValues, n)) return;
   // 32-bit positions take half the room; only over four billion samples need more.
   if (n <= UINT32_MAX) SortPairs<uint32_t>(spectrumWavelengths, spectrumValues, n);
   else SortPairs<size_t>(spectrumWavelengths, spectrumValues, n);

@@ -44,6 +44,26 @@ char* WritePair(char* at, uint32_t twoDigits) {
   return at + 2;
 }
 
+// The digits of a whole number, two at a time from the right into a buffer of their own.
+char* WriteWhole(char* at, uint32_t integer) {
+  char digits[10];
+  char* p = digits + sizeof digits;
+  while (integer >= 100) {
+    p -= 2;
+    WritePair(p, integer % 100);
+    integer /= 100;
+  }
+  if (integer >= 10) {
+    p -= 2;
+    WritePair(p, integer);
+  } else {
+    *--p = static_cast<char>('0' + integer);
+  }
+  const size_t count = static_cast<size_t>(digits + sizeof digits - p);
+  std::memcpy(at, p, count);
+  return at + count;
+}
+
 }  // namespace
 
 char* WriteFixedFast(char* at, double value) {
@@ -51,23 +71,25 @@ char* WriteFixedFast(char* at, double value) {
   // from a half its nearest integer is the one printf's exact rounding finds.
   const double magnitude = std::fabs(value);
   if (!(magnitude < 1e9)) return nullptr;
+  // A whole number (wavelengths, channel numbers) needs no rounding: its digits and six
+  // zeros.
+  const uint32_t whole32 = static_cast<uint32_t>(magnitude);
+  if (static_cast<double>(whole32) == magnitude) {
+    if (std::signbit(value)) *at++ = '-';
+    at = WriteWhole(at, whole32);
+    std::memcpy(at, ".000000", 7);
+    return at + 7;
+  }
   const double scaled = magnitude * 1e6;
-  const double whole = std::floor(scaled);
-  const double fraction = scaled - whole;
+  // Truncation is the floor here (scaled >= 0), and the whole part converts exactly.
+  const int64_t whole = static_cast<int64_t>(scaled);
+  const double fraction = scaled - static_cast<double>(whole);
   if (!(std::fabs(fraction - 0.5) > 0.125)) return nullptr;
   const uint64_t n = static_cast<uint64_t>(whole) + (fraction > 0.5 ? 1 : 0);
-  uint32_t integer = static_cast<uint32_t>(n / 1000000);
+  const uint32_t integer = static_cast<uint32_t>(n / 1000000);
   const uint32_t decimals = static_cast<uint32_t>(n % 1000000);
   if (std::signbit(value)) *at++ = '-';
-  char digits[10];
-  char* p = digits + sizeof digits;
-  do {
-    *--p = static_cast<char>('0' + integer % 10);
-    integer /= 10;
-  } while (integer);
-  const size_t count = static_cast<size_t>(digits + sizeof digits - p);
-  std::memcpy(at, p, count);
-  at += count;
+  at = WriteWhole(at, integer);
   *at++ = '.';
   at = WritePair(at, decimals / 10000);
   at = WritePair(at, decimals / 100 % 100);

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "model/AtomicFile.h"
 #include "model/FileNameBytes.h"
@@ -47,24 +48,45 @@ void AppendPair(std::string& out, double first, double second) {
   AppendReal(out, second);
 }
 
-// A list line ("key = a,b") in one piece: the spectra make most of a large file.
-void ListLine(std::string& out, std::string_view keyAndEquals, double first, double second) {
-  char line[64];
-  std::memcpy(line, keyAndEquals.data(), keyAndEquals.size());
-  char* p = WriteFixedFast(line + keyAndEquals.size(), first);
-  if (p) {
-    *p++ = ',';
-    p = WriteFixedFast(p, second);
-  }
-  if (p) {
-    *p++ = '\r';
-    *p++ = '\n';
-    out.append(line, static_cast<size_t>(p - line));
-    return;
-  }
+// A list line ("key = a,b") the long way, for numbers the quick formatting does not take.
+template <typename First>
+void ListLine(std::string& out, std::string_view keyAndEquals, First first, double second) {
   out.append(keyAndEquals);
   AppendPair(out, first, second);
   out.append(kLineEnd);
+}
+
+// List lines ("key = a,b", one per pair) formatted into a block on the stack and appended a
+// block at a time: the spectra make most of a large file.
+template <typename First>
+void ListLines(std::string& out, std::string_view keyAndEquals, const std::vector<First>& first,
+               const std::vector<double>& second) {
+  const size_t count = std::min(first.size(), second.size());
+  const size_t room = keyAndEquals.size() + 2 * kFixedFastSize + 3;
+  char block[8192];
+  char* p = block;
+  for (size_t k = 0; k < count; ++k) {
+    if (static_cast<size_t>(block + sizeof block - p) < room) {
+      out.append(block, static_cast<size_t>(p - block));
+      p = block;
+    }
+    std::memcpy(p, keyAndEquals.data(), keyAndEquals.size());
+    char* q = WriteFixedFast(p + keyAndEquals.size(), static_cast<double>(first[k]));
+    if (q) {
+      *q++ = ',';
+      q = WriteFixedFast(q, second[k]);
+    }
+    if (q) {
+      *q++ = '\r';
+      *q++ = '\n';
+      p = q;
+      continue;
+    }
+    out.append(block, static_cast<size_t>(p - block));
+    p = block;
+    ListLine(out, keyAndEquals, first[k], second[k]);
+  }
+  out.append(block, static_cast<size_t>(p - block));
 }
 
 void AppendIntTriple(std::string& out, int first, int second, int third, int firstDigits) {
@@ -148,16 +170,13 @@ void WriteComment(std::string& out, const wxString& comment) {
 void WriteChannel(std::string& out, const ChannellArray& ch) {
   Line(out, "[Measurement]");
   WriteRows(out, ChannelKeys(), ch);
-  const size_t samples = std::min(ch.spectrumWavelengths.size(), ch.spectrumValues.size());
-  for (size_t k = 0; k < samples; ++k)
-    ListLine(out, "MSspectrum = ", ch.spectrumWavelengths[k], ch.spectrumValues[k]);
+  ListLines(out, "MSspectrum = ", ch.spectrumWavelengths, ch.spectrumValues);
 }
 
 void WriteWhitepoint(std::string& out, const WPArray& wp) {
   Line(out, "[WP]");
   WriteRows(out, WhitepointKeys(), wp);
-  const size_t pairs = std::min(wp.channelIndices.size(), wp.levels.size());
-  for (size_t m = 0; m < pairs; ++m) ListLine(out, "WPChannel = ", wp.channelIndices[m], wp.levels[m]);
+  ListLines(out, "WPChannel = ", wp.channelIndices, wp.levels);
 }
 
 // Room for the whole file up front, so the text is not copied as it grows: about what
@@ -189,20 +208,64 @@ void sIBLClass::WriteImageSections(std::string& out) const {
   out.append(kSeparator);
 }
 
-void sIBLClass::WriteFixtureSections(std::string& out) const {
+namespace {
+
+// The fixture sections; after each fixture flush may hand on what out holds. False when
+// flush failed, and nothing more is written then.
+template <typename Lights, typename Flush>
+bool WriteFixtures(const Lights& lights, std::string& out, Flush flush) {
   for (const auto& light : lights) {
     Line(out, "[Beamwright]");
     WriteComment(out, light->comment);
     WriteRows(out, LightKeys(), *light);
     for (const auto& ch : light->channels) WriteChannel(out, *ch);
     for (const auto& wp : light->whitepoints) WriteWhitepoint(out, *wp);
+    if (!flush()) return false;
   }
   out.append(kSeparator);
+  return true;
+}
+
+// What a staged file is handed at a time: large enough that the writes cost little, small
+// enough to stay in the caches and to come from memory the process has used before
+// (touching fresh pages costs more than filling them).
+constexpr size_t kBlock = size_t{64} << 10;
+
+}  // namespace
+
+void sIBLClass::WriteFixtureSections(std::string& out) const {
+  WriteFixtures(lights, out, [] { return true; });
 }
 
 bool sIBLClass::WriteFile(const wxString& filePath, double newVersion) {
   path = filePath;
-  return WriteFileAtomically(filePath, FileBytes(newVersion));
+  StagedFiles file;
+  std::string reason;
+  wxString failed;
+  return StageFile(file, filePath, newVersion, reason) && file.Commit(failed, reason);
+}
+
+bool sIBLClass::StageFile(StagedFiles& staged, const wxString& filePath, double newVersion,
+                          std::string& reason) {
+  version = newVersion;
+  return staged.Stage(
+      filePath,
+      [this](const StagedFiles::Writer& write) {
+        std::string block;
+        block.reserve(kBlock + kBlock / 2);
+        WriteHeaderSection(block);
+        WriteImageSections(block);
+        const bool whole = WriteFixtures(lights, block, [&] {
+          if (block.size() < kBlock) return true;
+          const bool written = write(block);
+          block.clear();
+          return written;
+        });
+        if (!whole) return false;
+        block.append(kSeparator);
+        return write(block);
+      },
+      reason);
 }
 
 std::string sIBLClass::FileBytes(double newVersion) {

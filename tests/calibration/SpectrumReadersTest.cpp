@@ -376,3 +376,88 @@ TEST(SpectrumFileLimits, RefusesFilesOverTheLimit) {
     }
   }
 }
+
+namespace {
+
+// Pictures of every kind of 8-bit storage: each read as its bytes gives exactly what the
+// same picture gives as 96-bit float RGB (saved as a float PFM, which is read as floats).
+// Colours sit on both sides of the saturation and value thresholds.
+TEST_F(SpectrumFiles, PictureOfEveryPixelKindReadsAsItsFloatPicture) {
+  const int w = 301, h = 37;
+  std::mt19937 random(3);
+  FIBITMAP* base = FreeImage_Allocate(w, h, 24);
+  for (int row = 0; row < h; ++row) {
+    BYTE* line = FreeImage_GetScanLine(base, h - 1 - row);
+    for (int col = 0; col < w; ++col) {
+      BYTE* p = line + col * 3;
+      const bool frame = col == 0 || col == w - 1 || row == 0 || row >= h - 2;
+      for (int k = 0; k < 3; ++k) p[k] = frame ? 0 : static_cast<BYTE>(random() % 256);
+      // Near the thresholds: value about 0.1 (bytes 25, 26), saturation about 0.4.
+      if (!frame && col % 7 == 0) {
+        const BYTE most = static_cast<BYTE>(24 + random() % 4);
+        p[FI_RGBA_RED] = most;
+        p[FI_RGBA_GREEN] = static_cast<BYTE>(most * 3 / 5 + random() % 2);
+        p[FI_RGBA_BLUE] = static_cast<BYTE>(random() % (most + 1));
+      }
+      if (!frame && col % 11 == 0) {
+        p[FI_RGBA_RED] = 250;
+        p[FI_RGBA_GREEN] = 150;
+        p[FI_RGBA_BLUE] = static_cast<BYTE>(148 + random() % 5);
+      }
+    }
+  }
+  struct Kind {
+    const char* name;
+    std::function<FIBITMAP*(FIBITMAP*)> make;
+  } kinds[] = {
+      {"24-bit", [](FIBITMAP* b) { return FreeImage_Clone(b); }},
+      {"32-bit", [](FIBITMAP* b) { return FreeImage_ConvertTo32Bits(b); }},
+      {"8-bit palette", [](FIBITMAP* b) { return FreeImage_ColorQuantize(b, FIQ_WUQUANT); }},
+      {"8-bit grey", [](FIBITMAP* b) { return FreeImage_ConvertToGreyscale(b); }},
+      {"4-bit palette", [](FIBITMAP* b) {
+         // Sixteen colours, black among them; each pixel the one its red byte picks.
+         const unsigned pw = FreeImage_GetWidth(b), ph = FreeImage_GetHeight(b);
+         FIBITMAP* four = FreeImage_Allocate(static_cast<int>(pw), static_cast<int>(ph), 4);
+         RGBQUAD* palette = FreeImage_GetPalette(four);
+         for (int i = 0; i < 16; ++i)
+           palette[i] = RGBQUAD{static_cast<BYTE>(i * 16), static_cast<BYTE>(255 - i * 13),
+                                static_cast<BYTE>(i < 8 ? 26 : 200), 0};
+         palette[0] = RGBQUAD{0, 0, 0, 0};
+         for (unsigned y = 0; y < ph; ++y) {
+           const BYTE* from = FreeImage_GetScanLine(b, y);
+           BYTE* to = FreeImage_GetScanLine(four, y);
+           for (unsigned x = 0; x < pw; ++x) {
+             const BYTE index = from[x * 3 + FI_RGBA_RED] >> 4;
+             to[x / 2] = static_cast<BYTE>(x % 2 ? (to[x / 2] & 0xF0) | index : index << 4);
+           }
+         }
+         return four;
+       }},
+  };
+  for (const Kind& kind : kinds) {
+    SCOPED_TRACE(kind.name);
+    FIBITMAP* picture = kind.make(base);
+    ASSERT_NE(picture, nullptr);
+    const std::string bmp = dir.File("kind.bmp");
+    ASSERT_TRUE(FreeImage_Save(FIF_BMP, picture, bmp.c_str(), 0));
+    FIBITMAP* floats = FreeImage_ConvertToRGBF(picture);
+    ASSERT_NE(floats, nullptr);
+    const std::string floatFile = dir.File("kind.pfm");
+    ASSERT_TRUE(FreeImage_Save(FIF_PFM, floats, floatFile.c_str(), 0));
+    FreeImage_Unload(floats);
+    FreeImage_Unload(picture);
+
+    ChannellArray asBytes, asFloats;
+    ReadSpectrumImage(wxString::FromUTF8(bmp), asBytes);
+    ReadSpectrumImage(wxString::FromUTF8(floatFile), asFloats);
+    // Grey has no saturation: nothing counts, as a float picture too.
+    if (std::string(kind.name) != "8-bit grey") {
+      EXPECT_GT(asBytes.spectrumWavelengths.size(), 10u);
+    }
+    EXPECT_EQ(asBytes.spectrumWavelengths, asFloats.spectrumWavelengths);
+    EXPECT_EQ(asBytes.spectrumValues, asFloats.spectrumValues);
+  }
+  FreeImage_Unload(base);
+}
+
+}  // namespace

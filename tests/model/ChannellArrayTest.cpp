@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 #include <random>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -112,22 +113,32 @@ TEST(ChannellArray, SortSpectrumPutsSamplesWithoutWavelengthLast) {
 // Long spectra in every kind of order, against a stable sort of the pairs themselves.
 TEST(ChannellArray, SortSpectrumMovesEachValueWithItsWavelength) {
   std::mt19937 random(5);
-  for (const char* order : {"shuffled", "descending runs", "reversed with ties"}) {
+  for (const char* order : {"shuffled", "descending runs", "reversed with ties", "signed fractions",
+                            "zeros of both signs", "infinities"}) {
     SCOPED_TRACE(order);
+    const std::string kind = order;
     Pairs pairs;
     for (int i = 0; i < 20000; ++i) {
       double nm = 380 + random() % 400;
-      if (order[0] == 'd') nm = 780 - i % 97 - (i / 97) % 3;
-      if (order[0] == 'r') nm = 780 - i / 3;
+      if (kind == "descending runs") nm = 780 - i % 97 - (i / 97) % 3;
+      if (kind == "reversed with ties") nm = 780 - i / 3;
+      // Negative and positive, whole and not, far apart and a hair apart, many alike.
+      if (kind == "signed fractions") nm = (static_cast<int>(random() % 2001) - 1000) * 0.37 + (i % 3) * 1e-9;
+      // A negative zero equals a positive one: the two keep their order among themselves.
+      if (kind == "zeros of both signs") nm = i % 4 == 0 ? -0.0 : i % 4 == 1 ? 0.0 : 1.0 * (random() % 50) - 25;
+      if (kind == "infinities") nm = i % 5 == 0 ? INFINITY : i % 5 == 1 ? -INFINITY : 1e300 * (random() % 3) - 1e300;
       pairs.emplace_back(nm, i);
     }
-    if (order[0] == 's') std::shuffle(pairs.begin(), pairs.end(), random);
+    if (kind != "descending runs" && kind != "reversed with ties")
+      std::shuffle(pairs.begin(), pairs.end(), random);
     ChannellArray ch;
     SetSpectrum(ch, pairs);
     ch.SortSpectrum();
     std::stable_sort(pairs.begin(), pairs.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
-    EXPECT_EQ(Spectrum(ch), pairs);
+    ASSERT_EQ(Spectrum(ch), pairs);
+    for (size_t k = 0; k < pairs.size(); ++k)  // each zero keeps its sign
+      ASSERT_EQ(std::signbit(ch.spectrumWavelengths[k]), std::signbit(pairs[k].first)) << k;
   }
 }
 

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <charconv>
+#include <climits>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <random>
@@ -277,6 +279,72 @@ TEST(sIBLClassRandomSet, WrittenBytesMatchTheFrozenDigest) {
     all += set.FileBytes(3.0);
   }
   EXPECT_EQ(Digest(all), 6899265502159621574ull) << all.size() << " bytes";
+}
+
+// Every number field of a set in turn given each value the formats treat apart: numbers
+// at the rounding boundaries of six and sixteen decimals, beyond the quick formatting's
+// range, subnormal, zeros of both signs, infinities and NaN, integers at their limits.
+TEST(sIBLClassRandomSet, WrittenBytesOfEdgeValuesMatchTheFrozenDigest) {
+  const double reals[] = {0, -0.0, 1, -1, 0.0000005, 0.0000015, -0.0000025, 0.0000004999,
+                          1.0 / 128, -5.0 / 64, 999999999.9999995, 999999999.999999, 1e9, -1e9,
+                          1e15, 1e300, -1e-300, 5e-324, 123456.0000005, 0.1, 2.0 / 3, 1e-17,
+                          0.30000000000000004, 47.123456789012345678, std::nan(""), -std::nan(""),
+                          HUGE_VAL, -HUGE_VAL, 1e16 + 2, 4503599627370495.5, 8.5e-7};
+  const int ints[] = {0, 1, -1, 7, -7, 42, 99, 100, 9999, 10000, -10000, INT32_MAX, INT32_MIN};
+  const size_t nReals = sizeof reals / sizeof reals[0], nInts = sizeof ints / sizeof ints[0];
+  std::string all;
+  for (size_t shift = 0; shift < nReals; ++shift) {
+    size_t r = shift, i = shift;
+    auto real = [&] { return reals[r++ % nReals]; };
+    auto integer = [&] { return ints[i++ % nInts]; };
+    sIBLClass set;
+    set.name = "edges";
+    set.geoLat = real();
+    set.geoLong = real();
+    for (int* field : {&set.year, &set.month, &set.day, &set.hour, &set.minute, &set.second,
+                       &set.height})
+      *field = integer();
+    for (double* field : {&set.north, &set.ground, &set.lightMultiply, &set.lightGamma,
+                          &set.lightSaturation})
+      *field = real();
+    set.images.push_back(std::make_unique<sIBLImage>());
+    sIBLImage& im = *set.images.back();
+    for (double* field : {&im.ground, &im.u, &im.v, &im.w, &im.roll, &im.hfov, &im.realHfov,
+                          &im.multi, &im.gamma})
+      *field = real();
+    for (int* field : {&im.width, &im.height, &im.map}) *field = integer();
+    set.AddLight();
+    sIBLLamp& light = *set.lights.back();
+    for (double& c : light.color) c = real();
+    for (double& c : light.frameColor) c = real();
+    for (double* field : {&light.multi, &light.gamma, &light.saturation, &light.distance,
+                          &light.kelvin, &light.u, &light.v, &light.w, &light.camKelvin,
+                          &light.width, &light.height, &light.areaWidth, &light.areaHeight,
+                          &light.scale, &light.dmxMultiply, &light.burnTime, &light.measureDistance})
+      *field = real();
+    for (int* field : {&light.type, &light.dmxBase, &light.dmxOffset, &light.wpSelect}) *field = integer();
+    light.shape = static_cast<int>(shift % 3);
+    light.channels.push_back(std::make_unique<ChannellArray>());
+    ChannellArray& ch = *light.channels.back();
+    for (double* field : {&ch.colorValue, &ch.hue, &ch.saturationValue, &ch.saturation,
+                          &ch.intensity, &ch.radiance, &ch.lux, &ch.distance, &ch.dmxCorrection})
+      *field = real();
+    ch.type = static_cast<int>(shift % 6);
+    ch.dmxChannel = integer();
+    for (size_t k = 0; k < nReals; ++k) {
+      ch.spectrumWavelengths.push_back(real());
+      ch.spectrumValues.push_back(real());
+    }
+    light.whitepoints.push_back(std::make_unique<WPArray>());
+    WPArray& wp = *light.whitepoints.back();
+    wp.kelvin = real();
+    for (size_t k = 0; k < nInts; ++k) {
+      wp.channelIndices.push_back(integer());
+      wp.levels.push_back(real());
+    }
+    all += set.FileBytes(3.0);
+  }
+  EXPECT_EQ(Digest(all), 4494365988987531129ull) << all.size() << " bytes";
 }
 
 TEST(sIBLClassRandomSet, ReadFieldsMatchTheFrozenDigest) {

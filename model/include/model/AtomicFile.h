@@ -1,5 +1,7 @@
 #pragma once
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <wx/string.h>
@@ -30,6 +32,12 @@ class StagedFiles {
   /// Writes bytes to a temporary beside path. False with the reason ("no space left
   /// on device", "not a regular file") when that cannot be done; nothing is staged then.
   bool Stage(const wxString& path, const std::string& bytes, std::string& reason);
+  /// Writes to hand the bytes to the temporary, block by block; false when a write failed.
+  using Writer = std::function<bool(std::string_view block)>;
+  /// The same with bytes made as they are written: produce hands each block to the writer
+  /// it is given and returns false, as soon as a write fails, to end the file unfinished.
+  bool Stage(const wxString& path, const std::function<bool(const Writer&)>& produce,
+             std::string& reason);
   /// Renames every staged file over its target, in order. On a failed rename it stops
   /// there and gives that target and the reason; the files before it are in place.
   bool Commit(wxString& failedPath, std::string& reason);

@@ -8,6 +8,8 @@
 struct SetFileLine;
 
 /// One sIBL set: the header, its images and its lights, in file order.
+class StagedFiles;
+
 class sIBLClass {
  public:
   sIBLClass() = default;
@@ -31,6 +33,10 @@ class sIBLClass {
   /// Stores version in the set and returns the bytes WriteFile writes, for a caller that
   /// writes them itself.
   std::string FileBytes(double version = 3.0);
+  /// Stores version in the set and stages the bytes FileBytes gives at filePath, made a
+  /// block at a time as they are written, so the whole text is never held at once.
+  bool StageFile(StagedFiles& staged, const wxString& filePath, double version,
+                 std::string& reason);
   /// The section writers of FileBytes: each appends its lines, CR LF ended, to out.
   void WriteHeaderSection(std::string& out) const;
   void WriteImageSections(std::string& out) const;
