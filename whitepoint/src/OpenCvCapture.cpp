@@ -4,6 +4,7 @@
 
 #include <wx/string.h>
 
+#include "platform/DeclaredFunction.h"
 #include "platform/camera/CameraModule.h"
 #include "settings/ExecutableFolder.h"
 #include "settings/Settings.h"
@@ -21,16 +22,6 @@ struct OpenCvCapture::Module {
   decltype(&CameraModule_Release) release = nullptr;
 };
 
-namespace {
-
-template <class F>
-bool Lookup(void* library, const char* name, F& function) {
-  function = reinterpret_cast<F>(dlsym(library, name));
-  return function != nullptr;
-}
-
-}  // namespace
-
 std::unique_ptr<OpenCvCapture> OpenCvCapture::Create() {
   // Loaded once and kept: OpenCV's back ends do not take being unloaded. A module that
   // is missing is looked for again next time.
@@ -42,14 +33,14 @@ std::unique_ptr<OpenCvCapture> OpenCvCapture::Create() {
     void* library = dlopen(path.utf8_str(), RTLD_NOW | RTLD_LOCAL);
     if (library == nullptr) return nullptr;
     Module found;
-    if (!Lookup(library, "CameraModule_New", found.create) ||
-        !Lookup(library, "CameraModule_Delete", found.destroy) ||
-        !Lookup(library, "CameraModule_OpenDevice", found.openDevice) ||
-        !Lookup(library, "CameraModule_OpenFile", found.openFile) ||
-        !Lookup(library, "CameraModule_IsOpened", found.isOpened) ||
-        !Lookup(library, "CameraModule_Set", found.set) ||
-        !Lookup(library, "CameraModule_Read", found.read) ||
-        !Lookup(library, "CameraModule_Release", found.release)) {
+    if (!(found.create = LUMAVAR_FIND_DECLARED(library, CameraModule_New)) ||
+        !(found.destroy = LUMAVAR_FIND_DECLARED(library, CameraModule_Delete)) ||
+        !(found.openDevice = LUMAVAR_FIND_DECLARED(library, CameraModule_OpenDevice)) ||
+        !(found.openFile = LUMAVAR_FIND_DECLARED(library, CameraModule_OpenFile)) ||
+        !(found.isOpened = LUMAVAR_FIND_DECLARED(library, CameraModule_IsOpened)) ||
+        !(found.set = LUMAVAR_FIND_DECLARED(library, CameraModule_Set)) ||
+        !(found.read = LUMAVAR_FIND_DECLARED(library, CameraModule_Read)) ||
+        !(found.release = LUMAVAR_FIND_DECLARED(library, CameraModule_Release))) {
       dlclose(library);
       return nullptr;
     }
