@@ -70,13 +70,27 @@ endfunction()
 
 # Fails the configuration when a library target has no place in LUMAVAR_LAYERS (bottom to
 # top, one layer an entry) or uses one that is neither below it nor built in the same
-# layer folder. Every library target built in a layer's folder takes that folder's layer.
+# layer folder, or when a shared library built in a layer's folder is neither a
+# lumavar_library nor a lumavar_loaded_module that kept the module rule's options. Every
+# library target built in a layer's folder takes that folder's layer. The links are judged
+# once the whole project is configured: the check runs last in the top-level directory,
+# after every call deferred there, so a link written anywhere later is seen too.
 # Writes, for the checks in the test suite:
 # - <build>/layers.txt, one line a target: "<folder> <target> <layer> <used>,<used>...",
 #   the program targets it links, for the README's table;
 # - <build>/layers.cmake, each target's folder, include roots, files and links, for the
-#   check that a library includes only what it declares.
+#   check that a library includes only what it declares (with the compile commands).
 function(lumavar_check_layers)
+  cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL _lumavar_check_layers_last)
+endfunction()
+
+function(_lumavar_check_layers_last)
+  # Calls deferred after this one may still link: go behind them.
+  cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} GET_CALL_IDS _pending)
+  if(_pending)
+    cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL _lumavar_check_layers_last)
+    return()
+  endif()
   set(_rank 0)
   set(_targets)
   foreach(layer ${LUMAVAR_LAYERS})
@@ -96,8 +110,15 @@ function(lumavar_check_layers)
       message(FATAL_ERROR "Library ${lib} has no place in LUMAVAR_LAYERS")
     endif()
   endforeach()
+  foreach(t ${_targets})
+    _lumavar_check_loaded_module(${t})
+  endforeach()
   set(_lines "")
-  set(_data "set(LAYER_TARGETS ${_targets})\n")
+  string(CONCAT _data "set(LAYER_TARGETS ${_targets})\n"
+    "set(LAYER_SOURCE_DIR ${CMAKE_SOURCE_DIR})\n"
+    "set(LAYER_BINARY_DIR ${CMAKE_BINARY_DIR})\n"
+    "set(LAYER_CXX_COMPILER ${CMAKE_CXX_COMPILER})\n"
+    "set(LAYER_IMPLICIT_INCLUDES ${CMAKE_CXX_IMPLICIT_INCLUDE_DIRECTORIES})\n")
   foreach(t ${_targets})
     get_target_property(_type ${t} TYPE)
     get_target_property(_dir ${t} SOURCE_DIR)
@@ -157,13 +178,43 @@ endfunction()
 # C interface is exported, and it must resolve all it calls itself. In a fuzz build clang
 # puts the sanitizer runtime in the executable alone, so the module finds those symbols
 # only once loaded and the check is the other builds'.
+# Its exported functions are those its headers declare: one defined without a declaration
+# (a misspelt name) does not compile.
 function(lumavar_loaded_module target output_name)
   if(NOT LUMAVAR_FUZZ)
     target_link_options(${target} PRIVATE -Wl,--no-undefined)
   endif()
+  target_compile_options(${target} PRIVATE -Werror=missing-declarations)
   set_target_properties(${target} PROPERTIES
     OUTPUT_NAME ${output_name}
     LIBRARY_OUTPUT_DIRECTORY ${LUMAVAR_BIN_DIR}
     CXX_VISIBILITY_PRESET hidden
-    VISIBILITY_INLINES_HIDDEN ON)
+    VISIBILITY_INLINES_HIDDEN ON
+    LUMAVAR_LOADED_MODULE ON)
+endfunction()
+
+# A shared library of a layer's folder that is no lumavar_library is loaded at run time:
+# it must come from lumavar_loaded_module, and still have that rule's options as the
+# configuration ends.
+function(_lumavar_check_loaded_module t)
+  get_target_property(_type ${t} TYPE)
+  if(NOT _type MATCHES "^(SHARED|MODULE)_LIBRARY$" OR t IN_LIST LUMAVAR_LIBRARIES)
+    return()
+  endif()
+  get_target_property(_module ${t} LUMAVAR_LOADED_MODULE)
+  if(NOT _module)
+    message(FATAL_ERROR
+      "Library ${t} is loaded at run time but not built by lumavar_loaded_module")
+  endif()
+  get_target_property(_options ${t} LINK_OPTIONS)
+  get_target_property(_compile ${t} COMPILE_OPTIONS)
+  get_target_property(_visibility ${t} CXX_VISIBILITY_PRESET)
+  get_target_property(_inlines ${t} VISIBILITY_INLINES_HIDDEN)
+  if((NOT LUMAVAR_FUZZ AND NOT "-Wl,--no-undefined" IN_LIST _options)
+     OR NOT "-Werror=missing-declarations" IN_LIST _compile
+     OR NOT _visibility STREQUAL "hidden" OR NOT _inlines)
+    message(FATAL_ERROR
+      "Loaded module ${t} lost an option of lumavar_loaded_module (--no-undefined, "
+      "-Werror=missing-declarations, hidden visibility)")
+  endif()
 endfunction()

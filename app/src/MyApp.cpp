@@ -63,11 +63,7 @@ MyFrame* MyApp::StartUp() {
   g_currentSet.Clear();
   g_currentSet.AddLight();
 
-  void* module = nullptr;
-  if (LoadFtdiDriver(module)) {  // it says so itself when it cannot
-    g_dmxDevice.m_module = module;
-    if (!g_dmxDevice.Open()) g_dmxDevice.Setup();
-  }
+  AwaitFtdiDriver(g_dmxDevice);  // loaded, opened and set up when DMX is first used
 
   SetDefaultInterfaceColours();
   LoadSkinImages(GetExecutableFolder());

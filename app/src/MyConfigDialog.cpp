@@ -129,6 +129,12 @@ bool MyConfigDialog::LoadSettings(const wxString& path) {
   values.artnetIp = m_artnetIp;
   values.artnetUniverse = m_artnetUniverse;
   values.artnetSubnet = m_artnetSubnet;
+  if (!ReadSettings(path, values)) return false;
+  TakeSettings(values);
+  return true;
+}
+
+bool MyConfigDialog::ReadSettings(const wxString& path, ConfigDialogValues& values) {
   std::string refusal;
   if (ReadSettingsFile(path, values, &refusal) == SettingsReadResult::NotThere) return false;
   // Read as a file without lines, as any unreadable one is, but a refusal for its size
@@ -136,12 +142,21 @@ bool MyConfigDialog::LoadSettings(const wxString& path) {
   if (!refusal.empty())
     ShowMessageBox(path + "\ncould not be read (" + wxString::FromUTF8(refusal) + ").", "Warning",
                    wxOK | wxCENTRE | wxICON_WARNING);
+  return true;
+}
+
+ConfigDialogValues MyConfigDialog::NewValues() {
+  ConfigDialogValues values;
+  values.pluginDir = g_pluginDir;
+  return values;
+}
+
+void MyConfigDialog::TakeSettings(const ConfigDialogValues& values) {
   m_pluginDir = values.pluginDir;
   m_artnetIp = values.artnetIp;
   m_artnetUniverse = values.artnetUniverse;
   m_artnetSubnet = values.artnetSubnet;
   TransferSettingsToControls();
-  return true;
 }
 
 bool MyConfigDialog::SaveSettings(const wxString& path) {

@@ -63,11 +63,6 @@ MyFrame::MyFrame(const wxString& title)
   font.SetUnderlined(true);
   SetFont(font);
 
-  // No wxBORDER_NONE: on GTK it would take the caption and close box away.
-  m_configDialog = new MyConfigDialog(this, wxID_ANY, "Lumavar Config", wxDefaultPosition,
-                                      wxSize(450, 580), MyConfigDialog::kStyle, "ConfigDialog");
-  m_configDialog->SetBackgroundColour(g_colourWindowBg);
-  m_configDialog->SetForegroundColour(g_colourWindowFg);
   LoadSettingsOrConfigure();
 
   m_glView = new BWGLCanvas(this, wxID_ANY, nullptr, wxPoint(20, 20), wxSize(700, 700),
@@ -320,10 +315,34 @@ void MyFrame::RefreshFromDocument() {
   m_glView->Refresh();
 }
 
+MyConfigDialog* MyFrame::BuildConfigDialog() {
+  // Under the colours the settings found, then given what they read: the dialog that
+  // building it before reading them gave. Native controls keep the colours they are made
+  // with, and some of its controls are not recoloured.
+  std::array<wxColour, MyColorButCanvas::kSwatchCount> now;
+  for (size_t i = 0; i < now.size(); ++i) {
+    now[i] = MyColorButCanvas::SwatchColour(static_cast<int>(i));
+    MyColorButCanvas::SwatchColour(static_cast<int>(i)) = m_coloursBeforeSettings[i];
+  }
+  // No wxBORDER_NONE: on GTK it would take the caption and close box away.
+  auto* dialog = new MyConfigDialog(this, wxID_ANY, "Lumavar Config", wxDefaultPosition,
+                                    wxSize(450, 580), MyConfigDialog::kStyle, "ConfigDialog");
+  dialog->SetBackgroundColour(g_colourWindowBg);
+  dialog->SetForegroundColour(g_colourWindowFg);
+  for (size_t i = 0; i < now.size(); ++i) MyColorButCanvas::SwatchColour(static_cast<int>(i)) = now[i];
+  if (m_settingsWereRead) dialog->TakeSettings(m_settingsRead);
+  return dialog;
+}
+
 void MyFrame::LoadSettingsOrConfigure() {
   m_exeDir = GetExecutableFolder();
   const wxString path = m_exeDir + g_settingsPathSeparator + "bwE.ini";
-  if (m_configDialog->LoadSettings(path)) return;
+  for (size_t i = 0; i < m_coloursBeforeSettings.size(); ++i)
+    m_coloursBeforeSettings[i] = MyColorButCanvas::SwatchColour(static_cast<int>(i));
+  m_settingsRead = MyConfigDialog::NewValues();
+  // The dialog waits until it is first shown: building it took start-up about 6 %.
+  m_settingsWereRead = MyConfigDialog::ReadSettings(path, m_settingsRead);
+  if (m_settingsWereRead) return;
   GetModalDialogs().RunModal(*m_configDialog);
   if (m_configDialog->m_accepted == 1) SaveAcceptedSettings(path);
   m_configDialog->Hide();

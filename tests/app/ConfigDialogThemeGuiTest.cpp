@@ -5,6 +5,7 @@
 #include "support/ScreenPixels.h"
 
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "app/FrameFixture.h"
@@ -100,6 +101,84 @@ TEST(ConfigDialogTheme, AFreshStartShowsTheThemeOnEveryControl) {
     frame->Destroy();
     PumpEvents();
   }
+  SetDefaultInterfaceColours();
+}
+
+// What the dialog's windows were given: class, place, size, colours, text, shown.
+std::vector<std::string> Described(wxWindow* window) {
+  std::vector<std::string> lines;
+  const auto colour = [](const wxColour& c) { return c.GetAsString(wxC2S_HTML_SYNTAX).ToStdString(); };
+  std::string line = wxString(window->GetClassInfo()->GetClassName()).ToStdString();
+  const wxRect rect = window->GetRect();
+  line += " " + std::to_string(rect.x) + "," + std::to_string(rect.y) + " " +
+          std::to_string(rect.width) + "x" + std::to_string(rect.height);
+  line += " " + colour(window->GetForegroundColour()) + " on " + colour(window->GetBackgroundColour());
+  line += window->IsShown() ? " shown " : " hidden ";
+  if (auto* field = dynamic_cast<wxTextCtrl*>(window))
+    line += "\"" + field->GetValue().ToStdString() + "\"";
+  else
+    line += "\"" + window->GetLabel().ToStdString() + "\"";
+  lines.push_back(line);
+  for (wxWindow* child : window->GetChildren())
+    for (const std::string& below : Described(child)) lines.push_back("  " + below);
+  return lines;
+}
+
+// The dialog waits for its first showing, and is then the one that building it before the
+// settings were read gave: under a theme some controls keep the colours they were made
+// with, so it is built under those, and then takes what was read.
+TEST(ConfigDialogTheme, BuiltAtItsFirstShowingAsBeforeTheSettingsWereRead) {
+  ResetProgramState();
+  ExeFolder exe(false);
+  for (int i = 0; i < MyColorButCanvas::kSwatchCount; ++i)
+    MyColorButCanvas::SwatchColour(i) = MyColorButCanvas::ThemeColour(2, i);
+  g_sIBLDirs.Add("/sets/one");
+  g_sIBLDirs.Add("/sets/two");
+  ConfigDialogValues values;
+  values.pluginDir = "/plug";
+  values.artnetIp = "10.0.0.2";
+  values.artnetUniverse = 3;
+  values.artnetSubnet = 1;
+  const wxString path = wxString::FromUTF8(exe.SettingsPath());
+  ASSERT_TRUE(WriteSettingsFile(path, values));
+
+  ScriptedDialogs dialogs;
+  ResetProgramState();
+  wxFrame parent(nullptr, wxID_ANY, "parent");
+  auto* before = new MyConfigDialog(&parent, wxID_ANY, "Lumavar Config", wxDefaultPosition,
+                                    wxSize(450, 580), MyConfigDialog::kStyle, "ConfigDialog");
+  before->SetBackgroundColour(g_colourWindowBg);
+  before->SetForegroundColour(g_colourWindowFg);
+  ASSERT_TRUE(before->LoadSettings(path));
+
+  ResetProgramState();
+  auto* frame = new MyFrame("Lumavar");
+  EXPECT_FALSE(frame->m_configDialog.built());
+  MyConfigDialog* after = frame->m_configDialog;
+  EXPECT_TRUE(frame->m_configDialog.built());
+  EXPECT_EQ(after->GetParent(), frame);
+  EXPECT_EQ(after->m_pluginDir, "/plug");
+  EXPECT_EQ(after->m_artnetIp, "10.0.0.2");
+  EXPECT_EQ(after->m_artnetUniverse, 3);
+  EXPECT_EQ(after->m_artnetSubnet, 1);
+  EXPECT_EQ(Described(after), Described(before));
+
+  std::vector<std::vector<unsigned char>> shown;
+  for (MyConfigDialog* dialog : {before, after}) {
+    dialog->Move(40, 40);
+    dialog->Show();
+    ASSERT_TRUE(WaitUntil([&] { return dialog->IsShownOnScreen(); }));
+    WaitUntil([] { return false; }, 200);
+    shown.push_back(Pixels(OnScreen(dialog)));
+    dialog->Hide();
+    PumpEvents();
+  }
+  EXPECT_TRUE(shown[0] == shown[1]) << "the two dialogs look different";
+  EXPECT_GT(shown[0].size(), 0u);
+
+  before->Destroy();
+  frame->Destroy();
+  PumpEvents();
   SetDefaultInterfaceColours();
 }
 

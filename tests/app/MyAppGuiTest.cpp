@@ -90,6 +90,8 @@ TEST_F(StartUpTest, ShowsTheFrameWithTheSettingsAndADefaultDocument) {
   ASSERT_NE(m_frame, nullptr);
   EXPECT_TRUE(m_dialogs.messages.empty());
   EXPECT_TRUE(m_dialogs.modalDialogs.empty());
+  EXPECT_EQ(g_dmxDevice.m_module, nullptr) << "the driver waits for the first use of DMX";
+  StartAwaitedFtdiDriver(g_dmxDevice);
   EXPECT_EQ(DriverCalls(), kOpenAndSetup);
 
   EXPECT_TRUE(m_frame->IsShown());
@@ -144,6 +146,7 @@ TEST_F(StartUpTest, DriverVariants) {
     std::filesystem::remove(m_exe.dir().File("libftd2xx.so"));
     AddDriver(c.variant);
     m_frame = MyApp::StartUp();
+    StartAwaitedFtdiDriver(g_dmxDevice);
     EXPECT_TRUE(m_dialogs.messages.empty());
     EXPECT_EQ(DriverCalls(), c.calls);
     m_frame->Destroy();
@@ -261,6 +264,41 @@ TEST(StartUpWithoutFreeImageTest, EveryImageFailsAndItIsSaidOnce) {
   EXPECT_EXIT(std::_Exit(failsAsUnreadable() ? 0 : 1), testing::ExitedWithCode(0), "");
 }
 
+// The driver brings libftdi1, libusb and libudev, and the configuration dialog is hidden:
+// both wait for their first use. The driver is started then as start-up once started it,
+// and only once.
+TEST_F(StartUpTest, TheDriverAndTheConfigurationDialogWaitForTheirFirstUse) {
+  AddDriver("full");
+  m_frame = MyApp::StartUp();
+  PumpEvents();
+  EXPECT_EQ(LoadedLibraries({"libftd2xx", "libftdi", "libusb"}), std::vector<std::string>{});
+  EXPECT_FALSE(m_frame->m_configDialog.built());
+
+  StartAwaitedFtdiDriver(g_dmxDevice);
+  ASSERT_EQ(LoadedLibraries({"libftd2xx"}).size(), 1u);
+  EXPECT_EQ(DriverCalls(), kOpenAndSetup);
+  void* const module = g_dmxDevice.m_module;
+  StartAwaitedFtdiDriver(g_dmxDevice);
+  EXPECT_EQ(g_dmxDevice.m_module, module);
+  EXPECT_EQ(DriverCalls(), kOpenAndSetup);
+  EXPECT_TRUE(m_dialogs.messages.empty());
+}
+
+// A driver that is there but does not load is said at its first use; one that is not
+// there at all is said at start-up (below), and not again.
+TEST_F(StartUpTest, ADriverThatDoesNotLoadIsSaidAtItsFirstUse) {
+  m_exe.dir().Write("libftd2xx.so", "not a library");
+  m_frame = MyApp::StartUp();
+  PumpEvents();
+  EXPECT_TRUE(m_dialogs.messages.empty());
+  StartAwaitedFtdiDriver(g_dmxDevice);
+  ASSERT_EQ(m_dialogs.messages.size(), 1u);
+  EXPECT_EQ(m_dialogs.messages[0].text, "Could not load the dynamic library");
+  EXPECT_EQ(g_dmxDevice.m_module, nullptr);
+  StartAwaitedFtdiDriver(g_dmxDevice);
+  EXPECT_EQ(m_dialogs.messages.size(), 1u);
+}
+
 TEST_F(StartUpTest, WithoutTheDriverOneMessageThenTheWindow) {
   m_frame = MyApp::StartUp();
   PumpEvents();
@@ -271,6 +309,9 @@ TEST_F(StartUpTest, WithoutTheDriverOneMessageThenTheWindow) {
   EXPECT_EQ(g_dmxDevice.m_handle, nullptr);
   EXPECT_TRUE(m_frame->IsShown());
   EXPECT_EQ(g_currentSet.lights.size(), 1u);
+  StartAwaitedFtdiDriver(g_dmxDevice);
+  EXPECT_EQ(m_dialogs.messages.size(), 1u);
+  EXPECT_EQ(g_dmxDevice.m_module, nullptr);
 }
 
 }  // namespace

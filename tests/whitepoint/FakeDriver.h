@@ -1,5 +1,5 @@
 #pragma once
-// The fake FTDI drivers of fakeftd2xx/, loaded the way start-up loads the real one.
+// The fake FTDI drivers of fakeftd2xx/, loaded the way the program loads the real one.
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
@@ -19,7 +19,7 @@ inline std::string FakeDriverRoot() {
   return root ? root : "/nonexistent";
 }
 
-// One fake driver build (see fakeftd2xx/), loaded the way start-up loads the real one.
+// One fake driver build (see fakeftd2xx/), loaded the way the program loads the real one.
 class FakeDriver {
  public:
   explicit FakeDriver(const std::string& variant) : m_folder(FakeDriverRoot() + "/" + variant) {
@@ -55,7 +55,7 @@ class FakeDriver {
     return std::vector<unsigned char>(p, p + n);
   }
 
-  /// A device as start-up leaves it: the module stored, then Open, then Setup unless Open failed.
+  /// A device as its first use leaves it: the module stored, then Open, then Setup unless Open failed.
   DmxDevice StartUp(bool* openFailed = nullptr, bool* setupFailed = nullptr) const {
     DmxDevice device;
     device.m_module = module;

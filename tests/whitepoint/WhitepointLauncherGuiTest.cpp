@@ -159,6 +159,36 @@ TEST_F(LauncherTest, AChannelNumberEditedInTheDialogDrivesTheOutputButStaysBehin
   EXPECT_EQ(g_workingLight.channels[0]->dmxChannel, 42);
 }
 
+// Start-up leaves the driver for the first use of DMX: the first dialog loads it, opens
+// and sets up the device as start-up did, and hands its copy the device; later dialogs
+// only open it again.
+TEST_F(LauncherTest, TheFirstDialogLoadsTheDriverStartUpAwaited) {
+  FakeDriver driver("full");
+  ASSERT_TRUE(driver.loaded);
+  driver.Reset();
+  ScopedExecutableFolder folder(wxString::FromUTF8(FakeDriverRoot() + "/full"));
+  g_dmxDevice = DmxDevice();
+  AwaitFtdiDriver(g_dmxDevice);
+  EXPECT_EQ(g_dmxDevice.m_module, nullptr);
+  EXPECT_TRUE(driver.Calls().empty());
+
+  std::vector<std::string> expected = {"FT_Open(0)"};
+  expected.insert(expected.end(), kSetupCalls.begin(), kSetupCalls.end());
+  expected.push_back("FT_Open(0)");
+  Launch(
+      [&](Mywpdlg& d) {
+        EXPECT_EQ(driver.Calls(), expected);
+        EXPECT_EQ(d.m_dmxDevice.m_module, driver.module);
+        EXPECT_EQ(d.m_dmxDevice.m_handle, g_dmxDevice.m_handle);
+      },
+      false);
+  EXPECT_EQ(g_dmxDevice.m_module, driver.module);
+  driver.Reset();
+  Launch([&](Mywpdlg&) { EXPECT_EQ(driver.Calls(), std::vector<std::string>{"FT_Open(0)"}); },
+         false);
+  EXPECT_TRUE(m_dialogs.messages.empty());
+}
+
 TEST_F(LauncherTest, ArtNetNodesOnlyWithAnIpAndNoneLeftAfterwards) {
   // Empty IP: the node maker is never called, so it does not clear the flag either.
   g_artnetActive = 1;

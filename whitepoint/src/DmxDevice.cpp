@@ -4,11 +4,13 @@
 
 #include <dlfcn.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <cerrno>
 
 #include <cstring>
 
+#include "platform/DeclaredFunction.h"
 #include "settings/ExecutableFolder.h"
 #include "settings/Settings.h"
 #include "widgets/ModalDialogs.h"
@@ -19,12 +21,10 @@ DmxDevice g_dmxDevice;
 
 namespace {
 
-// dlsym with a null module would search the whole process, so no module means no function.
-template <class F>
-F Lookup(void* module, const char* name) {
-  if (module == nullptr) return nullptr;
-  return reinterpret_cast<F>(dlsym(module, name));
-}
+// The driver's function of the declared one's name and type. dlsym with a null module
+// would search the whole process, so no module means no function.
+#define DRIVER_FUNCTION(module, function) \
+  ((module) == nullptr ? nullptr : LUMAVAR_FIND_DECLARED(module, function))
 
 // Sleeps until at least the given time has passed on the monotonic clock, signals or not.
 void SleepAtLeast(long microseconds) {
@@ -44,46 +44,69 @@ constexpr long kMarkAfterBreakMicroseconds = 16;
 
 }  // namespace
 
+namespace {
+
+// Always the absolute path in our own folder: never a library found on a search path.
+wxString DriverPath() { return GetExecutableFolder() + g_pathSeparator + g_ftdiDriverFileName; }
+
+void SayDriverNotLoaded() {
+  ShowMessageBox("Could not load the dynamic library", "Message", wxOK | wxCENTRE);
+}
+
+}  // namespace
+
 bool LoadFtdiDriver(void*& module) {
-  // Always the absolute path in our own folder: never a library found on a search path.
-  const wxString path = GetExecutableFolder() + g_pathSeparator + g_ftdiDriverFileName;
-  module = dlopen(path.utf8_str(), RTLD_NOW | RTLD_LOCAL);
+  module = dlopen(DriverPath().utf8_str(), RTLD_NOW | RTLD_LOCAL);
   if (module == nullptr) {
-    ShowMessageBox("Could not load the dynamic library", "Message", wxOK | wxCENTRE);
+    SayDriverNotLoaded();
     return false;
   }
   return true;
 }
 
+void AwaitFtdiDriver(DmxDevice& device) {
+  device.m_driverAwaited = access(DriverPath().utf8_str(), R_OK) == 0;
+  if (!device.m_driverAwaited) SayDriverNotLoaded();
+}
+
+void StartAwaitedFtdiDriver(DmxDevice& device) {
+  if (!device.m_driverAwaited) return;
+  device.m_driverAwaited = false;
+  void* module = nullptr;
+  if (!LoadFtdiDriver(module)) return;  // it says so itself
+  device.m_module = module;
+  if (!device.Open()) device.Setup();
+}
+
 bool DmxDevice::Open() {
-  auto open = Lookup<FT_Open_Fn>(m_module, "FT_Open");
+  auto open = DRIVER_FUNCTION(m_module, FT_Open);
   if (open == nullptr) return true;
   m_status = open(0, &m_handle);
   return false;
 }
 
 bool DmxDevice::Setup() {
-  auto reset = Lookup<FT_ResetDevice_Fn>(m_module, "FT_ResetDevice");
+  auto reset = DRIVER_FUNCTION(m_module, FT_ResetDevice);
   if (reset == nullptr) return true;
   reset(m_handle);
 
-  auto setDivisor = Lookup<FT_SetDivisor_Fn>(m_module, "FT_SetDivisor");
+  auto setDivisor = DRIVER_FUNCTION(m_module, FT_SetDivisor);
   if (setDivisor == nullptr) return true;
   setDivisor(m_handle, 12);  // 3 MHz / 12 = 250 000 baud
 
-  auto setData = Lookup<FT_SetDataCharacteristics_Fn>(m_module, "FT_SetDataCharacteristics");
+  auto setData = DRIVER_FUNCTION(m_module, FT_SetDataCharacteristics);
   if (setData == nullptr) return true;
   setData(m_handle, m_wordLength, m_stopBits, m_parity);
 
-  auto setFlow = Lookup<FT_SetFlowControl_Fn>(m_module, "FT_SetFlowControl");
+  auto setFlow = DRIVER_FUNCTION(m_module, FT_SetFlowControl);
   if (setFlow == nullptr) return true;
   setFlow(m_handle, m_flowControl, 0, 0);
 
-  auto clrRts = Lookup<FT_ClrRts_Fn>(m_module, "FT_ClrRts");
+  auto clrRts = DRIVER_FUNCTION(m_module, FT_ClrRts);
   if (clrRts == nullptr) return true;
   clrRts(m_handle);
 
-  auto purge = Lookup<FT_Purge_Fn>(m_module, "FT_Purge");
+  auto purge = DRIVER_FUNCTION(m_module, FT_Purge);
   if (purge == nullptr) return true;
   purge(m_handle, m_purgeTransmitMask);
   FT_STATUS status = purge(m_handle, m_purgeReceiveMask);
@@ -91,12 +114,12 @@ bool DmxDevice::Setup() {
 
   // The break that starts the packet, and the mark after it, held for their minimum
   // times whatever a USB round trip takes.
-  auto breakOn = Lookup<FT_SetBreakOn_Fn>(m_module, "FT_SetBreakOn");
+  auto breakOn = DRIVER_FUNCTION(m_module, FT_SetBreakOn);
   if (breakOn == nullptr) return true;
   breakOn(m_handle);
   SleepAtLeast(kBreakMicroseconds);
 
-  auto breakOff = Lookup<FT_SetBreakOff_Fn>(m_module, "FT_SetBreakOff");
+  auto breakOff = DRIVER_FUNCTION(m_module, FT_SetBreakOff);
   if (breakOff == nullptr) return true;
   breakOff(m_handle);
   SleepAtLeast(kMarkAfterBreakMicroseconds);
@@ -117,7 +140,7 @@ void DmxDevice::SetChannel(int pos, uint8_t value) {
 }
 
 void DmxDevice::Write() {
-  auto write = Lookup<FT_Write_Fn>(m_module, "FT_Write");
+  auto write = DRIVER_FUNCTION(m_module, FT_Write);
   if (write == nullptr) return;
   write(m_handle, m_frame, FrameBytes(m_frameLength), &m_bytesWritten);
 }

@@ -6,6 +6,7 @@
 
 #include <wx/string.h>
 
+#include "platform/DeclaredFunction.h"
 #include "platform/camera/CameraModule.h"
 #include "settings/ExecutableFolder.h"
 #include "settings/Settings.h"
@@ -24,12 +25,6 @@ struct OpenCvCapture::Module {
 };
 
 namespace {
-
-template <class F>
-bool Lookup(void* library, const char* name, F& function) {
-  function = reinterpret_cast<F>(dlsym(library, name));
-  return function != nullptr;
-}
 
 // Once a run: the module is looked for at every probe, and the camera list says "none".
 void SayModuleMissing(const wxString& path, const char* why) {
@@ -56,14 +51,14 @@ std::unique_ptr<OpenCvCapture> OpenCvCapture::Create() {
       return nullptr;
     }
     Module found;
-    if (!Lookup(library, "CameraModule_New", found.create) ||
-        !Lookup(library, "CameraModule_Delete", found.destroy) ||
-        !Lookup(library, "CameraModule_OpenDevice", found.openDevice) ||
-        !Lookup(library, "CameraModule_OpenFile", found.openFile) ||
-        !Lookup(library, "CameraModule_IsOpened", found.isOpened) ||
-        !Lookup(library, "CameraModule_Set", found.set) ||
-        !Lookup(library, "CameraModule_Read", found.read) ||
-        !Lookup(library, "CameraModule_Release", found.release)) {
+    if (!(found.create = LUMAVAR_FIND_DECLARED(library, CameraModule_New)) ||
+        !(found.destroy = LUMAVAR_FIND_DECLARED(library, CameraModule_Delete)) ||
+        !(found.openDevice = LUMAVAR_FIND_DECLARED(library, CameraModule_OpenDevice)) ||
+        !(found.openFile = LUMAVAR_FIND_DECLARED(library, CameraModule_OpenFile)) ||
+        !(found.isOpened = LUMAVAR_FIND_DECLARED(library, CameraModule_IsOpened)) ||
+        !(found.set = LUMAVAR_FIND_DECLARED(library, CameraModule_Set)) ||
+        !(found.read = LUMAVAR_FIND_DECLARED(library, CameraModule_Read)) ||
+        !(found.release = LUMAVAR_FIND_DECLARED(library, CameraModule_Release))) {
       SayModuleMissing(path, "it lacks the camera functions");
       dlclose(library);
       return nullptr;

@@ -14,6 +14,7 @@
 #include "widgets/ModalDialogs.h"
 
 void LaunchWhitepointDialog(MyMeasureCanvas& page) {
+  StartAwaitedFtdiDriver(g_dmxDevice);  // the first dialog loads the driver
   // Deleted here rather than through Destroy(), so its Art-Net sockets close right away.
   std::unique_ptr<Mywpdlg> dialog(new Mywpdlg(&page, wxID_ANY, "Calibrate Whitepoint",
                                               wxDefaultPosition, wxSize(1000, 880),
@@ -24,7 +25,7 @@ void LaunchWhitepointDialog(MyMeasureCanvas& page) {
                          static_cast<unsigned>(g_artnetSubnet), &dialog->m_artnetSecondNode);
   }
   dialog->m_dmxDevice = g_dmxDevice;
-  dialog->m_dmxDevice.Open();  // the driver hands back the device start-up opened
+  dialog->m_dmxDevice.Open();  // the driver hands back the device it opened then
   CurrentLight();  // a set without a fixture gets its default one, as the page shows it
   CopyLightToWorkingLight(g_currentSet.lights, g_currentLightIndex);
 

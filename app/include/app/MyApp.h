@@ -11,8 +11,9 @@ class MyApp : public wxApp {
   bool OnInit() override;
 
   /// The whole start-up, without the application object: image input, a temporary
-  /// en-US locale, the PNG handler, the default document, the DMX device, the interface
-  /// colours, the skins from the executable's folder, then the shown main window.
+  /// en-US locale, the PNG handler, the default document, the DMX driver awaited (its
+  /// first use loads it), the interface colours, the skins from the executable's folder,
+  /// then the shown main window.
   /// Tests run it under a wxApp of their own.
   static MyFrame* StartUp();
 };

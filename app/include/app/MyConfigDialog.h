@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "app/SettingsFile.h"
 #include "widgets/ProgramLabel.h"
 
 class ApplyButton;
@@ -42,6 +43,13 @@ class MyConfigDialog : public wxDialog {
   /// that exists but cannot be read gives true with an empty folder list, after a
   /// message when it was refused for its size.
   bool LoadSettings(const wxString& path);
+  /// The same read without a dialog: into the settings and values, which start as
+  /// NewValues() for what a new dialog would read.
+  static bool ReadSettings(const wxString& path, ConfigDialogValues& values);
+  /// What a new dialog holds of its own before a file is read.
+  static ConfigDialogValues NewValues();
+  /// Takes values read for it as its own and refills the controls.
+  void TakeSettings(const ConfigDialogValues& values);
   /// Writes the settings file at path; false when the file could not be put in place.
   bool SaveSettings(const wxString& path);
   /// Runs the dialog modally (through the modal-dialog seam); after OK gives the folder

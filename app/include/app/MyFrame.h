@@ -5,6 +5,11 @@
 #include <wx/frame.h>
 #include <wx/textctrl.h>
 
+#include <array>
+
+#include "app/BuiltOnFirstUse.h"
+#include "app/MyColorButCanvas.h"
+#include "app/SettingsFile.h"
 #include "widgets/ProgramLabel.h"
 
 class ApplyButton;
@@ -114,7 +119,9 @@ class MyFrame : public wxFrame {
   wxButton* m_measureTabButton = nullptr;
   MyMeasureCanvas* m_measurePage = nullptr;
   MyBWCanvas* m_editorPage = nullptr;
-  MyConfigDialog* m_configDialog = nullptr;
+  /// Built when first shown (at start-up only when there is no settings file), as it
+  /// would have been built before the settings were read.
+  BuiltOnFirstUse<MyConfigDialog> m_configDialog{[this] { return BuildConfigDialog(); }};
   BWGLCanvas* m_glView = nullptr;
   wxBitmap m_iconBitmap;  ///< the icon preview's picture, 128 x 128, 24 bits
   wxString m_exeDir;      ///< the executable's folder, set when the settings are read
@@ -143,6 +150,7 @@ class MyFrame : public wxFrame {
   void OnShowMeasurementPage(wxCommandEvent& event);
 
   void CreateHeaderControls();
+  MyConfigDialog* BuildConfigDialog();
   void CreateMenus();
   /// Writes the settings file after the configuration dialog's OK; says so when it cannot.
   void SaveAcceptedSettings(const wxString& path);
@@ -150,6 +158,12 @@ class MyFrame : public wxFrame {
   // The first-run configuration dialog runs a nested event loop inside the constructor,
   // and the frame gets size events there; layout waits until the children exist.
   bool m_childrenBuilt = false;
+
+  // What the configuration dialog is built from: the eleven interface colours as they
+  // were before the settings were read, and what was read for it.
+  std::array<wxColour, MyColorButCanvas::kSwatchCount> m_coloursBeforeSettings;
+  ConfigDialogValues m_settingsRead;
+  bool m_settingsWereRead = false;
 
   wxDECLARE_EVENT_TABLE();
 };

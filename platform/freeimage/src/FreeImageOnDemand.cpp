@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 // The functions defined here stay inside whatever links them (see CMakeLists.txt).
@@ -25,8 +26,11 @@ namespace {
 std::atomic<FreeImage_OutputMessageFunction> g_outputMessage{nullptr};
 std::atomic<void*> g_loaded{nullptr};
 
+// The name of a function FreeImage.h declares: one it does not declare does not compile.
+#define LUMAVAR_DECLARED_NAME(function) (sizeof(&function) ? #function : "")
+
 // Handed on once the library is there; found with the others.
-constexpr char kSetOutputMessage[] = "FreeImage_SetOutputMessage";
+constexpr const char* kSetOutputMessage = LUMAVAR_DECLARED_NAME(FreeImage_SetOutputMessage);
 
 // Below the table of functions.
 void FindFunctions(void* library);
@@ -163,6 +167,15 @@ Function Resolve(const char* name) {
   X(void, FreeImage_Unload, (FIBITMAP * dib), (dib), void())                                   \
   X(BOOL, FreeImage_ValidateFromHandle, (FREE_IMAGE_FORMAT fif, FreeImageIO * io, fi_handle h), \
     (fif, io, h), FALSE)
+
+// Every entry is FreeImage.h's function, by name and type, before the definitions below
+// declare it: a typo in a name would otherwise compile into a function of its own, and
+// the library would be asked for the misspelt one at every start.
+#define LUMAVAR_DECLARED(Result, Name, Parameters, Arguments, Without)                 \
+  static_assert(std::is_same<decltype(Name), Result DLL_CALLCONV Parameters>::value, \
+                #Name " differs from FreeImage.h's declaration");
+LUMAVAR_FREEIMAGE_FUNCTIONS(LUMAVAR_DECLARED)
+#undef LUMAVAR_DECLARED
 
 #define LUMAVAR_FORWARD(Result, Name, Parameters, Arguments, Without)        \
   Result DLL_CALLCONV Name Parameters {                                      \

@@ -25,6 +25,7 @@ struct DmxDevice {
   uint32_t m_purgeReceiveMask = FT_PURGE_RX;
   uint32_t m_purgeTransmitMask = FT_PURGE_TX;
   bool m_verbose = false;
+  bool m_driverAwaited = false;  ///< start-up found the driver; the first use of DMX loads it
 
   /// Opens device 0. True (failure) only when the driver has no FT_Open; the driver's
   /// status is kept in m_status whatever it is.
@@ -42,8 +43,17 @@ struct DmxDevice {
   void Write();
 };
 
-/// The program's one device, without a driver until start-up gives it one.
+/// The program's one device, without a driver until DMX is first used.
 extern DmxDevice g_dmxDevice;
+
+/// Start-up's part: the first use of DMX is to load the driver into device, not start-up
+/// (it brings libftdi1, libusb and libudev). A driver missing from GetExecutableFolder()
+/// is said at once, as a failed load is, and nothing is awaited then.
+void AwaitFtdiDriver(DmxDevice& device);
+/// The first use of DMX: loads the driver start-up awaited into device, opens device 0
+/// and sets the line up (unless the open failed). Does nothing when no driver is awaited,
+/// so only the first call acts.
+void StartAwaitedFtdiDriver(DmxDevice& device);
 
 /// Loads the driver from GetExecutableFolder(). On failure shows "Could not load the
 /// dynamic library" and returns false with module null.
