@@ -81,4 +81,5 @@ class DecoderProcess {
   uint64_t m_bufferBytes = 0;
   long long m_timeoutSet = -1;  // the socket's receive timeout, ms
   bool m_saidUnavailable = false;
+  bool m_readsDirectly = true;  // process_vm_readv is allowed
 };
