@@ -158,8 +158,8 @@ void FloorOnce(const Tree& tree, bool bare = false) {
     sIBLClass set;
     set.ReadFile(wxString::FromUTF8(path));
     const wxString icon = wxString::FromUTF8(path.substr(0, path.rfind('/') + 1)) + set.iconFile;
-    FreeImagePtr image(bare ? FreeImage_Load(FIF_JPEG, icon.utf8_str(), kThumb << 16)
-                            : LoadImageThroughIO(icon, kThumb << 16));
+    FreeImagePtr image = bare ? FreeImagePtr(FreeImage_Load(FIF_JPEG, icon.utf8_str(), kThumb << 16))
+                              : LoadImageThroughIO(icon, kThumb << 16);
     thumbnails.emplace_back(NearestThumbnail(image.get()));
   }
   benchmark::DoNotOptimize(thumbnails.data());

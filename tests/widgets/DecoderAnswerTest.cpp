@@ -32,6 +32,7 @@ struct Exchange {
     answer.paletteSize = 256;
     for (int i = 0; i < 256; ++i) answer.palette[i * 4 + 1] = static_cast<uint8_t>(i);
     answer.hasPixels = 1;
+    answer.pixelsInBuffer = 1;
     answer.pixelBytes = 24;
     answer.dotsPerMeterX = 3780;
     for (int i = 0; i < 24; ++i) buffer.push_back(static_cast<char>(i * 7));
@@ -109,6 +110,8 @@ TEST(BitmapFromAnswer, RefusesEveryUnsoundField) {
       {"transparency past the palette", [](Exchange& e) { e.answer.transparencyCount = 257; }},
       {"masks on a palette", [](Exchange& e) { e.answer.redMask = 0xff; }},
       {"header only", [](Exchange& e) { e.answer.hasPixels = 0; }},
+      {"pixels said taken", [](Exchange& e) { e.answer.pixelsInBuffer = 0; }},
+      {"pixels neither here nor taken", [](Exchange& e) { e.answer.pixelsInBuffer = 2; }},
       {"pixel bytes", [](Exchange& e) { e.answer.pixelBytes = 23; }},
       {"pixels past the buffer", [](Exchange& e) { e.buffer.resize(20); }},
       {"tags past the buffer", [](Exchange& e) { e.answer.tagBytes += 1; }},

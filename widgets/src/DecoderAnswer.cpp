@@ -127,21 +127,34 @@ bool PictureAnswerIsSound(const Answer& a, uint64_t maxPixels, uint64_t bufferBy
   if (a.paletteSize != palette || a.transparencyCount > palette || a.transparent > 1 ||
       a.hasPixels != 1 || a.pixelBytes != uint64_t(a.pitch) * a.height)
     return false;
-  return a.pixelBytes <= bufferBytes && a.tagBytes <= bufferBytes - a.pixelBytes;
+  if (a.pixelsInBuffer > 1) return false;
+  const uint64_t inBuffer = a.pixelsInBuffer ? a.pixelBytes : 0;
+  return inBuffer <= bufferBytes && a.tagBytes <= bufferBytes - inBuffer;
 }
 
 FreeImagePtr BitmapFromAnswer(const Answer& a, const void* buffer, uint64_t bufferBytes,
-                              uint64_t maxPixels) {
-  if (!PictureAnswerIsSound(a, maxPixels, bufferBytes) || (!buffer && bufferBytes)) return nullptr;
-  FreeImagePtr bitmap(FreeImage_AllocateT(static_cast<FREE_IMAGE_TYPE>(a.type),
-                                          static_cast<int>(a.width), static_cast<int>(a.height),
-                                          static_cast<int>(a.bpp), a.redMask, a.greenMask,
-                                          a.blueMask));
-  if (!bitmap || FreeImage_GetPitch(bitmap.get()) != a.pitch) return nullptr;
+                              uint64_t maxPixels, FreeImagePtr taken) {
+  if (!PictureAnswerIsSound(a, maxPixels, bufferBytes) || (!buffer && bufferBytes) ||
+      (a.pixelsInBuffer != 0) == static_cast<bool>(taken))
+    return nullptr;
+  FreeImagePtr bitmap = std::move(taken);
   const char* bytes = static_cast<const char*>(buffer);
-  BYTE* bits = FreeImage_GetBits(bitmap.get());
-  if (!bits) return nullptr;
-  std::memcpy(bits, bytes, a.pixelBytes);
+  if (bitmap) {
+    // Pixels the program read from the decoder itself, into a bitmap made for this answer.
+    if (FreeImage_GetImageType(bitmap.get()) != a.type || FreeImage_GetWidth(bitmap.get()) != a.width ||
+        FreeImage_GetHeight(bitmap.get()) != a.height || FreeImage_GetBPP(bitmap.get()) != a.bpp ||
+        FreeImage_GetPitch(bitmap.get()) != a.pitch)
+      return nullptr;
+  } else {
+    bitmap.reset(FreeImage_AllocateT(static_cast<FREE_IMAGE_TYPE>(a.type), static_cast<int>(a.width),
+                                     static_cast<int>(a.height), static_cast<int>(a.bpp), a.redMask,
+                                     a.greenMask, a.blueMask));
+    if (!bitmap || FreeImage_GetPitch(bitmap.get()) != a.pitch) return nullptr;
+    BYTE* bits = FreeImage_GetBits(bitmap.get());
+    if (!bits) return nullptr;
+    std::memcpy(bits, bytes, a.pixelBytes);
+    bytes += a.pixelBytes;
+  }
   if (a.paletteSize) {
     RGBQUAD* palette = FreeImage_GetPalette(bitmap.get());
     if (!palette) return nullptr;
@@ -155,6 +168,6 @@ FreeImagePtr BitmapFromAnswer(const Answer& a, const void* buffer, uint64_t buff
   FreeImage_SetTransparent(bitmap.get(), a.transparent ? TRUE : FALSE);
   FreeImage_SetDotsPerMeterX(bitmap.get(), a.dotsPerMeterX);
   FreeImage_SetDotsPerMeterY(bitmap.get(), a.dotsPerMeterY);
-  if (a.tagBytes && !AddTags(bitmap.get(), bytes + a.pixelBytes, a.tagBytes)) return nullptr;
+  if (a.tagBytes && !AddTags(bitmap.get(), bytes, a.tagBytes)) return nullptr;
   return bitmap;
 }

@@ -7,6 +7,7 @@
 #include <sys/mman.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,8 +16,10 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "imagedecoder/DecoderExchange.h"
+#include "platform/FreeImageOnDemand.h"
 #include "settings/ExecutableFolder.h"
 #include "widgets/DecoderAnswer.h"
 
@@ -42,6 +45,22 @@ std::string DecoderPath() {
     if (::access(path.c_str(), X_OK) == 0) return path;
   }
   return std::string(GetRealExecutableFolder().utf8_str()) + "/" + kDecoderName;
+}
+
+// The program's environment, with the decoder's malloc asking for huge pages: a decode
+// touches every page of its picture first, and each small page's first touch is a fault
+// (on this machine's virtual memory the larger part of a decode's time).
+std::vector<std::string> DecoderEnvironment() {
+  std::vector<std::string> environment;
+  std::string tunables = "GLIBC_TUNABLES=glibc.malloc.hugetlb=1";
+  for (char** e = environ; *e; ++e) {
+    if (std::strncmp(*e, "GLIBC_TUNABLES=", 15) == 0)
+      tunables += std::string(":") + (*e + 15);
+    else
+      environment.emplace_back(*e);
+  }
+  environment.push_back(tunables);
+  return environment;
 }
 
 // A descriptor of at least 5, so that the child's 3 and 4 can be set without overwriting.
@@ -116,10 +135,14 @@ bool DecoderProcess::Start() {
   posix_spawn_file_actions_adddup2(&actions, theirs, kSocketFd);
   posix_spawn_file_actions_adddup2(&actions, buffer, kBufferFd);
   char* const argv[] = {const_cast<char*>(path.c_str()), nullptr};
+  const std::vector<std::string> environment = DecoderEnvironment();
+  std::vector<char*> envp;
+  for (const std::string& e : environment) envp.push_back(const_cast<char*>(e.c_str()));
+  envp.push_back(nullptr);
   pid_t pid = 0;
   const int failed = theirs < 0 || buffer < 0
                          ? EBADF
-                         : posix_spawn(&pid, path.c_str(), &actions, nullptr, argv, environ);
+                         : posix_spawn(&pid, path.c_str(), &actions, nullptr, argv, envp.data());
   posix_spawn_file_actions_destroy(&actions);
   if (theirs >= 0) ::close(theirs);
   if (failed) {
@@ -257,6 +280,7 @@ DecodeVerdict DecoderProcess::Decode(const DecodeTask& task) {
   const Clock::time_point start = Clock::now();
   Clock::time_point deadline = start + BaseTimeLimit();
   bool first = true, sized = false;
+  FreeImagePtr taken;  // a large picture's pixels, read from the decoder
   verdict.kind = DecodeVerdict::kDamaged;
   for (;;) {
     Answer answer;
@@ -274,10 +298,31 @@ DecodeVerdict DecoderProcess::Decode(const DecodeTask& task) {
       Answer loaded = answer;
       loaded.outcome = kLoaded;
       const uint64_t needed = answer.pixelBytes + answer.tagBytes;
-      if (!PictureAnswerIsSound(loaded, task.maxPixels, ~uint64_t(0)) || needed <= m_bufferBytes ||
-          !ResizeBuffer(needed, false))
+      if (taken || !PictureAnswerIsSound(loaded, task.maxPixels, ~uint64_t(0)) ||
+          needed <= m_bufferBytes)
         break;
-      const Continue go{kContinueMagic, 0, m_bufferBytes};
+      // A large picture is read from the decoder straight into a bitmap of its own pages:
+      // one copy, no page of it touched before (each first touch of a small page is a
+      // fault). Where the system allows no such read, the buffer grows for it instead.
+      if (m_readsDirectly) {
+        taken.reset(FreeImageAllocateOnOwnPages(answer.type, int(answer.width), int(answer.height),
+                                                int(answer.bpp), answer.redMask, answer.greenMask,
+                                                answer.blueMask));
+        if (taken && FreeImage_GetPitch(taken.get()) == answer.pitch) {
+          iovec local{FreeImage_GetBits(taken.get()), answer.pixelBytes};
+          iovec remote{reinterpret_cast<void*>(answer.bitsAddress), answer.pixelBytes};
+          const ssize_t got = ::process_vm_readv(m_pid, &local, 1, &remote, 1, 0);
+          if (got < 0 && (errno == EPERM || errno == ENOSYS)) m_readsDirectly = false;
+          // Anything else short is a decoder that said where nothing is.
+          if (got != static_cast<ssize_t>(answer.pixelBytes) && m_readsDirectly) break;
+          if (got != static_cast<ssize_t>(answer.pixelBytes)) taken.reset();
+        } else {
+          taken.reset();
+        }
+      }
+      const uint64_t wanted = taken ? answer.tagBytes : needed;
+      if (wanted > m_bufferBytes && !ResizeBuffer(wanted, false)) break;
+      const Continue go{kContinueMagic, taken ? 1u : 0u, m_bufferBytes};
       if (!SendRequest(&go, sizeof go, -1)) break;
       continue;
     }
@@ -287,7 +332,8 @@ DecodeVerdict DecoderProcess::Decode(const DecodeTask& task) {
         // lies is not to make the copy fault.
         struct stat st;
         if (::fstat(m_buffer, &st) != 0 || static_cast<uint64_t>(st.st_size) < m_bufferBytes) break;
-        verdict.picture = BitmapFromAnswer(answer, m_mapped, m_bufferBytes, task.maxPixels);
+        verdict.picture =
+            BitmapFromAnswer(answer, m_mapped, m_bufferBytes, task.maxPixels, std::move(taken));
         if (verdict.picture) verdict.kind = DecodeVerdict::kPicture;
         break;
       }

@@ -210,6 +210,8 @@ void Describe(FIBITMAP* bitmap, DecodedPicture& result) {
   a.transparent = FreeImage_IsTransparent(bitmap) ? 1 : 0;
   a.hasPixels = FreeImage_HasPixels(bitmap) ? 1 : 0;
   a.pixelBytes = a.hasPixels ? uint64_t(a.pitch) * a.height : 0;
+  a.pixelsInBuffer = 1;
+  a.bitsAddress = reinterpret_cast<uintptr_t>(FreeImage_GetBits(bitmap));
   // What the program's readers take off a picture: its exposure tags.
   AddTags(bitmap, FIMD_EXIF_EXIF, result.tags);
   AddTags(bitmap, FIMD_EXIF_MAKERNOTE, result.tags);
@@ -290,12 +292,14 @@ void DecodePicture(const Request& request, int fd, const std::vector<ByteRun>& r
   answer.outcome = decoder_exchange::kLoaded;
 }
 
-void HandOver(DecodedPicture& picture, void* buffer) {
+void HandOver(DecodedPicture& picture, void* buffer, bool pixelsTaken) {
   char* out = static_cast<char*>(buffer);
-  if (picture.bitmap && picture.answer.pixelBytes)
+  picture.answer.pixelsInBuffer = pixelsTaken ? 0 : 1;
+  if (!pixelsTaken && picture.bitmap && picture.answer.pixelBytes) {
     std::memcpy(out, FreeImage_GetBits(picture.bitmap), picture.answer.pixelBytes);
-  if (!picture.tags.empty())
-    std::memcpy(out + picture.answer.pixelBytes, picture.tags.data(), picture.tags.size());
+    out += picture.answer.pixelBytes;
+  }
+  if (!picture.tags.empty()) std::memcpy(out, picture.tags.data(), picture.tags.size());
   ReleasePicture(picture);
 }
 

@@ -115,17 +115,21 @@ void Serve() {
                   picture);
     ::close(fd);
     if (picture.answer.outcome == kLoaded) {
-      const uint64_t needed = picture.answer.pixelBytes + picture.answer.tagBytes;
-      if (needed > buffer.Bytes()) {
+      bool taken = false;
+      if (picture.answer.pixelBytes + picture.answer.tagBytes > buffer.Bytes()) {
+        // The program reads a large picture's pixels from here itself, or grows the buffer.
         Answer grow = picture.answer;
         grow.outcome = kNeedsBuffer;
         Send(&grow, sizeof grow);
         Continue go{};
         if (!Receive(&go, sizeof go, nullptr) || go.magic != kContinueMagic ||
-            go.bufferSize < needed || !buffer.Map(go.bufferSize))
+            !buffer.Map(go.bufferSize))
+          Leave(2);
+        taken = go.pixelsTaken != 0;
+        if (buffer.Bytes() < picture.answer.tagBytes + (taken ? 0 : picture.answer.pixelBytes))
           Leave(2);
       }
-      HandOver(picture, buffer.Data());
+      HandOver(picture, buffer.Data(), taken);
     }
     Send(&picture.answer, sizeof picture.answer);
   }

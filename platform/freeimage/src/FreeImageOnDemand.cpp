@@ -8,6 +8,7 @@
 #include "platform/FreeImageOnDemand.h"
 
 #include <dlfcn.h>
+#include <sys/mman.h>
 
 #include <atomic>
 #include <cstdio>
@@ -31,6 +32,10 @@ std::atomic<void*> g_loaded{nullptr};
 
 // Handed on once the library is there; found with the others.
 constexpr const char* kSetOutputMessage = LUMAVAR_DECLARED_NAME(FreeImage_SetOutputMessage);
+// Handed on after the pixels of a bitmap on pages of its own are unmapped.
+constexpr const char* kUnload = LUMAVAR_DECLARED_NAME(FreeImage_Unload);
+// The custom tag that marks such a bitmap: the address and length of its pages.
+constexpr char kOwnPagesKey[] = "lumavar.own-pages";
 
 // Below the table of functions.
 void FindFunctions(void* library);
@@ -89,6 +94,11 @@ Function Resolve(const char* name) {
   X(void, FreeImage_CloseMemory, (FIMEMORY * stream), (stream), void())                        \
   X(FIBITMAP*, FreeImage_ColorQuantize, (FIBITMAP * dib, FREE_IMAGE_QUANTIZE quantize),        \
     (dib, quantize), nullptr)                                                                  \
+  X(FIBITMAP*, FreeImage_ConvertFromRawBitsEx,                                                 \
+    (BOOL copySource, BYTE * bits, FREE_IMAGE_TYPE type, int width, int height, int pitch,      \
+     unsigned bpp, unsigned red_mask, unsigned green_mask, unsigned blue_mask, BOOL topdown),   \
+    (copySource, bits, type, width, height, pitch, bpp, red_mask, green_mask, blue_mask,       \
+     topdown), nullptr)                                                                        \
   X(FIBITMAP*, FreeImage_ConvertTo24Bits, (FIBITMAP * dib), (dib), nullptr)                    \
   X(FIBITMAP*, FreeImage_ConvertTo32Bits, (FIBITMAP * dib), (dib), nullptr)                    \
   X(FIBITMAP*, FreeImage_ConvertToGreyscale, (FIBITMAP * dib), (dib), nullptr)                 \
@@ -112,6 +122,12 @@ Function Resolve(const char* name) {
   X(unsigned, FreeImage_GetBPP, (FIBITMAP * dib), (dib), 0)                                    \
   X(BYTE*, FreeImage_GetBits, (FIBITMAP * dib), (dib), nullptr)                               \
   X(FREE_IMAGE_COLOR_TYPE, FreeImage_GetColorType, (FIBITMAP * dib), (dib), FIC_MINISBLACK)    \
+  X(BOOL, FreeImage_GetMetadata,                                                               \
+    (FREE_IMAGE_MDMODEL model, FIBITMAP * dib, const char* key, FITAG** tag),                  \
+    (model, dib, key, tag), FALSE)                                                             \
+  X(unsigned, FreeImage_GetColorsUsed, (FIBITMAP * dib), (dib), 0)                            \
+  X(unsigned, FreeImage_GetDotsPerMeterX, (FIBITMAP * dib), (dib), 0)                          \
+  X(unsigned, FreeImage_GetDotsPerMeterY, (FIBITMAP * dib), (dib), 0)                          \
   X(FREE_IMAGE_FORMAT, FreeImage_GetFIFFromFilename, (const char* name), (name), FIF_UNKNOWN)  \
   X(FREE_IMAGE_FORMAT, FreeImage_GetFileType, (const char* name, int size), (name, size),      \
     FIF_UNKNOWN)                                                                               \
@@ -124,9 +140,14 @@ Function Resolve(const char* name) {
   X(unsigned, FreeImage_GetPitch, (FIBITMAP * dib), (dib), 0)                                  \
   X(BOOL, FreeImage_GetPixelColor, (FIBITMAP * dib, unsigned x, unsigned y, RGBQUAD* value),   \
     (dib, x, y, value), FALSE)                                                                 \
+  X(unsigned, FreeImage_GetRedMask, (FIBITMAP * dib), (dib), 0)                               \
   X(BYTE*, FreeImage_GetScanLine, (FIBITMAP * dib, int line), (dib, line), nullptr)            \
   X(const char*, FreeImage_GetTagKey, (FITAG * tag), (tag), nullptr)                           \
+  X(DWORD, FreeImage_GetTagLength, (FITAG * tag), (tag), 0)                                   \
+  X(const void*, FreeImage_GetTagValue, (FITAG * tag), (tag), nullptr)                         \
+  X(unsigned, FreeImage_GetTransparencyCount, (FIBITMAP * dib), (dib), 0)                     \
   X(unsigned, FreeImage_GetWidth, (FIBITMAP * dib), (dib), 0)                                  \
+  X(BOOL, FreeImage_IsTransparent, (FIBITMAP * dib), (dib), FALSE)                            \
   X(FIBITMAP*, FreeImage_Load, (FREE_IMAGE_FORMAT fif, const char* name, int flags),           \
     (fif, name, flags), nullptr)                                                               \
   X(FIBITMAP*, FreeImage_LoadFromHandle,                                                       \
@@ -164,7 +185,6 @@ Function Resolve(const char* name) {
   X(FIBITMAP*, FreeImage_ToneMapping,                                                          \
     (FIBITMAP * dib, FREE_IMAGE_TMO tmo, double first, double second),                        \
     (dib, tmo, first, second), nullptr)                                                        \
-  X(void, FreeImage_Unload, (FIBITMAP * dib), (dib), void())                                   \
   X(BOOL, FreeImage_ValidateFromHandle, (FREE_IMAGE_FORMAT fif, FreeImageIO * io, fi_handle h), \
     (fif, io, h), FALSE)
 
@@ -186,7 +206,7 @@ LUMAVAR_FREEIMAGE_FUNCTIONS(LUMAVAR_DECLARED)
 namespace {
 
 #define LUMAVAR_NAME(Result, Name, Parameters, Arguments, Without) #Name,
-const char* const kNames[] = {LUMAVAR_FREEIMAGE_FUNCTIONS(LUMAVAR_NAME) kSetOutputMessage};
+const char* const kNames[] = {LUMAVAR_FREEIMAGE_FUNCTIONS(LUMAVAR_NAME) kSetOutputMessage, kUnload};
 #undef LUMAVAR_NAME
 constexpr size_t kFunctions = sizeof kNames / sizeof kNames[0];
 
@@ -214,9 +234,54 @@ std::vector<std::string> FreeImageForwardedNames() { return {kNames, kNames + kF
 
 const char* FreeImageLibraryName() { return LUMAVAR_FREEIMAGE_SONAME; }
 
+FIBITMAP* FreeImageAllocateOnOwnPages(int type, int width, int height, int bpp, unsigned red,
+                                      unsigned green, unsigned blue) {
+  if (width < 1 || height < 1 || bpp < 1) return nullptr;
+  const uint64_t line = (uint64_t(width) * unsigned(bpp) + 7) / 8;
+  const uint64_t pitch = (line + 3) & ~uint64_t(3);
+  if (pitch > 0x7fffffff) return nullptr;
+  const size_t bytes = (pitch * unsigned(height) + 4095) & ~size_t(4095);
+  void* pages = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (pages == MAP_FAILED) return nullptr;
+  // Huge pages where the kernel has them: each small page's first touch is a fault.
+  madvise(pages, bytes, MADV_HUGEPAGE);
+  FIBITMAP* dib = FreeImage_ConvertFromRawBitsEx(
+      FALSE, static_cast<BYTE*>(pages), static_cast<FREE_IMAGE_TYPE>(type), width, height,
+      static_cast<int>(pitch), unsigned(bpp), red, green, blue, FALSE);
+  const uint64_t mark[2] = {reinterpret_cast<uintptr_t>(pages), bytes};
+  FITAG* tag = dib ? FreeImage_CreateTag() : nullptr;
+  const bool marked = tag && FreeImage_SetTagKey(tag, kOwnPagesKey) &&
+                      FreeImage_SetTagType(tag, FIDT_LONG8) && FreeImage_SetTagCount(tag, 2) &&
+                      FreeImage_SetTagLength(tag, sizeof mark) && FreeImage_SetTagValue(tag, mark) &&
+                      FreeImage_SetMetadata(FIMD_CUSTOM, dib, kOwnPagesKey, tag);
+  if (tag) FreeImage_DeleteTag(tag);
+  if (!marked) {
+    if (dib) FreeImage_Unload(dib);  // unmarked: leaves the pages
+    munmap(pages, bytes);
+    return nullptr;
+  }
+  return dib;
+}
+
 extern "C" {
 
 LUMAVAR_FREEIMAGE_FUNCTIONS(LUMAVAR_FORWARD)
+
+// A bitmap on pages of its own is marked by a tag (which a clone copies, with pixels of
+// its own: only the bitmap whose pixels are those pages unmaps them).
+void DLL_CALLCONV FreeImage_Unload(FIBITMAP* dib) {
+  static const auto real = Resolve<void(DLL_CALLCONV*)(FIBITMAP*)>(kUnload);
+  if (!real || !dib) return;
+  uint64_t pages[2] = {0, 0};
+  FITAG* tag = nullptr;
+  if (FreeImage_GetMetadata(FIMD_CUSTOM, dib, kOwnPagesKey, &tag) && tag &&
+      FreeImage_GetTagLength(tag) == sizeof pages && FreeImage_GetTagValue(tag)) {
+    std::memcpy(pages, FreeImage_GetTagValue(tag), sizeof pages);
+    if (reinterpret_cast<uintptr_t>(FreeImage_GetBits(dib)) != pages[0]) pages[0] = 0;
+  }
+  real(dib);
+  if (pages[0]) munmap(reinterpret_cast<void*>(pages[0]), pages[1]);
+}
 
 // Kept until the library is loaded: start-up sets it, and nothing needs it sooner.
 void DLL_CALLCONV FreeImage_SetOutputMessage(FreeImage_OutputMessageFunction output) {

@@ -13,6 +13,9 @@ bool PictureAnswerIsSound(const decoder_exchange::Answer& answer, uint64_t maxPi
 
 /// The program's own bitmap of an answer whose picture lies in buffer (bufferBytes long):
 /// the same type, size, masks, palette, transparency, resolution, pixels and exposure
-/// tags. Null when the answer is not sound or a tag record is not (bounds, type sizes).
+/// tags. taken, when given, is a bitmap of the answer's type and size already holding its
+/// pixels (read from the decoder by the program), and buffer holds only the tags. Null
+/// when the answer is not sound or a tag record is not (bounds, type sizes).
 FreeImagePtr BitmapFromAnswer(const decoder_exchange::Answer& answer, const void* buffer,
-                              uint64_t bufferBytes, uint64_t maxPixels);
+                              uint64_t bufferBytes, uint64_t maxPixels,
+                              FreeImagePtr taken = nullptr);

@@ -41,9 +41,11 @@ struct DecodeVerdict {
 /// The program's picture decoder: a process of its own (decoder_exchange::kDecoderName,
 /// beside the executable), started with the first picture and kept for the next, started
 /// again after it dies. It is handed each file's descriptor and leaves the pixels in one
-/// shared buffer (a memfd that grows for a large picture and shrinks back after it). A
-/// decoder that crashes, is killed, answers something unsound or runs past its time is
-/// ended and reaped, and that picture is refused as damaged.
+/// shared buffer (a memfd of 4 MiB); a larger picture's pixels the program reads from the
+/// decoder itself (process_vm_readv) into a bitmap on pages of its own, or, where that is
+/// not allowed, the buffer grows for them and is emptied after. A decoder that crashes, is
+/// killed, answers something unsound or runs past its time is ended and reaped, and that
+/// picture is refused as damaged.
 class DecoderProcess {
  public:
   static DecoderProcess& Instance();
@@ -81,4 +83,5 @@ class DecoderProcess {
   uint64_t m_bufferBytes = 0;
   long long m_timeoutSet = -1;  // the socket's receive timeout, ms
   bool m_saidUnavailable = false;
+  bool m_readsDirectly = true;  // process_vm_readv is allowed
 };

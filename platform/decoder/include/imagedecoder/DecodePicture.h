@@ -30,8 +30,8 @@ void DecodePicture(const decoder_exchange::Request& request, int fd,
                    DecodedPicture& result);
 
 /// Copies the pixels and then the tags into buffer (answer.pixelBytes + answer.tagBytes
-/// long) and frees the bitmap.
-void HandOver(DecodedPicture& picture, void* buffer);
+/// long), or only the tags when the program took the pixels itself, and frees the bitmap.
+void HandOver(DecodedPicture& picture, void* buffer, bool pixelsTaken = false);
 
 /// Frees the bitmap, if any.
 void ReleasePicture(DecodedPicture& picture);

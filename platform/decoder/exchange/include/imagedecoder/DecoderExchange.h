@@ -38,16 +38,17 @@ struct Request {
   uint64_t bufferSize;    ///< bytes of the shared buffer
 };
 
-/// The program grew the shared buffer to bufferSize: copy the picture now.
+/// The program took the pixels itself (from Answer::bitsAddress, with
+/// process_vm_readv), or grew the shared buffer to bufferSize for them: copy the rest now.
 struct Continue {
   uint32_t magic;
-  uint32_t reserved;
+  uint32_t pixelsTaken;   ///< 1: only the tags go to the buffer, at its start
   uint64_t bufferSize;
 };
 
 enum Outcome : uint32_t {
   kLoaded = 1,      ///< the picture is in the buffer: pixels, then its tags
-  kNeedsBuffer,     ///< decoded; the buffer must grow to pixelBytes + tagBytes first
+  kNeedsBuffer,     ///< decoded, larger than the buffer: the program takes the pixels or grows it
   kSized,           ///< a large picture's header was read (width, height); the decode follows
   kUnsizable,       ///< a kind whose header cannot be read alone
   kNoHeader,        ///< the header pass failed
@@ -72,8 +73,11 @@ struct Answer {
   uint32_t transparencyCount;
   uint32_t transparent;     ///< 0 or 1
   uint32_t hasPixels;       ///< 0 for a header-only load
+  uint32_t pixelsInBuffer;  ///< 1: the pixels start the buffer; 0: the program took them
+  uint32_t reserved;
   uint64_t pixelBytes;      ///< pitch x height when there are pixels, else 0
-  uint64_t tagBytes;        ///< the tag records after the pixels
+  uint64_t tagBytes;        ///< the tag records after the pixels (at the start without them)
+  uint64_t bitsAddress;     ///< where the pixels lie in the decoder (kNeedsBuffer)
   uint8_t palette[256 * 4]; ///< RGBQUAD entries
   uint8_t transparency[256];
 };
