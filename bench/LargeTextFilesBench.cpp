@@ -1,9 +1,10 @@
 // Reading a text file of each kind near the size real files reach, and one just under its
-// limit: peak memory beside the file's size. Each read runs once in a fresh process of this
+// limit: peak memory beside the file's size, each read checked for what it gives. Each read runs once in a fresh process of this
 // program (PeakMemory.h), so the peak is the read's own. The files are written once per run.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 
@@ -18,6 +19,7 @@
 #include "model/ObjWriter.h"
 #include "model/TextFileLimit.h"
 #include "model/sIBLClass.h"
+#include "settings/Settings.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -83,24 +85,30 @@ std::string ObjOf(int side, bool textured) {
   return path;
 }
 
+// A read that gives nothing ends the child before it prints: the parent then reports an
+// error rather than the peak of a refusal.
+void ExpectSome(size_t count) {
+  if (count == 0) std::_Exit(1);
+}
+
 int MeasureInThisProcess(const std::string& kind, const std::string& path) {
   const wxString name = wxString::FromUTF8(path);
   return PrintPeakOf([] {}, [&] {
     if (kind == "set") {
       sIBLClass set;
       set.ReadFile(name);
-      benchmark::DoNotOptimize(set.lights.size());
+      ExpectSome(set.lights.size());
     } else if (kind == "obj") {
       MeshArray mesh;
       ReadObjFile(name, mesh);
-      benchmark::DoNotOptimize(mesh.VertexCount());
+      ExpectSome(mesh.VertexCount());
     } else if (kind == "spectrum") {
       ChannellArray spectrum;
       ReadSpectrumFile(name, spectrum);
-      benchmark::DoNotOptimize(spectrum.spectrumValues.size());
+      ExpectSome(spectrum.spectrumValues.size());
     } else if (kind == "settings") {
       ConfigDialogValues dialog;
-      ReadSettingsFile(name, dialog);
+      ExpectSome(ReadSettingsFile(name, dialog) == SettingsReadResult::Read ? g_sIBLDirs.size() : 0);
     }
   });
 }
@@ -110,6 +118,7 @@ void Report(benchmark::State& state, const char* kind, const std::string& path) 
   }
   const size_t size = SizeOf(path);
   const ColdRun run = MeasureCold(kind, path);
+  if (run.peakGrowth < 0) state.SkipWithError("the read gave nothing");
   state.counters["file_MB"] = static_cast<double>(size) / 1e6;
   state.counters["peak_MB"] = run.peakGrowth / 1e6;
   state.counters["peak_per_file"] = run.peakGrowth / static_cast<double>(size);

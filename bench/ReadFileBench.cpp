@@ -1,6 +1,7 @@
 // Reading a large set: 1,000 fixtures, each with 8 channels of 81-sample spectra and a
 // whitepoint, written by the program's own writer. Beside it the floor (std::getline and
-// std::from_chars over every number of the same file) and 50 MB of random bytes.
+// std::from_chars over every number of the same file), alone and timed in turn with the
+// read, and 50 MB of random bytes. Every read is checked for its fixtures.
 // Peak memory is the growth of the resident set while one read runs, next to the file's size.
 #include <benchmark/benchmark.h>
 
@@ -17,6 +18,7 @@
 #include <wx/textfile.h>
 
 #include "LargeSet.h"
+#include "PairedRatio.h"
 #include "PeakMemory.h"
 #include "model/sIBLClass.h"
 #include "support/TempDir.h"
@@ -114,6 +116,24 @@ void BM_GetlineFromCharsFloor(benchmark::State& state) {
   Report(state, file.size, "floor", path);
 }
 BENCHMARK(BM_GetlineFromCharsFloor)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// The read against the floor, in turn, pair after pair.
+void BM_ReadOverFloor(benchmark::State& state) {
+  const LargeFile& file = Large();
+  const std::string path = file.dir.File("large.ibl");
+  bool whole = true;
+  double sum = 0;
+  paired::Run(state, [&] { sum += GetlineFromChars(path); },
+              [&] {
+                sIBLClass set;
+                whole &= set.ReadFile(file.path) && set.lights.size() == 1000 &&
+                         set.lights.back()->channels.size() == 8;
+              });
+  benchmark::DoNotOptimize(sum);
+  if (!whole) state.SkipWithError("read failed");
+  state.counters["file_MB"] = static_cast<double>(file.size) / 1e6;
+}
+BENCHMARK(BM_ReadOverFloor)->Unit(benchmark::kMillisecond)->MinTime(4.0);
 
 // What the framework's text file alone takes to decode the same file into lines.
 void BM_FrameworkTextFileDecodeOnly(benchmark::State& state) {

@@ -2,8 +2,10 @@
 
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
+#include <new>
 #include <signal.h>
 #include <sstream>
 #include <string>
@@ -153,6 +155,53 @@ TEST(AtomicFile, FullDiskKeepsOldFile) {
   EXPECT_FALSE(written);
   ExpectBytes(path, "old content");
   EXPECT_EQ(EntryCount(dir.path()), 1u) << "temporary file left behind";
+}
+
+// Bytes made as they are written: the blocks in order, and a producer that stops, a write
+// that fails part way (the disk full after a block) or a producer that throws each leave
+// the old file and no temporary.
+TEST(AtomicFile, StagedBlockByBlock) {
+  TempDir dir;
+  const std::string path = dir.Write("set.ibl", "old content");
+  auto blocks = [](int count, size_t size) {
+    return [count, size](const StagedFiles::Writer& write) {
+      for (int k = 0; k < count; ++k)
+        if (!write(std::string(size, static_cast<char>('a' + k)))) return false;
+      return true;
+    };
+  };
+  {
+    StagedFiles staged;
+    std::string reason;
+    wxString failed;
+    ASSERT_TRUE(staged.Stage(Wx(path), blocks(3, 5000), reason)) << reason;
+    ASSERT_TRUE(staged.Commit(failed, reason)) << reason;
+    ExpectBytes(path, std::string(5000, 'a') + std::string(5000, 'b') + std::string(5000, 'c'));
+  }
+  dir.Write("set.ibl", "old content");
+  struct Case {
+    const char* what;
+    std::function<bool(const StagedFiles::Writer&)> produce;
+    bool throws;
+  } cases[] = {
+      {"stops", [](const StagedFiles::Writer& write) { return write("part") && false; }, false},
+      {"disk full", blocks(3, 5000), false},
+      {"throws", [](const StagedFiles::Writer& write) -> bool { write("part"); throw std::bad_alloc(); }, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    StagedFiles staged;
+    std::string reason;
+    ScopedFileSizeLimit limit(8192);
+    if (c.throws) {
+      EXPECT_THROW(staged.Stage(Wx(path), c.produce, reason), std::bad_alloc);
+    } else {
+      EXPECT_FALSE(staged.Stage(Wx(path), c.produce, reason));
+      EXPECT_FALSE(reason.empty());
+    }
+    ExpectBytes(path, "old content");
+    EXPECT_EQ(EntryCount(dir.path()), 1u) << "temporary file left behind";
+  }
 }
 
 std::vector<std::string> TempsOf(const fs::path& folder, const std::string& target) {

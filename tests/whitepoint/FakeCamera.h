@@ -28,6 +28,8 @@ class FakeCameras {
   std::function<CameraFrame(int index)> frames;
 
   std::vector<std::string> calls;  ///< "open 2", "set 21 3", "read 0", "release", "destroy"
+  /// The room the frame handed to each read already had: what a caller keeps between reads.
+  std::vector<size_t> roomAtRead;
   int created = 0;
   int live = 0;  ///< captures not yet destroyed
 
@@ -87,11 +89,15 @@ class FakeCameras {
     }
     bool Read(CameraFrame& frame) override {
       m_owner->calls.push_back("read " + std::to_string(m_index));
+      m_owner->roomAtRead.push_back(frame.bytes.capacity());
       if (m_index < 0) {
         frame.release();
         return false;
       }
-      frame = m_owner->frames ? m_owner->frames(m_index) : Uniform(128, 128, 128);
+      // Copied in, as the real capture copies the module's frame.
+      const CameraFrame made = m_owner->frames ? m_owner->frames(m_index) : Uniform(128, 128, 128);
+      if (made.bytes.empty()) frame.release();
+      else frame.Assign(made.bytes.data(), made.rows, made.cols, made.type, made.step);
       return !frame.empty();
     }
     void Release() override {

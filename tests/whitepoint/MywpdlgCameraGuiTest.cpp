@@ -131,6 +131,24 @@ TEST_F(DialogCamera, GrabFrameTriesUpToItsAttemptsAndKeepsTheOldFrameOnFailure) 
   }
 }
 
+// A frame of 1920 x 1080 is 6 MB: every grab after the first reads into the buffer the
+// one before took, and the view shows the latest frame.
+TEST_F(DialogCamera, GrabsReadIntoTheBufferOfTheGrabBefore) {
+  m_cameras.present = {0};
+  int shade = 0;
+  m_cameras.frames = [&](int) { return FakeCameras::Uniform(shade, 100, 200, 1920, 1080); };
+  Mywpdlg& dialog = Open();
+  for (shade = 10; shade <= 50; shade += 20) ASSERT_TRUE(dialog.GrabFrame(1));
+  const size_t frameBytes = 1920u * 1080 * 3;
+  ASSERT_EQ(m_cameras.roomAtRead.size(), 4u);  // the one on opening, then three
+  for (size_t k = 1; k < m_cameras.roomAtRead.size(); ++k)
+    EXPECT_GE(m_cameras.roomAtRead[k], frameBytes) << "read " << k;
+  const wxImage shown = dialog.m_camView->m_bitmap.ConvertToImage();
+  EXPECT_EQ(shown.GetSize(), wxSize(1920, 1080));
+  EXPECT_EQ(shown.GetRed(960, 540), 50);
+  EXPECT_EQ(shown.GetBlue(960, 540), 200);
+}
+
 TEST_F(DialogCamera, ReadoutShowsTheMeansAndAnEmptySquareIsNoMeasurement) {
   m_cameras.present = {0};
   // Left half one colour, right half another, so the square's place decides.

@@ -75,7 +75,8 @@ bool Mywpdlg::GrabFrame(int attempts) {
   if (capture == nullptr || !capture->IsOpened()) return false;
   capture->Set(kCameraAutoExposure, 3.0);
 
-  CameraFrame frame;
+  // The view's frame, whose buffer the capture fills again at every grab.
+  CameraFrame& frame = m_camView->m_frame;
   bool arrived = false;
   for (int i = 0; i < attempts && !arrived; ++i) {
     frame.release();

@@ -92,11 +92,7 @@ bool OpenCvCapture::Read(CameraFrame& frame) {
     frame.release();
   } else {
     // The module's frame is overwritten by its next read.
-    frame.rows = view.rows;
-    frame.cols = view.cols;
-    frame.type = view.type;
-    frame.step = view.step;
-    frame.bytes.assign(view.data, view.data + view.step * static_cast<size_t>(view.rows));
+    frame.Assign(view.data, view.rows, view.cols, view.type, view.step);
   }
   return read;
 }

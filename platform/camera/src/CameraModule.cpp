@@ -9,6 +9,7 @@
 struct CameraModuleCapture {
   cv::VideoCapture capture;
   cv::Mat frame;
+  cv::Mat packed;  // a frame with gaps between its rows, without them; kept from read to read
 };
 
 namespace {
@@ -62,14 +63,19 @@ int CameraModule_Set(CameraModuleCapture* capture, int property, double value) {
 }
 
 int CameraModule_Read(CameraModuleCapture* capture, CameraModuleFrame* frame) {
+  const cv::Mat* handed = &capture->frame;
   const int read = Guarded([&] {
     if (!capture->capture.read(capture->frame)) return false;
-    // Handed on as rows times step bytes, which a frame with gaps between rows is not.
-    cv::Mat& m = capture->frame;
-    if (!m.empty() && !m.isContinuous()) m = m.clone();
+    // Handed on as rows times step bytes, which a frame with gaps between rows is not: it
+    // is copied into a buffer that stays, as the capture's own frame does.
+    const cv::Mat& m = capture->frame;
+    if (!m.empty() && !m.isContinuous()) {
+      m.copyTo(capture->packed);
+      handed = &capture->packed;
+    }
     return true;
   });
-  const cv::Mat& m = capture->frame;
+  const cv::Mat& m = *handed;
   *frame = CameraModuleFrame{nullptr, 0, 0, 0, 0};
   // Only a picture can be handed on as rows of pixels; without gaps, a row's length is
   // its step.

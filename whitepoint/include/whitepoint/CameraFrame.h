@@ -17,5 +17,19 @@ struct CameraFrame {
   std::vector<unsigned char> bytes;
 
   bool empty() const { return rows <= 0 || cols <= 0 || bytes.empty(); }
-  void release() { *this = CameraFrame(); }
+  /// Empty again; the buffer is kept for the next frame, so a frame that lives from grab to
+  /// grab takes its memory once.
+  void release() {
+    rows = cols = type = 0;
+    step = 0;
+    bytes.clear();
+  }
+  /// A copy of rows x step bytes at data, into the buffer kept from the frame before.
+  void Assign(const unsigned char* data, int frameRows, int frameCols, int frameType, size_t frameStep) {
+    rows = frameRows;
+    cols = frameCols;
+    type = frameType;
+    step = frameStep;
+    bytes.assign(data, data + frameStep * static_cast<size_t>(frameRows));
+  }
 };

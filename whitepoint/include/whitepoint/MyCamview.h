@@ -23,6 +23,7 @@ class MyCamview : public wxWindow {
 
   std::unique_ptr<CameraCapture> m_capture;  ///< null only without camera support
   wxBitmap m_bitmap;                         ///< the latest frame, 24 bits
+  CameraFrame m_frame;                       ///< what the capture reads into, kept between grabs
   float m_pickX = 0.5f;                      ///< square centre, fraction of the width
   float m_pickY = 0.5f;                      ///< square centre, fraction of the height
   float m_pickHalfSize = 30.0f;              ///< half the side, in pixels; at least 1
