@@ -47,24 +47,29 @@ void ExpectShowsTheTheme(wxWindow* control, const wxColour& background, const ch
   EXPECT_GE(best, 4.5);
 }
 
+// The file a start in theme finds: written from the theme's colours (theme 0, "Current",
+// being the colours a first start has), with the folders and Art-Net settings. The
+// colours stay the theme's.
+void WriteSettingsInTheme(const ExeFolder& exe, int theme, const std::vector<wxString>& folders) {
+  if (theme > 0)
+    for (int i = 0; i < MyColorButCanvas::kSwatchCount; ++i)
+      MyColorButCanvas::SwatchColour(i) = MyColorButCanvas::ThemeColour(theme - 1, i);
+  for (const wxString& folder : folders) g_sIBLDirs.Add(folder);
+  ConfigDialogValues values;
+  values.pluginDir = "/plug";
+  values.artnetIp = "10.0.0.2";
+  values.artnetUniverse = 3;
+  values.artnetSubnet = 1;
+  ASSERT_TRUE(WriteSettingsFile(wxString::FromUTF8(exe.SettingsPath()), values));
+}
+
 TEST(ConfigDialogTheme, AFreshStartShowsTheThemeOnEveryControl) {
   for (int theme = 0; theme < 4; ++theme) {
     SCOPED_TRACE(kThemes[theme]);
     ResetProgramState();
     ExeFolder exe(false);
-    // The file a start in this theme finds: written from the theme's colours ("Current"
-    // being the colours a first start has).
-    if (theme > 0)
-      for (int i = 0; i < MyColorButCanvas::kSwatchCount; ++i)
-        MyColorButCanvas::SwatchColour(i) = MyColorButCanvas::ThemeColour(theme - 1, i);
+    WriteSettingsInTheme(exe, theme, {"/sets/one"});
     const wxColour themePanel = g_colourWindowBg;
-    g_sIBLDirs.Add("/sets/one");
-    ConfigDialogValues values;
-    values.pluginDir = "/plug";
-    values.artnetIp = "10.0.0.2";
-    values.artnetUniverse = 3;
-    values.artnetSubnet = 1;
-    ASSERT_TRUE(WriteSettingsFile(wxString::FromUTF8(exe.SettingsPath()), values));
     ResetProgramState();
 
     ScriptedDialogs dialogs;
@@ -130,17 +135,8 @@ std::vector<std::string> Described(wxWindow* window) {
 TEST(ConfigDialogTheme, BuiltAtItsFirstShowingAsBeforeTheSettingsWereRead) {
   ResetProgramState();
   ExeFolder exe(false);
-  for (int i = 0; i < MyColorButCanvas::kSwatchCount; ++i)
-    MyColorButCanvas::SwatchColour(i) = MyColorButCanvas::ThemeColour(2, i);
-  g_sIBLDirs.Add("/sets/one");
-  g_sIBLDirs.Add("/sets/two");
-  ConfigDialogValues values;
-  values.pluginDir = "/plug";
-  values.artnetIp = "10.0.0.2";
-  values.artnetUniverse = 3;
-  values.artnetSubnet = 1;
+  WriteSettingsInTheme(exe, 3, {"/sets/one", "/sets/two"});
   const wxString path = wxString::FromUTF8(exe.SettingsPath());
-  ASSERT_TRUE(WriteSettingsFile(path, values));
 
   ScriptedDialogs dialogs;
   ResetProgramState();
