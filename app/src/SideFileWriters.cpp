@@ -193,8 +193,12 @@ SaveResult SaveSetWithSideFiles(sIBLClass& set, const wxString& path, const wxSt
               steps.end());
   // A name out of the folder is none of this save's business to write: left as it
   // stands, so the set still saves and its other edits are not trapped.
+  // Each name once, though the icon and the mask may hold the same.
   for (const SideFileStep& step : steps)
-    if (step.action == SideFileAction::kRefuse) result.keptOutside.push_back(step.destination);
+    if (step.action == SideFileAction::kRefuse &&
+        std::find(result.keptOutside.begin(), result.keptOutside.end(), step.destination) ==
+            result.keptOutside.end())
+      result.keptOutside.push_back(step.destination);
   result.failures = StageSideFilePlan(steps, sources, staged);
   std::string reason;
   bool setStaged;

@@ -391,6 +391,18 @@ TEST(SideFileWriters, NamesOutsideTheFolderAreKeptAndTheRestIsSaved) {
                                              "foreign.jpg"}));
   EXPECT_EQ(TempDir::Read(dir.File("foreign.jpg")), "foreign bytes");
 
+  // A name the icon and the mask share is named once.
+  sIBLClass shared;
+  shared.AddLight();
+  shared.name = "Lamp";
+  shared.iconFile = shared.lights[0]->maskFile = "../x.jpg";
+  const SaveResult once = SaveSetWithSideFiles(shared, W(set + "/Lamp.ibl"), W(set), sources);
+  EXPECT_TRUE(once.setFileWritten);
+  EXPECT_EQ(once.keptOutside, std::vector<wxString>{"../x.jpg"});
+  EXPECT_EQ(SaveFailureText(once),
+            "The set was saved.\nThis file is outside the set's folder and was kept as it is:\n"
+            "../x.jpg");
+
   // With a failure as well, the kept names follow the failures in the warning.
   const SaveResult failed = SaveSetWithSideFiles(doc, W(dir.File("none/Lamp.ibl")),
                                                  W(dir.File("none")), sources);
