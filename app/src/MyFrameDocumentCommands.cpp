@@ -61,6 +61,7 @@ void MyFrame::OnOpen(wxCommandEvent&) {
 }
 
 void MyFrame::OpenChosenSet(const wxString& path) {
+  if (path.empty()) return;  // nothing chosen: nothing to name in a message either
   const wxString folder = wxFileName(path).GetPath();
   // A file that is no set is not remembered: Save As would write over it.
   if (!OpenSet(path, folder)) return;

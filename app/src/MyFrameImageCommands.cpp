@@ -11,9 +11,9 @@
 #include "model/GeneratedFileNames.h"
 #include "widgets/SkinImages.h"
 
-bool MyFrame::LoadFixtureImage(const wxString& path, int kind) {
+bool MyFrame::LoadFixtureImage(const wxString& path, int kind, wxString* reason) {
   // A file that does not load leaves the view's picture as it was.
-  FreeImagePtr loaded = LoadFixtureBitmap(path, kind);
+  FreeImagePtr loaded = LoadFixtureBitmap(path, kind, reason);
   if (!loaded) return false;
   switch (kind) {
     case kKindImage:
@@ -48,24 +48,30 @@ void MyFrame::RenderIcon() {
   UpdateIconButton();
 }
 
+// A picture that does not load is named once and changes nothing: the document would
+// otherwise name a file the view does not show, and Save As would copy it.
+
 void MyFrame::ApplyImageFile(const wxString& path) {
+  wxString reason;
+  if (!LoadFixtureImage(path, kKindImage, &reason)) return ReportUnreadableImage(this, path, reason);
   sIBLLamp& light = CurrentLight();
   SplitChosenPath(path, light.imageFile, light.imageSourceFolder);
   m_editorPage->m_imageFileText->SetValue(light.imageFile);
-  if (!LoadFixtureImage(path, kKindImage)) ReportUnreadableImage(this, path);
 }
 
 void MyFrame::ApplyMaskFile(const wxString& path) {
+  wxString reason;
+  if (!LoadFixtureImage(path, kKindMask, &reason)) return ReportUnreadableImage(this, path, reason);
   sIBLLamp& light = CurrentLight();
   SplitChosenPath(path, light.maskFile, light.maskSourceFolder);
   m_editorPage->m_maskFileText->SetValue(light.maskFile);
-  if (!LoadFixtureImage(path, kKindMask)) ReportUnreadableImage(this, path);
 }
 
 void MyFrame::ApplyIconFile(const wxString& path) {
+  wxString reason;
+  if (!LoadFixtureImage(path, kKindIcon, &reason)) return ReportUnreadableImage(this, path, reason);
   SplitChosenPath(path, g_currentSet.iconFile, g_currentSet.iconSourceFolder);
   m_iconFileText->SetValue(g_currentSet.iconFile);
-  if (!LoadFixtureImage(path, kKindIcon)) ReportUnreadableImage(this, path);
 }
 
 void MyFrame::ApplyPreviewFile(const wxString& path) {

@@ -10,8 +10,6 @@
 
 bool IsPresentName(const wxString& name) { return name.length() > 3; }
 
-const wxString kOutsideSetFolder = "outside the set's folder";
-
 bool StaysInFolder(const wxString& name) {
   // A backslash is the separator of the systems sets are also made on.
   return name.find_first_of("/\\") == wxString::npos && name != "." && name != "..";

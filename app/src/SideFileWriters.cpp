@@ -156,11 +156,7 @@ std::vector<SaveFailure> StageSideFilePlan(const std::vector<SideFileStep>& step
                                            const SideFileSources& sources, StagedFiles& staged) {
   std::vector<SaveFailure> failed;
   for (const SideFileStep& step : steps) {
-    if (step.action == SideFileAction::kKeep) continue;
-    if (step.action == SideFileAction::kRefuse) {
-      failed.push_back({step.destination, kOutsideSetFolder});
-      continue;
-    }
+    if (step.action == SideFileAction::kKeep || step.action == SideFileAction::kRefuse) continue;
     std::string bytes, reason;
     bool held = true;
     bool ok;
@@ -195,6 +191,14 @@ SaveResult SaveSetWithSideFiles(sIBLClass& set, const wxString& path, const wxSt
                                return true;
                              }),
               steps.end());
+  // A name out of the folder is none of this save's business to write: left as it
+  // stands, so the set still saves and its other edits are not trapped.
+  // Each name once, though the icon and the mask may hold the same.
+  for (const SideFileStep& step : steps)
+    if (step.action == SideFileAction::kRefuse &&
+        std::find(result.keptOutside.begin(), result.keptOutside.end(), step.destination) ==
+            result.keptOutside.end())
+      result.keptOutside.push_back(step.destination);
   result.failures = StageSideFilePlan(steps, sources, staged);
   std::string reason;
   bool setStaged;
@@ -222,10 +226,22 @@ SaveResult SaveSetWithSideFiles(sIBLClass& set, const wxString& path, const wxSt
 }
 
 bool SaveNeedsMessage(const SaveResult& result) {
-  return !result.failures.empty() || !result.missingSources.empty();
+  return !result.failures.empty() || !result.missingSources.empty() ||
+         !result.keptOutside.empty();
 }
 
-wxString SaveFailureText(const SaveResult& result) {
+namespace {
+
+wxString KeptOutsideText(const std::vector<wxString>& names) {
+  if (names.empty()) return wxString();
+  wxString text = names.size() == 1
+                      ? "This file is outside the set's folder and was kept as it is:"
+                      : "These files are outside the set's folder and were kept as they are:";
+  for (const wxString& name : names) text += "\n" + name;
+  return text;
+}
+
+wxString FailureText(const SaveResult& result) {
   auto list = [](const std::vector<SaveFailure>& files) {
     wxString lines;
     for (const SaveFailure& file : files)
@@ -233,6 +249,7 @@ wxString SaveFailureText(const SaveResult& result) {
     return lines;
   };
   if (result.failures.empty()) {
+    if (result.missingSources.empty()) return wxString();
     return (result.missingSources.size() == 1 ? "The set was saved without this file:"
                                               : "The set was saved without these files:") +
            list(result.missingSources);
@@ -250,4 +267,13 @@ wxString SaveFailureText(const SaveResult& result) {
     for (const wxString& path : result.replaced) text += "\n" + path;
   }
   return text;
+}
+
+}  // namespace
+
+wxString SaveFailureText(const SaveResult& result) {
+  const wxString failures = FailureText(result);
+  const wxString kept = KeptOutsideText(result.keptOutside);
+  if (failures.empty()) return kept.empty() ? wxString() : "The set was saved.\n" + kept;
+  return kept.empty() ? failures : failures + "\n\n" + kept;
 }

@@ -133,10 +133,13 @@ void MyBrowseCanvas::ScanFolder() {
     if (!progress || (now - lastUpdate < kProgressStepMs && i + 1 < total)) continue;
     lastUpdate = now;
     if (!progress->Update(i + 1, wxString::Format("Set %d of %d", i + 1, total))) {
-      // Cancelled: what was read so far stays listed, the rest is forgotten.
+      // Cancelled: what was read so far stays listed, the rest is forgotten. At the last
+      // update every set is read and nothing is left to forget.
       const size_t kept = m_sets.size();
-      m_paths.RemoveAt(kept, m_paths.size() - kept);
-      m_folders.RemoveAt(kept, m_folders.size() - kept);
+      if (kept < m_paths.size()) {
+        m_paths.RemoveAt(kept, m_paths.size() - kept);
+        m_folders.RemoveAt(kept, m_folders.size() - kept);
+      }
       break;
     }
   }

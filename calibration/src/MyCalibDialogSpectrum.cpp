@@ -1,11 +1,16 @@
 #include <wx/wx.h>
+#include <wx/filename.h>
 #include <wx/textfile.h>
 #include "calibration/MyCalibDialog.h"
+
+#include <string>
 
 #include "settings/Settings.h"
 #include "calibration/MyCalibview.h"
 #include "calibration/PseudoSpectrum.h"
 #include "calibration/SpectrumReaders.h"
+#include "model/RegularFileCheck.h"
+#include "widgets/FreeImageIO.h"
 #include "widgets/ModalDialogs.h"
 
 // The working spectrum from a file or estimated from the sampled checker. Both read
@@ -17,6 +22,24 @@ namespace {
 void ReplaceSpectrum(ChannellArray& target, ChannellArray& source) {
   target.spectrumWavelengths.swap(source.spectrumWavelengths);
   target.spectrumValues.swap(source.spectrumValues);
+}
+
+// Why a file gave no spectrum, naming it. Looked into only after the read failed.
+wxString NoSpectrumText(const wxString& path, const std::string& refusal) {
+  if (!refusal.empty())
+    return path + "\ncould not be read (" + wxString::FromUTF8(refusal) + ").";
+  const std::string notAFile = NotARegularFileReason(path);
+  if (!notAFile.empty()) return path + "\ncould not be read (" + wxString::FromUTF8(notAFile) + ").";
+  if (!IsSpectrumPictureName(wxFileName(path).GetFullName()))
+    return path + "\nholds no spectrum: no line of it gives a sample above 0.";
+  // The loader's refusal comes before any pixel is read, so asking again for the header
+  // alone costs nothing.
+  wxString loaderRefusal;
+  bool typeKnown = false;
+  LoadImageThroughIO(path, FIF_LOAD_NOPIXELS, &typeKnown, &loaderRefusal);
+  if (!loaderRefusal.empty()) return loaderRefusal;
+  if (!typeKnown) return path + "\nis no picture the program reads.";
+  return path + "\nshows no spectrum: no bright, coloured band at its centre.";
 }
 
 }  // namespace
@@ -32,10 +55,9 @@ void MyCalibDialog::OnLoadSpectrum(wxCommandEvent&) {
   if (!GetModalDialogs().ChooseFile(this, request, path)) return;
   ChannellArray read;
   std::string refusal;
-  if (!ReadSpectrumFile(path, read, &refusal) || m_workChannels.empty()) {
-    if (!refusal.empty())  // too large to hold: said, rather than silently nothing
-      ShowMessageBox(path + "\ncould not be read (" + wxString::FromUTF8(refusal) + ").", "Warning",
-                     wxOK | wxCENTRE | wxICON_WARNING);
+  if (m_workChannels.empty()) return;
+  if (!ReadSpectrumFile(path, read, &refusal)) {
+    ShowMessageBox(NoSpectrumText(path, refusal), "Warning", wxOK | wxCENTRE | wxICON_WARNING);
     return;
   }
   ReplaceSpectrum(*m_workChannels[0], read);

@@ -4,10 +4,12 @@
 
 #include "widgets/FreeImageBoxAverage.h"
 #include "widgets/FreeImageIO.h"
+#include "model/RegularFileCheck.h"
 #include "widgets/ModalDialogs.h"
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace {
 
@@ -56,6 +58,22 @@ bool NeedsCleaning(FIBITMAP* floats) {
   return false;
 }
 
+// Why a picture loaded nothing, naming it. Asked only after the load failed, so a picture
+// that loads costs no look at the file system of its own.
+wxString UnloadedImageText(const wxString& path, bool decoded, bool typeKnown,
+                           const wxString& refusal) {
+  if (!refusal.empty()) return refusal;
+  if (decoded)
+    return wxString::Format("The image \"%s\" holds pixels of a kind the program cannot show.",
+                            path);
+  if (typeKnown) return wxString::Format("The image \"%s\" could not be decoded.", path);
+  const std::string notAFile = NotARegularFileReason(path);
+  if (!notAFile.empty())
+    return wxString::Format("The file \"%s\" could not be read (%s).", path,
+                            wxString::FromUTF8(notAFile));
+  return wxString::Format("The file \"%s\" is not an image the program reads.", path);
+}
+
 }  // namespace
 
 bool CanConvertToRGBF(FIBITMAP* bitmap) {
@@ -86,16 +104,23 @@ FreeImagePtr MakeIconThumbnail(FIBITMAP* bitmap) {
   return FreeImagePtr(FreeImage_ConvertToType(thumb.get(), FIT_BITMAP, TRUE));
 }
 
-FreeImagePtr LoadFixtureBitmap(const wxString& path, int kind) {
+FreeImagePtr LoadFixtureBitmap(const wxString& path, int kind, wxString* reason) {
+  if (reason) reason->clear();
   if (kind != kKindImage && kind != kKindMask && kind != kKindIcon) return nullptr;
   wxString refusal;
-  FreeImagePtr loaded = LoadImageThroughIO(path, 0, nullptr, &refusal);
-  if (!refusal.empty()) ShowMessageBox(refusal, "Message");
-  if (!loaded) return nullptr;
-  if (kind == kKindIcon) return MakeIconThumbnail(loaded.get());
-  // Texture, mask and icon all start from float RGB; a type without it is no image.
-  if (!CanConvertToRGBF(loaded.get())) return nullptr;
-  return loaded;
+  bool typeKnown = false;
+  FreeImagePtr loaded = LoadImageThroughIO(path, 0, &typeKnown, &refusal);
+  if (!refusal.empty() && !reason) ShowMessageBox(refusal, "Message");
+  FreeImagePtr result;
+  if (loaded) {
+    // Texture, mask and icon all start from float RGB; a type without it is no image.
+    if (kind == kKindIcon)
+      result = MakeIconThumbnail(loaded.get());
+    else if (CanConvertToRGBF(loaded.get()))
+      result = std::move(loaded);
+  }
+  if (!result && reason) *reason = UnloadedImageText(path, loaded != nullptr, typeKnown, refusal);
+  return result;
 }
 
 std::vector<unsigned char> MakeTextureBytes(FIBITMAP* bitmap, bool invert, float gain) {

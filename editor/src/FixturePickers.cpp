@@ -21,6 +21,7 @@ void SplitChosenPath(const wxString& path, wxString& name, wxString& folder) {
   folder = file.GetPath();
 }
 
-void ReportUnreadableImage(wxWindow* parent, const wxString& path) {
-  ShowMessageBox("The file could not be read:\n" + path, "Message", wxOK, parent);
+void ReportUnreadableImage(wxWindow* parent, const wxString& path, const wxString& reason) {
+  ShowMessageBox(reason.empty() ? "The file could not be read:\n" + path : reason, "Message", wxOK,
+                 parent);
 }

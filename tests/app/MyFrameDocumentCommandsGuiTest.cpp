@@ -17,6 +17,7 @@
 #include "widgets/FreeImageIO.h"
 #include "editor/ObjReader.h"
 #include "model/CurrentSet.h"
+#include "model/FileNameBytes.h"
 #include "support/FileSizeLimit.h"
 #include "support/TempDir.h"
 #include "app/FrameFixture.h"
@@ -165,6 +166,26 @@ TEST_F(DocumentCommandsTest, OpenLoadsThePreparedSetAndTwiceGivesTheSameState) {
     const wxImage preview = m_frame->m_iconBitmap.ConvertToImage();
     EXPECT_GT(preview.GetRed(10, 10), 200);
   }
+}
+
+// The real chooser, answered as a user would, in a folder whose name holds a byte that is
+// not UTF-8: the set opens from there with its side files, no message, and the path is
+// remembered as those bytes.
+TEST_F(DocumentCommandsTest, OpenTakesTheChoosersPathAsBytes) {
+  const std::string folder = PrepareSet("bad\xFF");
+  g_fileDialogDir = W(m_sets.str());
+  m_dialogs.realChoosers = true;
+  bool answered = false;
+  AnswerNextChooser(folder + "/set.ibl", &answered);
+  Menu(kIdOpen);
+  EXPECT_TRUE(answered);
+  EXPECT_TRUE(m_dialogs.messages.empty()) << m_dialogs.messages[0].text;
+  EXPECT_EQ(std::string(FileNameBytes(m_frame->m_currentPath).data()), folder + "/set.ibl");
+  EXPECT_EQ(std::string(FileNameBytes(m_frame->m_currentDir).data()), folder);
+  EXPECT_EQ(g_currentSet.name, "Panel Set");
+  EXPECT_EQ(m_frame->m_measurePage->m_rows.size(), 2u);
+  EXPECT_NE(m_frame->m_glView->Image(), nullptr);
+  EXPECT_EQ(m_frame->m_glView->m_objectMesh.VertexCount(), 3u);
 }
 
 TEST_F(DocumentCommandsTest, OpenCancelledChangesNothing) {

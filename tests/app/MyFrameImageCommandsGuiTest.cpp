@@ -1,12 +1,16 @@
 #include "support/GuiTest.h"
 
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "app/FrameFixture.h"
 #include "app/MyFrame.h"
 #include "editor/BWGLCanvas.h"
 #include "widgets/FreeImageIO.h"
 #include "editor/MyBWCanvas.h"
+#include "support/HostileImages.h"
+#include "support/TempDir.h"
 #include "widgets/ApplyButton.h"
 #include "widgets/FreeImageHeader.h"
 #include "widgets/MyXIcns.h"
@@ -196,34 +200,63 @@ TEST_F(FrameImageCommands, ChosenIconShowsOnThePreviewButtonAndPreviewIsOnlyName
   EXPECT_EQ(view().Mask(), nullptr);
 }
 
-TEST_F(FrameImageCommands, UnreadableFileIsNamedReportedAndKeepsTheOldBitmap) {
+// A picture that loads nothing, refused by the loader (every kind of refusal) or no image
+// at all, gives one message that names the file and why; the picker's name, folder and
+// field and the view's bitmap stay what they were.
+TEST_F(FrameImageCommands, AFileThatLoadsNothingIsNamedOnceAndChangesNothing) {
   const wxString good = SavePng("good.png", 16, 16, kWhite);
-  const wxString text =
-      wxString::FromUTF8(m_files.Write("notes.txt", "not an image\n"));
+  struct Bad {
+    wxString path;
+    std::string why;
+  };
+  std::vector<Bad> bad = {
+      {wxString::FromUTF8(m_files.Write("notes.txt", "not an image\n")),
+       "is not an image the program reads"},
+      {wxString::FromUTF8(m_files.File("missing.png")),
+       "could not be read (no such file or directory)"},
+      {Folder(), "could not be read (not a regular file)"},
+  };
+  TempDir hostileDir;
+  for (const hostile::Image& image : hostile::Table())
+    bad.push_back({wxString::FromUTF8(hostileDir.Write(image.name, image.bytes)),
+                   hostile::RefusalPhrase(image)});
   const struct {
     const char* what;
     std::function<void(const wxString&)> apply;
     std::function<FIBITMAP*()> bitmap;
     std::function<wxString()> name;
-  } cases[] = {
+    std::function<wxString()> folder;
+    std::function<wxString()> field;
+  } pickers[] = {
       {"image", [&](const wxString& p) { m_frame->ApplyImageFile(p); },
-       [&] { return view().Image(); }, [&] { return light().imageFile; }},
+       [&] { return view().Image(); }, [&] { return light().imageFile; },
+       [&] { return light().imageSourceFolder; }, [&] { return page().m_imageFileText->GetValue(); }},
       {"mask", [&](const wxString& p) { m_frame->ApplyMaskFile(p); },
-       [&] { return view().Mask(); }, [&] { return light().maskFile; }},
+       [&] { return view().Mask(); }, [&] { return light().maskFile; },
+       [&] { return light().maskSourceFolder; }, [&] { return page().m_maskFileText->GetValue(); }},
       {"icon", [&](const wxString& p) { m_frame->ApplyIconFile(p); },
-       [&] { return view().Icon(); }, [&] { return g_currentSet.iconFile; }},
+       [&] { return view().Icon(); }, [&] { return g_currentSet.iconFile; },
+       [&] { return g_currentSet.iconSourceFolder; },
+       [&] { return m_frame->m_iconFileText->GetValue(); }},
   };
-  for (const auto& c : cases) {
-    c.apply(good);
-    FIBITMAP* const before = c.bitmap();
-    ASSERT_NE(before, nullptr) << c.what;
-    m_dialogs.messages.clear();
-    c.apply(text);
-    EXPECT_EQ(c.name(), "notes.txt") << c.what;  // stored before the load
-    EXPECT_EQ(c.bitmap(), before) << c.what;
-    ASSERT_EQ(m_dialogs.messages.size(), 1u) << c.what;
-    EXPECT_EQ(m_dialogs.messages[0].text, "The file could not be read:\n" + text);
-    EXPECT_EQ(m_dialogs.messages[0].caption, "Message");
+  for (const auto& picker : pickers) {
+    picker.apply(good);
+    FIBITMAP* const before = picker.bitmap();
+    ASSERT_NE(before, nullptr) << picker.what;
+    for (const Bad& b : bad) {
+      SCOPED_TRACE(std::string(picker.what) + " " + std::string(b.path.utf8_str()));
+      m_dialogs.messages.clear();
+      picker.apply(b.path);
+      EXPECT_EQ(picker.name(), "good.png");
+      EXPECT_EQ(picker.folder(), Folder());
+      EXPECT_EQ(picker.field(), "good.png");
+      EXPECT_EQ(picker.bitmap(), before);
+      ASSERT_EQ(m_dialogs.messages.size(), 1u);
+      const wxString& text = m_dialogs.messages[0].text;
+      EXPECT_NE(text.find("\"" + b.path + "\""), wxString::npos) << text;
+      EXPECT_NE(text.find(wxString::FromUTF8(b.why)), wxString::npos) << text;
+      EXPECT_EQ(m_dialogs.messages[0].caption, "Message");
+    }
   }
 }
 

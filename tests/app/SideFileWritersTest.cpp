@@ -324,9 +324,9 @@ TEST(SideFileWriters, ACopyWhoseSourceIsGoneIsLeftOutAndNamed) {
 }
 
 // Every kind of side file named so that it would land outside the folder saved to:
-// nothing is written or copied there, each is listed with the reason, and so nothing
-// of the save is written at all.
-TEST(SideFileWriters, NothingLandsOutsideTheFolderSavedTo) {
+// nothing is written or copied there, the set file keeps each name as it stands, the one
+// inside is written, and the warning names the others as kept as they are.
+TEST(SideFileWriters, NamesOutsideTheFolderAreKeptAndTheRestIsSaved) {
   TempDir dir;
   const std::string set = dir.File("deep/set");
   fs::create_directories(set);
@@ -355,28 +355,64 @@ TEST(SideFileWriters, NothingLandsOutsideTheFolderSavedTo) {
   light.maskFile = "a/../../x_mask.jpg";
   light.objectFile = "..\\x.obj";
   light.frameFile = "frame.obj";  // the one that stays
+  const std::string expected = doc.FileBytes(3.0);
   const SaveResult result = SaveSetWithSideFiles(doc, W(set + "/Lamp.ibl"), W(set), sources);
 
-  ASSERT_EQ(result.failures.size(), 5u);
-  for (const SaveFailure& failure : result.failures)
-    EXPECT_EQ(failure.reason, "outside the set's folder") << failure.path;
+  EXPECT_TRUE(result.failures.empty()) << SaveFailureText(result);
+  EXPECT_TRUE(result.setFileWritten);
   // Each is named as the set holds it, not joined to the folder ("<folder>//<absolute>").
   const std::vector<wxString> named = {"../x_thumb.jpg", "../../foreign.jpg",
                                        W(dir.File("abs/x.exr")), "a/../../x_mask.jpg",
                                        "..\\x.obj"};
-  for (size_t i = 0; i < named.size(); ++i) EXPECT_EQ(result.failures[i].path, named[i]);
-  EXPECT_NE(SaveFailureText(result).find("\n../x_thumb.jpg (outside the set's folder)"),
-            wxString::npos);
-  EXPECT_NE(SaveFailureText(result).find("\n" + W(dir.File("abs/x.exr")) +
-                                         " (outside the set's folder)"),
-            wxString::npos);
+  EXPECT_EQ(result.keptOutside, named);
+  const std::string written = TempDir::Read(set + "/Lamp.ibl");
+  EXPECT_EQ(written, expected);
+  for (const char* line : {"ICOfile = \"../x_thumb.jpg\"", "PREVIEWfile = \"../../foreign.jpg\"",
+                           "BWmaskfile = \"a/../../x_mask.jpg\"", "BWobjectfile = \"..\\x.obj\"",
+                           "BWframefile = \"frame.obj\""})
+    EXPECT_NE(written.find(line), std::string::npos) << line;
+  EXPECT_NE(written.find("BWfile = \"" + dir.File("abs/x.exr") + "\""), std::string::npos);
+  EXPECT_TRUE(SaveNeedsMessage(result));
+  wxString text = "The set was saved.\nThese files are outside the set's folder and were kept as "
+                  "they are:";
+  for (const wxString& name : named) text += "\n" + name;
+  EXPECT_EQ(SaveFailureText(result), text);
+
+  // In the folder only the set file and the mesh named inside it; outside, nothing new.
+  std::vector<std::string> inSet;
+  for (const auto& entry : fs::directory_iterator(set)) inSet.push_back(entry.path().filename().string());
+  std::sort(inSet.begin(), inSet.end());
+  EXPECT_EQ(inSet, (std::vector<std::string>{"Lamp.ibl", "frame.obj"}));
   std::vector<std::string> found;
   for (const auto& entry : fs::recursive_directory_iterator(dir.path()))
     if (entry.is_regular_file()) found.push_back(fs::relative(entry.path(), dir.path()).string());
   std::sort(found.begin(), found.end());
-  EXPECT_EQ(found, (std::vector<std::string>{"foreign.jpg"}));
-  EXPECT_TRUE(fs::is_empty(set)) << "no temporary file may stay";
+  EXPECT_EQ(found, (std::vector<std::string>{"deep/set/Lamp.ibl", "deep/set/frame.obj",
+                                             "foreign.jpg"}));
   EXPECT_EQ(TempDir::Read(dir.File("foreign.jpg")), "foreign bytes");
+
+  // A name the icon and the mask share is named once.
+  sIBLClass shared;
+  shared.AddLight();
+  shared.name = "Lamp";
+  shared.iconFile = shared.lights[0]->maskFile = "../x.jpg";
+  const SaveResult once = SaveSetWithSideFiles(shared, W(set + "/Lamp.ibl"), W(set), sources);
+  EXPECT_TRUE(once.setFileWritten);
+  EXPECT_EQ(once.keptOutside, std::vector<wxString>{"../x.jpg"});
+  EXPECT_EQ(SaveFailureText(once),
+            "The set was saved.\nThis file is outside the set's folder and was kept as it is:\n"
+            "../x.jpg");
+
+  // With a failure as well, the kept names follow the failures in the warning.
+  const SaveResult failed = SaveSetWithSideFiles(doc, W(dir.File("none/Lamp.ibl")),
+                                                 W(dir.File("none")), sources);
+  EXPECT_FALSE(failed.setFileWritten);
+  const wxString failedText = SaveFailureText(failed);
+  EXPECT_NE(failedText.find("Nothing was saved; the files already there are unchanged.\n\n"
+                            "These files are outside the set's folder and were kept as they are:\n"
+                            "../x_thumb.jpg"),
+            wxString::npos)
+      << failedText;
 }
 
 // A set kept in a folder of few characters: its picture loaded from there is kept as

@@ -295,25 +295,41 @@ TEST_F(BrowseCanvasTest, QuickScanShowsNoProgressAndASlowOneCountsTheSets) {
   EXPECT_EQ(3u, list->m_thumbnails.size());
 }
 
-TEST_F(BrowseCanvasTest, CancelledScanKeepsTheSetsReadSoFar) {
+// Cancel at each update the scan shows, the last one (every set read) included: what was
+// read stays listed, whole, and the lists stay parallel.
+TEST_F(BrowseCanvasTest, CancelAtEveryProgressStepKeepsTheSetsReadSoFar) {
   TempDir root;
-  WriteSets(root, 4);
+  constexpr int kSets = 4;
+  WriteSets(root, kSets);
   list->m_rootFolder = W(root.str());
   list->m_progressDelayMs = 0;
-  ScriptedDialogs dialogs;
-  dialogs.cancelProgressAtUpdate = 0;
-  list->ScanFolder();
-  ASSERT_EQ(1u, dialogs.progressUpdates.size());
-  ASSERT_EQ(1u, list->m_sets.size());
-  // The lists stay parallel, and the kept set is whole: texts, folder and thumbnail.
-  ASSERT_EQ(1u, list->m_paths.size());
-  ASSERT_EQ(1u, list->m_folders.size());
-  ASSERT_EQ(1u, list->m_thumbnails.size());
-  const sIBLClass& set = *list->m_sets[0];
-  EXPECT_EQ(list->m_paths[0], set.path);
-  EXPECT_EQ(list->m_folders[0], set.browseFolder);
-  EXPECT_TRUE(set.name.StartsWith("Set "));
-  EXPECT_TRUE(list->m_thumbnails[0].IsOk());
+  bool cancelledAtTheEnd = false;
+  for (int step = 0;; ++step) {
+    SCOPED_TRACE("cancel at update " + std::to_string(step));
+    ScriptedDialogs dialogs;
+    dialogs.cancelProgressAtUpdate = step;
+    list->ScanFolder();
+    if (static_cast<int>(dialogs.progressUpdates.size()) <= step) {
+      // No update left to cancel at: the whole folder is listed.
+      EXPECT_EQ(static_cast<size_t>(kSets), list->m_sets.size());
+      break;
+    }
+    ASSERT_EQ(static_cast<size_t>(step + 1), dialogs.progressUpdates.size());
+    const int read = dialogs.progressUpdates.back().first;
+    cancelledAtTheEnd = cancelledAtTheEnd || read == kSets;
+    ASSERT_EQ(static_cast<size_t>(read), list->m_sets.size());
+    ASSERT_EQ(list->m_sets.size(), list->m_paths.size());
+    ASSERT_EQ(list->m_sets.size(), list->m_folders.size());
+    ASSERT_EQ(list->m_sets.size(), list->m_thumbnails.size());
+    for (size_t i = 0; i < list->m_sets.size(); ++i) {
+      const sIBLClass& set = *list->m_sets[i];
+      EXPECT_EQ(list->m_paths[i], set.path);
+      EXPECT_EQ(list->m_folders[i], set.browseFolder);
+      EXPECT_TRUE(set.name.StartsWith("Set "));
+      EXPECT_TRUE(list->m_thumbnails[i].IsOk());
+    }
+  }
+  EXPECT_TRUE(cancelledAtTheEnd);
 }
 
 TEST_F(BrowseCanvasTest, LongListHasAScrollBarAndPaintsItsLastRowsWhenScrolledThere) {

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "settings/Settings.h"
 #include "calibration/CheckerTables.h"
+#include "support/HostileImages.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -41,17 +43,45 @@ TEST_F(SpectrumHandlers, LoadSpectrumReplacesOnlyAfterASuccessfulRead) {
   EXPECT_TRUE(m_dialogs.files[0].defaultFile.empty());
   ExpectOldSpectrum("cancel");
 
-  const std::string failures[] = {
-      m_dir.File("missing.csv"),
-      m_dir.Write("short.csv", "nm;value\n380;1\n"),
-      m_dir.Write("headers.txt", "a\nb\nno samples here\n"),
-      m_dir.Write("broken.bmp", "not a picture"),
+  // A file that gives no spectrum is named in one message that says why; the spectrum
+  // the dialog had stays.
+  FIBITMAP* black = FreeImage_Allocate(40, 10, 24);
+  const std::string blackPicture = m_dir.File("black.bmp");
+  ASSERT_TRUE(FreeImage_Save(FIF_BMP, black, blackPicture.c_str(), 0));
+  FreeImage_Unload(black);
+  std::string cutPicture;
+  for (const hostile::Image& image : hostile::Table())
+    if (cutPicture.empty() && image.name.size() > 4 &&
+        image.name.compare(image.name.size() - 4, 4, ".bmp") == 0)
+      cutPicture = m_dir.Write(image.name, image.bytes);
+  ASSERT_FALSE(cutPicture.empty());
+  const struct {
+    std::string path;
+    const char* why;
+  } failures[] = {
+      {m_dir.File("missing.csv"), "could not be read (no such file or directory)."},
+      {m_dir.File(""), "could not be read (not a regular file)."},
+      {m_dir.Write("empty.csv", ""), "holds no spectrum"},
+      {m_dir.Write("short.csv", "nm;value\n380;1\n"), "holds no spectrum"},
+      {m_dir.Write("headers.txt", "a\nb\nno samples here\n"), "holds no spectrum"},
+      {m_dir.Write("zeros.csv", "nm;value\n\n400;0;\n500;0;\n"), "holds no spectrum"},
+      {m_dir.Write("export.txt", "Date 2020\nno sample\n"), "holds no spectrum"},
+      {blackPicture, "shows no spectrum"},
+      {m_dir.Write("broken.bmp", "not a picture"), "is no picture the program reads"},
+      {cutPicture, "is damaged or cut short"},
   };
-  for (const std::string& path : failures) {
-    m_dialogs.fileAnswers = {wxString::FromUTF8(path)};
+  for (const auto& failure : failures) {
+    SCOPED_TRACE(failure.path);
+    m_dialogs.messages.clear();
+    m_dialogs.fileAnswers = {wxString::FromUTF8(failure.path)};
     Press(d().m_loadSpectrumButton);
-    ExpectOldSpectrum(path.c_str());
+    ExpectOldSpectrum(failure.path.c_str());
+    ASSERT_EQ(m_dialogs.messages.size(), 1u);
+    const wxString& text = m_dialogs.messages[0].text;
+    EXPECT_NE(text.find(wxString::FromUTF8(failure.path)), wxString::npos) << text;
+    EXPECT_NE(text.find(failure.why), wxString::npos) << text;
   }
+  m_dialogs.messages.clear();
 
   m_dialogs.fileAnswers = {
       wxString::FromUTF8(m_dir.Write("lamp.csv", "nm;value\n\n600;0.5\n400;0.25\n500;1\n"))};
@@ -62,6 +92,7 @@ TEST_F(SpectrumHandlers, LoadSpectrumReplacesOnlyAfterASuccessfulRead) {
   EXPECT_EQ(work().spectrumValues[1], 1.0);
   EXPECT_NEAR(work().spectrumValues[2], std::pow(0.5, 1 / 2.2), 1e-12);
   EXPECT_EQ(g_fileDialogDir, wxString::FromUTF8(m_dir.str()));
+  EXPECT_TRUE(m_dialogs.messages.empty());
 }
 
 TEST_F(SpectrumHandlers, PseudoSpectrumNeedsASampledChartAndAResult) {

@@ -133,16 +133,29 @@ int ScriptedDialogs::ShowMessage(wxWindow*, const MessageRequest& request) {
   return messageAnswer;
 }
 
-bool ScriptedDialogs::ChooseFile(wxWindow*, const FileRequest& request, wxString& path) {
+bool ScriptedDialogs::ChooseFile(wxWindow* parent, const FileRequest& request, wxString& path) {
   files.push_back(request);
+  if (realChoosers) {
+    SetModalDialogs(nullptr);
+    const bool chosen = GetModalDialogs().ChooseFile(parent, request, path);
+    SetModalDialogs(this);
+    return chosen;
+  }
   if (fileAnswers.empty()) return false;
   path = fileAnswers.front();
   fileAnswers.pop_front();
   return !path.empty();
 }
 
-bool ScriptedDialogs::ChooseFolder(wxWindow*, const FolderRequest& request, wxString& folder) {
+bool ScriptedDialogs::ChooseFolder(wxWindow* parent, const FolderRequest& request,
+                                   wxString& folder) {
   folders.push_back(request);
+  if (realChoosers) {
+    SetModalDialogs(nullptr);
+    const bool chosen = GetModalDialogs().ChooseFolder(parent, request, folder);
+    SetModalDialogs(this);
+    return chosen;
+  }
   if (folderAnswers.empty()) return false;
   folder = folderAnswers.front();
   folderAnswers.pop_front();
@@ -376,6 +389,56 @@ gboolean AnswerMessageBoxIfUp(gpointer data) {
 void AnswerNextMessageBox(wxString* title, int timeoutMs) {
   auto* watch = new MessageBoxWatch{title, g_get_monotonic_time() + gint64(timeoutMs) * 1000};
   g_timeout_add(20, AnswerMessageBoxIfUp, watch);
+}
+
+namespace {
+struct ChooserWatch {
+  std::string path;
+  bool* answered;
+  gint64 until;
+  GtkWidget* chooser = nullptr;
+};
+
+// First the chooser is given the path; once it holds it (the folder loads in the
+// background) its OK is pressed.
+gboolean AnswerChooserIfUp(gpointer data) {
+  auto* watch = static_cast<ChooserWatch*>(data);
+  const bool late = g_get_monotonic_time() >= watch->until;
+  if (!watch->chooser) {
+    GList* windows = gtk_window_list_toplevels();
+    for (GList* w = windows; w; w = w->next)
+      if (GTK_IS_FILE_CHOOSER_DIALOG(w->data) && gtk_widget_get_mapped(GTK_WIDGET(w->data)))
+        watch->chooser = GTK_WIDGET(w->data);
+    g_list_free(windows);
+    if (watch->chooser) {
+      GtkFileChooser* chooser = GTK_FILE_CHOOSER(watch->chooser);
+      if (gtk_file_chooser_get_action(chooser) == GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER) {
+        gchar* parent = g_path_get_dirname(watch->path.c_str());
+        gtk_file_chooser_set_current_folder(chooser, parent);
+        g_free(parent);
+      }
+      gtk_file_chooser_select_filename(chooser, watch->path.c_str());
+    }
+  }
+  if (watch->chooser) {
+    gchar* held = gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(watch->chooser));
+    const bool holds = held && watch->path == held;
+    g_free(held);
+    if (!holds && !late) return G_SOURCE_CONTINUE;
+    *watch->answered = holds;
+    gtk_dialog_response(GTK_DIALOG(watch->chooser), holds ? GTK_RESPONSE_ACCEPT : GTK_RESPONSE_CANCEL);
+  } else if (!late) {
+    return G_SOURCE_CONTINUE;
+  }
+  delete watch;
+  return G_SOURCE_REMOVE;
+}
+}  // namespace
+
+void AnswerNextChooser(const std::string& pathBytes, bool* answered, int timeoutMs) {
+  *answered = false;
+  auto* watch = new ChooserWatch{pathBytes, answered, g_get_monotonic_time() + gint64(timeoutMs) * 1000};
+  g_timeout_add(20, AnswerChooserIfUp, watch);
 }
 
 }  // namespace guitest

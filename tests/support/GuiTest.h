@@ -4,6 +4,7 @@
 #include <deque>
 #include <functional>
 #include <ostream>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -107,6 +108,9 @@ class ScriptedDialogs : public ModalDialogs {
   std::deque<wxString> fileAnswers;
   std::deque<wxString> folderAnswers;
   std::deque<wxColour> colourAnswers;
+  /// File and folder requests go to the program's real choosers (still recorded), for
+  /// tests that answer them as a user would (AnswerNextChooser).
+  bool realChoosers = false;
   /// Runs one of the program's own dialogs instead of ShowModal; its result is returned.
   /// Without one, the dialog is answered wxID_CANCEL at once.
   std::function<int(wxDialog&)> onModal;
@@ -129,6 +133,11 @@ class ScriptedDialogs : public ModalDialogs {
 /// in *title and answers it OK. Polls the toplevels from the message box's own loop and
 /// stops looking after timeoutMs.
 void AnswerNextMessageBox(wxString* title, int timeoutMs = 10000);
+
+/// For tests of the real file and folder choosers: once one is up, chooses the file or
+/// folder known to the file system by pathBytes and presses its OK button. Stops looking
+/// after timeoutMs; *answered says whether it found a chooser.
+void AnswerNextChooser(const std::string& pathBytes, bool* answered, int timeoutMs = 10000);
 
 /// Renders what a window's Draw(wxDC&) paints into an image of the given size.
 template <class W>

@@ -1,7 +1,12 @@
 #include "support/GuiTest.h"
 
+#include <filesystem>
+#include <string>
+
 #include <wx/dialog.h>
 
+#include "model/FileNameBytes.h"
+#include "support/TempDir.h"
 #include "widgets/ModalDialogs.h"
 
 namespace {
@@ -58,6 +63,36 @@ TEST(ModalDialogs, RealMessageBoxesHaveTheirCaptionAsTitle) {
       EXPECT_EQ(title, caption);
     }
   }
+}
+
+// The real choosers hand back a name that is not UTF-8 as its bytes, not as an empty path.
+TEST(ModalDialogs, RealChoosersGiveANameThatIsNotUtf8AsItsBytes) {
+  TempDir dir;
+  const std::string folder = dir.File("bad\xFF");
+  std::filesystem::create_directory(folder);
+  const std::string file = dir.Write("bad\xFF/set\xE9.ibl", "[Header]\n");
+  TestFrame frame;
+  ModalDialogs& real = GetModalDialogs();
+
+  bool answered = false;
+  AnswerNextChooser(file, &answered);
+  FileRequest request;
+  request.title = "Load sIBL";
+  request.defaultDir = wxString::FromUTF8(dir.str());
+  request.style = wxFD_OPEN;
+  wxString path;
+  ASSERT_TRUE(real.ChooseFile(frame.get(), request, path));
+  EXPECT_TRUE(answered);
+  EXPECT_EQ(std::string(FileNameBytes(path).data()), file);
+
+  AnswerNextChooser(folder, &answered);
+  FolderRequest folderRequest;
+  folderRequest.title = "Select a directory";
+  folderRequest.defaultPath = wxString::FromUTF8(dir.str());
+  wxString chosen;
+  ASSERT_TRUE(real.ChooseFolder(frame.get(), folderRequest, chosen));
+  EXPECT_TRUE(answered);
+  EXPECT_EQ(std::string(FileNameBytes(chosen).data()), folder);
 }
 
 TEST(ModalDialogs, InstalledOnlyWhileInScope) {

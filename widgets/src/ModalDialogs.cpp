@@ -7,6 +7,7 @@
 #include <wx/filedlg.h>
 #include <wx/msgdlg.h>
 #include <wx/progdlg.h>
+#include <wx/strconv.h>
 
 #include <gtk/gtk.h>
 
@@ -46,6 +47,19 @@ class CaptionAsTitle {
   gulong m_hook = 0;
 };
 
+// The path a native chooser ended with, by the bytes GTK gives. The framework decodes
+// them as UTF-8 and makes an empty path of a name that is not; the file-name conversion
+// keeps such bytes, as it does for a name read from a folder listing.
+wxString ChosenPath(wxWindow& dialog) {
+  GtkWidget* widget = dialog.GetHandle();
+  if (!widget || !GTK_IS_FILE_CHOOSER(widget)) return wxString();
+  gchar* bytes = gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(widget));
+  if (!bytes) return wxString();
+  const wxString path(bytes, *wxConvFileName);
+  g_free(bytes);
+  return path;
+}
+
 class RealProgress : public ProgressDialog {
  public:
   RealProgress(wxWindow* parent, const ProgressRequest& r)
@@ -71,15 +85,15 @@ class RealDialogs : public ModalDialogs {
                      wxDefaultPosition, wxDefaultSize,
                      r.windowName.empty() ? wxString(wxFileDialogNameStr) : r.windowName);
     if (dlg.ShowModal() != wxID_OK) return false;
-    path = dlg.GetPath();
-    return true;
+    path = ChosenPath(dlg);
+    return !path.empty();
   }
 
   bool ChooseFolder(wxWindow* parent, const FolderRequest& r, wxString& folder) override {
     wxDirDialog dlg(parent, r.title, r.defaultPath, r.style == 0 ? long(wxDD_DEFAULT_STYLE) : r.style);
     if (dlg.ShowModal() != wxID_OK) return false;
-    folder = dlg.GetPath();
-    return true;
+    folder = ChosenPath(dlg);
+    return !folder.empty();
   }
 
   bool ChooseColour(wxWindow* parent, const ColourRequest& r, wxColour& colour) override {

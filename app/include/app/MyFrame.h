@@ -67,13 +67,13 @@ class MyFrame : public wxFrame {
   void UpdateIconButton();
   /// Loads path into the 3D view as the fixture's image (kind 0, texture slot 1), its
   /// mask (kind 1, slot 0, inverted) or the set's icon (kind 3, then the icon preview).
-  /// False, nothing changed, when the file does not load.
-  bool LoadFixtureImage(const wxString& path, int kind);
+  /// False, nothing changed, when the file does not load; reason as LoadFixtureBitmap has it.
+  bool LoadFixtureImage(const wxString& path, int kind, wxString* reason = nullptr);
   /// Renders the 128 x 128 icon from the view's image; nothing without an image.
   void RenderIcon();
-  /// The pickers' second halves: store the chosen file's name and folder, show the
-  /// name, load the file (the preview is only named). An image, mask or icon that
-  /// does not load is reported; its name stays stored.
+  /// The pickers' second halves: load the file, then store the chosen file's name and
+  /// folder and show the name (the preview is only named). An image, mask or icon that
+  /// does not load is reported in one message and changes nothing.
   void ApplyImageFile(const wxString& path);
   void ApplyMaskFile(const wxString& path);
   void ApplyIconFile(const wxString& path);

@@ -20,7 +20,8 @@ enum class SideFileAction {
   kWrite,  ///< write the in-memory data to the destination
   kCopy,   ///< copy the source file over the destination
   kKeep,   ///< source and destination are the same file: nothing to do
-  kRefuse, ///< the name leads out of the set's folder: nothing is written, it is reported
+  kRefuse, ///< the name leads out of the set's folder: nothing is written there; the set
+           ///< file keeps the name as it stands, and the save names it as kept
 };
 
 struct SideFileStep {
@@ -36,9 +37,6 @@ bool IsPresentName(const wxString& name);
 /// Whether folder + separator + name stays in folder: the name holds no "/" or backslash
 /// and is not "." or "..".
 bool StaysInFolder(const wxString& name);
-
-/// How a refused step is listed in the save's warning.
-extern const wxString kOutsideSetFolder;
 
 /// folder + g_pathSeparator + name.
 wxString JoinSidePath(const wxString& folder, const wxString& name);

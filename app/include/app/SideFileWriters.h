@@ -55,8 +55,8 @@ struct SaveFailure {
 };
 
 /// Stages the steps in order into staged and goes on after a failure, so that every
-/// failure is known. Data that is not held is not written and creates no file. Returns
-/// the failures, in order.
+/// failure is known. Data that is not held is not written and creates no file, nor does
+/// a step whose name leads out of the folder. Returns the failures, in order.
 std::vector<SaveFailure> StageSideFilePlan(const std::vector<SideFileStep>& steps,
                                            const SideFileSources& sources, StagedFiles& staged);
 
@@ -65,6 +65,9 @@ struct SaveResult {
   /// Copies whose source file no longer exists: nothing can bring it back, so they are
   /// left out and named, and the rest of the set is saved without them.
   std::vector<SaveFailure> missingSources;
+  /// Names that lead out of the set's folder, as the set holds them: nothing is written
+  /// there, and the set file keeps each name as it stands.
+  std::vector<wxString> keptOutside;
   bool unchanged = true;              ///< nothing at all was renamed into place
   bool setFileWritten = false;        ///< the new set file is in place
   /// Files renamed into place; when a later rename failed, the side files now new beside
@@ -79,11 +82,12 @@ struct SaveResult {
 SaveResult SaveSetWithSideFiles(sIBLClass& set, const wxString& path, const wxString& folder,
                                 const SideFileSources& sources);
 
-/// True when the save has something to tell: a failure or a source that is missing.
+/// True when the save has something to tell: a failure, a source that is missing or a
+/// name kept outside the folder.
 bool SaveNeedsMessage(const SaveResult& result);
 
 /// The message that names the files a save could not write, each with its reason, and
-/// says whether the files already there are unchanged or which were already replaced;
-/// and its caption.
+/// says whether the files already there are unchanged or which were already replaced,
+/// then the names outside the folder that were kept as they are; and its caption.
 wxString SaveFailureText(const SaveResult& result);
 extern const wxString kSaveFailureCaption;

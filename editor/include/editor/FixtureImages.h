@@ -21,9 +21,12 @@ bool CanConvertToRGBF(FIBITMAP* bitmap);
 
 /// Loads path through the loader idiom for a kind: the bitmap itself for image and
 /// mask (null when it cannot become float RGB), a standard-type thumbnail of at most
-/// 128 pixels for the icon. Null for a file that does not load and for other kinds; a
-/// file the loader refuses (too large, damaged) is named in a message.
-FreeImagePtr LoadFixtureBitmap(const wxString& path, int kind);
+/// 128 pixels for the icon. Null for a file that does not load and for other kinds.
+/// Without reason, a file the loader refuses (too large, damaged) is named in a message;
+/// with it, nothing is shown and a file that loads nothing gets there the one message
+/// for the user, naming the file and why (refused, not opened, no image, no pixels the
+/// program shows).
+FreeImagePtr LoadFixtureBitmap(const wxString& path, int kind, wxString* reason = nullptr);
 
 /// FreeImage's 128-pixel thumbnail, always 8 bits per channel (HDR tone-mapped, like
 /// FreeImage does for large images). Null when the type has none.

@@ -12,5 +12,7 @@ bool AskForFixtureFile(wxWindow* parent, const wxString& title, wxString& path);
 /// The chosen file's name without its folder, and its folder.
 void SplitChosenPath(const wxString& path, wxString& name, wxString& folder);
 
-/// Tells the user a chosen image file could not be read.
-void ReportUnreadableImage(wxWindow* parent, const wxString& path);
+/// Tells the user, in one message, that a chosen image file loads nothing: reason as
+/// LoadFixtureBitmap gives it (it names the file), or, without one, that path could not
+/// be read.
+void ReportUnreadableImage(wxWindow* parent, const wxString& path, const wxString& reason);

@@ -55,9 +55,10 @@ class ModalDialogs {
   virtual ~ModalDialogs() = default;
   /// Returns what wxMessageBox returns (wxOK, wxYES, wxNO, wxCANCEL).
   virtual int ShowMessage(wxWindow* parent, const MessageRequest& request) = 0;
-  /// True and the chosen full path on OK; false on Cancel.
+  /// True and the chosen full path on OK; false on Cancel. A name that is not UTF-8 comes
+  /// back as the file-name conversion holds it, so FileNameBytes gives its bytes.
   virtual bool ChooseFile(wxWindow* parent, const FileRequest& request, wxString& path) = 0;
-  /// True and the chosen folder on OK; false on Cancel.
+  /// True and the chosen folder on OK (held as ChooseFile holds a path); false on Cancel.
   virtual bool ChooseFolder(wxWindow* parent, const FolderRequest& request, wxString& folder) = 0;
   /// True and the chosen colour on OK; false on Cancel.
   virtual bool ChooseColour(wxWindow* parent, const ColourRequest& request, wxColour& colour) = 0;
