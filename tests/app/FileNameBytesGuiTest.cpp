@@ -164,6 +164,9 @@ TEST_F(FileNameFields, ShowTheLatin1ReadingAndSaveTheBytes) {
   EXPECT_EQ(m_frame->m_iconFileText->GetValue().utf8_string(), "\xC3\xA9t\xC3\xA9_thumb.jpg");
   EXPECT_EQ(m_frame->m_editorPage->m_maskFileText->GetValue().utf8_string(), "m\xC3\xBF.jpg");
   EXPECT_EQ(Bytes(g_currentSet.iconFile), iconBytes);
+  m_frame->Show();
+  ASSERT_TRUE(guitest::WaitUntil([&] { return m_frame->IsShownOnScreen(); }));
+  guitest::KeepScreenshot(guitest::GrabWindow(m_frame), "file-name-fields.png");
 
   TempDir target;
   const wxString folder = wxString::FromUTF8(target.str());
