@@ -17,6 +17,7 @@
 #include "settings/Settings.h"
 #include "channels/MyMeasureCanvas.h"
 #include "model/CurrentSet.h"
+#include "model/FileNameBytes.h"
 #include "model/NewDocument.h"
 #include "widgets/AccessibleRoles.h"
 #include "widgets/ApplyButton.h"
@@ -309,8 +310,8 @@ void MyFrame::RefreshFromDocument() {
   m_commentText->SetValue(g_currentSet.comment);
   m_linkText->SetValue(g_currentSet.link);
   m_editorPage->FillFromLight();
-  m_iconFileText->SetValue(g_currentSet.iconFile);
-  m_previewFileText->SetValue(g_currentSet.previewFile);
+  m_iconFileText->SetValue(FileNameText(g_currentSet.iconFile));
+  m_previewFileText->SetValue(FileNameText(g_currentSet.previewFile));
   m_measurePage->RefreshHeader(CurrentLight());
   m_glView->Refresh();
 }

@@ -8,6 +8,7 @@
 #include "editor/FixturePickers.h"
 #include "editor/MyBWCanvas.h"
 #include "model/CurrentSet.h"
+#include "model/FileNameBytes.h"
 #include "model/GeneratedFileNames.h"
 #include "widgets/SkinImages.h"
 
@@ -56,7 +57,7 @@ void MyFrame::ApplyImageFile(const wxString& path) {
   if (!LoadFixtureImage(path, kKindImage, &reason)) return ReportUnreadableImage(this, path, reason);
   sIBLLamp& light = CurrentLight();
   SplitChosenPath(path, light.imageFile, light.imageSourceFolder);
-  m_editorPage->m_imageFileText->SetValue(light.imageFile);
+  m_editorPage->m_imageFileText->SetValue(FileNameText(light.imageFile));
 }
 
 void MyFrame::ApplyMaskFile(const wxString& path) {
@@ -64,20 +65,20 @@ void MyFrame::ApplyMaskFile(const wxString& path) {
   if (!LoadFixtureImage(path, kKindMask, &reason)) return ReportUnreadableImage(this, path, reason);
   sIBLLamp& light = CurrentLight();
   SplitChosenPath(path, light.maskFile, light.maskSourceFolder);
-  m_editorPage->m_maskFileText->SetValue(light.maskFile);
+  m_editorPage->m_maskFileText->SetValue(FileNameText(light.maskFile));
 }
 
 void MyFrame::ApplyIconFile(const wxString& path) {
   wxString reason;
   if (!LoadFixtureImage(path, kKindIcon, &reason)) return ReportUnreadableImage(this, path, reason);
   SplitChosenPath(path, g_currentSet.iconFile, g_currentSet.iconSourceFolder);
-  m_iconFileText->SetValue(g_currentSet.iconFile);
+  m_iconFileText->SetValue(FileNameText(g_currentSet.iconFile));
 }
 
 void MyFrame::ApplyPreviewFile(const wxString& path) {
   // Only named: Save As copies the file from its folder.
   SplitChosenPath(path, g_currentSet.previewFile, g_currentSet.previewSourceFolder);
-  m_previewFileText->SetValue(g_currentSet.previewFile);
+  m_previewFileText->SetValue(FileNameText(g_currentSet.previewFile));
 }
 
 void MyFrame::OnLoadImageFile(wxCommandEvent&) {

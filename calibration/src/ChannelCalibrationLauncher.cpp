@@ -11,7 +11,7 @@
 #include "channels/MYSpectrumDisplay.h"
 #include "channels/MyChannelDisplay.h"
 #include "channels/MyMeasureCanvas.h"
-#include "model/HsvConversion.h"
+#include "model/ChannelColour.h"
 #include "model/CurrentSet.h"
 #include "model/Number.h"
 #include "model/sIBLLamp.h"
@@ -52,17 +52,13 @@ void FillDialog(MyCalibDialog& dialog, int index, const sIBLLamp& light,
   dialog.m_dmxCorrection = channel.dmxCorrection;
   dialog.m_channelTypePopup->SetSelection(channel.type);
 
-  float red = 0, green = 0, blue = 0;
-  HsvToRgb(static_cast<float>(channel.hue), static_cast<float>(channel.saturation), 1.0f, red,
-           green, blue);
-  dialog.m_channelColor[0] = red;
-  dialog.m_channelColor[1] = green;
-  dialog.m_channelColor[2] = blue;
-  dialog.m_colorButton->m_red = red;
-  dialog.m_colorButton->m_green = green;
-  dialog.m_colorButton->m_blue = blue;
-  dialog.m_colorButton->Refresh();
   const double colourValue = CalibrationColourValue(channel);
+  double* const colour = dialog.m_channelColor;
+  ChannelColour(channel.type, colourValue, channel.saturation, colour[0], colour[1], colour[2]);
+  dialog.m_colorButton->m_red = colour[0];
+  dialog.m_colorButton->m_green = colour[1];
+  dialog.m_colorButton->m_blue = colour[2];
+  dialog.m_colorButton->Refresh();
   dialog.m_colorValueText->SetValue(FormatFixedWx(colourValue));
 
   // A black grey patch tells the dialog that no chart has been sampled yet.

@@ -124,10 +124,10 @@ MyCalibDialog::MyCalibDialog(wxWindow* parent, wxWindowID id, const wxString& ti
   // Intensity by lux meter.
   AddCaption(kMeterCaptionId, "Intensity by Luxmeter", wxPoint(10, 670));
   m_meterIntensityLabel = AddCaption(wxID_ANY, "0.0", wxPoint(10, 687), 16);
-  for (wxStaticText* caption : {AddCaption(wxID_ANY, "Lux", wxPoint(120, 687)),
-                                AddCaption(wxID_ANY, "Meter Distance", wxPoint(120, 704)),
-                                AddCaption(wxID_ANY, "Light Size", wxPoint(120, 721))})
-    FitCaptionWidth(caption, 88);
+  // One column with the patch captions below, so one size for all six.
+  std::vector<wxStaticText*> column = {AddCaption(wxID_ANY, "Lux", wxPoint(120, 687)),
+                                       AddCaption(wxID_ANY, "Meter Distance", wxPoint(120, 704)),
+                                       AddCaption(wxID_ANY, "Light Size", wxPoint(120, 721))};
   m_luxText = AddBox(kLuxId, "1.0", wxPoint(210, 687), wxSize(90, 15));
   m_meterDistanceText = AddBox(kMeterDistanceId, "1.0", wxPoint(210, 704), wxSize(90, 15));
   m_lightWidthText = AddBox(kLightWidthId, "1.0", wxPoint(210, 721), wxSize(40, 15));
@@ -149,7 +149,8 @@ MyCalibDialog::MyCalibDialog(wxWindow* parent, wxWindowID id, const wxString& ti
        {AddCaption(kCheckerDistanceCaptionId, "Checker Distance", wxPoint(120, 757)),
         AddCaption(kCameraDistanceCaptionId, "Camera Distance", wxPoint(120, 774)),
         AddCaption(kCheckerSizeCaptionId, "Checker Size", wxPoint(120, 791))})
-    FitCaptionWidth(caption, 88);
+    column.push_back(caption);
+  FitCaptionsWidth(column, 88);
   m_checkerDistanceText = AddBox(wxID_ANY, "1.0", wxPoint(210, 757), wxSize(90, 15));
   m_cameraDistanceText = AddBox(wxID_ANY, "1.0", wxPoint(210, 774), wxSize(90, 15));
   m_checkerSizeText = AddBox(wxID_ANY, "1.0", wxPoint(210, 791), wxSize(90, 15));
@@ -220,13 +221,17 @@ wxStaticText* MyCalibDialog::AddCaption(wxWindowID id, const wxString& text, wxP
   return caption;
 }
 
-void MyCalibDialog::FitCaptionWidth(wxStaticText* caption, int width) {
+void MyCalibDialog::FitCaptionsWidth(const std::vector<wxStaticText*>& captions, int width) {
   // The boxes beside these captions start 90 pixels to the right; a theme font wider
   // than the layout expects would run the text under them.
-  const wxFont font = FitFontToRoom(*caption, caption->GetFont(), {caption->GetLabel()},
-                                    wxSize(width, 0));
-  if (font != caption->GetFont()) caption->SetFont(font);
-  FitLabelToText(caption);
+  std::vector<wxString> texts;
+  for (const wxStaticText* caption : captions) texts.push_back(caption->GetLabel());
+  const wxFont font =
+      FitFontToRoom(*captions.front(), captions.front()->GetFont(), texts, wxSize(width, 0));
+  for (wxStaticText* caption : captions) {
+    if (font != caption->GetFont()) caption->SetFont(font);
+    FitLabelToText(caption);
+  }
 }
 
 wxTextCtrl* MyCalibDialog::AddBox(wxWindowID id, const wxString& text, wxPoint pos, wxSize size) {

@@ -5,8 +5,7 @@
 
 #include "calibration/CalibrationFormulas.h"
 #include "calibration/MyCalibview.h"
-#include "model/HsvConversion.h"
-#include "model/KelvinToRgb.h"
+#include "model/ChannelColour.h"
 #include "model/Number.h"
 #include "widgets/MyColorButton.h"
 #include "widgets/MyPopup.h"
@@ -45,14 +44,12 @@ void MyCalibDialog::UpdateOutputValues() {
   if (m_realSaturationSlider) m_saturation = m_realSaturationSlider->m_value;
   ReadBox(m_realIntensityText, m_realIntensity);
   if (m_dmxOffsetSlider) m_dmxCorrection = m_dmxOffsetSlider->m_value;
-  if (m_channelType == kChannelKelvin) {
-    KelvinToRgb(m_colorValue, m_channelColor[0], m_channelColor[1], m_channelColor[2]);
-    ShowColour(m_colorButton, m_channelColor[0], m_channelColor[1], m_channelColor[2]);
-  } else {
-    float r = 0, g = 0, b = 0;
-    HsvToRgb(static_cast<float>(m_colorValue), static_cast<float>(m_saturation), 1.0f, r, g, b);
-    ShowColour(m_colorButton, r, g, b);
-  }
+  double colour[3] = {0, 0, 0};
+  ChannelColour(m_channelType, m_colorValue, m_saturation, colour[0], colour[1], colour[2]);
+  // Only a temperature is the channel's colour itself; a hue's colour is shown alone, and
+  // the channel keeps the colour its source gave.
+  if (m_channelType == kChannelKelvin) std::copy(colour, colour + 3, m_channelColor);
+  ShowColour(m_colorButton, colour[0], colour[1], colour[2]);
 }
 
 void MyCalibDialog::OnOutputChanged(wxCommandEvent&) { UpdateOutputValues(); }

@@ -5,12 +5,13 @@
 
 #include "settings/Settings.h"
 #include "channels/ChannelBlockTexts.h"
-#include "channels/ChannelSwatchColour.h"
 #include "channels/MYSpectrumDisplay.h"
 #include "channels/MeasurePageLayout.h"
 #include "channels/MyChannelDisplay.h"
+#include "model/ChannelColour.h"
 #include "model/ChannelSliderValue.h"
 #include "model/CurrentSet.h"
+#include "model/DmxChannelNumber.h"
 #include "model/Number.h"
 #include "widgets/AccessibleRoles.h"
 #include "widgets/ApplyButton.h"
@@ -388,10 +389,10 @@ void MyMeasureCanvas::OnChannelValue(wxCommandEvent& event) {
 void MyMeasureCanvas::OnDmxChannelText(wxCommandEvent& event) {
   const int index = RowOfSender(event);
   if (IsRowAndChannel(index)) {
-    double number = 0;
-    // Text without a leading number stores nothing.
-    if (ParseLeadingNumber(m_rows[index]->m_dmxChannelText->GetValue(), number))
-      CurrentLight().channels[index]->dmxChannel = SaturateToInt(number);
+    sIBLLamp& light = CurrentLight();
+    if (const auto channel =
+            TypedDmxChannel(m_rows[index]->m_dmxChannelText->GetValue(), light.dmxBase))
+      light.channels[index]->dmxChannel = *channel;
   }
   Refresh();
 }

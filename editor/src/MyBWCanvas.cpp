@@ -10,6 +10,7 @@
 #include "editor/FixturePickers.h"
 #include "editor/ObjReader.h"
 #include "model/CurrentSet.h"
+#include "model/FileNameBytes.h"
 #include "model/GeneratedFileNames.h"
 #include "model/Number.h"
 #include "widgets/AccessibleRoles.h"
@@ -244,8 +245,8 @@ MyColorButton* MyBWCanvas::AddSwatch(wxWindowID id, int x, int y) {
 void MyBWCanvas::FillFromLight() {
   sIBLLamp& l = CurrentLight();
   m_nameText->SetValue(l.name);
-  m_imageFileText->SetValue(l.imageFile);
-  m_maskFileText->SetValue(l.maskFile);
+  m_imageFileText->SetValue(FileNameText(l.imageFile));
+  m_maskFileText->SetValue(FileNameText(l.maskFile));
   m_widthSlider->SetValue(l.width);
   m_heightSlider->SetValue(l.height);
   m_areaWidthSlider->SetValue(l.areaWidth);
@@ -253,8 +254,8 @@ void MyBWCanvas::FillFromLight() {
   m_multiplyText->SetValue(FitNumberText(*m_multiplyText, l.multi));
   FillColourField(m_colorText, l.color, 6, m_colorSwatch);
   ColourIntoSwatch(l.color, m_colorSwatch);
-  m_frameFileText->SetValue(l.frameFile);
-  m_objectFileText->SetValue(l.objectFile);
+  m_frameFileText->SetValue(FileNameText(l.frameFile));
+  m_objectFileText->SetValue(FileNameText(l.objectFile));
   FillColourField(m_frameColorText, l.frameColor, 6, m_frameColorSwatch);
   ColourIntoSwatch(l.frameColor, m_frameColorSwatch);
   m_scaleSlider->SetValue(l.scale);
@@ -491,7 +492,7 @@ bool MyBWCanvas::AskForMeshFile(wxString& path) {
 void MyBWCanvas::ApplyObjectFile(const wxString& path, MeshArray& mesh) {
   sIBLLamp& l = CurrentLight();
   SplitChosenPath(path, l.objectFile, l.objectSourceFolder);
-  m_objectFileText->SetValue(l.objectFile);
+  m_objectFileText->SetValue(FileNameText(l.objectFile));
   mesh.Clear();
   ::ReadObjFile(path, mesh);
 }
@@ -499,7 +500,7 @@ void MyBWCanvas::ApplyObjectFile(const wxString& path, MeshArray& mesh) {
 void MyBWCanvas::ApplyFrameFile(const wxString& path, MeshArray& mesh) {
   sIBLLamp& l = CurrentLight();
   SplitChosenPath(path, l.frameFile, l.frameSourceFolder);
-  m_frameFileText->SetValue(l.frameFile);
+  m_frameFileText->SetValue(FileNameText(l.frameFile));
   mesh.Clear();
   ::ReadObjFile(path, mesh);
 }

@@ -144,6 +144,13 @@ const char* FindLineEnd(const char* p, const char* end) {
 
 }  // namespace
 
+std::string DecodeLineBytes(std::string_view bytes) {
+  if (IsValidUtf8(bytes.data(), bytes.size())) return std::string(bytes);
+  std::string out;
+  AppendLatin1(out, bytes.data(), bytes.size());
+  return out;
+}
+
 bool TextLines::Open(const wxString& path) {
   m_error.clear();
   m_tooLarge = false;

@@ -25,6 +25,7 @@
 #include "browser/BrowseTestFiles.h"
 #include "whitepoint/Mywpdlg.h"
 #include "widgets/MyAboutDialog.h"
+#include "widgets/MyPopup.h"
 #include "widgets/MyXIcns.h"
 #include "widgets/ProgramLabel.h"
 
@@ -77,6 +78,21 @@ void ExpectLabelClear(wxWindow* label) {
     gtk_label_get_layout_offsets(native, &x, &y);
     top += y - allocation.y;
     height = logical.height;
+  }
+  // A native label paints its background over all the room GTK gives it, text or not,
+  // and so over the start of a control made before it.
+  if (GTK_IS_LABEL(label->GetHandle())) {
+    GtkAllocation allocation{};
+    gtk_widget_get_allocation(label->GetHandle(), &allocation);
+    const wxRect painted(label->GetPosition(), wxSize(allocation.width, allocation.height));
+    for (wxWindow* other : parent->GetChildren()) {
+      if (other == label) break;
+      if (!other->IsShown() || other->IsTopLevel() || IsLabel(other)) continue;
+      EXPECT_FALSE(painted.Intersects(other->GetRect()))
+          << What(label) << " paints " << painted.x << "," << painted.y << " " << painted.width
+          << "x" << painted.height << " over " << What(other) << " at " << other->GetRect().x
+          << "," << other->GetRect().y;
+    }
   }
   // Two pixels on either side kept clear: text up against a field reads as part of it.
   const wxRect drawn(span.first - 2, top, span.second - span.first + 4, height);
@@ -207,6 +223,37 @@ TEST_F(TextFits, Dialogs) {
     dialog->Hide();
     PumpEvents();
   }
+}
+
+// The calibration dialog's captions beside their boxes make one column.
+TEST_F(TextFits, CalibrationColumnKeepsOneSize) {
+  TestFrame parent;
+  std::unique_ptr<MyCalibDialog> dialog(new MyCalibDialog(parent.get(), wxID_ANY,
+                                                          "Calibrate Channel", wxDefaultPosition,
+                                                          wxSize(1200, 880), kStyle, "Calin"));
+  std::vector<wxWindow*> column;
+  for (const char* text : {"Lux", "Meter Distance", "Light Size", "Checker Distance",
+                           "Camera Distance", "Checker Size"}) {
+    for (wxWindow* child : dialog->GetChildren())
+      if (IsLabel(child) && child->GetLabel() == text) column.push_back(child);
+  }
+  ASSERT_EQ(column.size(), 6u);
+  ExpectOneSize("calibration captions", column);
+}
+
+// The browser as a user has it: a folder chosen and a search typed.
+TEST_F(TextFits, BrowserWithAFolderAndASearch) {
+  g_sIBLDirs.Add("/sets/studio");
+  TestFrame parent;
+  std::unique_ptr<MyBrowseDialog> dialog(new MyBrowseDialog(
+      parent.get(), wxID_ANY, "Browse Light", wxDefaultPosition, wxSize(900, 780), kStyle,
+      "Browse"));
+  dialog->ShowFolders(g_sIBLDirs);
+  dialog->m_folderPopup->SetSelection(0);
+  dialog->m_searchBox->SetValue("studio");
+  ShowAndCheck(*dialog, "browser-filled");
+  dialog->Hide();
+  PumpEvents();
 }
 
 // Both viewers as the browser opens them, with the numbers a set may give their sliders.

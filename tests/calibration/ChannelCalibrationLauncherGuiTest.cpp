@@ -11,6 +11,7 @@
 #include "channels/MeasurePageFixture.h"
 #include "channels/MyChannelDisplay.h"
 #include "model/HsvConversion.h"
+#include "model/KelvinToRgb.h"
 #include "model/Number.h"
 #include "model/sIBLLamp.h"
 #include "widgets/ApplyButton.h"
@@ -147,6 +148,30 @@ TEST_F(LauncherTest, FillsTheDialogFromTheChannel) {
   });
   EXPECT_TRUE(checked);
   EXPECT_EQ(m_dialogs.modalDialogs, (std::vector<wxString>{"Calibrate Channel"}));
+}
+
+// The colour button opens in the channel's own colour: a Kelvin channel's temperature
+// (whose hue field holds kelvins, no hue), the hue and saturation of the others.
+TEST_F(LauncherTest, OpensInTheColourOfTheChannelsType) {
+  Light().channels[0]->saturation = 0.25;
+  Light().channels[2]->hue = 2.0 / 3;
+  struct Case {
+    int index;
+    double red, green, blue;
+  } cases[] = {{0, 0, 0, 0}, {1, 1, 0, 0}, {2, 0.5, 0.5, 1}};
+  KelvinToRgb(3200, cases[0].red, cases[0].green, cases[0].blue);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.index);
+    Calibrate(c.index, [&](MyCalibDialog& d) {
+      EXPECT_NEAR(d.m_colorButton->m_red, c.red, 1e-6);
+      EXPECT_NEAR(d.m_colorButton->m_green, c.green, 1e-6);
+      EXPECT_NEAR(d.m_colorButton->m_blue, c.blue, 1e-6);
+      EXPECT_NEAR(d.m_channelColor[0], c.red, 1e-6);
+      EXPECT_NEAR(d.m_channelColor[1], c.green, 1e-6);
+      EXPECT_NEAR(d.m_channelColor[2], c.blue, 1e-6);
+      PressCancel(d);
+    });
+  }
 }
 
 // Whatever happened in the dialog, Cancel and the close box change nothing.

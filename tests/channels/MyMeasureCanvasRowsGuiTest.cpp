@@ -14,6 +14,7 @@
 #include "channels/MeasurePageLayout.h"
 #include "channels/MyChannelDisplay.h"
 #include "support/TempDir.h"
+#include "support/TypedDmxChannels.h"
 #include "widgets/ApplyButton.h"
 #include "widgets/MyColorButton.h"
 #include "widgets/MyPopup.h"
@@ -379,6 +380,17 @@ TEST_F(RowsTest, DmxFieldStoresTheLeadingWholeNumber) {
   for (const Case& c : cases) {
     Row(1).m_dmxChannelText->SetValue(c.text);
     EXPECT_EQ(Channel(1).dmxChannel, c.stored) << c.text;
+  }
+  EXPECT_EQ(Channel(0).dmxChannel, 1);
+}
+
+TEST_F(RowsTest, DmxFieldKeepsTheChannelOnTheFrame) {
+  Build({{"a", 1, 0, 0, 0, 1}, {"b", 1, 0, 0, 0, 2}});
+  for (const TypedDmxCase& c : kTypedDmxCases) {
+    Light().dmxBase = c.dmxBase;
+    Channel(1).dmxChannel = kDmxBefore;
+    Row(1).m_dmxChannelText->SetValue(c.text);
+    EXPECT_EQ(Channel(1).dmxChannel, c.stored) << c.text << " base " << c.dmxBase;
   }
   EXPECT_EQ(Channel(0).dmxChannel, 1);
 }

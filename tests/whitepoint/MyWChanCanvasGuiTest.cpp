@@ -2,6 +2,7 @@
 
 #include "whitepoint/LevelDrawing.h"
 #include "widgets/MySlider.h"
+#include "support/TypedDmxChannels.h"
 
 namespace {
 
@@ -105,6 +106,18 @@ TEST_F(MyWChanCanvasTest, TypedValuesGoToTheCurrentRowOfTheShownWhitepoint) {
     EXPECT_EQ(g_workingLight.channels[1]->dmxChannel, c.channel);
   }
   EXPECT_EQ(g_workingLight.whitepoints[1]->levels[1], 0.8) << "other whitepoints untouched";
+  EXPECT_EQ(g_workingLight.channels[0]->dmxChannel, 10);
+}
+
+TEST_F(MyWChanCanvasTest, DmxBoxKeepsTheChannelOnTheFrame) {
+  Hover(wxPoint(20, 53 + 20));
+  ASSERT_EQ(m_list->m_currentRow, 1);
+  for (const TypedDmxCase& c : kTypedDmxCases) {
+    g_workingLight.dmxBase = c.dmxBase;
+    g_workingLight.channels[1]->dmxChannel = kDmxBefore;
+    m_list->m_dmxText->SetValue(c.text);
+    EXPECT_EQ(g_workingLight.channels[1]->dmxChannel, c.stored) << c.text << " base " << c.dmxBase;
+  }
   EXPECT_EQ(g_workingLight.channels[0]->dmxChannel, 10);
 }
 

@@ -4,12 +4,12 @@
 #include "widgets/ScrolledPaint.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include <wx/dcmemory.h>
 
 #include "settings/Settings.h"
 #include "model/CurrentSet.h"
+#include "model/DmxChannelNumber.h"
 #include "model/Number.h"
 #include "whitepoint/FitRowsVirtualSize.h"
 #include "whitepoint/LevelDrawing.h"
@@ -175,11 +175,9 @@ void MyWChanCanvas::OnLevelText(wxCommandEvent&) {
 }
 
 void MyWChanCanvas::OnDmxChannelText(wxCommandEvent&) {
-  double value = 0;
-  if (!ParseLeadingNumber(m_dmxText->GetValue(), value)) return;
-  const double whole = std::trunc(value);
-  if (whole < -2147483648.0 || whole > 2147483647.0) return;  // no such channel number
+  const auto channel = TypedDmxChannel(m_dmxText->GetValue(), g_workingLight.dmxBase);
+  if (!channel) return;
   if (Level(m_currentRow) == nullptr) return;
   if (m_currentRow >= static_cast<int>(g_workingLight.channels.size())) return;
-  g_workingLight.channels[m_currentRow]->dmxChannel = static_cast<int>(whole);
+  g_workingLight.channels[m_currentRow]->dmxChannel = *channel;
 }

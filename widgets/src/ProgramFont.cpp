@@ -67,11 +67,12 @@ wxFont FitFontToRoom(const wxWindow& window, const wxFont& font,
 }
 
 void FitLabelToText(wxStaticText* label) {
-  const wxSize best = label->GetBestSize();
   const wxSize extent = label->GetTextExtent(label->GetLabel());
-  // As high as the text: a label kept as high as a larger creation font made it would
-  // centre its text lower than the row it labels, and reach into the row below.
-  label->SetSize(wxSize(std::max(best.x, extent.x), extent.y));
+  // As wide as the text (and the pixel the framework adds against needless wrapping): a
+  // label kept as wide as a larger creation font made it paints its background over the
+  // start of the control beside it. As high as the text: kept as high, it would centre
+  // its text lower than the row it labels, and reach into the row below.
+  label->SetSize(wxSize(extent.x + 1, extent.y));
 }
 
 wxTextCtrl* NewStyledTextField(wxWindow* parent, wxWindowID id, const wxString& value,

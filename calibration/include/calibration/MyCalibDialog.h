@@ -5,6 +5,7 @@
 #include <wx/textctrl.h>
 
 #include <memory>
+#include <vector>
 
 #include "channels/SpectrumPainter.h"
 #include "model/ChannellArray.h"
@@ -193,8 +194,9 @@ class MyCalibDialog : public wxDialog {
  private:
   wxStaticText* AddCaption(wxWindowID id, const wxString& text, wxPoint pos, int points = 8,
                            wxFontFamily family = wxFONTFAMILY_SWISS);
-  /// Narrows a caption's font until its text fits width pixels.
-  static void FitCaptionWidth(wxStaticText* caption, int width);
+  /// Narrows the font of a column of captions until each text fits width pixels; the
+  /// column keeps one size.
+  static void FitCaptionsWidth(const std::vector<wxStaticText*>& captions, int width);
   wxTextCtrl* AddBox(wxWindowID id, const wxString& text, wxPoint pos, wxSize size);
   MyXIcns* AddIconButton(wxWindowID id, const wxBitmap* icon, const wxString& label,
                          wxPoint pos, wxSize size);

@@ -84,3 +84,7 @@ class TextLines {
   size_t m_lineCount = 0;
   std::string m_line;
 };
+
+/// The bytes of one line decoded as a line of a file without a byte-order mark: UTF-8 when
+/// they are valid UTF-8, Latin-1 otherwise. The result is UTF-8.
+std::string DecodeLineBytes(std::string_view bytes);

@@ -32,8 +32,9 @@ wxFont FitFontToRoom(const wxWindow& window, const wxFont& font,
                      const std::vector<wxString>& texts, wxSize room);
 
 /// Sizes a label to its text in its current font. GTK keeps the size a label got from
-/// the font it was created with, which cuts larger text short and leaves a smaller one
-/// lower than its row: the label is made as wide as either and as high as its text.
+/// the font it was created with, which cuts larger text short, leaves a smaller one lower
+/// than its row and paints the label's background past its text, over whatever control
+/// follows: the label is made as wide and as high as its text.
 void FitLabelToText(wxStaticText* label);
 
 /// A borderless one-line text field (Enter sends an event) with its font and colours given

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "channels/ChannelSwatchColour.h"
+#include "model/ChannelColour.h"
 #include "model/KelvinToRgb.h"
 #include "model/ChannellArray.h"
 
@@ -21,6 +21,43 @@ Rgb Swatch(int type, double colorValue, double hue = 0, double saturation = 0) {
   Rgb c{-1, -1, -1};
   ChannelSwatchColour(channel, c.r, c.g, c.b);
   return c;
+}
+
+Rgb Colour(int type, double value, double saturation) {
+  Rgb c{-1, -1, -1};
+  ChannelColour(type, value, saturation, c.r, c.g, c.b);
+  return c;
+}
+
+Rgb Kelvin(double kelvin) {
+  Rgb c{-1, -1, -1};
+  KelvinToRgb(kelvin, c.r, c.g, c.b);
+  return c;
+}
+
+TEST(ChannelColour, ByChannelType) {
+  struct Case {
+    const char* what;
+    Rgb got;
+    Rgb want;
+  } cases[] = {
+      {"kelvin: the colour of its temperature", Colour(0, 3200, 0.4), Kelvin(3200)},
+      {"kelvin: daylight", Colour(0, 5600, 1), Kelvin(5600)},
+      {"kelvin: the saturation plays no part", Colour(0, 5600, 0), Kelvin(5600)},
+      {"colour: hue and saturation", Colour(1, 0.5, 1), {0, 1, 1}},
+      {"colour: half saturated red", Colour(1, 0, 0.5), {1, 0.5, 0.5}},
+      {"colour: no saturation is white", Colour(1, 0.7, 0), {1, 1, 1}},
+      {"hue channel: its hue", Colour(2, 1.0 / 3, 1), {0, 1, 0}},
+      {"saturation channel: its hue", Colour(3, 0, 1), {1, 0, 0}},
+      {"intensity channel: its hue", Colour(4, 2.0 / 3, 0.5), {0.5, 0.5, 1}},
+      {"control: its hue", Colour(5, 0, 0), {1, 1, 1}},
+      {"hue that is no number", Colour(1, NAN, 1), {0.5, 0.5, 0.5}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_NEAR(c.got.r, c.want.r, 1e-6) << c.what;
+    EXPECT_NEAR(c.got.g, c.want.g, 1e-6) << c.what;
+    EXPECT_NEAR(c.got.b, c.want.b, 1e-6) << c.what;
+  }
 }
 
 TEST(ChannelSwatchColour, ByChannelType) {
