@@ -12,6 +12,7 @@
 #include "model/Number.h"
 #include "widgets/AccessibleRoles.h"
 #include "widgets/ApplyButton.h"
+#include "widgets/DialogKeys.h"
 #include "widgets/DialogPlacement.h"
 #include "widgets/ModalDialogs.h"
 #include "widgets/SkinImages.h"
@@ -81,6 +82,7 @@ MyConfigDialog::MyConfigDialog(wxWindow* parent, wxWindowID id, const wxString& 
   m_folderButton = new ApplyButton(this, kFolderButtonId, Skin(g_skinFileButtonMo),
                                    Skin(g_skinFileButtonMo), wxPoint(385, 197), wxSize(15, 15));
   m_folderButton->SetBackgroundColour(g_colourInputBg);
+  m_folderButton->DisableFocusFromKeyboard();  // its click does nothing
 
   m_artnetIpLabel = AddLabel("PC IP", wxPoint(20, 227), labelFont);
   m_artnetIpField = AddField(kArtnetIpFieldId, m_artnetIp, wxPoint(50, 247), wxSize(335, 15));
@@ -105,6 +107,8 @@ MyConfigDialog::MyConfigDialog(wxWindow* parent, wxWindowID id, const wxString& 
   m_placement = std::make_unique<DialogPlacement>(this);
   m_placement->Anchor(m_okButton, 40, okSize.y + 9);
   m_placement->Anchor(m_cancelButton, 80, okSize.y + 9);
+  TakeDialogKeys(*this, m_okButton, m_cancelButton);
+  m_cancelButton->MoveBeforeInTabOrder(m_okButton);  // Cancel stands left of OK
 
   TransferSettingsToControls();
   ShowOptionControls();

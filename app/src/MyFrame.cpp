@@ -123,6 +123,9 @@ void MyFrame::CreateHeaderControls() {
   m_iconButton = new wxBitmapButton(this, wxID_ANY, m_iconBitmap, wxPoint(820, 40),
                                     wxSize(kIconSide, kIconSide), wxBORDER_NONE,
                                     wxDefaultValidator, "button");
+  // It only shows the icon: no stop, and not where the focus starts either.
+  m_iconButton->DisableFocusFromKeyboard();
+  m_iconButton->SetCanFocus(false);
   m_generateIconButton =
       new MyXIcns(this, kIdGenerateIcon, Skin(g_skinGenerateIconMo), "Generate Icon",
                   wxPoint(1072, 64), wxSize(130, 15), wxBORDER_NONE | 0x40, wxDefaultValidator,

@@ -7,6 +7,7 @@
 #include "browser/MyBrowseCanvas.h"
 #include "browser/MyElmentCanvas.h"
 #include "widgets/ApplyButton.h"
+#include "widgets/DialogKeys.h"
 #include "widgets/DialogPlacement.h"
 #include "widgets/MyPopup.h"
 #include "widgets/ProgramFont.h"
@@ -145,6 +146,13 @@ MyBrowseDialog::MyBrowseDialog(wxWindow* parent, wxWindowID id, const wxString& 
   m_placement = std::make_unique<DialogPlacement>(this);
   m_placement->Anchor(m_okButton, 40, 22);
   m_placement->Anchor(m_cancelButton, 80, 22);
+  TakeDialogKeys(*this, m_okButton, m_cancelButton);
+  // The keyboard reads it as the eye does: the search box left of the folder choice, the
+  // details, the view buttons, then Cancel and OK. The pictures only show.
+  m_searchBox->MoveBeforeInTabOrder(m_folderPopup);
+  m_thumbnailButton->DisableFocusFromKeyboard();
+  m_previewButton->DisableFocusFromKeyboard();
+  m_cancelButton->MoveBeforeInTabOrder(m_okButton);
 }
 
 MyBrowseDialog::~MyBrowseDialog() = default;

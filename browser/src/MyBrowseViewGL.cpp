@@ -9,6 +9,7 @@
 #include "settings/Settings.h"
 #include "browser/BrowseGLCanvas.h"
 #include "browser/ViewImage.h"
+#include "widgets/DialogKeys.h"
 #include "widgets/DialogPlacement.h"
 #include "widgets/ModalDialogs.h"
 #include "widgets/MySliderNew.h"
@@ -114,6 +115,7 @@ MyBrowseViewGL::MyBrowseViewGL(wxWindow* parent, wxWindowID id, int mode, const 
     m_canvas->Refresh();
   }
   m_placement = std::make_unique<DialogPlacement>(this);  // centred on the browser
+  TakeDialogKeys(*this, nullptr, nullptr);  // Escape closes it as its close box does
 }
 
 MyBrowseViewGL::~MyBrowseViewGL() {

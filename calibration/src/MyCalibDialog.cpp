@@ -6,6 +6,7 @@
 #include "calibration/MyChecker.h"
 #include "model/Number.h"
 #include "widgets/ApplyButton.h"
+#include "widgets/DialogKeys.h"
 #include "widgets/DialogPlacement.h"
 #include "widgets/MyColorButton.h"
 #include "widgets/MyPopup.h"
@@ -202,6 +203,8 @@ MyCalibDialog::MyCalibDialog(wxWindow* parent, wxWindowID id, const wxString& ti
   m_placement = std::make_unique<DialogPlacement>(this);
   m_placement->Anchor(m_okButton, 50, 38);
   m_placement->Anchor(m_cancelButton, 90, 38);
+  TakeDialogKeys(*this, m_okButton, m_cancelButton);
+  m_cancelButton->MoveBeforeInTabOrder(m_okButton);  // Cancel stands left of OK
 }
 
 MyCalibDialog::~MyCalibDialog() = default;

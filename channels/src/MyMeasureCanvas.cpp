@@ -93,6 +93,7 @@ MyMeasureCanvas::MyMeasureCanvas(wxWindow* parent, wxWindowID id, const wxPoint&
                       wxPoint(-200, -200), wxSize(15, 15), wxBORDER_NONE);
   m_editWhitepointButton->SetForegroundColour(g_colourInputFg);
   m_editWhitepointButton->SetBackgroundColour(g_colourInputBg);
+  m_editWhitepointButton->MoveBeforeInTabOrder(m_addChannelButton);  // it stands above
 
   // Their labels are painted on the page.
   NameField(m_commentText, "Comment");

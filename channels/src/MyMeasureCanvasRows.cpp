@@ -164,6 +164,8 @@ void MyMeasureCanvas::AddChannelRow() {
   RenumberRows();
   UpdateRows();
   row.m_channelDisplay->Refresh();
+  // Add Channel stands below the last row, so Tab reaches it after the rows.
+  m_addChannelButton->MoveAfterInTabOrder(row.m_spectrumDisplay);
 }
 
 void MyMeasureCanvas::AddNewChannel() {

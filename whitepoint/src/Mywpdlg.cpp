@@ -11,6 +11,7 @@
 #include "whitepoint/MyWBCanvas.h"
 #include "whitepoint/MyWChanCanvas.h"
 #include "widgets/ApplyButton.h"
+#include "widgets/DialogKeys.h"
 #include "widgets/DialogPlacement.h"
 #include "widgets/MyCheckbox.h"
 #include "widgets/MyPopup.h"
@@ -139,6 +140,15 @@ Mywpdlg::Mywpdlg(wxWindow* parent, wxWindowID id, const wxString& title, const w
   m_placement = std::make_unique<DialogPlacement>(this);
   m_placement->Anchor(m_okButton, 50, 38);
   m_placement->Anchor(m_cancelButton, 90, 38);
+  TakeDialogKeys(*this, m_okButton, m_cancelButton);
+  // The keyboard reads the dialog as the eye does: the bar above the camera view left to
+  // right, the rows below it, the lists on the right, then Cancel and OK.
+  m_liveViewCheck->MoveAfterInTabOrder(m_cameraValueSlider);
+  m_dmxOnButton->MoveAfterInTabOrder(m_targetKelvinText);
+  m_dmxOffButton->MoveAfterInTabOrder(m_dmxOnButton);
+  m_autoWhitepointButton->MoveAfterInTabOrder(m_dmxOffButton);
+  m_channelList->MoveBeforeInTabOrder(m_wpList);
+  m_cancelButton->MoveBeforeInTabOrder(m_okButton);
 
   ShowWhitepointFields();
 }

@@ -5,6 +5,7 @@
 #include <wx/dcclient.h>
 
 #include "widgets/AccessibleRoles.h"
+#include "widgets/FocusRing.h"
 #include "widgets/SkinImages.h"
 
 namespace {
@@ -28,6 +29,7 @@ SkinBitmapButton::SkinBitmapButton(wxWindow* parent, wxWindowID id, const wxBitm
       m_fallbackSize(SkinButtonSize(&normal)) {
   SetValidator(validator);
   SetAccessibleRole(this, AccessibleRole::PushButton, m_fallbackLabel);
+  TakeKeyPresses(this, PressKeys::SpaceAndReturn, [this] { QueueClick(); });
 }
 
 wxSize SkinBitmapButton::DoGetBestClientSize() const { 
@@ -48,6 +50,7 @@ void SkinBitmapButton::Draw(wxDC& dc) {
     dc.DrawBitmap(bitmap, 0, 0, true);
   else  // without its skin the button must still be seen and found
     DrawSkinStandIn(dc, wxRect(size), m_fallbackLabel, m_hovered == 1);
+  if (ShowsFocusRing(*this)) DrawFocusRing(dc, wxRect(size), background);
 }
 
 void SkinBitmapButton::OnPaint(wxPaintEvent&) {
@@ -73,16 +76,18 @@ void SkinBitmapButton::OnMouse(wxMouseEvent& event) {
   } else if (type == wxEVT_LEFT_UP) {
     // GTK sends the release to the window that saw the press, wherever the pointer is.
     const bool inside = wxRect(GetClientSize()).Contains(event.GetPosition());
-    if (m_pressed && inside) {
-      auto* click = new wxCommandEvent(wxEVT_BUTTON, GetId());
-      click->SetEventObject(this);
-      // Queued, not processed here: the owner may delete this button in its handler,
-      // and a button deleted before the queue runs takes its click with it.
-      GetEventHandler()->QueueEvent(click);
-    }
+    if (m_pressed && inside) QueueClick();
     m_pressed = false;
   }
   event.Skip();
+}
+
+void SkinBitmapButton::QueueClick() {
+  auto* click = new wxCommandEvent(wxEVT_BUTTON, GetId());
+  click->SetEventObject(this);
+  // Queued, not processed here: the owner may delete this button in its handler,
+  // and a button deleted before the queue runs takes its click with it.
+  GetEventHandler()->QueueEvent(click);
 }
 
 ApplyButton::ApplyButton(wxWindow* parent, wxWindowID id, const wxBitmap& normal,

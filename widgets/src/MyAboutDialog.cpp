@@ -8,6 +8,7 @@
 
 #include "settings/ExecutableFolder.h"
 #include "settings/Settings.h"
+#include "widgets/DialogKeys.h"
 #include "widgets/DialogPlacement.h"
 #include "widgets/ProgramFont.h"
 
@@ -44,7 +45,10 @@ MyAboutDialog::MyAboutDialog(wxWindow* parent, wxWindowID id, const wxString& ti
                              const wxString& name)
     : wxDialog(parent, id, title, pos, size, style, name),
       m_picture(LoadPicture()),
-      m_placement(std::make_unique<DialogPlacement>(this)) {}
+      m_placement(std::make_unique<DialogPlacement>(this)) {
+  // Escape closes it as a click does; it has nothing to focus.
+  TakeDialogKeys(*this, nullptr, nullptr);
+}
 
 MyAboutDialog::~MyAboutDialog() = default;
 

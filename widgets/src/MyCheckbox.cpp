@@ -5,6 +5,7 @@
 
 #include "settings/Settings.h"
 #include "widgets/AccessibleRoles.h"
+#include "widgets/FocusRing.h"
 #include "widgets/SkinImages.h"
 #include "widgets/ProgramFont.h"
 
@@ -43,6 +44,7 @@ MyCheckbox::MyCheckbox(wxWindow* parent, wxWindowID id, const wxBitmap& bitmap,
   const int bitmapWidth = bitmap.IsOk() ? bitmap.GetWidth() : 0;
   SetSize(wxRect(GetPosition(), wxSize(bitmapWidth + 20 + m_label->GetSize().x, GetSize().y)));
   SetAccessibleRole(this, AccessibleRole::CheckBox, label);
+  TakeKeyPresses(this, PressKeys::Space, [this] { Report(); });
 }
 
 MyCheckbox::~MyCheckbox() = default;
@@ -68,6 +70,10 @@ void MyCheckbox::Render(wxDC& dc) {
   dc.Clear();
   const wxBitmap* skin = SkinFor(m_mode, m_state);
   if (skin && skin->IsOk()) dc.DrawBitmap(*skin, 0, 0, false);
+  // Around the box, the strip left of the label, which covers the rest.
+  if (ShowsFocusRing(*this))
+    DrawFocusRing(dc, wxRect(0, 0, m_label->GetPosition().x, GetClientSize().y),
+                  GetBackgroundColour());
 }
 
 void MyCheckbox::OnPaint(wxPaintEvent&) {
@@ -81,13 +87,17 @@ void MyCheckbox::OnLabelLeftDown(wxMouseEvent& event) {
   event.Skip();
 }
 
-void MyCheckbox::OnLeftDown(wxMouseEvent& event) {
+bool MyCheckbox::Report() {
   wxCommandEvent report(wxEVT_BUTTON, GetId());
   report.SetEventObject(this);
   wxWeakRef<MyCheckbox> self(this);
   GetEventHandler()->ProcessEvent(report);
+  return self;
+}
+
+void MyCheckbox::OnLeftDown(wxMouseEvent& event) {
   // The owner may have deleted the box in its handler; then the press ends here.
-  if (self) event.Skip();
+  if (Report()) event.Skip();
 }
 
 void MyCheckbox::OnMouse(wxMouseEvent& event) {

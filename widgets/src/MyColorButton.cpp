@@ -7,6 +7,7 @@
 #include <wx/weakref.h>
 
 #include "widgets/AccessibleRoles.h"
+#include "widgets/FocusRing.h"
 #include "widgets/ModalDialogs.h"
 
 namespace {
@@ -32,6 +33,7 @@ MyColorButton::MyColorButton(wxWindow* parent, wxWindowID id, int red, int green
   m_colour = wxColour(ClampByte(red), ClampByte(green), ClampByte(blue), 255);
   // Named by the label beside it, where its owner has one.
   SetAccessibleRole(this, AccessibleRole::PushButton, wxEmptyString);
+  TakeKeyPresses(this, PressKeys::SpaceAndReturn, [this] { Press(); });
 }
 
 MyColorButton::~MyColorButton() = default;
@@ -64,6 +66,7 @@ void MyColorButton::Draw(wxDC& dc) {
                       wxBRUSHSTYLE_SOLID));
   dc.SetPen(wxPen(*wxBLACK, 1, wxPENSTYLE_SOLID));
   dc.DrawRoundedRectangle(0, 0, size.x, size.y, CornerRadius(size.x));
+  if (ShowsFocusRing(*this)) DrawFocusRing(dc, wxRect(size), GetBackgroundColour());
 }
 
 void MyColorButton::OnPaint(wxPaintEvent&) {
@@ -84,6 +87,10 @@ void MyColorButton::OnMouse(wxMouseEvent& event) {
     event.Skip();
     return;
   }
+  Press();
+}
+
+void MyColorButton::Press() {
   if (m_mode != 0) {
     Report();
     return;

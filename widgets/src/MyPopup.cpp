@@ -6,6 +6,7 @@
 
 #include "settings/Settings.h"
 #include "widgets/AccessibleRoles.h"
+#include "widgets/FocusRing.h"
 #include "widgets/SkinImages.h"
 #include "widgets/TextFieldStyle.h"
 #include "widgets/ProgramFont.h"
@@ -62,6 +63,8 @@ MyPopupBase::MyPopupBase(wxWindow* parent, wxWindowID id, int editable, int font
   m_list->SetSize(wxRect(GetScreenPosition(), wxSize(width, (m_count + 1) * kRowHeight)));
   // Named by the label beside it; the chosen item is its text box's text.
   SetAccessibleRole(this, AccessibleRole::ComboBox, wxEmptyString);
+  m_text->Bind(wxEVT_KEY_DOWN, &MyPopupBase::OnTextKey, this);
+  SetCanFocus(false);  // GTK then hands the focus on to the text box
 }
 
 MyPopupBase::~MyPopupBase() {
@@ -92,8 +95,24 @@ void MyPopupBase::ApplyTextColours() {
   // An accent that does not show on the field's background is darkened or lightened.
   m_text->SetForegroundColour(m_hovered == 1 ? ReadableOn(m_bgColour, m_selColour) : m_fgColour);
   m_text->SetBackgroundColour(m_bgColour);
+  ShowTextBoxFocus(m_text, m_bgColour);
   m_text->Refresh();
   Refresh();
+}
+
+void MyPopupBase::OnTextKey(wxKeyEvent& event) {
+  // Space would type into an editable field; Alt+Down and F4 open any field's list.
+  const int code = event.GetKeyCode();
+  const bool opens = (code == WXK_SPACE && !m_editable && !event.HasAnyModifiers()) ||
+                     code == WXK_F4 ||
+                     (event.AltDown() && (code == WXK_DOWN || code == WXK_NUMPAD_DOWN));
+  if (!opens || m_count <= 0) {
+    event.Skip();
+    return;
+  }
+  OpenList();
+  if (m_selection >= 0 && m_selection < static_cast<int>(m_list->m_items.GetCount()))
+    m_list->PointAtRow(m_selection);
 }
 
 wxString MyPopupBase::ItemText(int index) const {

@@ -3,6 +3,8 @@
 
 #include <gtk/gtk.h>
 
+#include <algorithm>
+
 #include <wx/dcmemory.h>
 #include <wx/weakref.h>
 
@@ -24,11 +26,9 @@ int PopupRowFromY(int y, int fontSize) {
 namespace {
 
 // While the list is open it holds GTK's grab, so the keys come to its own GTK window,
-// which has no focused child to report them through: Escape is caught here.
+// which has no focused child to report them through: they are caught here.
 gboolean OnListKeyPress(GtkWidget*, GdkEventKey* key, gpointer list) {
-  if (key->keyval != GDK_KEY_Escape) return FALSE;
-  static_cast<MyPopupDialog*>(list)->Close();
-  return TRUE;
+  return static_cast<MyPopupDialog*>(list)->TakeKey(key->keyval) ? TRUE : FALSE;
 }
 
 }  // namespace
@@ -60,6 +60,37 @@ void MyPopupDialog::Open() {
   if (!gtk_widget_has_grab(widget)) gtk_grab_add(widget);
   if (!HasCapture()) CaptureMouse();
   Refresh();
+}
+
+void MyPopupDialog::PointAtRow(int row) {
+  m_mouseY = kPopupHeaderHeight + row * (m_fontSize + 8);
+  Refresh();
+}
+
+bool MyPopupDialog::TakeKey(unsigned keyval) {
+  const int count = static_cast<int>(m_items.GetCount());
+  const int row = PopupRowFromY(m_mouseY, m_fontSize);
+  switch (keyval) {
+    case GDK_KEY_Escape:
+      Close();
+      return true;
+    case GDK_KEY_Down:
+    case GDK_KEY_KP_Down:
+      if (count > 0) PointAtRow(row < 0 ? 0 : std::min(row + 1, count - 1));
+      return true;
+    case GDK_KEY_Up:
+    case GDK_KEY_KP_Up:
+      if (count > 0) PointAtRow(row <= 0 ? 0 : std::min(row - 1, count - 1));
+      return true;
+    case GDK_KEY_Return:
+    case GDK_KEY_KP_Enter:
+    case GDK_KEY_space:
+      // The same as a release on the row: on the header band nothing is chosen.
+      if (row >= 0 && row < count) ChooseRow(row);
+      return true;
+    default:
+      return false;
+  }
 }
 
 void MyPopupDialog::ReleasePointer() {

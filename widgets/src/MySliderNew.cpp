@@ -7,6 +7,7 @@
 
 #include "settings/Settings.h"
 #include "model/Number.h"
+#include "widgets/FocusRing.h"
 #include "widgets/SliderPainting.h"
 #include "widgets/NumberBoxText.h"
 #include "widgets/ProgramFont.h"
@@ -29,6 +30,8 @@ MySliderNew::MySliderNew(wxWindow* parent, wxWindowID id, const wxBitmap& /*bitm
   m_text->SetFont(ProgramFont());
   m_text->SetForegroundColour(g_colourInputFg);
   m_text->SetBackgroundColour(g_colourInputBg);
+  ShowTextBoxFocus(m_text, g_colourInputBg);
+  SetCanFocus(false);  // GTK then hands the focus on to the box
   // The box reports this write and OnText takes the value from it.
   ShowValueText(value);
   Refresh();

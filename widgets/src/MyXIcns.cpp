@@ -5,6 +5,7 @@
 
 #include "settings/Settings.h"
 #include "widgets/AccessibleRoles.h"
+#include "widgets/FocusRing.h"
 #include "widgets/ProgramFont.h"
 
 namespace {
@@ -28,6 +29,7 @@ MyXIcns::MyXIcns(wxWindow* parent, wxWindowID id, const wxBitmap& icon, const wx
       m_hovered(0),
       m_hoverColour(g_colourInputSel) {
   SetAccessibleRole(this, AccessibleRole::PushButton, label);
+  TakeKeyPresses(this, PressKeys::SpaceAndReturn, [this] { Report(); });
 }
 
 MyXIcns::~MyXIcns() = default;
@@ -44,6 +46,7 @@ void MyXIcns::Draw(wxDC& dc) {
   dc.SetTextForeground(m_hovered == 1 ? m_hoverColour : g_colourInputFg);
   dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
   dc.DrawText(m_label, textX, 0);
+  if (ShowsFocusRing(*this)) DrawFocusRing(dc, wxRect(size), GetBackgroundColour());
 }
 
 void MyXIcns::OnPaint(wxPaintEvent&) {
@@ -61,14 +64,16 @@ void MyXIcns::OnMouse(wxMouseEvent& event) {
   } else {
     m_hovered = 0;
   }
-  if (type == wxEVT_LEFT_DOWN) {
-    wxCommandEvent report(wxEVT_BUTTON, GetId());
-    report.SetEventObject(this);
-    wxWeakRef<MyXIcns> self(this);
-    GetEventHandler()->ProcessEvent(report);
-    // An owner may delete the button in its handler; then nothing more is done with it.
-    if (!self) return;
-  }
+  // An owner may delete the button in its handler; then nothing more is done with it.
+  if (type == wxEVT_LEFT_DOWN && !Report()) return;
   event.Skip();
   Refresh(true);
+}
+
+bool MyXIcns::Report() {
+  wxCommandEvent report(wxEVT_BUTTON, GetId());
+  report.SetEventObject(this);
+  wxWeakRef<MyXIcns> self(this);
+  GetEventHandler()->ProcessEvent(report);
+  return self;
 }

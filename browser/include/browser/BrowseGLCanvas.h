@@ -11,6 +11,9 @@
 /// follow.
 class BrowseGLCanvas : public wxGLCanvas {
  public:
+  // Only the pointer works it, so the keyboard focus passes it by.
+  bool AcceptsFocus() const override { return false; }
+  bool AcceptsFocusFromKeyboard() const override { return false; }
   BrowseGLCanvas(wxWindow* parent, wxWindowID id, const int* attribList, const wxPoint& pos,
                  const wxSize& size, long style, const wxString& name);
   ~BrowseGLCanvas() override;

@@ -15,6 +15,9 @@
 /// m_searchText directly, refreshing the list after a change.
 class MyBrowseCanvas : public wxScrolledWindow {
  public:
+  // Only the pointer works it, so the keyboard focus passes it by.
+  bool AcceptsFocus() const override { return false; }
+  bool AcceptsFocusFromKeyboard() const override { return false; }
   MyBrowseCanvas() = default;
   MyBrowseCanvas(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size,
                  long style);

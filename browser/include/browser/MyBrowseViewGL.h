@@ -12,6 +12,9 @@ class MySliderNew;
 /// colour. GTK's own button would draw its frame and padding over it.
 class MyPictureWindow : public wxWindow {
  public:
+  // Only the pointer works it, so the keyboard focus passes it by.
+  bool AcceptsFocus() const override { return false; }
+  bool AcceptsFocusFromKeyboard() const override { return false; }
   MyPictureWindow(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size,
                   long style, const wxString& name);
   void SetBitmapLabel(const wxBitmap& bitmap);

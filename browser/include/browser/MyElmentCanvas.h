@@ -10,6 +10,9 @@
 /// press on a cell sends wxEVT_BUTTON with the strip's id; the owner reads m_hover.
 class MyElmentCanvas : public wxScrolledWindow {
  public:
+  // Only the pointer works it, so the keyboard focus passes it by.
+  bool AcceptsFocus() const override { return false; }
+  bool AcceptsFocusFromKeyboard() const override { return false; }
   MyElmentCanvas() = default;
   MyElmentCanvas(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size,
                  long style);

@@ -14,6 +14,9 @@ wxDECLARE_EVENT(EVT_CALIBVIEW_CHANGED, wxCommandEvent);
 /// drags onto the chart; from the outline it samples the mean colour of each patch.
 class MyCalibview : public wxScrolledWindow {
  public:
+  // Only the pointer works it, so the keyboard focus passes it by.
+  bool AcceptsFocus() const override { return false; }
+  bool AcceptsFocusFromKeyboard() const override { return false; }
   MyCalibview(wxWindow* parent, wxWindowID id, const wxPoint& pos = wxDefaultPosition,
               const wxSize& size = wxDefaultSize, long style = 0);
   ~MyCalibview() override;

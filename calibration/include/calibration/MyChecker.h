@@ -7,6 +7,9 @@
 /// the sampled colour on the right. It ignores the mouse.
 class MyChecker : public wxWindow {
  public:
+  // Only the pointer works it, so the keyboard focus passes it by.
+  bool AcceptsFocus() const override { return false; }
+  bool AcceptsFocusFromKeyboard() const override { return false; }
   /// bitmap and validator are accepted for the owner's sake; nothing draws the bitmap.
   MyChecker(wxWindow* parent, wxWindowID id, const wxBitmap& bitmap,
             const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxDefaultSize,

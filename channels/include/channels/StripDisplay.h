@@ -7,6 +7,9 @@
 /// to black.
 class StripDisplay : public wxWindow {
  public:
+  // Only the pointer works it, so the keyboard focus passes it by.
+  bool AcceptsFocus() const override { return false; }
+  bool AcceptsFocusFromKeyboard() const override { return false; }
   /// The bitmap is not used: the display paints everything itself.
   StripDisplay(wxWindow* parent, wxWindowID id, const wxBitmap& bitmap,
                const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxDefaultSize,

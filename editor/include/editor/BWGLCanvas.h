@@ -13,6 +13,9 @@
 /// drawn or uploaded, and the first paint does the set-up (uploading image and mask).
 class BWGLCanvas : public wxGLCanvas {
  public:
+  // Only the pointer works it, so the keyboard focus passes it by.
+  bool AcceptsFocus() const override { return false; }
+  bool AcceptsFocusFromKeyboard() const override { return false; }
   BWGLCanvas(wxWindow* parent, wxWindowID id, const int* attribList, const wxPoint& pos,
              const wxSize& size, long style, const wxString& name);
   ~BWGLCanvas() override;

@@ -12,6 +12,9 @@
 /// the left button is held reports to the parent as wxEVT_BUTTON with the view's id.
 class MyCamview : public wxWindow {
  public:
+  // Only the pointer works it, so the keyboard focus passes it by.
+  bool AcceptsFocus() const override { return false; }
+  bool AcceptsFocusFromKeyboard() const override { return false; }
   MyCamview(wxWindow* parent, wxWindowID id, const wxPoint& pos = wxDefaultPosition,
             const wxSize& size = wxDefaultSize, long style = 0,
             const wxString& name = "MyCamview");

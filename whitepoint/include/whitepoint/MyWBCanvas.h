@@ -11,6 +11,9 @@ wxDECLARE_EVENT(EVT_WHITEPOINT_CHANGED, wxCommandEvent);
 /// press selects a block, deletes it on its minus icon, or adds a whitepoint anywhere else.
 class MyWBCanvas : public wxScrolledWindow {
  public:
+  // Only the pointer works it, so the keyboard focus passes it by.
+  bool AcceptsFocus() const override { return false; }
+  bool AcceptsFocusFromKeyboard() const override { return false; }
   static constexpr int kAddRowHeight = 19;
 
   MyWBCanvas();

@@ -7,7 +7,8 @@
 //
 // The click is queued on the button and reaches the owner as a propagating wxEVT_BUTTON
 // with the button's id on the next turn of the event loop. The press handler has
-// returned by then, so an owner may delete the button in its click handler.
+// returned by then, so an owner may delete the button in its click handler. Space and
+// Return on the focused button click it the same way; a ring shows the focus.
 
 /// What both skin buttons share; owners create ApplyButton or ApplySwitchButton.
 class SkinBitmapButton : public wxWindow {
@@ -16,6 +17,8 @@ class SkinBitmapButton : public wxWindow {
   void Draw(wxDC& dc);
   /// 1 while the pointer is over the button, else 0.
   int GetHovered() const { return m_hovered; }
+  /// Queues the click a press and release inside would make.
+  void QueueClick();
 
  protected:
   SkinBitmapButton(wxWindow* parent, wxWindowID id, const wxBitmap& normal,

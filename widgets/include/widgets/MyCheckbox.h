@@ -6,7 +6,8 @@
 
 /// A check box drawn from the skin images with a native label beside it. It shows
 /// whatever its owner stores in m_state / m_mode and reports every left press, on
-/// the image or on the label, as wxEVT_BUTTON with its own id. It never toggles itself.
+/// the image or on the label, and Space while it has the focus, as wxEVT_BUTTON with its
+/// own id. It never toggles itself.
 class MyCheckbox : public wxWindow {
  public:
   /// Only the bitmap's width is used: the box is bitmap width + 20 + label width wide.
@@ -37,6 +38,8 @@ class MyCheckbox : public wxWindow {
   void OnLeftDown(wxMouseEvent& event);
   void OnMouse(wxMouseEvent& event);
   void OnLabelLeftDown(wxMouseEvent& event);
+  /// Sends the press to the owner; false when the owner deleted the box meanwhile.
+  bool Report();
 
   wxDECLARE_EVENT_TABLE();
 };

@@ -5,7 +5,8 @@
 
 /// A rounded colour swatch with a black outline. In mode 0 a left press opens
 /// "Choose Color" and, after OK, takes the colour and reports wxEVT_BUTTON; in any
-/// other mode a left press reports at once. Owners read and write the members.
+/// other mode a left press reports at once. Space and Return act as a left press while
+/// it has the focus. Owners read and write the members.
 class MyColorButton : public wxWindow {
  public:
   /// red, green, blue are bytes 0..255.
@@ -37,6 +38,8 @@ class MyColorButton : public wxWindow {
   void OnMouse(wxMouseEvent& event);
   void OnPaint(wxPaintEvent& event);
   void Report();
+  /// What a left press does: the dialog in mode 0, else the report.
+  void Press();
 
   wxDECLARE_EVENT_TABLE();
 };

@@ -6,7 +6,9 @@
 
 /// What both drop-down fields share: a 15-pixel strip with a text box (id 7289)
 /// and a skin arrow; a press opens the list window, a choice reports
-/// wxEVT_COMBOBOX with the field's id. Owners read and write the members directly.
+/// wxEVT_COMBOBOX with the field's id. The text box takes the keyboard focus and shows
+/// it with a ring; Space (in a field that cannot be typed into), Alt+Down and F4 open
+/// the list from there. Owners read and write the members directly.
 class MyPopupBase : public wxWindow {
  public:
   ~MyPopupBase() override;
@@ -35,6 +37,10 @@ class MyPopupBase : public wxWindow {
   /// Item index of the list, or "none" when it is not one of the items.
   wxString ItemText(int index) const;
 
+  // The focus is the text box's: Tab passes the strip around it and stops in the box.
+  bool AcceptsFocus() const override { return false; }
+  bool AcceptsFocusFromKeyboard() const override { return true; }
+
  protected:
   MyPopupBase(wxWindow* parent, wxWindowID id, int editable, int fontSize, int count,
               const wxString items[], const wxPoint& pos, const wxSize& size, long style,
@@ -50,6 +56,7 @@ class MyPopupBase : public wxWindow {
   void OnPaint(wxPaintEvent& event);
   void OnListChoice(wxCommandEvent& event);
   void OnText(wxCommandEvent& event);
+  void OnTextKey(wxKeyEvent& event);
 
  private:
   wxDECLARE_EVENT_TABLE();

@@ -21,7 +21,8 @@ int PopupRowFromY(int y, int fontSize);
 /// implicit grab, so without this the release would never reach the list):
 /// a release on a row chooses it, a release on the header does nothing, a
 /// release on the field outside the list, a press outside both and Escape close it.
-/// It works the same inside a modal dialog.
+/// From the keyboard Up and Down point at a row as the pointer does, and Return or Space
+/// chooses it. It works the same inside a modal dialog.
 class MyPopupDialog : public wxPopupWindow {
  public:
   explicit MyPopupDialog(wxWindow* field);
@@ -37,6 +38,10 @@ class MyPopupDialog : public wxPopupWindow {
   void Open();
   /// Gives the pointer back and hides the list.
   void Close();
+  /// Highlights row as the pointer over it would.
+  void PointAtRow(int row);
+  /// Acts on a key pressed while the list is open; false for a key it leaves alone.
+  bool TakeKey(unsigned keyval);
 
   /// Paints the header, the rows and the arrow on a surface of the list's size.
   void Render(wxDC& dc);

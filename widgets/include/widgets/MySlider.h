@@ -17,6 +17,9 @@ class MySlider : public wxWindow {
   /// Paints the slider (background, then bar or marker). A range of 0 becomes 1.
   void Draw(wxDC& dc);
 
+  // Only the pointer moves it; the keyboard edits the owner's box.
+  bool AcceptsFocus() const override { return false; }
+
   wxTextCtrl* m_buddyText = nullptr;  ///< the owner's box that shows the value
   double m_value = 0.0;
   double m_min = 0.0;

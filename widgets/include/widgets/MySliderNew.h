@@ -37,6 +37,11 @@ class MySliderNew : public wxWindow {
   /// Paints the slider (background, then bar or marker). A range of 0 becomes 1.
   void Draw(wxDC& dc);
 
+  // The track acts on the pointer only: the keyboard edits the value in the box, so Tab
+  // passes the track and stops in the box.
+  bool AcceptsFocus() const override { return false; }
+  bool AcceptsFocusFromKeyboard() const override { return true; }
+
   int m_pointerOutside = 1;      ///< 1 while the pointer is not over the slider
   wxTextCtrl* m_text = nullptr;  ///< the number box, id 190
   double m_value = 0.0;

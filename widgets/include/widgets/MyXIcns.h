@@ -4,7 +4,8 @@
 #include <wx/window.h>
 
 /// A push button drawn as a rounded panel with a skin icon at its left edge and a
-/// one-line text beside it. A left press reports wxEVT_BUTTON with its own id.
+/// one-line text beside it. A left press, and Space or Return while it has the focus,
+/// reports wxEVT_BUTTON with its own id.
 /// The owner gives the size; the button does not fit itself to icon or text.
 class MyXIcns : public wxWindow {
  public:
@@ -25,6 +26,8 @@ class MyXIcns : public wxWindow {
  private:
   void OnMouse(wxMouseEvent& event);
   void OnPaint(wxPaintEvent& event);
+  /// Sends the press to the owner; false when the owner deleted the button meanwhile.
+  bool Report();
 
   wxDECLARE_EVENT_TABLE();
 };

@@ -1,0 +1,391 @@
+// Every window used with the keyboard alone, under a window manager, with real keys sent
+// through the X server: Tab visits the controls that act in reading order, each stop
+// shows the focus on screen, Space and Return do what a click does, and Escape and
+// Return end each dialog as its Cancel and OK do.
+#include "support/GuiTest.h"
+#include "support/KeyboardDriving.h"
+#include "support/WindowManager.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+#include <wx/timer.h>
+
+#include "app/FrameFixture.h"
+#include "app/MyColorButCanvas.h"
+#include "app/MyConfigDialog.h"
+#include "app/MyFrame.h"
+#include "browser/MyBrowseDialog.h"
+#include "browser/MyBrowseViewGL.h"
+#include "calibration/MyCalibDialog.h"
+#include "channels/MyMeasureCanvas.h"
+#include "editor/MyBWCanvas.h"
+#include "whitepoint/Mywpdlg.h"
+#include "widgets/ApplyButton.h"
+#include "widgets/MyAboutDialog.h"
+#include "widgets/MyCheckbox.h"
+#include "widgets/MyColorButton.h"
+#include "widgets/MyPopup.h"
+#include "widgets/MySliderNew.h"
+#include "widgets/MyXIcns.h"
+
+namespace {
+
+using namespace guitest;
+
+constexpr int kStuck = 4242;
+constexpr long kStyle = wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX;
+
+// The text box a slider or a drop-down takes the focus in.
+wxWindow* Box(MySliderNew* slider) { return slider->m_text; }
+wxWindow* Box(MyPopupBase* field) { return field->m_text; }
+
+// Whether the screen shows where the focus is: the ring the program draws around its
+// own controls, the top row of the ring inside the text box of a slider or drop-down (its
+// selected text may cover the rest). A native control shows GTK's own mark.
+void ExpectShowsFocus(wxWindow* stop) {
+  wxWindow* owner = stop->GetParent();
+  if (dynamic_cast<MySliderNew*>(owner) || dynamic_cast<MyPopupBase*>(owner)) {
+    EXPECT_TRUE(ShowsFocusRingOnScreen(stop, wxRect(stop->GetClientSize()),
+                                       stop->GetBackgroundColour(), kRingTop, 1));
+  } else if (auto* box = dynamic_cast<MyCheckbox*>(stop)) {
+    EXPECT_TRUE(ShowsFocusRingOnScreen(
+        box, wxRect(0, 0, box->m_label->GetPosition().x, box->GetClientSize().y),
+        box->GetBackgroundColour()));
+  } else if (dynamic_cast<SkinBitmapButton*>(stop) || dynamic_cast<MyXIcns*>(stop) ||
+             dynamic_cast<MyColorButton*>(stop)) {
+    // A control its parent cuts short loses its bottom row.
+    EXPECT_TRUE(ShowsFocusRingOnScreen(stop, wxRect(stop->GetClientSize()),
+                                       stop->GetBackgroundColour(),
+                                       kRingTop | kRingLeft | kRingRight));
+  }
+}
+
+std::string Name(const std::vector<std::pair<const char*, wxWindow*>>& stops, wxWindow* w) {
+  for (const auto& s : stops)
+    if (s.second == w) return s.first;
+  if (!w) return "nothing";
+  return std::string("an unlisted ") + wxString(w->GetClassInfo()->GetClassName()).ToStdString() +
+         " at " + std::to_string(w->GetPosition().x) + "," + std::to_string(w->GetPosition().y);
+}
+
+// From the first stop, Tab goes through the rest in order, and each shows the focus;
+// Shift+Tab walks back.
+void ExpectTabOrder(const std::vector<std::pair<const char*, wxWindow*>>& stops) {
+  ASSERT_FALSE(stops.empty());
+  stops.front().second->SetFocus();
+  ASSERT_TRUE(WaitUntil([&] { return wxWindow::FindFocus() == stops.front().second; }));
+  for (size_t i = 1; i < stops.size(); ++i) {
+    const std::vector<wxWindow*> now = TabThrough(1);
+    SCOPED_TRACE(std::string("Tab from ") + stops[i - 1].first);
+    ASSERT_EQ(now[0], stops[i].second) << "went to " << Name(stops, now[0]) << ", not "
+                                       << stops[i].first;
+    ExpectShowsFocus(now[0]);
+  }
+  const std::vector<wxWindow*> back = TabThrough(1, true);
+  EXPECT_EQ(back[0], stops[stops.size() - 2].second) << "went back to " << Name(stops, back[0]);
+}
+
+// Space or Return on the focused control: one click's event from it.
+void ExpectKeyClicks(wxWindow* control, int key) {
+  EventRecorder clicks(control, wxEVT_BUTTON);
+  control->SetFocus();
+  ASSERT_TRUE(WaitUntil([&] { return wxWindow::FindFocus() == control; }));
+  PressKey(key);
+  EXPECT_TRUE(WaitUntil([&] { return clicks.count() == 1; }, 1000));
+  ASSERT_EQ(clicks.count(), 1u);
+  EXPECT_EQ(clicks.entries[0].id, control->GetId());
+}
+
+// Space or Return on the focused control: the dialog a click opens is asked for.
+void ExpectKeyAsks(wxWindow* control, int key, const std::function<bool()>& asked) {
+  control->SetFocus();
+  ASSERT_TRUE(WaitUntil([&] { return wxWindow::FindFocus() == control; }));
+  PressKey(key);
+  EXPECT_TRUE(WaitUntil(asked, 1000));
+}
+
+class KeyboardTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(m_manager.Running()) << "openbox is needed (scripts/install-deps.sh)";
+    frametest::ResetProgramState();
+    m_frame = new MyFrame("Lumavar");
+    m_frame->Show();
+    WaitUntilPlaced(*m_frame);
+  }
+  void TearDown() override {
+    if (m_frame) m_frame->Destroy();
+    PumpEvents();
+    SetDefaultInterfaceColours();
+  }
+
+  // Runs the dialog modally and drives it with drive once the window manager placed it;
+  // returns what the run ended with (kStuck when drive did not end it).
+  int RunDriven(wxDialog& dialog, const std::function<void()>& drive) {
+    wxTimer start, guard;
+    guard.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+      if (dialog.IsModal()) dialog.EndModal(kStuck);
+    });
+    start.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+      WaitUntilPlaced(dialog);
+      drive();
+      guard.StartOnce(2000);
+    });
+    start.StartOnce(50);
+    return dialog.ShowModal();
+  }
+
+  // Return in box ends a run as OK does, Escape ends the next as Cancel does.
+  void ExpectReturnIsOkAndEscapeCancel(wxDialog& dialog, wxWindow* box, const int& accepted) {
+    const int result = RunDriven(dialog, [&] {
+      box->SetFocus();
+      WaitUntil([&] { return wxWindow::FindFocus() == box; });
+      PressKey(WXK_RETURN);
+    });
+    EXPECT_NE(result, kStuck);
+    EXPECT_EQ(accepted, 1);
+    EXPECT_NE(RunDriven(dialog, [] { PressKey(WXK_ESCAPE); }), kStuck);
+    EXPECT_EQ(accepted, 0);
+  }
+
+  ScopedWindowManager m_manager;  // before any window, as on a desktop
+  frametest::ExeFolder m_exe{true};
+  ScriptedDialogs m_dialogs;
+  MyFrame* m_frame = nullptr;
+};
+
+TEST_F(KeyboardTest, MainWindowAndItsPages) {
+  MyFrame& f = *m_frame;
+  MyBWCanvas& e = *f.m_editorPage;
+  ExpectTabOrder({{"Generate Icon", f.m_generateIconButton},
+                  {"Name", f.m_nameText},
+                  {"Icon File", f.m_iconFileText},
+                  {"Icon File ...", f.m_iconFileButton},
+                  {"Preview File", f.m_previewFileText},
+                  {"Preview File ...", f.m_previewFileButton},
+                  {"Author", f.m_authorText},
+                  {"Location", f.m_locationText},
+                  {"Comment", f.m_commentText},
+                  {"Link", f.m_linkText},
+                  {"Set", f.m_setTabButton},
+                  {"Measure", f.m_measureTabButton},
+                  {"BW Name", e.m_nameText},
+                  {"Image File", e.m_imageFileText},
+                  {"Image File ...", e.m_imageFileButton},
+                  {"Mask File", e.m_maskFileText},
+                  {"Mask File ...", e.m_maskFileButton},
+                  {"Generate Mask", e.m_generateMaskButton},
+                  {"Width", Box(e.m_widthSlider)},
+                  {"Height", Box(e.m_heightSlider)},
+                  {"Auto Texture Size", e.m_autoTextureSizeButton},
+                  {"AreaWidth", Box(e.m_areaWidthSlider)},
+                  {"Auto Area Size", e.m_autoAreaSizeButton},
+                  {"AreaHeight", Box(e.m_areaHeightSlider)},
+                  {"Light Color", e.m_colorText},
+                  {"Light Color swatch", e.m_colorSwatch},
+                  {"Multiply", e.m_multiplyText},
+                  {"Auto Light", e.m_autoLightButton},
+                  {"Object File", e.m_objectFileText},
+                  {"Object File ...", e.m_objectFileButton},
+                  {"Generate Object", e.m_generateObjectButton},
+                  {"Object Frame", e.m_frameFileText},
+                  {"Object Frame ...", e.m_frameFileButton},
+                  {"Frame Color", e.m_frameColorText},
+                  {"Frame Color swatch", e.m_frameColorSwatch},
+                  {"Scale", Box(e.m_scaleSlider)},
+                  {"Shape", Box(e.m_shapePopup)},
+                  {"Camera Kelvin", e.m_cameraKelvinText},
+                  {"DMX Base", e.m_dmxBaseText},
+                  {"DMX Offset", e.m_dmxOffsetText}});
+
+  // The file pickers ask the seam on Space and on Return, as on a click.
+  for (ApplyButton* picker : {f.m_iconFileButton, f.m_previewFileButton, e.m_imageFileButton,
+                              e.m_maskFileButton, e.m_objectFileButton, e.m_frameFileButton}) {
+    for (int key : {WXK_SPACE, WXK_RETURN}) {
+      const size_t asked = m_dialogs.files.size();
+      ExpectKeyClicks(picker, key);
+      EXPECT_EQ(m_dialogs.files.size(), asked + 1);
+    }
+  }
+  // A swatch opens the colour dialog.
+  ExpectKeyAsks(e.m_colorSwatch, WXK_SPACE, [&] { return m_dialogs.colours.size() == 1; });
+
+  // The Measure tab from the keyboard shows the Measurement page, whose controls follow.
+  f.m_measureTabButton->SetFocus();
+  ASSERT_TRUE(WaitUntil([&] { return wxWindow::FindFocus() == f.m_measureTabButton; }));
+  PressKey(WXK_SPACE);
+  ASSERT_TRUE(WaitUntil([&] { return f.m_measurePage->IsShown(); }));
+  MyMeasureCanvas& m = *f.m_measurePage;
+  ExpectTabOrder({{"Measure", f.m_measureTabButton},
+                  {"Comment", m.m_commentText},
+                  {"Measure Distance", Box(m.m_measureDistanceSlider)},
+                  {"Burn Time", Box(m.m_burnTimeSlider)},
+                  {"Light Type", Box(m.m_lightTypePopup)},
+                  {"Edit Whitepoint", m.m_editWhitepointButton},
+                  {"Add Channel", m.m_addChannelButton}});
+  const size_t rows = m.m_rows.size();
+  ExpectKeyClicks(m.m_addChannelButton, WXK_RETURN);
+  ASSERT_TRUE(WaitUntil([&] { return m.m_rows.size() == rows + 1; }));
+  // The new row's controls come between Edit Whitepoint and Add Channel, each showing
+  // the focus.
+  m.m_editWhitepointButton->SetFocus();
+  ASSERT_TRUE(WaitUntil([&] { return wxWindow::FindFocus() == m.m_editWhitepointButton; }));
+  int rowStops = 0;
+  for (; rowStops < 12; ++rowStops) {
+    wxWindow* stop = TabThrough(1)[0];
+    if (stop == m.m_addChannelButton) break;
+    ASSERT_TRUE(stop && (stop->GetParent() == &m || stop->GetParent()->GetParent() == &m));
+    ExpectShowsFocus(stop);
+  }
+  EXPECT_GT(rowStops, 3);
+  EXPECT_LT(rowStops, 12) << "Add Channel never came";
+  KeepScreenshot(GrabWindow(m_frame), "keyboard-measure.png");
+}
+
+TEST_F(KeyboardTest, ConfigurationDialogAndColourEditor) {
+  MyConfigDialog dialog(m_frame, wxID_ANY, "Lumavar Config", wxDefaultPosition,
+                        wxSize(450, 580), kStyle, "ConfigDialog");
+  const int result = RunDriven(dialog, [&] {
+    MyColorButCanvas& c = *dialog.m_colourEditor;
+    std::vector<std::pair<const char*, wxWindow*>> stops = {
+        {"option button", dialog.m_optionButton},
+        // The folder button beside it does nothing, so Tab passes it by.
+        {"Plugin Dir", dialog.m_pluginDirField},
+        {"PC IP", dialog.m_artnetIpField},
+        {"Universe", dialog.m_universeField},
+        {"Subnet", dialog.m_subnetField}};
+    static const char* const kSwatches[] = {"swatch 1", "swatch 2", "swatch 3", "swatch 4",
+                                            "swatch 5", "swatch 6", "swatch 7", "swatch 8",
+                                            "swatch 9", "swatch 10", "swatch 11"};
+    for (int i = 0; i < MyColorButCanvas::kSwatchCount; ++i)
+      stops.push_back({kSwatches[i], c.m_swatches[i]});
+    stops.push_back({"theme", Box(c.m_themePopup)});
+    stops.push_back({"Cancel", dialog.m_cancelButton});
+    stops.push_back({"OK", dialog.m_okButton});
+    ExpectTabOrder(stops);
+    KeepScreenshot(GrabWindow(&dialog), "keyboard-configuration.png");
+
+    // The option button shows the option fields, on Space and Return as on a click.
+    for (int key : {WXK_SPACE, WXK_RETURN}) {
+      dialog.m_pluginDirField->Hide();
+      ExpectKeyClicks(dialog.m_optionButton, key);
+      EXPECT_TRUE(WaitUntil([&] { return dialog.m_pluginDirField->IsShown(); }));
+    }
+    ExpectKeyAsks(c.m_swatches[3], WXK_RETURN, [&] { return m_dialogs.colours.size() == 1; });
+    dialog.EndModal(wxID_CANCEL);
+  });
+  EXPECT_NE(result, kStuck);
+  ExpectReturnIsOkAndEscapeCancel(dialog, dialog.m_artnetIpField, dialog.m_accepted);
+}
+
+TEST_F(KeyboardTest, CalibrationDialog) {
+  MyCalibDialog dialog(m_frame, wxID_ANY, "Calibrate Channel", wxDefaultPosition,
+                       wxSize(1200, 880), kStyle, "Calin");
+  RunDriven(dialog, [&] {
+    ExpectTabOrder({{"Load Reference", dialog.m_loadReferenceButton},
+                    {"Gen Pseudo Spectrum", dialog.m_pseudoSpectrumButton},
+                    {"Exposure", dialog.m_exposureText},
+                    {"F-Stop", dialog.m_fNumberText},
+                    {"ISO", dialog.m_isoText},
+                    {"Filter", Box(dialog.m_ndFilterPopup)},
+                    {"Load Spectrum", dialog.m_loadSpectrumButton},
+                    {"Gen Color from Spectrum", dialog.m_colorFromSpectrumButton},
+                    {"Gen Color from Patch", dialog.m_colorFromPatchButton},
+                    {"Lux", dialog.m_luxText},
+                    {"Meter Distance", dialog.m_meterDistanceText},
+                    {"Light Size width", dialog.m_lightWidthText},
+                    {"Light Size height", dialog.m_lightHeightText},
+                    {"Gen Intensity from Meter", dialog.m_intensityFromMeterButton},
+                    {"Checker Distance", dialog.m_checkerDistanceText},
+                    {"Camera Distance", dialog.m_cameraDistanceText},
+                    {"Checker Size", dialog.m_checkerSizeText},
+                    {"Gen Intensity from Patch", dialog.m_intensityFromPatchButton},
+                    {"Channel Type", Box(dialog.m_channelTypePopup)},
+                    {"Channel Color swatch", dialog.m_colorButton},
+                    {"Channel Color", dialog.m_colorValueText},
+                    {"Real Intensity", dialog.m_realIntensityText},
+                    {"Dial Intensity", Box(dialog.m_dialIntensitySlider)},
+                    {"Real Saturation", Box(dialog.m_realSaturationSlider)},
+                    {"Dial Saturation", Box(dialog.m_dialSaturationSlider)},
+                    {"DMX Offset", Box(dialog.m_dmxOffsetSlider)},
+                    {"Cancel", dialog.m_cancelButton},
+                    {"OK", dialog.m_okButton}});
+    KeepScreenshot(GrabWindow(&dialog), "keyboard-calibration.png");
+    for (MyXIcns* picker : {dialog.m_loadReferenceButton, dialog.m_loadSpectrumButton}) {
+      const size_t asked = m_dialogs.files.size();
+      ExpectKeyClicks(picker, WXK_SPACE);
+      EXPECT_EQ(m_dialogs.files.size(), asked + 1);
+    }
+    dialog.EndModal(wxID_CANCEL);
+  });
+  ExpectReturnIsOkAndEscapeCancel(dialog, dialog.m_luxText, dialog.m_accepted);
+}
+
+TEST_F(KeyboardTest, WhitepointDialog) {
+  Mywpdlg dialog(m_frame, wxID_ANY, "Calibrate Whitepoint", wxDefaultPosition,
+                 wxSize(1000, 880), kStyle, "Calin");
+  RunDriven(dialog, [&] {
+    ExpectTabOrder({{"camera", Box(dialog.m_cameraPopup)},
+                    {"camera value", dialog.m_cameraValueText},
+                    {"Live View", dialog.m_liveViewCheck},
+                    {"Target Kelvin", dialog.m_targetKelvinText},
+                    {"DMX on", dialog.m_dmxOnButton},
+                    {"Auto Whitepoint", dialog.m_autoWhitepointButton},
+                    {"Cancel", dialog.m_cancelButton},
+                    {"OK", dialog.m_okButton}});
+    KeepScreenshot(GrabWindow(&dialog), "keyboard-whitepoint.png");
+    // Space on the check box reports as a click on it does.
+    ExpectKeyClicks(dialog.m_liveViewCheck, WXK_SPACE);
+    dialog.EndModal(wxID_CANCEL);
+  });
+  ExpectReturnIsOkAndEscapeCancel(dialog, dialog.m_targetKelvinText, dialog.m_accepted);
+}
+
+TEST_F(KeyboardTest, BrowserAndViewers) {
+  MyBrowseDialog dialog(m_frame, wxID_ANY, "Browse Light", wxDefaultPosition, wxSize(900, 780),
+                        kStyle, "Browse");
+  RunDriven(dialog, [&] {
+    ExpectTabOrder({{"search", dialog.m_searchBox},
+                    {"folder", Box(dialog.m_folderPopup)},
+                    {"details", dialog.m_commentBox},
+                    {"Cancel", dialog.m_cancelButton},
+                    {"OK", dialog.m_okButton}});
+    KeepScreenshot(GrabWindow(&dialog), "keyboard-browser.png");
+    // Return in the details, a multi-line box, stays there.
+    dialog.m_commentBox->SetFocus();
+    PumpEvents();
+    PressKey(WXK_RETURN);
+    EXPECT_TRUE(dialog.IsModal());
+    dialog.EndModal(wxID_CANCEL);
+  });
+  ExpectReturnIsOkAndEscapeCancel(dialog, dialog.m_searchBox, dialog.m_accepted);
+
+  for (int mode : {1, 0}) {
+    SCOPED_TRACE(mode == 1 ? "flat view" : "sphere view");
+    MyBrowseViewGL viewer(m_frame, wxID_ANY, mode, wxEmptyString, wxDefaultPosition,
+                          wxSize(800, 600), kStyle | wxRESIZE_BORDER, "Browse");
+    const int result = RunDriven(viewer, [&] {
+      ExpectTabOrder({{"Multiply", Box(viewer.m_multiplySlider)},
+                      {"Gamma", Box(viewer.m_gammaSlider)},
+                      {"Multiply again", Box(viewer.m_multiplySlider)}});
+      PressKey(WXK_ESCAPE);
+    });
+    EXPECT_NE(result, kStuck);
+  }
+}
+
+TEST_F(KeyboardTest, AboutBoxClosesOnEscape) {
+  MyAboutDialog about(m_frame);
+  bool openAfterReturn = false;
+  const int result = RunDriven(about, [&] {
+    PressKey(WXK_RETURN);  // it has no OK
+    openAfterReturn = about.IsModal();
+    PressKey(WXK_ESCAPE);
+  });
+  EXPECT_EQ(result, wxID_CANCEL);
+  EXPECT_TRUE(openAfterReturn);
+}
+
+}  // namespace

@@ -1,0 +1,34 @@
+#pragma once
+#include <functional>
+
+#include <wx/colour.h>
+#include <wx/dc.h>
+#include <wx/gdicmn.h>
+#include <wx/window.h>
+
+// How the controls the program draws show the keyboard focus and take the keys a click
+// stands for. The ring shows only once the keyboard is being used in the window, as
+// GTK's own focus marks do: a window just opened or clicked shows none.
+
+/// The ring's colour on a background: the selection colour, darkened or lightened until
+/// it stands out from the background by 3:1 or more.
+wxColour FocusRingColour(const wxColour& background);
+
+/// True while window has the keyboard focus and its top-level window shows focus marks.
+bool ShowsFocusRing(const wxWindow& window);
+
+/// Draws the ring, two pixels wide, just inside rect.
+void DrawFocusRing(wxDC& dc, const wxRect& rect, const wxColour& background);
+
+/// Gives a native text box inside a drawn control (a drop-down's, a slider's number box)
+/// the same ring while it has the focus, for a box on background. Called again when the
+/// background changes.
+void ShowTextBoxFocus(wxWindow* box, const wxColour& background);
+
+/// Which keys act on a control as a click does.
+enum class PressKeys { Space, SpaceAndReturn };
+
+/// Makes a drawn control repaint when it gains or loses the focus and call press for
+/// Space (and Return and Enter with SpaceAndReturn) held without Ctrl or Alt; other keys
+/// go on as before. press may delete the control.
+void TakeKeyPresses(wxWindow* control, PressKeys keys, std::function<void()> press);

@@ -1,0 +1,101 @@
+#include "widgets/FocusRing.h"
+
+#include <gtk/gtk.h>
+
+#include <wx/brush.h>
+#include <wx/event.h>
+#include <wx/pen.h>
+#include <wx/toplevel.h>
+
+#include "settings/Settings.h"
+#include "widgets/ReadableColour.h"
+
+namespace {
+constexpr char kRingClass[] = "lumavar-focus-ring";
+constexpr char kProviderKey[] = "lumavar-focus-css";
+constexpr char kColourKey[] = "lumavar-focus-colour";
+
+bool TopLevelShowsFocus(GtkWidget* widget) {
+  GtkWidget* top = gtk_widget_get_toplevel(widget);
+  return GTK_IS_WINDOW(top) && gtk_window_get_focus_visible(GTK_WINDOW(top));
+}
+
+// The ring's rule matches only while the class is on, which a focus that came with the
+// keyboard in use puts there, as it does for the controls the program draws.
+gboolean OnBoxFocusIn(GtkWidget* widget, GdkEvent*, gpointer) {
+  GtkStyleContext* style = gtk_widget_get_style_context(widget);
+  if (TopLevelShowsFocus(widget))
+    gtk_style_context_add_class(style, kRingClass);
+  else
+    gtk_style_context_remove_class(style, kRingClass);
+  return FALSE;
+}
+}  // namespace
+
+wxColour FocusRingColour(const wxColour& background) {
+  return ReadableOn(background, g_colourInputSel, 3.0);
+}
+
+bool ShowsFocusRing(const wxWindow& window) {
+  if (wxWindow::FindFocus() != &window) return false;
+  GtkWidget* widget = window.GetHandle();
+  return widget && TopLevelShowsFocus(widget);
+}
+
+void DrawFocusRing(wxDC& dc, const wxRect& rect, const wxColour& background) {
+  dc.SetBrush(*wxTRANSPARENT_BRUSH);
+  dc.SetPen(wxPen(FocusRingColour(background), 1));
+  for (int inset = 0; inset < 2; ++inset) {
+    wxRect ring = rect;
+    ring.Deflate(inset);
+    if (ring.width > 0 && ring.height > 0) dc.DrawRectangle(ring);
+  }
+}
+
+
+void ShowTextBoxFocus(wxWindow* box, const wxColour& background) {
+  GtkWidget* widget = box->GetHandle();
+  if (!widget) return;
+  const wxColour ring = FocusRingColour(background);
+  // Owners set the colours again on every hover change; the style need not follow then.
+  const guint key = 1u + ring.GetRGB();
+  if (GPOINTER_TO_UINT(g_object_get_data(G_OBJECT(widget), kColourKey)) == key) return;
+  g_object_set_data(G_OBJECT(widget), kColourKey, GUINT_TO_POINTER(key));
+  GtkStyleContext* style = gtk_widget_get_style_context(widget);
+  auto* old = static_cast<GtkStyleProvider*>(g_object_get_data(G_OBJECT(widget), kProviderKey));
+  if (old)
+    gtk_style_context_remove_provider(style, old);
+  else
+    g_signal_connect(widget, "focus-in-event", G_CALLBACK(OnBoxFocusIn), nullptr);
+  const wxString css = wxString::Format(
+      "entry.%s:focus { box-shadow: inset 0 0 0 2px rgb(%d,%d,%d); }", kRingClass, ring.Red(),
+      ring.Green(), ring.Blue());
+  GtkCssProvider* provider = gtk_css_provider_new();
+  gtk_css_provider_load_from_data(provider, css.utf8_str(), -1, nullptr);
+  gtk_style_context_add_provider(style, GTK_STYLE_PROVIDER(provider),
+                                 GTK_STYLE_PROVIDER_PRIORITY_APPLICATION + 1);
+  // The widget holds the provider; setting it again releases the one before.
+  g_object_set_data_full(G_OBJECT(widget), kProviderKey, provider, g_object_unref);
+}
+
+void TakeKeyPresses(wxWindow* control, PressKeys keys, std::function<void()> press) {
+  // The ring comes and goes with the focus.
+  const auto repaint = [control](wxFocusEvent& event) {
+    control->Refresh();
+    event.Skip();
+  };
+  control->Bind(wxEVT_SET_FOCUS, repaint);
+  control->Bind(wxEVT_KILL_FOCUS, repaint);
+  control->Bind(wxEVT_KEY_DOWN, [keys, press, control](wxKeyEvent& event) {
+    const int code = event.GetKeyCode();
+    const bool returnKey = code == WXK_RETURN || code == WXK_NUMPAD_ENTER;
+    const bool acts = code == WXK_SPACE || (keys == PressKeys::SpaceAndReturn && returnKey);
+    if (!acts || event.ControlDown() || event.AltDown()) {
+      event.Skip();
+      return;
+    }
+    // A key press makes GTK show focus marks from now on; the ring must follow at once.
+    control->Refresh();
+    press();
+  });
+}
