@@ -140,4 +140,36 @@ TEST(BitmapFromAnswer, RefusesEveryUnsoundField) {
   }
 }
 
+// A large picture's pixels the program read itself: the answer must say so, and the
+// bitmap they were read into must be the one it describes; the tags start the buffer.
+TEST(BitmapFromAnswer, TakesPixelsReadIntoABitmapOfTheAnswersShape) {
+  const auto takenAnswer = [] {
+    Exchange e;
+    e.answer.pixelsInBuffer = 0;
+    e.buffer.erase(e.buffer.begin(), e.buffer.begin() + 24);
+    return e;
+  };
+  const auto shaped = [](int w, int h, int bpp) {
+    FreeImagePtr b(FreeImage_Allocate(w, h, bpp));
+    if (b) std::memset(FreeImage_GetBits(b.get()), 0x5a, FreeImage_GetPitch(b.get()) * h);
+    return b;
+  };
+  const Exchange e = takenAnswer();
+  FreeImagePtr bitmap = BitmapFromAnswer(e.answer, e.buffer.data(), e.buffer.size(),
+                                         kMaxImagePixels, shaped(5, 3, 8));
+  ASSERT_TRUE(bitmap);
+  EXPECT_EQ(FreeImage_GetBits(bitmap.get())[23], 0x5a);
+  EXPECT_EQ(FreeImage_GetPalette(bitmap.get())[7].rgbGreen, 7);
+  EXPECT_EQ(ExposureText(bitmap.get()), "ExposureTime=1/125 sec");
+
+  EXPECT_FALSE(BitmapFromAnswer(e.answer, e.buffer.data(), e.buffer.size(), kMaxImagePixels,
+                                shaped(6, 3, 8)));
+  EXPECT_FALSE(BitmapFromAnswer(e.answer, e.buffer.data(), e.buffer.size(), kMaxImagePixels,
+                                shaped(5, 3, 24)));
+  EXPECT_FALSE(BitmapFromAnswer(e.answer, e.buffer.data(), e.buffer.size(), kMaxImagePixels));
+  const Exchange inBuffer;
+  EXPECT_FALSE(BitmapFromAnswer(inBuffer.answer, inBuffer.buffer.data(), inBuffer.buffer.size(),
+                                kMaxImagePixels, shaped(5, 3, 8)));
+}
+
 }  // namespace

@@ -68,6 +68,8 @@ class DecoderProcessTest : public ::testing::Test {
   void SetUp() override {
     m_good = m_dir.Write("good.png", hostile::Saved(FIF_PNG, hostile::Gradient(40, 30).get()));
     m_victim = m_dir.Write("victim.png", hostile::Saved(FIF_PNG, hostile::Gradient(50, 20).get()));
+    FreeImagePtr flat(FreeImage_Allocate(4000, 4000, 8));
+    m_large = m_dir.Write("large.png", hostile::Saved(FIF_PNG, flat.get()));
   }
   void TearDown() override { DecoderProcess::SetBaseTimeLimit(std::chrono::seconds(10)); }
 
@@ -81,7 +83,7 @@ class DecoderProcessTest : public ::testing::Test {
   }
 
   TempDir m_dir;
-  std::string m_good, m_victim;
+  std::string m_good, m_victim, m_large;
 };
 
 // A decoder that crashes, is killed in the middle of a decode, or sleeps past its time
@@ -92,15 +94,20 @@ TEST_F(DecoderProcessTest, ADecoderThatFailsRefusesThatPictureAndTheNextLoads) {
     const char* fault;
     bool killMidDecode;
     std::chrono::milliseconds limit;
+    bool large;  // 16 million pixels in a file of a few kilobytes
   };
   const Case cases[] = {
-      {"crash", "crash", false, std::chrono::seconds(10)},
-      {"killed mid-decode", "pause:5000", true, std::chrono::seconds(10)},
-      {"past its time", "hang", false, std::chrono::milliseconds(700)},
+      {"crash", "crash", false, std::chrono::seconds(10), false},
+      {"killed mid-decode", "pause:5000", true, std::chrono::seconds(10), false},
+      {"past its time", "hang", false, std::chrono::milliseconds(700), false},
+      // Its claim alone would allow it 16 s more.
+      {"a small file claiming much, past its time", "hang", false, std::chrono::milliseconds(700),
+       true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     DecoderProcess::SetBaseTimeLimit(c.limit);
+    const std::string& victim = c.large ? m_large : m_victim;
     ASSERT_TRUE(LoadImageThroughIO(W(m_good)));  // a decoder that has served already
     DecoderFault fault(c.fault);
     std::thread killer;
@@ -113,13 +120,13 @@ TEST_F(DecoderProcessTest, ADecoderThatFailsRefusesThatPictureAndTheNextLoads) {
     const Clock::time_point start = Clock::now();
     wxString refusal;
     bool typeKnown = false;
-    FreeImagePtr image = LoadImageThroughIO(W(m_victim), 0, &typeKnown, &refusal);
+    FreeImagePtr image = LoadImageThroughIO(W(victim), 0, &typeKnown, &refusal);
     const auto took = Clock::now() - start;
     if (killer.joinable()) killer.join();
     const pid_t failed = DecoderProcess::Instance().Pid();
     EXPECT_FALSE(image);
     EXPECT_TRUE(typeKnown);
-    EXPECT_EQ(refusal.ToStdString(), Damaged(m_victim));
+    EXPECT_EQ(refusal.ToStdString(), Damaged(victim));
     EXPECT_EQ(failed, 0) << "the failed decoder is still taken for running";
     EXPECT_LT(took, c.limit + std::chrono::seconds(3));
     // No zombie: every child this thread started is gone.

@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -36,8 +37,10 @@ constexpr uint64_t kKeptBuffer = 4u << 20;
 
 // Ten seconds: a header pass or a picture of up to kAnnouncedPixels takes well under one;
 // a larger one is allowed a microsecond a pixel on top, five times what an 8192 x 4096
-// float EXR takes here (6.5 s), so its limit is 43 s and the budget's largest 144 s.
+// float EXR takes here (6.5 s), so its limit is 43 s and the budget's largest 144 s, but
+// only for as many pixels as its file could plausibly hold (kPixelsPerByte).
 std::atomic<long long> g_baseLimitMs{10000};
+constexpr uint64_t kPixelsPerByte = 100;
 
 std::string DecoderPath() {
   for (const wxString& folder : {GetExecutableFolder(), GetRealExecutableFolder()}) {
@@ -290,8 +293,11 @@ DecodeVerdict DecoderProcess::Decode(const DecodeTask& task) {
     if (answer.outcome == kSized) {
       if (sized || claimed <= kAnnouncedPixels || claimed > task.maxPixels) break;
       sized = true;
+      // No more than the file could hold at a hundred pixels a byte (a flat JPEG or PNG
+      // holds a few hundred): a small file claiming a large picture gets little more.
+      const uint64_t plausible = std::min<uint64_t>(claimed, task.fileSize * kPixelsPerByte);
       deadline = start + BaseTimeLimit() +
-                 std::chrono::duration_cast<Clock::duration>(kTimePerPixel * claimed);
+                 std::chrono::duration_cast<Clock::duration>(kTimePerPixel * plausible);
       continue;
     }
     if (answer.outcome == kNeedsBuffer) {

@@ -58,7 +58,8 @@ class DecoderProcess {
   void Stop();
 
   /// The time a decode may take: the base for every picture, and per pixel on top for
-  /// one larger than decoder_exchange::kAnnouncedPixels. Tests shorten the base.
+  /// one larger than decoder_exchange::kAnnouncedPixels (as many pixels as it claims, at
+  /// most a hundred a byte of its file). Tests shorten the base.
   static std::chrono::milliseconds BaseTimeLimit();
   static void SetBaseTimeLimit(std::chrono::milliseconds limit);
   static constexpr std::chrono::nanoseconds kTimePerPixel{1000};
