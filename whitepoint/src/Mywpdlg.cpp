@@ -10,6 +10,7 @@
 #include "model/Number.h"
 #include "whitepoint/MyWBCanvas.h"
 #include "whitepoint/MyWChanCanvas.h"
+#include "widgets/AccessibleRoles.h"
 #include "widgets/ApplyButton.h"
 #include "widgets/DialogPlacement.h"
 #include "widgets/MyCheckbox.h"
@@ -139,6 +140,20 @@ Mywpdlg::Mywpdlg(wxWindow* parent, wxWindowID id, const wxString& title, const w
   m_placement = std::make_unique<DialogPlacement>(this);
   m_placement->Anchor(m_okButton, 50, 38);
   m_placement->Anchor(m_cancelButton, 90, 38);
+
+  LabelFields(this, {{m_cameraPopup, m_cameraSelectLabel},
+                     {m_targetKelvinText, m_targetKelvinLabel},
+                     {m_wpNameText, m_wpNameLabel},
+                     {m_wpKelvinText, m_wpKelvinLabel},
+                     {m_wpCameraText, m_wpCameraLabel},
+                     {m_wpLutText, m_wpLutLabel}});
+  // The camera value has no label of its own; the switch shows what is, not what it does.
+  NameField(m_cameraValueText, "Camera Value");
+  NameField(m_cameraValueSlider, "Camera Value");
+  SetAccessibleName(m_wpList, "Whitepoints");
+  SetAccessibleName(m_channelList, "Channel Levels");
+  SetAccessibleName(m_dmxOnButton, "Switch DMX Output On");
+  SetAccessibleName(m_dmxOffButton, "Switch DMX Output Off");
 
   ShowWhitepointFields();
 }

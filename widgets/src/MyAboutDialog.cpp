@@ -8,6 +8,7 @@
 
 #include "settings/ExecutableFolder.h"
 #include "settings/Settings.h"
+#include "widgets/AccessibleRoles.h"
 #include "widgets/DialogPlacement.h"
 #include "widgets/ProgramFont.h"
 
@@ -44,7 +45,13 @@ MyAboutDialog::MyAboutDialog(wxWindow* parent, wxWindowID id, const wxString& ti
                              const wxString& name)
     : wxDialog(parent, id, title, pos, size, style, name),
       m_picture(LoadPicture()),
-      m_placement(std::make_unique<DialogPlacement>(this)) {}
+      m_placement(std::make_unique<DialogPlacement>(this)) {
+  // The notices are painted: read out as the box's description.
+  wxString notices;
+  for (const Notice& notice : kNotices)
+    notices += (notices.empty() ? "" : "\n") + wxString::FromUTF8(notice.text);
+  SetAccessibleDescription(this, notices);
+}
 
 MyAboutDialog::~MyAboutDialog() = default;
 
