@@ -97,8 +97,20 @@ MyColorButCanvas::MyColorButCanvas(wxWindow* parent, wxWindowID id, const wxPoin
       this, note, wxPoint(kNoteX, 47),
       FitFontToRoom(*this, ProgramFont(6), {note}, wxSize(GetClientSize().x - kNoteX, 0)),
       g_colourWindowFg, g_colourWindowBg);
-  LabelFieldsByLayout(this);
-  SetLabelledBy(m_themePopup, m_labelHeading);  // the themes are of the interface colours
+  // Where a row has two swatches, the left is its text colour and the right its
+  // background. The themes are of the interface colours.
+  LabelFields(this, {{m_swatches[0], m_labelWindow, " Text Color"},
+                     {m_swatches[1], m_labelWindow, " Background Color"},
+                     {m_swatches[2], m_labelInput, " Text Color"},
+                     {m_swatches[3], m_labelInput, " Background Color"},
+                     {m_swatches[4], m_labelSelect, " Color"},
+                     {m_swatches[5], m_labelElement1, " Text Color"},
+                     {m_swatches[6], m_labelElement1, " Background Color"},
+                     {m_swatches[7], m_labelElement2, " Text Color"},
+                     {m_swatches[8], m_labelElement2, " Background Color"},
+                     {m_swatches[9], m_labelTitleBar, " Color"},
+                     {m_swatches[10], m_labelImageBg, " Color"},
+                     {m_themePopup, m_labelHeading}});
 }
 
 MyColorButCanvas::~MyColorButCanvas() = default;

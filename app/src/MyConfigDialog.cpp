@@ -112,8 +112,14 @@ MyConfigDialog::MyConfigDialog(wxWindow* parent, wxWindowID id, const wxString& 
 
   TransferSettingsToControls();
   ShowOptionControls();
-  LabelFieldsByLayout(this);
-  SetLabelledBy(m_folderList, m_folderListLabel);  // and the box a folder is edited in
+  // The folder list is named with the box a folder is edited in.
+  LabelFields(this, {{m_folderList, m_folderListLabel},
+                     {m_pluginDirField, m_pluginDirLabel},
+                     {m_artnetIpField, m_artnetIpLabel},
+                     {m_universeField, m_universeLabel},
+                     {m_subnetField, m_subnetLabel}});
+  NamePicker(m_folderButton, m_pluginDirLabel);
+  SetAccessibleName(m_optionButton, "Show Options");  // it shows "1"
 }
 
 MyConfigDialog::~MyConfigDialog() = default;

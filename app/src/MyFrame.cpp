@@ -164,7 +164,17 @@ void MyFrame::CreateHeaderControls() {
   m_measureTabButton->SetBackgroundColour(InactiveTabColour());
 
   m_pageTitle = label("Beamwrigth", 740, 332 + setSize.y + 10, ProgramFont(12));
-  LabelFieldsByLayout(this);
+
+  LabelFields(this, {{m_nameText, m_nameLabel},
+                     {m_iconFileText, m_iconFileLabel},
+                     {m_previewFileText, m_previewFileLabel},
+                     {m_authorText, m_authorLabel},
+                     {m_locationText, m_locationLabel},
+                     {m_commentText, m_commentLabel},
+                     {m_linkText, m_linkLabel}});
+  NamePicker(m_iconFileButton, m_iconFileLabel);
+  NamePicker(m_previewFileButton, m_previewFileLabel);
+  SetAccessibleName(m_iconButton, "Icon");  // it shows the set's icon and does nothing
 }
 
 void MyFrame::CreateMenus() {

@@ -5,6 +5,8 @@
 #include <wx/dcbuffer.h>
 
 #include "settings/Settings.h"
+#include "widgets/AccessibleRoles.h"
+#include "widgets/ApplyButton.h"
 #include "widgets/ModalDialogs.h"
 #include "widgets/ReadableColour.h"
 #include "widgets/SkinImages.h"
@@ -17,6 +19,14 @@ namespace {
 constexpr int kMarkLeft = 2;
 constexpr int kMarkRight = 19;
 constexpr int kFolderZone = 22;
+constexpr int kMarkSide = 15;
+
+const wxEventTypeTag<wxMouseEvent> kMouseEvents[] = {
+    wxEVT_LEFT_DOWN,   wxEVT_LEFT_UP,     wxEVT_LEFT_DCLICK,  wxEVT_MIDDLE_DOWN,
+    wxEVT_MIDDLE_UP,   wxEVT_MIDDLE_DCLICK, wxEVT_RIGHT_DOWN, wxEVT_RIGHT_UP,
+    wxEVT_RIGHT_DCLICK, wxEVT_AUX1_DOWN,  wxEVT_AUX1_UP,      wxEVT_AUX1_DCLICK,
+    wxEVT_AUX2_DOWN,   wxEVT_AUX2_UP,     wxEVT_AUX2_DCLICK,  wxEVT_MOTION,
+    wxEVT_ENTER_WINDOW, wxEVT_LEAVE_WINDOW, wxEVT_MOUSEWHEEL, wxEVT_MAGNIFY};
 
 void FillRect(wxDC& dc, const wxColour& colour, int x, int y, int w, int h) {
   dc.SetBrush(wxBrush(colour, wxBRUSHSTYLE_SOLID));
@@ -57,6 +67,30 @@ MyTxtCanvas::MyTxtCanvas(wxWindow* parent, wxWindowID id, const wxPoint& pos, co
   m_editField->SetForegroundColour(ReadableOn(g_colourInputSel, g_colourInputFg));
   m_editField->SetBackgroundColour(g_colourInputSel);
   m_editField->Hide();
+
+  const auto mark = [this](const wxBitmap* skin, const wxString& name, void (MyTxtCanvas::*act)()) {
+    auto* button = new ApplyButton(this, wxID_ANY, Skin(skin), Skin(skin), wxDefaultPosition,
+                                   wxSize(kMarkSide, kMarkSide));
+    SetAccessibleName(button, name);
+    // The pointer's events are the list's, which acts on presses as it does on its
+    // painted marks; the button itself takes only the keyboard's.
+    for (const auto& type : kMouseEvents)
+      button->Bind(type, [this, button](wxMouseEvent& event) {
+        wxMouseEvent forwarded(event);
+        forwarded.SetPosition(button->GetPosition() + event.GetPosition());
+        forwarded.SetEventObject(this);
+        forwarded.SetId(GetId());
+        GetEventHandler()->ProcessEvent(forwarded);
+      });
+    button->Bind(wxEVT_BUTTON, [this, act](wxCommandEvent&) { (this->*act)(); });
+    button->Hide();
+    return button;
+  };
+  m_addMark = mark(g_skinCboxPos, "Add Folder", &MyTxtCanvas::AddLine);
+  m_removeMark = mark(g_skinCboxNeg, "Remove Folder", &MyTxtCanvas::RemoveSelectedLine);
+  m_chooseMark =
+      mark(g_skinFileButtonMo, "Choose Folder", &MyTxtCanvas::ChooseFolderForSelectedLine);
+  PlaceMarks();
 }
 
 MyTxtCanvas::~MyTxtCanvas() = default;
@@ -94,6 +128,20 @@ void MyTxtCanvas::Draw(wxDC& dc) {
   }
   FillRect(dc, g_colourWindowBg, 0, h * n, 19, h);
   DrawSkin(dc, g_skinCboxPos, 2, h * n + 1);
+  // The owner changes the lines directly; the buttons follow once the paint is over.
+  CallAfter(&MyTxtCanvas::PlaceMarks);
+}
+
+void MyTxtCanvas::PlaceMarks() {
+  const auto place = [this](ApplyButton* button, bool shown, int x, int row) {
+    if (!button) return;
+    if (shown) button->Move(CalcScrolledPosition(wxPoint(x, m_rowHeight * row + 1)));
+    button->Show(shown);
+  };
+  const bool line = IsLine(m_selection);
+  place(m_removeMark, line, kMarkLeft, m_selection);
+  place(m_chooseMark, line, m_paintWidth - 21, m_selection);
+  place(m_addMark, true, kMarkLeft, static_cast<int>(m_lines.size()));
 }
 
 void MyTxtCanvas::PlaceEditField(const wxString& text) {
@@ -126,36 +174,48 @@ void MyTxtCanvas::OnMouse(wxMouseEvent& event) {
   const int n = static_cast<int>(m_lines.size());
   if (IsLine(m_selection)) PlaceEditField(m_lines[m_selection]);
 
-  if (previous == m_selection && IsLine(m_selection)) {
-    if (pos.x >= kMarkLeft && pos.x <= kMarkRight) {
-      m_lines.RemoveAt(m_selection);
-      // The field would otherwise keep the removed text and write it into the
-      // line that now has this index.
-      if (m_editField) m_editField->Hide();
-      Refresh();
-      return;
-    }
-    if (pos.x > m_paintWidth - kFolderZone && pos.x < m_paintWidth) {
-      FolderRequest folder;
-      folder.title = "Plugin path";
-      folder.defaultPath = m_lines[m_selection];
-      folder.style = 0;
-      wxString chosen;
-      if (GetModalDialogs().ChooseFolder(this, folder, chosen) && IsLine(m_selection)) {
-        m_lines[m_selection] = chosen;
-        if (m_editField) m_editField->SetValue(chosen);
-      }
-      Refresh();
-      return;
-    }
-  }
+  const bool onMarks = pos.x >= kMarkLeft && pos.x <= kMarkRight;
+  if (previous == m_selection && IsLine(m_selection) && onMarks)
+    RemoveSelectedLine();
+  else if (previous == m_selection && IsLine(m_selection) && pos.x > m_paintWidth - kFolderZone &&
+           pos.x < m_paintWidth)
+    ChooseFolderForSelectedLine();
+  else if (onMarks && m_selection == n)
+    AddLine();
+  PlaceMarks();
+}
 
-  if (pos.x >= kMarkLeft && pos.x <= kMarkRight && m_selection == n) {
-    m_lines.Add(wxEmptyString);
-    SetVirtualSize(m_paintWidth, m_rowHeight * (n + 2));
-    PlaceEditField(m_lines[m_selection]);
-    Refresh();
+void MyTxtCanvas::AddLine() {
+  m_selection = static_cast<int>(m_lines.size());
+  m_lines.Add(wxEmptyString);
+  SetVirtualSize(m_paintWidth, m_rowHeight * (m_selection + 2));
+  PlaceEditField(m_lines[m_selection]);
+  PlaceMarks();
+  Refresh();
+}
+
+void MyTxtCanvas::RemoveSelectedLine() {
+  if (!IsLine(m_selection)) return;
+  m_lines.RemoveAt(m_selection);
+  // The field would otherwise keep the removed text and write it into the
+  // line that now has this index.
+  if (m_editField) m_editField->Hide();
+  PlaceMarks();
+  Refresh();
+}
+
+void MyTxtCanvas::ChooseFolderForSelectedLine() {
+  if (!IsLine(m_selection)) return;
+  FolderRequest folder;
+  folder.title = "Plugin path";
+  folder.defaultPath = m_lines[m_selection];
+  folder.style = 0;
+  wxString chosen;
+  if (GetModalDialogs().ChooseFolder(this, folder, chosen) && IsLine(m_selection)) {
+    m_lines[m_selection] = chosen;
+    if (m_editField) m_editField->SetValue(chosen);
   }
+  Refresh();
 }
 
 void MyTxtCanvas::OnRefreshRequest(wxCommandEvent& event) {

@@ -6,6 +6,7 @@
 #include "browser/BrowseBitmaps.h"
 #include "browser/MyBrowseCanvas.h"
 #include "browser/MyElmentCanvas.h"
+#include "widgets/AccessibleRoles.h"
 #include "widgets/ApplyButton.h"
 #include "widgets/DialogKeys.h"
 #include "widgets/DialogPlacement.h"
@@ -94,8 +95,8 @@ MyBrowseDialog::MyBrowseDialog(wxWindow* parent, wxWindowID id, const wxString& 
     FitLabelToText(l);
     return l;
   };
-  label("Search:", wxPoint(5, 5));
-  label("Folder:", wxPoint(520, 5));
+  wxStaticText* const searchLabel = label("Search:", wxPoint(5, 5));
+  wxStaticText* const folderLabel = label("Folder:", wxPoint(520, 5));
   m_nameLabel = label(wxEmptyString, wxPoint(520, 160));
   m_nameLabel->SetFont(ProgramFont(14));
   m_commentLabel = label("Comment", wxPoint(520, 200));
@@ -153,6 +154,17 @@ MyBrowseDialog::MyBrowseDialog(wxWindow* parent, wxWindowID id, const wxString& 
   m_thumbnailButton->DisableFocusFromKeyboard();
   m_previewButton->DisableFocusFromKeyboard();
   m_cancelButton->MoveBeforeInTabOrder(m_okButton);
+
+  LabelFields(this, {{m_searchBox, searchLabel},
+                     {m_folderPopup, folderLabel},
+                     {m_commentBox, m_commentLabel}});
+  // The pictures do nothing when clicked; the view buttons show a letter.
+  SetAccessibleName(m_setList, "Sets");
+  SetAccessibleName(m_elementStrip, "Elements");
+  SetAccessibleName(m_thumbnailButton, "Thumbnail");
+  SetAccessibleName(m_previewButton, "Preview");
+  SetAccessibleName(m_sphereViewButton, "View on Sphere");
+  SetAccessibleName(m_flatViewButton, "View Flat");
 }
 
 MyBrowseDialog::~MyBrowseDialog() = default;

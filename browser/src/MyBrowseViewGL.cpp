@@ -9,6 +9,7 @@
 #include "settings/Settings.h"
 #include "browser/BrowseGLCanvas.h"
 #include "browser/ViewImage.h"
+#include "widgets/AccessibleRoles.h"
 #include "widgets/DialogKeys.h"
 #include "widgets/DialogPlacement.h"
 #include "widgets/ModalDialogs.h"
@@ -92,6 +93,7 @@ MyBrowseViewGL::MyBrowseViewGL(wxWindow* parent, wxWindowID id, int mode, const 
   m_gammaLabel = MakeLabel(this, "Gamma", wxPoint(350, 2));
   m_multiplySlider = MakeSlider(this, kMultiplyId, wxPoint(100, 2), 0);
   m_gammaSlider = MakeSlider(this, kGammaId, wxPoint(400, 2), 0.0001);
+  LabelFields(this, {{m_multiplySlider, m_multiplyLabel}, {m_gammaSlider, m_gammaLabel}});
 
   const wxSize dialog = size;
   m_pictureButton = new MyPictureWindow(this, kPictureId, wxPoint(0, 20),

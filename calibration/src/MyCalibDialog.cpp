@@ -5,6 +5,7 @@
 #include "calibration/MyCalibview.h"
 #include "calibration/MyChecker.h"
 #include "model/Number.h"
+#include "widgets/AccessibleRoles.h"
 #include "widgets/ApplyButton.h"
 #include "widgets/DialogKeys.h"
 #include "widgets/DialogPlacement.h"
@@ -90,13 +91,13 @@ MyCalibDialog::MyCalibDialog(wxWindow* parent, wxWindowID id, const wxString& ti
   m_bitsPerPixelLabel->SetFont(ProgramFont(8));
   m_bitsPerPixelLabel->SetForegroundColour(g_colourInputFg);
   m_bitsPerPixelLabel->SetBackgroundColour(g_colourInputBg);
-  AddCaption(wxID_ANY, "Exposure:", wxPoint(540, 92));
+  wxStaticText* const exposureCaption = AddCaption(wxID_ANY, "Exposure:", wxPoint(540, 92));
   m_exposureText = AddBox(kExposureId, "1.0", wxPoint(600, 92), wxSize(120, 15));
-  AddCaption(wxID_ANY, "F-Stop:", wxPoint(540, 109));
+  wxStaticText* const fNumberCaption = AddCaption(wxID_ANY, "F-Stop:", wxPoint(540, 109));
   m_fNumberText = AddBox(kFNumberId, "1.0", wxPoint(600, 109), wxSize(120, 15));
-  AddCaption(wxID_ANY, "ISO:", wxPoint(540, 126));
+  wxStaticText* const isoCaption = AddCaption(wxID_ANY, "ISO:", wxPoint(540, 126));
   m_isoText = AddBox(kIsoId, "1.0", wxPoint(600, 126), wxSize(120, 15));
-  AddCaption(wxID_ANY, "Filter:", wxPoint(540, 143));
+  wxStaticText* const filterCaption = AddCaption(wxID_ANY, "Filter:", wxPoint(540, 143));
   m_ndFilterPopup = new MyPopup(this, kNdFilterId, Skin(g_skinPopupButton), 1, 8, kNdFilterCount,
                                 kNdFilterItems, wxPoint(600, 143), wxSize(120, 15),
                                 wxBORDER_NONE);
@@ -126,9 +127,9 @@ MyCalibDialog::MyCalibDialog(wxWindow* parent, wxWindowID id, const wxString& ti
   AddCaption(kMeterCaptionId, "Intensity by Luxmeter", wxPoint(10, 670));
   m_meterIntensityLabel = AddCaption(wxID_ANY, "0.0", wxPoint(10, 687), 16);
   // One column with the patch captions below, so one size for all six.
-  std::vector<wxStaticText*> column = {AddCaption(wxID_ANY, "Lux", wxPoint(120, 687)),
-                                       AddCaption(wxID_ANY, "Meter Distance", wxPoint(120, 704)),
-                                       AddCaption(wxID_ANY, "Light Size", wxPoint(120, 721))};
+  wxStaticText* const meterCaptions[] = {AddCaption(wxID_ANY, "Lux", wxPoint(120, 687)),
+                                         AddCaption(wxID_ANY, "Meter Distance", wxPoint(120, 704)),
+                                         AddCaption(wxID_ANY, "Light Size", wxPoint(120, 721))};
   m_luxText = AddBox(kLuxId, "1.0", wxPoint(210, 687), wxSize(90, 15));
   m_meterDistanceText = AddBox(kMeterDistanceId, "1.0", wxPoint(210, 704), wxSize(90, 15));
   m_lightWidthText = AddBox(kLightWidthId, "1.0", wxPoint(210, 721), wxSize(40, 15));
@@ -146,12 +147,13 @@ MyCalibDialog::MyCalibDialog(wxWindow* parent, wxWindowID id, const wxString& ti
   // Intensity by patch.
   AddCaption(wxID_ANY, "Intensity by Patch", wxPoint(10, 740));
   m_patchIntensityLabel = AddCaption(wxID_ANY, "0.0", wxPoint(10, 757), 16);
-  for (wxStaticText* caption :
-       {AddCaption(kCheckerDistanceCaptionId, "Checker Distance", wxPoint(120, 757)),
-        AddCaption(kCameraDistanceCaptionId, "Camera Distance", wxPoint(120, 774)),
-        AddCaption(kCheckerSizeCaptionId, "Checker Size", wxPoint(120, 791))})
-    column.push_back(caption);
-  FitCaptionsWidth(column, 88);
+  wxStaticText* const patchCaptions[] = {
+      AddCaption(kCheckerDistanceCaptionId, "Checker Distance", wxPoint(120, 757)),
+      AddCaption(kCameraDistanceCaptionId, "Camera Distance", wxPoint(120, 774)),
+      AddCaption(kCheckerSizeCaptionId, "Checker Size", wxPoint(120, 791))};
+  FitCaptionsWidth({meterCaptions[0], meterCaptions[1], meterCaptions[2], patchCaptions[0],
+                    patchCaptions[1], patchCaptions[2]},
+                   88);
   m_checkerDistanceText = AddBox(wxID_ANY, "1.0", wxPoint(210, 757), wxSize(90, 15));
   m_cameraDistanceText = AddBox(wxID_ANY, "1.0", wxPoint(210, 774), wxSize(90, 15));
   m_checkerSizeText = AddBox(wxID_ANY, "1.0", wxPoint(210, 791), wxSize(90, 15));
@@ -205,6 +207,27 @@ MyCalibDialog::MyCalibDialog(wxWindow* parent, wxWindowID id, const wxString& ti
   m_placement->Anchor(m_cancelButton, 90, 38);
   TakeDialogKeys(*this, m_okButton, m_cancelButton);
   m_cancelButton->MoveBeforeInTabOrder(m_okButton);  // Cancel stands left of OK
+
+  // The captions are made before the boxes they name, a group at a time.
+  LabelFields(this, {{m_exposureText, exposureCaption},
+                     {m_fNumberText, fNumberCaption},
+                     {m_isoText, isoCaption},
+                     {m_ndFilterPopup, filterCaption},
+                     {m_luxText, meterCaptions[0]},
+                     {m_meterDistanceText, meterCaptions[1]},
+                     {m_lightWidthText, meterCaptions[2], " Width"},
+                     {m_lightHeightText, meterCaptions[2], " Height"},
+                     {m_checkerDistanceText, patchCaptions[0]},
+                     {m_cameraDistanceText, patchCaptions[1]},
+                     {m_checkerSizeText, patchCaptions[2]},
+                     {m_channelTypePopup, m_channelTypeLabel},
+                     {m_colorButton, m_channelColorLabel},
+                     {m_colorValueText, m_channelColorLabel},
+                     {m_realIntensityText, m_realIntensityLabel},
+                     {m_dialIntensitySlider, m_dialIntensityLabel},
+                     {m_realSaturationSlider, m_realSaturationLabel},
+                     {m_dialSaturationSlider, m_dialSaturationLabel},
+                     {m_dmxOffsetSlider, m_dmxOffsetLabel}});
 }
 
 MyCalibDialog::~MyCalibDialog() = default;

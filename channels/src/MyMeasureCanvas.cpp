@@ -100,6 +100,9 @@ MyMeasureCanvas::MyMeasureCanvas(wxWindow* parent, wxWindowID id, const wxPoint&
   NameField(m_measureDistanceSlider, "Measure Distance");
   NameField(m_burnTimeSlider, "Burntime");
   NameField(m_lightTypePopup, "LightType");
+  // The buttons show a glyph: named for what they do.
+  SetAccessibleName(m_addChannelButton, "Add Channel");
+  SetAccessibleName(m_editWhitepointButton, "Edit Whitepoint");
 
   LayoutRows();
   SetScrollRate(10, 10);

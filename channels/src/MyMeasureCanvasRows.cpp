@@ -160,6 +160,9 @@ void MyMeasureCanvas::AddChannelRow() {
   NameField(row.m_typePopup, "Type");
   NameField(row.m_dmxChannelText, "DMX Channel");
   NameField(row.m_valueSlider, ChannelValueLabel(channel.type));
+  SetAccessibleName(row.m_calibrateButton, "Calibrate Channel");
+  SetAccessibleName(row.m_deleteButton, "Delete Channel");
+  SetAccessibleName(row.m_colorButton, "Channel Color");  // a click calibrates it too
 
   RenumberRows();
   UpdateRows();

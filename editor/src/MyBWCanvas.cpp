@@ -190,7 +190,30 @@ MyBWCanvas::MyBWCanvas(wxWindow* parent, BWGLCanvas* glView, wxWindowID id, cons
 
   m_dmxOffsetLabel = AddLabel("DMX Offset", RowY(15));
   m_dmxOffsetText = AddTextField(kIdDmxOffset, kFieldX, RowY(15), kColourFieldWidth);
-  LabelFieldsByLayout(this);
+
+  LabelFields(this, {{m_nameText, m_nameLabel},
+                     {m_imageFileText, m_imageFileLabel},
+                     {m_maskFileText, m_maskFileLabel},
+                     {m_widthSlider, m_widthLabel},
+                     {m_heightSlider, m_heightLabel},
+                     {m_areaWidthSlider, m_areaWidthLabel},
+                     {m_areaHeightSlider, m_areaHeightLabel},
+                     {m_colorText, m_colorLabel},
+                     {m_colorSwatch, m_colorLabel},
+                     {m_multiplyText, m_multiplyLabel},
+                     {m_objectFileText, m_objectFileLabel},
+                     {m_frameFileText, m_frameFileLabel},
+                     {m_frameColorText, m_frameColorLabel},
+                     {m_frameColorSwatch, m_frameColorLabel},
+                     {m_scaleSlider, m_scaleLabel},
+                     {m_shapePopup, m_shapeLabel},
+                     {m_cameraKelvinText, m_cameraKelvinLabel},
+                     {m_dmxBaseText, m_dmxBaseLabel},
+                     {m_dmxOffsetText, m_dmxOffsetLabel}});
+  NamePicker(m_imageFileButton, m_imageFileLabel);
+  NamePicker(m_maskFileButton, m_maskFileLabel);
+  NamePicker(m_objectFileButton, m_objectFileLabel);
+  NamePicker(m_frameFileButton, m_frameFileLabel);
 }
 
 ProgramLabel* MyBWCanvas::AddLabel(const wxString& text, int y) {

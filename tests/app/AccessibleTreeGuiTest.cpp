@@ -1,12 +1,16 @@
-// The main window and the configuration dialog as assistive technology reads them over
-// the accessibility bus: labels are labels with their text, every text box is named by
-// the label beside it, and the buttons the program draws carry their text.
+// Every window of the program as assistive technology reads it over the accessibility
+// bus: labels are labels with their text, every field is named by the label the window
+// declares for it (or, where the label is painted, by that label's text), and every
+// button says what it does, not a glyph.
 // Run under tests/support/run-with-a11y-bus.sh (tests/CMakeLists.txt).
 #include "support/GuiTest.h"
 
 #include <wx/stattext.h>
 
 #include <algorithm>
+#include <cctype>
+#include <functional>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -15,7 +19,15 @@
 #include "app/FrameWindowTest.h"
 #include "app/MyConfigDialog.h"
 #include "app/MyFrame.h"
+#include "app/MyTxtCanvas.h"
+#include "browser/MyBrowseDialog.h"
+#include "browser/MyBrowseViewGL.h"
+#include "calibration/MyCalibDialog.h"
+#include "channels/MyMeasureCanvas.h"
 #include "support/AccessibleTree.h"
+#include "whitepoint/Mywpdlg.h"
+#include "widgets/MyAboutDialog.h"
+#include "widgets/ProgramFont.h"
 #include "widgets/ProgramLabel.h"
 
 namespace {
@@ -25,13 +37,13 @@ using guitest::AccessibleTree;
 using guitest::PumpEvents;
 using guitest::ScriptedDialogs;
 
-// The texts of the labels in a window and everything inside it.
-void CollectLabels(wxWindow* window, std::vector<std::string>& texts) {
+// The label windows in a window and everything inside it.
+void CollectLabels(wxWindow* window, std::vector<wxWindow*>& labels) {
   for (wxWindow* child : window->GetChildren()) {
     if (child->IsTopLevel()) continue;
     if (dynamic_cast<ProgramLabel*>(child) || dynamic_cast<wxStaticText*>(child))
-      texts.push_back(child->GetLabel().utf8_string());
-    CollectLabels(child, texts);
+      labels.push_back(child);
+    CollectLabels(child, labels);
   }
 }
 
@@ -43,24 +55,34 @@ std::multiset<std::string> NamesOfRole(const AccessibleTree& tree, const std::ve
   return names;
 }
 
-// What a window must show: the names of its text boxes (each one named by a label
-// window unless its label is painted) and of some of its buttons.
+// A name that says nothing: empty, or without two letters in a row ("...", "+", "C", "1").
+bool SaysNothing(const std::string& name) {
+  for (size_t i = 1; i < name.size(); ++i)
+    if (std::isalpha(static_cast<unsigned char>(name[i - 1])) &&
+        std::isalpha(static_cast<unsigned char>(name[i])))
+      return false;
+  return true;
+}
+
+// What a window must show: the names of its text boxes (each named by a label window,
+// or by a label the window paints) and buttons that must be there and showing.
 struct Expected {
   std::multiset<std::string> labelledTexts;
   std::multiset<std::string> paintedTexts;
   std::vector<std::string> buttons;
-  int unnamedButtons = 0;  ///< native picture buttons, which have no text to carry
 };
 
 void ExpectReadable(const AccessibleTree& tree, int top, wxWindow* window,
                     const Expected& expected) {
+  ASSERT_EQ(tree.error, "");
   ASSERT_GE(top, 0) << "the window is not in the tree";
   const std::vector<int> nodes = tree.Subtree(top);
 
   const std::multiset<std::string> labels = NamesOfRole(tree, nodes, "label");
+  std::vector<wxWindow*> labelWindows;
+  CollectLabels(window, labelWindows);
   std::vector<std::string> texts;
-  CollectLabels(window, texts);
-  ASSERT_FALSE(texts.empty());
+  for (wxWindow* label : labelWindows) texts.push_back(label->GetLabel().utf8_string());
   for (const std::string& text : texts)
     EXPECT_GE(labels.count(text),
               static_cast<size_t>(std::count(texts.begin(), texts.end(), text)))
@@ -70,7 +92,9 @@ void ExpectReadable(const AccessibleTree& tree, int top, wxWindow* window,
   allTexts.insert(expected.paintedTexts.begin(), expected.paintedTexts.end());
   EXPECT_EQ(NamesOfRole(tree, nodes, "text"), allTexts);
 
-  // Each text box named by a label points at a label of its name.
+  // Each node named by a label is named by its text (with what tells two fields under one
+  // label apart after it), and that label is the one the window declared: no other
+  // pairing is made up from the order the controls were made in.
   std::multiset<std::string> labelled;
   for (int i : nodes) {
     const guitest::AccessibleNode& node = tree.nodes[i];
@@ -78,63 +102,138 @@ void ExpectReadable(const AccessibleTree& tree, int top, wxWindow* window,
     for (int label : node.labelledBy) {
       ASSERT_GE(label, 0) << node.name << " is labelled by a node outside the tree";
       EXPECT_EQ(tree.nodes[label].role, "label") << node.name;
-      EXPECT_EQ(tree.nodes[label].name, node.name);
+      EXPECT_FALSE(tree.nodes[label].name.empty()) << node.name;
+      EXPECT_EQ(node.name.rfind(tree.nodes[label].name, 0), 0u)
+          << "\"" << node.name << "\" is labelled by \"" << tree.nodes[label].name << "\"";
     }
     if (node.role == "text") labelled.insert(node.name);
   }
   EXPECT_EQ(labelled, expected.labelledTexts);
 
-  int unnamed = 0;
   for (int i : nodes) {
     const guitest::AccessibleNode& node = tree.nodes[i];
     if (node.role == "push button" || node.role == "check box" || node.role == "combo box")
-      unnamed += node.name.empty() ? 1 : 0;
+      EXPECT_FALSE(SaysNothing(node.name)) << node.role << " named \"" << node.name << "\"";
   }
-  EXPECT_EQ(unnamed, expected.unnamedButtons);
-  const std::multiset<std::string> buttons = NamesOfRole(tree, nodes, "push button");
-  for (const std::string& button : expected.buttons)
-    EXPECT_EQ(buttons.count(button), 1u) << "button \"" << button << "\"";
+  for (const std::string& button : expected.buttons) {
+    int showing = 0;
+    for (int i : nodes)
+      if (tree.nodes[i].role == "push button" && tree.nodes[i].name == button)
+        showing += tree.nodes[i].showing ? 1 : 0;
+    EXPECT_EQ(showing, 1) << "button \"" << button << "\"";
+  }
 }
 
 const Expected kMainWindow{
     // the header, then the editor page
-    {"Name", "Icon File", "Preview File", "Author", "Location", "Comment", "Link",
-     "BW Name", "Image File", "Mask File", "Width", "Height", "AreaWidth", "AreaHeight",
-     "Light Color", "Multiply", "Object File", "Object Frame", "Frame Color", "Scale", "Shape",
+    {"Name", "Icon File", "Preview File", "Author", "Location", "Comment", "Link", "BW Name",
+     "Image File", "Mask File", "Width", "Height", "AreaWidth", "AreaHeight", "Light Color",
+     "Multiply", "Object File", "Object Frame", "Frame Color", "Scale", "Shape",
      "Camera Kelvin", "DMX Base", "DMX Offset"},
     // the Measurement page paints its labels
     {"Comment", "Measure Distance", "Burntime", "LightType"},
-    {"Generate Icon", "Generate Mask", "Auto Texture Size", "Auto Area Size", "Auto Light",
-     "Generate Object", "Light Color", "Frame Color"},
-    1};  // the icon
+    {"Icon", "Icon File ...", "Preview File ...", "Generate Icon", "Image File ...",
+     "Mask File ...", "Generate Mask", "Auto Texture Size", "Auto Area Size", "Auto Light",
+     "Object File ...", "Generate Object", "Object Frame ...", "Light Color", "Frame Color"}};
+
+// The Measurement page with one channel row: the row's fields are named as their painted
+// labels, its buttons for what they do.
+const Expected kMeasurementPage{
+    {},
+    {"Comment", "Measure Distance", "Burntime", "LightType", "Name", "Type", "DMX Channel",
+     "Color"},
+    {"Add Channel", "Edit Whitepoint", "Calibrate Channel", "Delete Channel", "Channel Color"}};
 
 const Expected kConfigDialog{
     // the folder list's edit box, the fields, the theme drop-down's text
     {"sIBL Directory:", "Plugin Dir", "PC IP", "Universe", "Subnet", "Interface Color:"},
     {},
-    {"OK", "Cancel", "Title Bar", "Image BG", "Select"}};
+    {"OK", "Cancel", "Show Options", "Plugin Dir ...", "Add Folder", "Remove Folder",
+     "Choose Folder", "Window Text Color", "Window Background Color", "Input Text Color",
+     "Input Background Color", "Select Color", "Element1 Text Color",
+     "Element1 Background Color", "Element2 Text Color", "Element2 Background Color",
+     "Title Bar Color", "Image BG Color"}};
+
+// The boxes and the drop-downs' and sliders' number boxes.
+const Expected kCalibrationDialog{
+    {"Exposure:", "F-Stop:", "ISO:", "Filter:", "Lux", "Meter Distance", "Light Size Width",
+     "Light Size Height", "Checker Distance", "Camera Distance", "Checker Size",
+     "Channel Type", "Channel Color", "Real Intensity", "Dial Intensity", "Real Saturation",
+     "Dial Saturation", "DMX Offset"},
+    {},
+    {"OK", "Cancel", "Load Reference", "Gen Pseudo Spectrum", "Load Spectrum",
+     "Gen Color from Spectrum", "Gen Color from Patch", "Gen Intensity from Meter",
+     "Gen Intensity from Patch", "Channel Color"}};
+
+// The channel list's editors are named as the labels it paints.
+const Expected kWhitepointDialog{
+    {"Camera Select", "Target Kelvin", "WP Name", "WP Kelvin", "WP Camera", "WP Lut"},
+    {"Camera Value", "Intensity", "DMX"},
+    {"OK", "Cancel", "Auto Whitepoint", "Switch DMX Output On"}};
+
+const Expected kBrowser{{"Search:", "Folder:", "Comment"},
+                        {},
+                        {"OK", "Cancel", "Thumbnail", "Preview"}};
+
+const Expected kViewer{{"Multiply", "Gamma"}, {}, {}};
+
+constexpr long kStyle = wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX;
 
 class AccessibleTreeTest : public FrameWindowTest {};
 
-TEST_F(AccessibleTreeTest, MainWindow) {
+TEST_F(AccessibleTreeTest, MainWindowAndMeasurementPage) {
   ExeFolder exe{true};
   m_frame = new MyFrame("Lumavar");
   m_frame->Show();
   PumpEvents();
-  const AccessibleTree tree = guitest::ReadAccessibleTree();
+  AccessibleTree tree = guitest::ReadAccessibleTree();
+  {
+    SCOPED_TRACE("editor page");
+    ExpectReadable(tree, tree.TopLevel("frame", "Lumavar"), m_frame, kMainWindow);
+  }
+
+  m_frame->m_measurePage->AddNewChannel();
+  wxCommandEvent tab(wxEVT_BUTTON, kIdMeasureTab);
+  m_frame->GetEventHandler()->ProcessEvent(tab);
+  PumpEvents();
+  tree = guitest::ReadAccessibleTree();
+  SCOPED_TRACE("Measurement page");
   ASSERT_EQ(tree.error, "");
-  ExpectReadable(tree, tree.TopLevel("frame", "Lumavar"), m_frame, kMainWindow);
+  const int top = tree.TopLevel("frame", "Lumavar");
+  ASSERT_GE(top, 0);
+  // The page is a scrolled window of the frame; read on its own.
+  int page = -1;
+  for (int i : tree.Subtree(top))
+    if (tree.nodes[i].role == "scroll pane") {
+      for (int child : tree.Subtree(i))
+        if (tree.nodes[child].name == "LightType") page = i;
+    }
+  ExpectReadable(tree, page, m_frame->m_measurePage, kMeasurementPage);
 }
 
 // At the first start the dialog shows before the main window is built; later the menu
-// opens the same dialog over it.
+// opens the same dialog over it. The folder list's marks are buttons, the remove and
+// choose marks shown with the selected line only.
 TEST_F(AccessibleTreeTest, ConfigurationDialogAtFirstStartAndFromTheMenu) {
   ExeFolder exe{false};
   std::vector<AccessibleTree> trees;
+  std::vector<std::set<std::string>> marksShown;
   MyConfigDialog* shown = nullptr;
   m_dialogs.onModal = [&](wxDialog& dialog) {
     shown = static_cast<MyConfigDialog*>(&dialog);
+    MyTxtCanvas& list = *shown->m_folderList;
+    list.m_lines.Clear();
+    list.m_lines.Add("/sets");
+    list.m_selection = -1;
     dialog.Show();
+    PumpEvents();
+    AccessibleTree before = guitest::ReadAccessibleTree();
+    std::set<std::string> names;
+    for (int i : before.Subtree(before.TopLevel("frame", "Lumavar Config")))
+      if (before.nodes[i].showing && before.nodes[i].name.find("Folder") != std::string::npos)
+        names.insert(before.nodes[i].name);
+    marksShown.push_back(names);
+    guitest::SendMouse(&list, wxEVT_LEFT_DOWN, wxPoint(100, 5));  // selects the line
     PumpEvents();
     trees.push_back(guitest::ReadAccessibleTree());
     dialog.Hide();
@@ -150,10 +249,97 @@ TEST_F(AccessibleTreeTest, ConfigurationDialogAtFirstStartAndFromTheMenu) {
   const char* const steps[] = {"first start", "Configuration command"};
   for (size_t i = 0; i < trees.size(); ++i) {
     SCOPED_TRACE(steps[i]);
-    ASSERT_EQ(trees[i].error, "");
+    EXPECT_EQ(marksShown[i], std::set<std::string>{"Add Folder"});
     ExpectReadable(trees[i], trees[i].TopLevel("frame", "Lumavar Config"), shown,
                    kConfigDialog);
   }
+}
+
+// The dialogs as their commands make them; each is read twice, the second time after
+// every label of it took a larger font and was sized to its text, which moves it
+// against its field.
+struct DialogCase {
+  const char* title;
+  std::function<wxDialog*(wxWindow* parent)> open;
+  const Expected* expected;
+};
+
+const DialogCase kDialogs[] = {
+    {"Calibrate Channel",
+     [](wxWindow* p) {
+       return new MyCalibDialog(p, wxID_ANY, "Calibrate Channel", wxDefaultPosition,
+                                wxSize(1200, 880), kStyle, "Calin");
+     },
+     &kCalibrationDialog},
+    {"Calibrate Whitepoint",
+     [](wxWindow* p) {
+       return new Mywpdlg(p, wxID_ANY, "Calibrate Whitepoint", wxDefaultPosition,
+                          wxSize(1000, 880), kStyle, "Calin");
+     },
+     &kWhitepointDialog},
+    {"Browse Light",
+     [](wxWindow* p) {
+       return new MyBrowseDialog(p, wxID_ANY, "Browse Light", wxDefaultPosition,
+                                 wxSize(900, 780), kStyle, "Browse");
+     },
+     &kBrowser},
+    {"Flat View - a.hdr",
+     [](wxWindow* p) {
+       return new MyBrowseViewGL(p, wxID_ANY, 1, "Flat View - a.hdr", wxDefaultPosition,
+                                 wxSize(1200, 780), kStyle | wxRESIZE_BORDER, "Browse");
+     },
+     &kViewer},
+    {"Spherical View - a.hdr",
+     [](wxWindow* p) {
+       return new MyBrowseViewGL(p, wxID_ANY, 0, "Spherical View - a.hdr", wxDefaultPosition,
+                                 wxSize(1200, 780), kStyle | wxRESIZE_BORDER, "Browse");
+     },
+     &kViewer},
+};
+
+TEST_F(AccessibleTreeTest, DialogsNameTheirFieldsWhateverTheLabelsFont) {
+  ExeFolder exe{true};
+  m_frame = new MyFrame("Lumavar");
+  m_frame->Show();
+  PumpEvents();
+  for (const DialogCase& c : kDialogs) {
+    SCOPED_TRACE(c.title);
+    std::unique_ptr<wxDialog> dialog(c.open(m_frame));
+    dialog->Show();
+    PumpEvents();
+    for (const char* step : {"as made", "labels in a larger font"}) {
+      SCOPED_TRACE(step);
+      const AccessibleTree tree = guitest::ReadAccessibleTree();
+      ExpectReadable(tree, tree.TopLevel("frame", c.title), dialog.get(), *c.expected);
+      std::vector<wxWindow*> labels;
+      CollectLabels(dialog.get(), labels);
+      for (wxWindow* label : labels) {
+        label->SetFont(ProgramFont(14));
+        label->SetSize(label->GetBestSize());
+      }
+      PumpEvents();
+    }
+    dialog->Hide();
+    dialog.reset();
+    PumpEvents();
+  }
+}
+
+// The about box is made of no controls: its painted notices are its description.
+TEST_F(AccessibleTreeTest, AboutBoxReadsOutItsNotices) {
+  ExeFolder exe{true};
+  m_frame = new MyFrame("Lumavar");
+  MyAboutDialog about(m_frame);
+  about.Show();
+  PumpEvents();
+  const AccessibleTree tree = guitest::ReadAccessibleTree();
+  ASSERT_EQ(tree.error, "");
+  const int top = tree.TopLevel("frame", about.GetTitle().utf8_string());
+  ASSERT_GE(top, 0);
+  const std::string& description = tree.nodes[top].description;
+  for (const MyAboutDialog::Notice& notice : MyAboutDialog::kNotices)
+    EXPECT_NE(description.find(notice.text), std::string::npos) << notice.text;
+  about.Hide();
 }
 
 }  // namespace

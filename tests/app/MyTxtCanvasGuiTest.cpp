@@ -3,7 +3,11 @@
 #include "settings/ExecutableFolder.h"
 #include "app/MyTxtCanvas.h"
 #include "settings/Settings.h"
+#include "widgets/ApplyButton.h"
 #include "widgets/SkinImages.h"
+
+#include <gtk/gtk.h>
+#include <wx/uiaction.h>
 
 namespace {
 
@@ -209,6 +213,78 @@ TEST_F(MyTxtCanvasTest, PressAsksForARepaintThatReachesTheOwner) {
   ASSERT_EQ(owner.count(), 1u);
   EXPECT_EQ(owner.entries[0].id, 7267);
   EXPECT_EQ(owner.entries[0].object, m_list);
+}
+
+// The marks are buttons too, for the keyboard and assistive technology: laid over the
+// painted marks, each does what a press on its mark does.
+TEST_F(MyTxtCanvasTest, MarksAreButtonsThatActAsTheirMarks) {
+  struct Case {
+    const char* what;
+    ApplyButton* MyTxtCanvas::*mark;
+    std::vector<std::string> lines;
+    int selection;
+    bool fieldShown;
+  } cases[] = {
+      {"remove", &MyTxtCanvas::m_removeMark, {"a", "c"}, 1, false},
+      {"add", &MyTxtCanvas::m_addMark, {"a", "b", "c", ""}, 3, true},
+      {"choose", &MyTxtCanvas::m_chooseMark, {"a", "/chosen", "c"}, 1, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    m_list->m_lines = Lines({"a", "b", "c"});
+    m_list->m_selection = -1;
+    m_list->m_editField->Hide();
+    m_list->Refresh();  // the owner changed the lines: the paint places the buttons
+    EXPECT_TRUE(WaitUntil([&] { return m_list->m_addMark->GetPosition() == wxPoint(2, 52); }));
+    EXPECT_TRUE(m_list->m_addMark->IsShown());
+    EXPECT_FALSE(m_list->m_removeMark->IsShown());
+    EXPECT_FALSE(m_list->m_chooseMark->IsShown());
+
+    Press(wxEVT_LEFT_DOWN, {100, 20});  // selects "b"
+    PumpEvents();
+    ASSERT_TRUE(m_list->m_removeMark->IsShown());
+    EXPECT_EQ(m_list->m_removeMark->GetPosition(), wxPoint(2, 18));
+    ASSERT_TRUE(m_list->m_chooseMark->IsShown());
+    EXPECT_EQ(m_list->m_chooseMark->GetPosition(), wxPoint(m_list->m_paintWidth - 21, 18));
+
+    m_dialogs.folderAnswers = {"/chosen"};
+    Click(m_list->*c.mark, wxPoint(7, 7));
+    PumpEvents();
+    EXPECT_EQ(Plain(m_list->m_lines), c.lines);
+    EXPECT_EQ(m_list->m_selection, c.selection);
+    EXPECT_EQ(m_list->m_editField->IsShown(), c.fieldShown);
+    m_dialogs.folderAnswers.clear();
+  }
+  ASSERT_EQ(m_dialogs.folders.size(), 1u);
+  EXPECT_EQ(m_dialogs.folders[0].defaultPath, "b");
+}
+
+// The pointer's presses on the marks' buttons are the list's: it acts on them itself, on
+// the press, as the painted marks do.
+TEST_F(MyTxtCanvasTest, RealPressesOnTheMarksReachTheList) {
+  ScopedSingleClicks single;
+  m_list->m_lines = Lines({"a", "b", "c"});
+  Press(wxEVT_LEFT_DOWN, {100, 20});  // selects "b"
+  PumpEvents();
+  ASSERT_TRUE(m_list->m_removeMark->IsShown());
+  // GTK moves and shows a child's window at its next frame; only then does a press land
+  // on the button.
+  ASSERT_TRUE(WaitUntil([&] {
+    GdkWindow* window = gtk_widget_get_window(m_list->m_removeMark->GetHandle());
+    int x = 0, y = 0;
+    if (window) gdk_window_get_position(window, &x, &y);
+    return window && gdk_window_is_visible(window) && wxPoint(x, y) == wxPoint(2, 18);
+  }));
+  gdk_display_sync(gdk_display_get_default());
+  ASSERT_TRUE(MovePointer(m_list->ClientToScreen(wxPoint(10, 25))));
+  // The press removes, as on the painted mark; a button would wait for the release.
+  wxUIActionSimulator pointer;
+  pointer.MouseDown();
+  EXPECT_TRUE(WaitUntil([&] { return m_list->m_lines.size() == 2; }));
+  pointer.MouseUp();
+  PumpEvents();
+  EXPECT_EQ(Plain(m_list->m_lines), (std::vector<std::string>{"a", "c"}));
+  EXPECT_EQ(m_list->m_selection, 1);
 }
 
 TEST_F(MyTxtCanvasTest, PaintsRowsMarksAndText) {

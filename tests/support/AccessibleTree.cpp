@@ -15,6 +15,7 @@ namespace {
 constexpr char kRootPath[] = "/org/a11y/atspi/accessible/root";
 constexpr char kAccessible[] = "org.a11y.atspi.Accessible";
 constexpr unsigned kRelationLabelledBy = 2;  // the bus's number, not ATK's
+constexpr unsigned kStateShowing = 25;       // the bus's number, not ATK's
 constexpr int kCallTimeoutMs = 10000;
 
 class Reader {
@@ -100,9 +101,9 @@ class Reader {
     return value;
   }
 
-  std::string Name(const std::string& path) {
+  std::string Property(const std::string& path, const char* property) {
     GVariant* reply = Call(m_app.c_str(), path.c_str(), "org.freedesktop.DBus.Properties",
-                           "Get", g_variant_new("(ss)", kAccessible, "Name"), "(v)");
+                           "Get", g_variant_new("(ss)", kAccessible, property), "(v)");
     if (!reply) return std::string();
     GVariant* value = nullptr;
     g_variant_get(reply, "(v)", &value);
@@ -129,6 +130,20 @@ class Reader {
     g_variant_iter_free(iter);
     g_variant_unref(reply);
     return paths;
+  }
+
+  bool Showing(const std::string& path) {
+    GVariant* reply = Call(m_app.c_str(), path.c_str(), kAccessible, "GetState", nullptr, "(au)");
+    if (!reply) return false;
+    GVariantIter* iter = nullptr;
+    guint32 word = 0;
+    std::vector<guint32> words;
+    g_variant_get(reply, "(au)", &iter);
+    while (g_variant_iter_loop(iter, "u", &word)) words.push_back(word);
+    g_variant_iter_free(iter);
+    g_variant_unref(reply);
+    return words.size() > kStateShowing / 32 &&
+           (words[kStateShowing / 32] >> (kStateShowing % 32) & 1u) != 0;
   }
 
   std::vector<std::string> LabelledBy(const std::string& path) {
@@ -161,7 +176,9 @@ class Reader {
     for (size_t i = 0; i < paths.size(); ++i) {
       AccessibleNode node;
       node.role = String(paths[i], "GetRoleName");
-      node.name = Name(paths[i]);
+      node.name = Property(paths[i], "Name");
+      node.description = Property(paths[i], "Description");
+      node.showing = Showing(paths[i]);
       labelPaths.push_back(LabelledBy(paths[i]));
       for (const std::string& child : Children(paths[i])) {
         if (index.count(child)) continue;  // a node reached twice is listed once

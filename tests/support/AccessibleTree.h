@@ -10,6 +10,8 @@ namespace guitest {
 struct AccessibleNode {
   std::string role;  ///< the bus's role name: "label", "text", "push button", ...
   std::string name;
+  std::string description;
+  bool showing = false;  ///< shown on the screen, as assistive technology reads it
   std::vector<int> labelledBy;  ///< nodes this one names itself by
   std::vector<int> children;
 };

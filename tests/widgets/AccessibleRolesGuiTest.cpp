@@ -2,6 +2,8 @@
 
 #include <gtk/gtk.h>
 #include <wx/panel.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
 
 #include <string>
 
@@ -84,42 +86,86 @@ TEST(AccessibleRoles, ControlsTheProgramDrawsCarryRoleAndText) {
   EXPECT_EQ(NameOf(label), "DMX Base");
 }
 
-// Each field is placed against labels as the program's windows place them; the name it
-// gets is the label's, or none.
-TEST(AccessibleRoles, FieldsAreNamedByTheLabelBesideThem) {
+// A window declares which label names which field; where they stand does not matter.
+TEST(AccessibleRoles, FieldsAreNamedByTheLabelTheWindowDeclares) {
   TestFrame frame;
   const struct Case {
     const char* what;
     wxPoint label;
     wxPoint field;
-    bool controlBetween;
     bool swatch;
+    const char* suffix;
     const char* name;
   } cases[] = {
-      {"left on its row", {5, 5}, {80, 5}, false, false, "label"},
-      {"touching it", {5, 5}, {30, 5}, false, false, "label"},
-      {"just above", {20, 5}, {50, 25}, false, false, "label"},
-      {"far above", {20, 5}, {50, 45}, false, false, ""},
-      {"on another row", {5, 5}, {80, 30}, false, false, ""},
-      {"right of it", {120, 5}, {5, 5}, false, false, ""},
-      {"a control between", {5, 5}, {120, 5}, true, false, ""},
-      {"a swatch past a field", {5, 5}, {120, 5}, true, true, "label"},
+      {"left on its row", {5, 5}, {80, 5}, false, "", "label"},
+      {"far below it", {5, 5}, {80, 80}, false, "", "label"},
+      {"right of it", {120, 5}, {5, 5}, false, "", "label"},
+      {"a swatch", {5, 5}, {120, 5}, true, " Text Color", "label Text Color"},
+      {"one of two boxes under it", {5, 5}, {80, 5}, false, " Width", "label Width"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     auto* panel = new wxPanel(frame.get(), wxID_ANY, wxPoint(0, 0), wxSize(400, 100));
     auto* label = Label(panel, "label", c.label);
-    if (c.controlBetween) new wxTextCtrl(panel, wxID_ANY, "", wxPoint(60, 5), wxSize(50, 15));
     wxWindow* field = c.swatch ? static_cast<wxWindow*>(new MyColorButton(
                                      panel, wxID_ANY, 0, 0, 0, 0, c.field, wxSize(15, 15)))
                                : new wxTextCtrl(panel, wxID_ANY, "", c.field, wxSize(50, 15));
-    LabelFieldsByLayout(panel);
+    LabelFields(panel, {{field, label, c.suffix}});
     EXPECT_EQ(NameOf(field), c.name);
-    const bool related = *c.name != '\0';
-    EXPECT_EQ(Relates(field, ATK_RELATION_LABELLED_BY, label), related);
-    EXPECT_EQ(Relates(label, ATK_RELATION_LABEL_FOR, field), related);
+    EXPECT_TRUE(Relates(field, ATK_RELATION_LABELLED_BY, label));
+    EXPECT_TRUE(Relates(label, ATK_RELATION_LABEL_FOR, field));
     panel->Destroy();
   }
+}
+
+// Labels made as a group before their boxes, one of them grown by a larger font after,
+// keep naming the box declared for each.
+TEST(AccessibleRoles, GroupedLabelsNameTheirBoxesWhateverTheirFont) {
+  TestFrame frame;
+  const char* const texts[] = {"Lux", "Meter Distance", "Light Size"};
+  wxStaticText* labels[3];
+  wxTextCtrl* boxes[3];
+  for (int i = 0; i < 3; ++i)
+    labels[i] = new wxStaticText(frame.get(), wxID_ANY, texts[i], wxPoint(5, 5 + 17 * i));
+  for (int i = 0; i < 3; ++i)
+    boxes[i] = new wxTextCtrl(frame.get(), wxID_ANY, "", wxPoint(90, 5 + 17 * i), wxSize(50, 15));
+  LabelFields(frame.get(), {{boxes[0], labels[0]}, {boxes[1], labels[1]}, {boxes[2], labels[2]}});
+  labels[1]->SetFont(ProgramFont(20));
+  labels[1]->SetSize(labels[1]->GetBestSize());
+  PumpEvents();
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(texts[i]);
+    EXPECT_EQ(NameOf(boxes[i]), texts[i]);
+    EXPECT_EQ(Target(boxes[i], ATK_RELATION_LABELLED_BY), Accessible(labels[i]));
+  }
+}
+
+// GTK pairs a native label with the control made next after it; a window's declaration
+// takes that back where the label names nothing there.
+TEST(AccessibleRoles, NativeLabelsNameOnlyWhatIsDeclared) {
+  TestFrame frame;
+  auto* heading = new wxStaticText(frame.get(), wxID_ANY, "Blue  : 0.0", wxPoint(5, 5));
+  auto* command = new MyXIcns(frame.get(), wxID_ANY, wxNullBitmap, "Gen Color from Patch",
+                              wxPoint(5, 30), wxSize(130, 15));
+  auto* caption = new wxStaticText(frame.get(), wxID_ANY, "ISO:", wxPoint(5, 50));
+  auto* box = new wxTextCtrl(frame.get(), wxID_ANY, "", wxPoint(60, 50), wxSize(50, 15));
+  LabelFields(frame.get(), {{box, caption}});
+  EXPECT_EQ(Target(command, ATK_RELATION_LABELLED_BY), nullptr);
+  EXPECT_EQ(Target(heading, ATK_RELATION_LABEL_FOR), nullptr);
+  EXPECT_EQ(Target(box, ATK_RELATION_LABELLED_BY), Accessible(caption));
+  EXPECT_EQ(NameOf(command), "Gen Color from Patch");
+}
+
+// A picker is named after the field it fills.
+TEST(AccessibleRoles, PickersAreNamedAfterTheirField) {
+  TestFrame frame;
+  LoadSkinImages("/no/such/folder");
+  auto* label = Label(frame.get(), "Icon File", wxPoint(5, 5));
+  auto* picker = new ApplyButton(frame.get(), wxID_ANY, Skin(g_skinFileButton),
+                                 Skin(g_skinFileButtonMo), wxPoint(100, 5), wxSize(15, 15));
+  EXPECT_EQ(NameOf(picker), "...");
+  NamePicker(picker, label);
+  EXPECT_EQ(NameOf(picker), "Icon File ...");
 }
 
 // A drop-down and a slider are named with the text boxes they are made of; naming twice
@@ -130,8 +176,8 @@ TEST(AccessibleRoles, ComposedFieldsNameTheirTextBoxes) {
   const wxString items[] = {"Square", "Circular"};
   auto* popup = new MyPopup(frame.get(), wxID_ANY, wxNullBitmap, 0, 8, 2, items,
                             wxPoint(80, 5), wxSize(200, 15));
-  LabelFieldsByLayout(frame.get());
-  LabelFieldsByLayout(frame.get());
+  LabelFields(frame.get(), {{popup, label}});
+  LabelFields(frame.get(), {{popup, label}});
   EXPECT_EQ(NameOf(popup), "Shape");
   EXPECT_EQ(NameOf(popup->m_text), "Shape");
   EXPECT_EQ(Target(popup->m_text, ATK_RELATION_LABELLED_BY), Accessible(label));

@@ -13,6 +13,7 @@
 #include "model/Number.h"
 #include "whitepoint/FitRowsVirtualSize.h"
 #include "whitepoint/LevelDrawing.h"
+#include "widgets/AccessibleRoles.h"
 #include "widgets/MySlider.h"
 #include "widgets/NumberBoxText.h"
 #include "widgets/ProgramFont.h"
@@ -62,6 +63,10 @@ MyWChanCanvas::MyWChanCanvas(wxWindow* parent, wxWindowID id, const wxPoint& pos
   m_levelSlider->SetForegroundColour(g_colourInputFg);
   m_levelSlider->SetBackgroundColour(g_colourInputBg);
   m_dmxText = AddEditorField(this, kDmxTextId, wxPoint(-220, 2), wxSize(48, 15));
+  // Named as the labels painted on each row.
+  NameField(m_levelText, "Intensity");
+  NameField(m_levelSlider, "Intensity");
+  NameField(m_dmxText, "DMX");
   FitVirtualSize();
 }
 

@@ -10,6 +10,7 @@
 #include "model/Number.h"
 #include "whitepoint/MyWBCanvas.h"
 #include "whitepoint/MyWChanCanvas.h"
+#include "widgets/AccessibleRoles.h"
 #include "widgets/ApplyButton.h"
 #include "widgets/DialogKeys.h"
 #include "widgets/DialogPlacement.h"
@@ -149,6 +150,20 @@ Mywpdlg::Mywpdlg(wxWindow* parent, wxWindowID id, const wxString& title, const w
   m_autoWhitepointButton->MoveAfterInTabOrder(m_dmxOffButton);
   m_channelList->MoveBeforeInTabOrder(m_wpList);
   m_cancelButton->MoveBeforeInTabOrder(m_okButton);
+
+  LabelFields(this, {{m_cameraPopup, m_cameraSelectLabel},
+                     {m_targetKelvinText, m_targetKelvinLabel},
+                     {m_wpNameText, m_wpNameLabel},
+                     {m_wpKelvinText, m_wpKelvinLabel},
+                     {m_wpCameraText, m_wpCameraLabel},
+                     {m_wpLutText, m_wpLutLabel}});
+  // The camera value has no label of its own; the switch shows what is, not what it does.
+  NameField(m_cameraValueText, "Camera Value");
+  NameField(m_cameraValueSlider, "Camera Value");
+  SetAccessibleName(m_wpList, "Whitepoints");
+  SetAccessibleName(m_channelList, "Channel Levels");
+  SetAccessibleName(m_dmxOnButton, "Switch DMX Output On");
+  SetAccessibleName(m_dmxOffButton, "Switch DMX Output Off");
 
   ShowWhitepointFields();
 }

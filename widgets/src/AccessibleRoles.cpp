@@ -4,14 +4,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
-#include <algorithm>
-#include <climits>
 #include <vector>
-
-#include "widgets/MyColorButton.h"
-#include "widgets/MyPopup.h"
-#include "widgets/MySliderNew.h"
-#include "widgets/ProgramLabel.h"
 
 namespace {
 
@@ -42,69 +35,6 @@ void Relate(AtkObject* field, AtkObject* label) {
   atk_object_add_relationship(label, ATK_RELATION_LABEL_FOR, field);
 }
 
-bool IsLabel(wxWindow* window) {
-  return dynamic_cast<ProgramLabel*>(window) || dynamic_cast<wxStaticText*>(window);
-}
-
-// Controls that show no text naming themselves.
-bool NeedsLabel(wxWindow* window) {
-  return dynamic_cast<wxTextCtrl*>(window) || dynamic_cast<MyPopupBase*>(window) ||
-         dynamic_cast<MySliderNew*>(window) || dynamic_cast<MyColorButton*>(window);
-}
-
-bool SameRow(const wxRect& a, const wxRect& b) {
-  const int overlap = std::min(a.GetBottom(), b.GetBottom()) - std::max(a.GetTop(), b.GetTop());
-  return overlap * 2 >= std::min(a.height, b.height);
-}
-
-// Labels may touch or overlap their field by a pixel or two.
-constexpr int kSlack = 2;
-// How far above its field a label heading it may end.
-constexpr int kMaxGapAbove = 12;
-
-wxWindow* LabelBeside(wxWindow* field, const std::vector<wxWindow*>& labels,
-                      const std::vector<wxWindow*>& controls) {
-  const wxRect at = field->GetRect();
-  wxWindow* left = nullptr;
-  int leftGap = INT_MAX;
-  for (wxWindow* label : labels) {
-    const wxRect r = label->GetRect();
-    if (!SameRow(r, at) || r.GetRight() > at.GetLeft() + kSlack) continue;
-    const int gap = at.GetLeft() - r.GetRight();
-    if (gap < leftGap) {
-      left = label;
-      leftGap = gap;
-    }
-  }
-  // A swatch shows the colour of the row's label; another field is named by the label
-  // only when nothing stands between them.
-  if (left) {
-    if (dynamic_cast<MyColorButton*>(field)) return left;
-    const wxRect r = left->GetRect();
-    for (wxWindow* other : controls) {
-      const wxRect o = other->GetRect();
-      if (other != field && SameRow(o, at) && o.GetLeft() >= r.GetRight() - kSlack &&
-          o.GetRight() <= at.GetLeft() + kSlack)
-        return nullptr;
-    }
-    return left;
-  }
-  wxWindow* above = nullptr;
-  int aboveGap = INT_MAX;
-  for (wxWindow* label : labels) {
-    const wxRect r = label->GetRect();
-    const int gap = at.GetTop() - r.GetBottom();
-    if (gap < -kSlack || gap > kMaxGapAbove) continue;
-    // A heading starts at most a little left of its field and over it.
-    if (r.GetLeft() > at.GetRight() || r.GetRight() < at.GetLeft() - 40) continue;
-    if (gap < aboveGap) {
-      above = label;
-      aboveGap = gap;
-    }
-  }
-  return above;
-}
-
 }  // namespace
 
 void SetAccessibleRole(wxWindow* window, AccessibleRole role, const wxString& name) {
@@ -119,12 +49,22 @@ void SetAccessibleName(wxWindow* window, const wxString& name) {
     atk_object_set_name(accessible, name.utf8_str());
 }
 
+void SetAccessibleDescription(wxWindow* window, const wxString& description) {
+  if (AtkObject* accessible = AccessibleOf(window))
+    atk_object_set_description(accessible, description.utf8_str());
+}
+
 namespace {
 // The field and the text boxes it is made of; a text box is one already.
 std::vector<AtkObject*> FieldParts(wxWindow* field) {
   std::vector<AtkObject*> parts;
   if (AtkObject* accessible = AccessibleOf(field)) parts.push_back(accessible);
-  if (dynamic_cast<wxTextCtrl*>(field)) return parts;
+  if (dynamic_cast<wxTextCtrl*>(field)) {
+    // A box of many lines is a text view inside a scrolled window.
+    GtkWidget* text = field->GetConnectWidget();
+    if (text && text != field->GetHandle()) parts.push_back(gtk_widget_get_accessible(text));
+    return parts;
+  }
   for (wxWindow* child : field->GetChildren())
     if (dynamic_cast<wxTextCtrl*>(child))
       if (AtkObject* box = AccessibleOf(child)) parts.push_back(box);
@@ -136,25 +76,46 @@ void NameField(wxWindow* field, const wxString& name) {
   for (AtkObject* part : FieldParts(field)) atk_object_set_name(part, name.utf8_str());
 }
 
-void SetLabelledBy(wxWindow* field, wxWindow* label) {
+void SetLabelledBy(wxWindow* field, wxWindow* label, const wxString& suffix) {
   AtkObject* labelAccessible = AccessibleOf(label);
   if (!labelAccessible || !field) return;
-  const wxString name = label->GetLabel();
+  const wxString name = label->GetLabel() + suffix;
   for (AtkObject* part : FieldParts(field)) {
     atk_object_set_name(part, name.utf8_str());
     Relate(part, labelAccessible);
   }
 }
 
-void LabelFieldsByLayout(wxWindow* parent) {
-  std::vector<wxWindow*> labels;
-  std::vector<wxWindow*> controls;
-  for (wxWindow* child : parent->GetChildren()) {
-    if (child->IsTopLevel()) continue;
-    (IsLabel(child) ? labels : controls).push_back(child);
+namespace {
+constexpr char kGuessRefused[] = "lumavar-mnemonic-guess-refused";
+
+void RefuseMnemonicGuess(GtkLabel* label) {
+  if (gtk_label_get_mnemonic_widget(label)) gtk_label_set_mnemonic_widget(label, nullptr);
+}
+
+void OnMnemonicWidget(GObject* label, GParamSpec*, gpointer) {
+  RefuseMnemonicGuess(GTK_LABEL(label));
+}
+}  // namespace
+
+void LabelFields(wxWindow* window, std::initializer_list<LabelledField> fields) {
+  // wxWidgets sets each native label's mnemonic widget to the next control that takes
+  // focus whenever it orders the focus chain (at idle time, after this); GTK then relates
+  // the two, both ways, unless a relation was set. None of the labels has a mnemonic, so
+  // the pairing serves nothing else and is refused each time it is made.
+  for (wxWindow* child : window->GetChildren()) {
+    if (!dynamic_cast<wxStaticText*>(child)) continue;
+    auto* widget = static_cast<GtkWidget*>(child->GetHandle());
+    if (!widget || !GTK_IS_LABEL(widget) || g_object_get_data(G_OBJECT(widget), kGuessRefused))
+      continue;
+    g_object_set_data(G_OBJECT(widget), kGuessRefused, GINT_TO_POINTER(1));
+    RefuseMnemonicGuess(GTK_LABEL(widget));
+    g_signal_connect(widget, "notify::mnemonic-widget", G_CALLBACK(OnMnemonicWidget), nullptr);
   }
-  for (wxWindow* field : controls) {
-    if (!NeedsLabel(field)) continue;
-    if (wxWindow* label = LabelBeside(field, labels, controls)) SetLabelledBy(field, label);
-  }
+  for (const LabelledField& pair : fields)
+    SetLabelledBy(pair.field, pair.label, wxString::FromUTF8(pair.suffix));
+}
+
+void NamePicker(wxWindow* button, wxWindow* fieldLabel) {
+  if (fieldLabel) SetAccessibleName(button, fieldLabel->GetLabel() + " ...");
 }

@@ -8,6 +8,7 @@
 
 #include "settings/ExecutableFolder.h"
 #include "settings/Settings.h"
+#include "widgets/AccessibleRoles.h"
 #include "widgets/DialogKeys.h"
 #include "widgets/DialogPlacement.h"
 #include "widgets/ProgramFont.h"
@@ -48,6 +49,11 @@ MyAboutDialog::MyAboutDialog(wxWindow* parent, wxWindowID id, const wxString& ti
       m_placement(std::make_unique<DialogPlacement>(this)) {
   // Escape closes it as a click does; it has nothing to focus.
   TakeDialogKeys(*this, nullptr, nullptr);
+  // The notices are painted: read out as the box's description.
+  wxString notices;
+  for (const Notice& notice : kNotices)
+    notices += (notices.empty() ? "" : "\n") + wxString::FromUTF8(notice.text);
+  SetAccessibleDescription(this, notices);
 }
 
 MyAboutDialog::~MyAboutDialog() = default;

@@ -4,6 +4,8 @@
 #include <wx/scrolwin.h>
 #include <wx/textctrl.h>
 
+class ApplyButton;
+
 /// The editable list of sIBL folders in the configuration dialog: one row per line,
 /// the selected row highlighted with a text field over it, a remove mark and a folder
 /// mark on the selected row and an add mark below the last row. The owner fills and
@@ -24,6 +26,11 @@ class MyTxtCanvas : public wxScrolledWindow {
   wxTextCtrl* m_editField = nullptr;
   int m_paintWidth = 0;   ///< client width at the last paint; places the folder zone
   int m_selection = -1;   ///< the selected line; the line count means the add row
+  /// The marks as buttons for the keyboard and assistive technology, laid over the painted
+  /// marks; the pointer goes through them to the list, which acts on its presses itself.
+  ApplyButton* m_addMark = nullptr;
+  ApplyButton* m_removeMark = nullptr;
+  ApplyButton* m_chooseMark = nullptr;
 
  private:
   void OnPaint(wxPaintEvent& event);
@@ -31,6 +38,12 @@ class MyTxtCanvas : public wxScrolledWindow {
   void OnRefreshRequest(wxCommandEvent& event);
   void OnEditText(wxCommandEvent& event);
   void PlaceEditField(const wxString& text);
+  /// The marks' buttons where the marks are painted: remove and choose on the selected
+  /// line, add below the last.
+  void PlaceMarks();
+  void AddLine();
+  void RemoveSelectedLine();
+  void ChooseFolderForSelectedLine();
   bool IsLine(int index) const { return index >= 0 && index < static_cast<int>(m_lines.size()); }
 
   // GTK may deliver the second press of a double click both as a press and as a

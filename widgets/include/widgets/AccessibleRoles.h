@@ -2,6 +2,8 @@
 #include <wx/string.h>
 #include <wx/window.h>
 
+#include <initializer_list>
+
 /// What assistive technology is told a control drawn by the program is. GTK makes every
 /// plain window an unnamed panel; these give the window's GTK widget the role and name of
 /// the native control it stands for.
@@ -12,17 +14,32 @@ void SetAccessibleRole(wxWindow* window, AccessibleRole role, const wxString& na
 /// Sets the name only; the role stays as it is.
 void SetAccessibleName(wxWindow* window, const wxString& name);
 
+/// What a window shows beyond its name that is painted, not made of controls (the about
+/// box's notices).
+void SetAccessibleDescription(wxWindow* window, const wxString& description);
+
 /// Names a field whose label is painted, not a window, and the text boxes inside it (a
 /// drop-down's, a slider's number box).
 void NameField(wxWindow* field, const wxString& name);
 
 /// The field is named by the label and each points at the other (labelled by / label
 /// for), as a native label does for its field. The text boxes inside the field (a
-/// drop-down's, a slider's number box) are named and related the same way.
-void SetLabelledBy(wxWindow* field, wxWindow* label);
+/// drop-down's, a slider's number box) are named and related the same way. A suffix
+/// follows the label's text in the name, where one label heads two controls.
+void SetLabelledBy(wxWindow* field, wxWindow* label, const wxString& suffix = wxString());
 
-/// Relates every field among the children of parent (text boxes, drop-downs, sliders,
-/// colour swatches) to the label beside it: the nearest label to its left on its row,
-/// with nothing between (a swatch takes its row's label past a field), else a label just
-/// above it. Called once the children are placed.
-void LabelFieldsByLayout(wxWindow* parent);
+/// A field and the label that names it.
+struct LabelledField {
+  wxWindow* field;
+  wxWindow* label;
+  const char* suffix = "";
+};
+
+/// Names the fields of window as it declares them, next to where it makes them: each by
+/// its label (SetLabelledBy). Every other pairing of window's native labels is taken
+/// back: GTK pairs a native label with whatever control was made next after it.
+void LabelFields(wxWindow* window, std::initializer_list<LabelledField> fields);
+
+/// Names a button that picks a file or folder for a field after the field's label, as
+/// "Icon File ...": the button itself shows only the dots.
+void NamePicker(wxWindow* button, wxWindow* fieldLabel);
