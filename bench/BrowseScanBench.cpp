@@ -170,13 +170,14 @@ void Floor(benchmark::State& state) {
   for (auto _ : state) FloorOnce(tree);
 }
 
-// The scan and its floor in turn, pair after pair, for their ratio on a loaded machine.
-void ScanAgainstFloor(benchmark::State& state) {
+// The scan and its floor in turn, pair after pair, for their ratio on a loaded machine;
+// bare: against the floor with FreeImage's bare in-process decodes.
+void ScanAgainst(benchmark::State& state, bool bare) {
   const Tree& tree = TreeOf(static_cast<int>(state.range(0)));
   wxFrame* frame = new wxFrame(nullptr, wxID_ANY, "bench");
   auto* list = new MyBrowseCanvas(frame, 303, wxPoint(0, 0), wxSize(500, 600), wxBORDER_NONE);
   list->m_rootFolder = wxString::FromUTF8(tree.dir.str());
-  paired::Run(state, [&] { FloorOnce(tree); }, [&] {
+  paired::Run(state, [&] { FloorOnce(tree, bare); }, [&] {
     list->ScanFolder();
     benchmark::DoNotOptimize(list->m_thumbnails.data());
   });
@@ -184,19 +185,8 @@ void ScanAgainstFloor(benchmark::State& state) {
   frame->Destroy();
 }
 
-// The same against the floor with FreeImage's bare in-process decodes.
-void ScanAgainstBareFloor(benchmark::State& state) {
-  const Tree& tree = TreeOf(static_cast<int>(state.range(0)));
-  wxFrame* frame = new wxFrame(nullptr, wxID_ANY, "bench");
-  auto* list = new MyBrowseCanvas(frame, 303, wxPoint(0, 0), wxSize(500, 600), wxBORDER_NONE);
-  list->m_rootFolder = wxString::FromUTF8(tree.dir.str());
-  paired::Run(state, [&] { FloorOnce(tree, true); }, [&] {
-    list->ScanFolder();
-    benchmark::DoNotOptimize(list->m_thumbnails.data());
-  });
-  if (list->m_sets.size() != kSets) state.SkipWithError("scan did not find every set");
-  frame->Destroy();
-}
+void ScanAgainstFloor(benchmark::State& state) { ScanAgainst(state, false); }
+void ScanAgainstBareFloor(benchmark::State& state) { ScanAgainst(state, true); }
 
 // The loader's size-hinted decodes of the 200 icons against FreeImage's bare ones in
 // this process; overhead_us is what the loader adds a picture (its checks and the
