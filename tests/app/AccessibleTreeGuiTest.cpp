@@ -112,8 +112,9 @@ void ExpectReadable(const AccessibleTree& tree, int top, wxWindow* window,
 
   for (int i : nodes) {
     const guitest::AccessibleNode& node = tree.nodes[i];
-    if (node.role == "push button" || node.role == "check box" || node.role == "combo box")
+    if (node.role == "push button" || node.role == "check box" || node.role == "combo box") {
       EXPECT_FALSE(SaysNothing(node.name)) << node.role << " named \"" << node.name << "\"";
+    }
   }
   for (const std::string& button : expected.buttons) {
     int showing = 0;
