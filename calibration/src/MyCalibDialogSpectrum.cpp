@@ -32,11 +32,11 @@ wxString NoSpectrumText(const wxString& path, const std::string& refusal) {
   if (!notAFile.empty()) return path + "\ncould not be read (" + wxString::FromUTF8(notAFile) + ").";
   if (!IsSpectrumPictureName(wxFileName(path).GetFullName()))
     return path + "\nholds no spectrum: no line of it gives a sample above 0.";
-  // The loader's refusal comes before any pixel is read, so asking again for the header
-  // alone costs nothing.
+  // Asked again for the loader's own words; only after a failed import, so the second
+  // decode costs nothing in the common case.
   wxString loaderRefusal;
   bool typeKnown = false;
-  LoadImageThroughIO(path, FIF_LOAD_NOPIXELS, &typeKnown, &loaderRefusal);
+  LoadImageThroughIO(path, 0, &typeKnown, &loaderRefusal);
   if (!loaderRefusal.empty()) return loaderRefusal;
   if (!typeKnown) return path + "\nis no picture the program reads.";
   return path + "\nshows no spectrum: no bright, coloured band at its centre.";

@@ -16,6 +16,7 @@
 #include "app/MyColorButCanvas.h"
 #include "app/MyConfigDialog.h"
 #include "app/MyFrame.h"
+#include "app/MyTxtCanvas.h"
 #include "browser/MyBrowseDialog.h"
 #include "browser/MyBrowseViewGL.h"
 #include "calibration/MyCalibDialog.h"
@@ -55,9 +56,13 @@ void ExpectShowsFocus(wxWindow* stop) {
         box->GetBackgroundColour()));
   } else if (dynamic_cast<SkinBitmapButton*>(stop) || dynamic_cast<MyXIcns*>(stop) ||
              dynamic_cast<MyColorButton*>(stop)) {
+    // An apply button without a colour of its own shows its owner's, and rings on that.
+    const bool ownersColour =
+        dynamic_cast<ApplyButton*>(stop) && !stop->UseBgCol() && stop->GetParent();
+    const wxColour background =
+        ownersColour ? stop->GetParent()->GetBackgroundColour() : stop->GetBackgroundColour();
     // A control its parent cuts short loses its bottom row.
-    EXPECT_TRUE(ShowsFocusRingOnScreen(stop, wxRect(stop->GetClientSize()),
-                                       stop->GetBackgroundColour(),
+    EXPECT_TRUE(ShowsFocusRingOnScreen(stop, wxRect(stop->GetClientSize()), background,
                                        kRingTop | kRingLeft | kRingRight));
   }
 }
@@ -251,7 +256,9 @@ TEST_F(KeyboardTest, ConfigurationDialogAndColourEditor) {
     MyColorButCanvas& c = *dialog.m_colourEditor;
     std::vector<std::pair<const char*, wxWindow*>> stops = {
         {"option button", dialog.m_optionButton},
-        // The folder button beside it does nothing, so Tab passes it by.
+        // The folder list's add mark; remove and choose show on a selected line only.
+        {"Add Folder", dialog.m_folderList->m_addMark},
+        // The folder button beside Plugin Dir does nothing, so Tab passes it by.
         {"Plugin Dir", dialog.m_pluginDirField},
         {"PC IP", dialog.m_artnetIpField},
         {"Universe", dialog.m_universeField},

@@ -33,7 +33,10 @@ gboolean OnBoxFocusIn(GtkWidget* widget, GdkEvent*, gpointer) {
 }  // namespace
 
 wxColour FocusRingColour(const wxColour& background) {
-  return ReadableOn(background, g_colourInputSel, 3.0);
+  // A control made before the interface colours are set has none to be judged against.
+  const wxColour preferred = g_colourInputSel.IsOk() ? g_colourInputSel : wxColour(0, 0, 0);
+  if (!background.IsOk()) return preferred;
+  return ReadableOn(background, preferred, 3.0);
 }
 
 bool ShowsFocusRing(const wxWindow& window) {
