@@ -18,8 +18,14 @@ namespace hostile {
 /// What refusing a file may take: its header is all it should cost.
 constexpr size_t kRefusalBudget = size_t{50} << 20;
 
-/// What refusing a file, or loading a small one, may take.
+/// What refusing a file, or loading a small one, may take. Under AddressSanitizer a
+/// decoder that crashes spends most of a second on its own report, more on a loaded
+/// machine, before the loader sees it end.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr double kAnswerMilliseconds = 3000;
+#else
 constexpr double kAnswerMilliseconds = 1000;
+#endif
 /// A child still loading after this long is killed: it hangs.
 constexpr unsigned kHangSeconds = 20;
 
