@@ -20,6 +20,7 @@
 #include "widgets/MySliderNew.h"
 #include "widgets/SkinImages.h"
 #include "widgets/ProgramFont.h"
+#include "widgets/TextCommit.h"
 
 namespace {
 
@@ -144,6 +145,18 @@ void MyMeasureCanvas::AddChannelRow() {
       ProgramFont());
   InputColours(row.m_dmxChannelText);
   row.m_dmxChannelText->ChangeValue(FormatIntWx(channel.dmxChannel));
+  // Typing stores each number the channel may take; one it refuses would stay in the
+  // field over the number kept, so the field shows that number again once left.
+  wxTextCtrl* dmxField = row.m_dmxChannelText;
+  OnTextCommit(dmxField, [this, dmxField] {
+    if (IsBeingDeleted()) return;
+    for (int i = 0; i < static_cast<int>(m_rows.size()); ++i) {
+      if (m_rows[i]->m_dmxChannelText != dmxField || !IsRowAndChannel(i)) continue;
+      const sIBLLamp& light = CurrentLight();
+      if (!TypedDmxChannel(dmxField->GetValue(), light.dmxBase))
+        dmxField->ChangeValue(FormatIntWx(light.channels[i]->dmxChannel));
+    }
+  });
 
   row.m_spectrumDisplay = new MYSpectrumDisplay(this, wxID_ANY, wxNullBitmap, kOffScreen,
                                                 wxSize(320, 45), wxBORDER_NONE,

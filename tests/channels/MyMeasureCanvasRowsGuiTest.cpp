@@ -386,13 +386,20 @@ TEST_F(RowsTest, DmxFieldStoresTheLeadingWholeNumber) {
 
 TEST_F(RowsTest, DmxFieldKeepsTheChannelOnTheFrame) {
   Build({{"a", 1, 0, 0, 0, 1}, {"b", 1, 0, 0, 0, 2}});
-  for (const TypedDmxCase& c : kTypedDmxCases) {
-    Light().dmxBase = c.dmxBase;
-    Channel(1).dmxChannel = kDmxBefore;
-    Row(1).m_dmxChannelText->SetValue(c.text);
-    EXPECT_EQ(Channel(1).dmxChannel, c.stored) << c.text << " base " << c.dmxBase;
-  }
+  for (const FieldCommit how : {FieldCommit::Leave, FieldCommit::Return})
+    for (const TypedDmxCase& c : kTypedDmxCases) {
+      SCOPED_TRACE(testing::Message() << c.text << " base " << c.dmxBase
+                                      << (how == FieldCommit::Leave ? ", left" : ", Return"));
+      Light().dmxBase = c.dmxBase;
+      Channel(1).dmxChannel = kDmxBefore;
+      Row(1).m_dmxChannelText->SetValue(c.text);
+      EXPECT_EQ(Channel(1).dmxChannel, c.stored);
+      CommitField(Row(1).m_dmxChannelText, how);
+      EXPECT_EQ(Row(1).m_dmxChannelText->GetValue().ToStdString(), ShownAfterCommit(c));
+      EXPECT_EQ(Channel(1).dmxChannel, c.stored);
+    }
   EXPECT_EQ(Channel(0).dmxChannel, 1);
+  EXPECT_EQ(Row(0).m_dmxChannelText->GetValue(), "1");
 }
 
 TEST_F(RowsTest, NamePresetsAndTypingNameTheCurrentRowsChannel) {

@@ -112,12 +112,18 @@ TEST_F(MyWChanCanvasTest, TypedValuesGoToTheCurrentRowOfTheShownWhitepoint) {
 TEST_F(MyWChanCanvasTest, DmxBoxKeepsTheChannelOnTheFrame) {
   Hover(wxPoint(20, 53 + 20));
   ASSERT_EQ(m_list->m_currentRow, 1);
-  for (const TypedDmxCase& c : kTypedDmxCases) {
-    g_workingLight.dmxBase = c.dmxBase;
-    g_workingLight.channels[1]->dmxChannel = kDmxBefore;
-    m_list->m_dmxText->SetValue(c.text);
-    EXPECT_EQ(g_workingLight.channels[1]->dmxChannel, c.stored) << c.text << " base " << c.dmxBase;
-  }
+  for (const FieldCommit how : {FieldCommit::Leave, FieldCommit::Return})
+    for (const TypedDmxCase& c : kTypedDmxCases) {
+      SCOPED_TRACE(testing::Message() << c.text << " base " << c.dmxBase
+                                      << (how == FieldCommit::Leave ? ", left" : ", Return"));
+      g_workingLight.dmxBase = c.dmxBase;
+      g_workingLight.channels[1]->dmxChannel = kDmxBefore;
+      m_list->m_dmxText->SetValue(c.text);
+      EXPECT_EQ(g_workingLight.channels[1]->dmxChannel, c.stored);
+      CommitField(m_list->m_dmxText, how);
+      EXPECT_EQ(m_list->m_dmxText->GetValue().ToStdString(), ShownAfterCommit(c));
+      EXPECT_EQ(g_workingLight.channels[1]->dmxChannel, c.stored);
+    }
   EXPECT_EQ(g_workingLight.channels[0]->dmxChannel, 10);
 }
 

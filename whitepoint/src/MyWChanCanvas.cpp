@@ -17,6 +17,7 @@
 #include "widgets/MySlider.h"
 #include "widgets/NumberBoxText.h"
 #include "widgets/ProgramFont.h"
+#include "widgets/TextCommit.h"
 #include "widgets/TextFieldStyle.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(MyWChanCanvas, wxScrolledWindow);
@@ -63,6 +64,13 @@ MyWChanCanvas::MyWChanCanvas(wxWindow* parent, wxWindowID id, const wxPoint& pos
   m_levelSlider->SetForegroundColour(g_colourInputFg);
   m_levelSlider->SetBackgroundColour(g_colourInputBg);
   m_dmxText = AddEditorField(this, kDmxTextId, wxPoint(-220, 2), wxSize(48, 15));
+  // A refused number stays out of the channel; once the box is left it shows the kept one.
+  OnTextCommit(m_dmxText, [this] {
+    if (IsBeingDeleted() || Level(m_currentRow) == nullptr) return;
+    if (m_currentRow >= static_cast<int>(g_workingLight.channels.size())) return;
+    if (!TypedDmxChannel(m_dmxText->GetValue(), g_workingLight.dmxBase))
+      m_dmxText->ChangeValue(FormatIntWx(g_workingLight.channels[m_currentRow]->dmxChannel));
+  });
   // Named as the labels painted on each row.
   NameField(m_levelText, "Intensity");
   NameField(m_levelSlider, "Intensity");
