@@ -17,6 +17,12 @@ wxString ChannelValueLabel(int type) {
   }
 }
 
+wxString ValueSliderName(int type) {
+  const wxString label = ChannelValueLabel(type);
+  if (!label.empty()) return label;
+  return type == kChannelSaturation ? wxString("Saturation") : wxString("Channel Value");
+}
+
 std::vector<PageText> ChannelBlockTexts(const ChannellArray& channel, int top) {
   std::vector<PageText> texts;
   texts.push_back({_("Channel"), 20, top + 2});

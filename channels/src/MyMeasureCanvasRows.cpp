@@ -172,7 +172,7 @@ void MyMeasureCanvas::AddChannelRow() {
   NameField(row.m_namePopup, "Name");
   NameField(row.m_typePopup, "Type");
   NameField(row.m_dmxChannelText, "DMX Channel");
-  NameField(row.m_valueSlider, ChannelValueLabel(channel.type));
+  NameField(row.m_valueSlider, ValueSliderName(channel.type));
   SetAccessibleName(row.m_calibrateButton, "Calibrate Channel");
   SetAccessibleName(row.m_deleteButton, "Delete Channel");
   SetAccessibleName(row.m_colorButton, "Channel Color");  // a click calibrates it too
@@ -315,7 +315,7 @@ void MyMeasureCanvas::AdjustScrollbars() {
 void MyMeasureCanvas::ShowValueSlider(int type, int index) {
   if (!IsRow(index)) return;
   m_rows[index]->m_valueSlider->Show(HasSliderValue(type));
-  NameField(m_rows[index]->m_valueSlider, ChannelValueLabel(type));  // its label follows the type
+  NameField(m_rows[index]->m_valueSlider, ValueSliderName(type));  // its label follows the type
 }
 
 void MyMeasureCanvas::RefreshRow(int index) {

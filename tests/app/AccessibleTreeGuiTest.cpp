@@ -23,10 +23,13 @@
 #include "browser/MyBrowseDialog.h"
 #include "browser/MyBrowseViewGL.h"
 #include "calibration/MyCalibDialog.h"
+#include "channels/ControlArray.h"
 #include "channels/MyMeasureCanvas.h"
+#include "model/ChannellArray.h"
 #include "support/AccessibleTree.h"
 #include "whitepoint/Mywpdlg.h"
 #include "widgets/MyAboutDialog.h"
+#include "widgets/MyPopup.h"
 #include "widgets/ProgramFont.h"
 #include "widgets/ProgramLabel.h"
 
@@ -65,11 +68,13 @@ bool SaysNothing(const std::string& name) {
 }
 
 // What a window must show: the names of its text boxes (each named by a label window,
-// or by a label the window paints) and buttons that must be there and showing.
+// or by a label the window paints), buttons that must be there and showing, and its
+// drawn sliders, read as sliders by the name of their field.
 struct Expected {
   std::multiset<std::string> labelledTexts;
   std::multiset<std::string> paintedTexts;
   std::vector<std::string> buttons;
+  std::multiset<std::string> sliders;
 };
 
 void ExpectReadable(const AccessibleTree& tree, int top, wxWindow* window,
@@ -112,7 +117,8 @@ void ExpectReadable(const AccessibleTree& tree, int top, wxWindow* window,
 
   for (int i : nodes) {
     const guitest::AccessibleNode& node = tree.nodes[i];
-    if (node.role == "push button" || node.role == "check box" || node.role == "combo box") {
+    if (node.role == "push button" || node.role == "check box" || node.role == "combo box" ||
+        node.role == "slider") {
       EXPECT_FALSE(SaysNothing(node.name)) << node.role << " named \"" << node.name << "\"";
     }
   }
@@ -123,6 +129,7 @@ void ExpectReadable(const AccessibleTree& tree, int top, wxWindow* window,
         showing += tree.nodes[i].showing ? 1 : 0;
     EXPECT_EQ(showing, 1) << "button \"" << button << "\"";
   }
+  EXPECT_EQ(NamesOfRole(tree, nodes, "slider"), expected.sliders);
 }
 
 const Expected kMainWindow{
@@ -135,7 +142,9 @@ const Expected kMainWindow{
     {"Comment", "Measure Distance", "Burntime", "LightType"},
     {"Icon", "Icon File ...", "Preview File ...", "Generate Icon", "Image File ...",
      "Mask File ...", "Generate Mask", "Auto Texture Size", "Auto Area Size", "Auto Light",
-     "Object File ...", "Generate Object", "Object Frame ...", "Light Color", "Frame Color"}};
+     "Object File ...", "Generate Object", "Object Frame ...", "Light Color", "Frame Color"},
+    // the editor page's, then the Measurement page's
+    {"Width", "Height", "AreaWidth", "AreaHeight", "Scale", "Measure Distance", "Burntime"}};
 
 // The Measurement page with one channel row: the row's fields are named as their painted
 // labels, its buttons for what they do.
@@ -143,7 +152,16 @@ const Expected kMeasurementPage{
     {},
     {"Comment", "Measure Distance", "Burntime", "LightType", "Name", "Type", "DMX Channel",
      "Color"},
-    {"Add Channel", "Edit Whitepoint", "Calibrate Channel", "Delete Channel", "Channel Color"}};
+    {"Add Channel", "Edit Whitepoint", "Calibrate Channel", "Delete Channel", "Channel Color"},
+    {"Measure Distance", "Burntime", "Color"}};
+
+// The same row made a Saturation Channel, which paints no label beside its value slider.
+const Expected kSaturationRow{
+    {},
+    {"Comment", "Measure Distance", "Burntime", "LightType", "Name", "Type", "DMX Channel",
+     "Saturation"},
+    kMeasurementPage.buttons,
+    {"Measure Distance", "Burntime", "Saturation"}};
 
 const Expected kConfigDialog{
     // the folder list's edit box, the fields, the theme drop-down's text
@@ -164,19 +182,21 @@ const Expected kCalibrationDialog{
     {},
     {"OK", "Cancel", "Load Reference", "Gen Pseudo Spectrum", "Load Spectrum",
      "Gen Color from Spectrum", "Gen Color from Patch", "Gen Intensity from Meter",
-     "Gen Intensity from Patch", "Channel Color"}};
+     "Gen Intensity from Patch", "Channel Color"},
+    {"Dial Intensity", "Real Saturation", "Dial Saturation", "DMX Offset"}};
 
 // The channel list's editors are named as the labels it paints.
 const Expected kWhitepointDialog{
     {"Camera Select", "Target Kelvin", "WP Name", "WP Kelvin", "WP Camera", "WP Lut"},
     {"Camera Value", "Intensity", "DMX"},
-    {"OK", "Cancel", "Auto Whitepoint", "Switch DMX Output On"}};
+    {"OK", "Cancel", "Auto Whitepoint", "Switch DMX Output On"},
+    {"Camera Value", "Intensity"}};
 
 const Expected kBrowser{{"Search:", "Folder:", "Comment"},
                         {},
                         {"OK", "Cancel", "Thumbnail", "Preview"}};
 
-const Expected kViewer{{"Multiply", "Gamma"}, {}, {}};
+const Expected kViewer{{"Multiply", "Gamma"}, {}, {}, {"Multiply", "Gamma"}};
 
 constexpr long kStyle = wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX;
 
@@ -197,19 +217,32 @@ TEST_F(AccessibleTreeTest, MainWindowAndMeasurementPage) {
   wxCommandEvent tab(wxEVT_BUTTON, kIdMeasureTab);
   m_frame->GetEventHandler()->ProcessEvent(tab);
   PumpEvents();
-  tree = guitest::ReadAccessibleTree();
-  SCOPED_TRACE("Measurement page");
-  ASSERT_EQ(tree.error, "");
-  const int top = tree.TopLevel("frame", "Lumavar");
-  ASSERT_GE(top, 0);
   // The page is a scrolled window of the frame; read on its own.
-  int page = -1;
-  for (int i : tree.Subtree(top))
-    if (tree.nodes[i].role == "scroll pane") {
-      for (int child : tree.Subtree(i))
-        if (tree.nodes[child].name == "LightType") page = i;
-    }
-  ExpectReadable(tree, page, m_frame->m_measurePage, kMeasurementPage);
+  const auto pageOf = [](const AccessibleTree& read) {
+    int page = -1;
+    for (int i : read.Subtree(read.TopLevel("frame", "Lumavar")))
+      if (read.nodes[i].role == "scroll pane") {
+        for (int child : read.Subtree(i))
+          if (read.nodes[child].name == "LightType") page = i;
+      }
+    return page;
+  };
+  tree = guitest::ReadAccessibleTree();
+  {
+    SCOPED_TRACE("Measurement page");
+    ASSERT_EQ(tree.error, "");
+    ExpectReadable(tree, pageOf(tree), m_frame->m_measurePage, kMeasurementPage);
+  }
+
+  SCOPED_TRACE("a Saturation Channel row");
+  MyPopup* type = m_frame->m_measurePage->m_rows[0]->m_typePopup;
+  type->m_selection = kChannelSaturation;  // as the drop-down's list chooses it
+  wxCommandEvent choice(wxEVT_BUTTON, type->m_text->GetId());
+  type->GetEventHandler()->ProcessEvent(choice);
+  PumpEvents();
+  tree = guitest::ReadAccessibleTree();
+  ASSERT_EQ(tree.error, "");
+  ExpectReadable(tree, pageOf(tree), m_frame->m_measurePage, kSaturationRow);
 }
 
 // At the first start the dialog shows before the main window is built; later the menu

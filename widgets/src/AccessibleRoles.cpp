@@ -20,6 +20,7 @@ AtkRole AtkRoleOf(AccessibleRole role) {
     case AccessibleRole::PushButton: return ATK_ROLE_PUSH_BUTTON;
     case AccessibleRole::CheckBox: return ATK_ROLE_CHECK_BOX;
     case AccessibleRole::ComboBox: return ATK_ROLE_COMBO_BOX;
+    case AccessibleRole::Slider: return ATK_ROLE_SLIDER;
   }
   return ATK_ROLE_UNKNOWN;
 }

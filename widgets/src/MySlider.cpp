@@ -5,12 +5,19 @@
 #include <wx/dcclient.h>
 
 #include "model/Number.h"
+#include "widgets/AccessibleRoles.h"
 #include "widgets/SliderPainting.h"
 
 wxBEGIN_EVENT_TABLE(MySlider, wxWindow)
   EVT_MOUSE_EVENTS(MySlider::OnMouse)
   EVT_PAINT(MySlider::OnPaint)
 wxEND_EVENT_TABLE()
+
+MySlider::MySlider(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size,
+                   long style, const wxString& name)
+    : wxWindow(parent, id, pos, size, style, name) {
+  SetAccessibleRole(this, AccessibleRole::Slider, wxEmptyString);
+}
 
 MySlider::~MySlider() = default;
 

@@ -7,6 +7,7 @@
 
 #include "settings/Settings.h"
 #include "model/Number.h"
+#include "widgets/AccessibleRoles.h"
 #include "widgets/FocusRing.h"
 #include "widgets/SliderPainting.h"
 #include "widgets/NumberBoxText.h"
@@ -32,6 +33,7 @@ MySliderNew::MySliderNew(wxWindow* parent, wxWindowID id, const wxBitmap& /*bitm
   m_text->SetBackgroundColour(g_colourInputBg);
   ShowTextBoxFocus(m_text, g_colourInputBg);
   SetCanFocus(false);  // GTK then hands the focus on to the box
+  SetAccessibleRole(this, AccessibleRole::Slider, wxEmptyString);
   // The box reports this write and OnText takes the value from it.
   ShowValueText(value);
   Refresh();

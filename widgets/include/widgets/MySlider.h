@@ -11,7 +11,9 @@
 /// Created like a plain window: MySlider(parent, id, pos, size, wxBORDER_NONE, "button").
 class MySlider : public wxWindow {
  public:
-  using wxWindow::wxWindow;
+  MySlider(wxWindow* parent, wxWindowID id, const wxPoint& pos = wxDefaultPosition,
+           const wxSize& size = wxDefaultSize, long style = 0,
+           const wxString& name = wxPanelNameStr);
   ~MySlider() override;
 
   /// Paints the slider (background, then bar or marker). A range of 0 becomes 1.
