@@ -26,7 +26,10 @@
 #include "channels/ControlArray.h"
 #include "channels/MyMeasureCanvas.h"
 #include "model/ChannellArray.h"
+#include "model/CurrentSet.h"
+#include "model/WhitepointRules.h"
 #include "support/AccessibleTree.h"
+#include "whitepoint/MyWBCanvas.h"
 #include "whitepoint/Mywpdlg.h"
 #include "widgets/MyAboutDialog.h"
 #include "widgets/MyPopup.h"
@@ -189,7 +192,7 @@ const Expected kCalibrationDialog{
 const Expected kWhitepointDialog{
     {"Camera Select", "Target Kelvin", "WP Name", "WP Kelvin", "WP Camera", "WP Lut"},
     {"Camera Value", "Intensity", "DMX"},
-    {"OK", "Cancel", "Auto Whitepoint", "Switch DMX Output On"},
+    {"OK", "Cancel", "Auto Whitepoint", "Switch DMX Output On", "Add Whitepoint"},
     {"Camera Value", "Intensity"}};
 
 const Expected kBrowser{{"Search:", "Folder:", "Comment"},
@@ -357,6 +360,51 @@ TEST_F(AccessibleTreeTest, DialogsNameTheirFieldsWhateverTheLabelsFont) {
     dialog.reset();
     PumpEvents();
   }
+}
+
+// The whitepoint list paints its blocks: the selected one is read out as the list's
+// description, and follows what is selected and typed.
+TEST_F(AccessibleTreeTest, WhitepointListReadsOutTheSelectedWhitepoint) {
+  ExeFolder exe{true};
+  m_frame = new MyFrame("Lumavar");
+  g_workingLight.ClearLists();
+  for (const char* name : {"A", "B"}) {
+    WPArray& wp = AppendNewWhitepoint(g_workingLight);
+    wp.name = name;
+    wp.camera = "cam";
+    wp.lut = "warm";
+  }
+  g_workingLight.whitepoints[1]->kelvin = 6500;
+  Mywpdlg dialog(m_frame, wxID_ANY, "Calibrate Whitepoint", wxDefaultPosition,
+                 wxSize(1000, 880), kStyle, "Calin");
+  dialog.Show();
+  PumpEvents();
+  const auto press = [&](int code) {
+    wxKeyEvent key(wxEVT_KEY_DOWN);
+    key.m_keyCode = code;
+    dialog.m_wpList->GetEventHandler()->ProcessEvent(key);
+    PumpEvents();
+  };
+  const auto listRead = [] {
+    const AccessibleTree tree = guitest::ReadAccessibleTree();
+    EXPECT_EQ(tree.error, "");
+    std::vector<std::string> descriptions;
+    for (int i : tree.Subtree(tree.TopLevel("frame", "Calibrate Whitepoint")))
+      if (tree.nodes[i].name == "Whitepoints") descriptions.push_back(tree.nodes[i].description);
+    return descriptions;
+  };
+  press(WXK_DOWN);
+  press(WXK_DOWN);
+  EXPECT_EQ(listRead(), std::vector<std::string>{
+                            "Name: B, Kelvin: 6500.000000, Camera: cam, Lut: warm"});
+  dialog.m_wpNameText->SetValue("north wall");
+  PumpEvents();
+  EXPECT_EQ(listRead(), std::vector<std::string>{
+                            "Name: north wall, Kelvin: 6500.000000, Camera: cam, Lut: warm"});
+  press(WXK_DELETE);
+  EXPECT_EQ(listRead(), std::vector<std::string>{""});
+  dialog.Hide();
+  g_workingLight.ClearLists();
 }
 
 // The about box is made of no controls: its painted notices are its description.

@@ -22,6 +22,10 @@
 #include "calibration/MyCalibDialog.h"
 #include "channels/MyMeasureCanvas.h"
 #include "editor/MyBWCanvas.h"
+#include "model/CurrentSet.h"
+#include "model/WhitepointRules.h"
+#include "settings/Settings.h"
+#include "whitepoint/MyWBCanvas.h"
 #include "whitepoint/Mywpdlg.h"
 #include "widgets/ApplyButton.h"
 #include "widgets/MyAboutDialog.h"
@@ -54,6 +58,15 @@ void ExpectShowsFocus(wxWindow* stop) {
     EXPECT_TRUE(ShowsFocusRingOnScreen(
         box, wxRect(0, 0, box->m_label->GetPosition().x, box->GetClientSize().y),
         box->GetBackgroundColour()));
+  } else if (auto* list = dynamic_cast<MyWBCanvas*>(stop)) {
+    // Around the selected block, or the whole list while none is selected.
+    const bool selected = list->m_selection >= 0;
+    const wxRect ring = selected ? wxRect(list->CalcScrolledPosition(
+                                              wxPoint(0, list->m_rowHeight * list->m_selection)),
+                                          wxSize(list->m_rowWidth, list->m_rowHeight - 2))
+                                 : wxRect(list->GetClientSize());
+    EXPECT_TRUE(ShowsFocusRingOnScreen(list, ring,
+                                       selected ? g_colourElement2Bg : g_colourWindowBg));
   } else if (dynamic_cast<SkinBitmapButton*>(stop) || dynamic_cast<MyXIcns*>(stop) ||
              dynamic_cast<MyColorButton*>(stop)) {
     // An apply button without a colour of its own shows its owner's, and rings on that.
@@ -331,8 +344,16 @@ TEST_F(KeyboardTest, CalibrationDialog) {
 }
 
 TEST_F(KeyboardTest, WhitepointDialog) {
+  g_workingLight.ClearLists();
+  for (const char* name : {"A", "B"}) AppendNewWhitepoint(g_workingLight).name = name;
+  const auto names = [] {
+    std::vector<std::string> all;
+    for (const auto& wp : g_workingLight.whitepoints) all.push_back(wp->name.ToStdString());
+    return all;
+  };
   Mywpdlg dialog(m_frame, wxID_ANY, "Calibrate Whitepoint", wxDefaultPosition,
                  wxSize(1000, 880), kStyle, "Calin");
+  MyWBCanvas* list = dialog.m_wpList;
   RunDriven(dialog, [&] {
     ExpectTabOrder({{"camera", Box(dialog.m_cameraPopup)},
                     {"camera value", dialog.m_cameraValueText},
@@ -340,14 +361,44 @@ TEST_F(KeyboardTest, WhitepointDialog) {
                     {"Target Kelvin", dialog.m_targetKelvinText},
                     {"DMX on", dialog.m_dmxOnButton},
                     {"Auto Whitepoint", dialog.m_autoWhitepointButton},
+                    {"whitepoints", list},
+                    {"Add Whitepoint", list->m_addButton},
                     {"Cancel", dialog.m_cancelButton},
                     {"OK", dialog.m_okButton}});
     KeepScreenshot(GrabWindow(&dialog), "keyboard-whitepoint.png");
+    // Back from Cancel the button inside the list comes before the list.
+    EXPECT_EQ(TabThrough(2, true), (std::vector<wxWindow*>{list->m_addButton, list}));
+
+    // Down and Up choose a whitepoint, which the dialog's fields then show.
+    PressKey(WXK_DOWN);
+    EXPECT_EQ(list->m_selection, 0);
+    EXPECT_TRUE(dialog.m_wpNameText->IsShown());
+    EXPECT_EQ(dialog.m_wpNameText->GetValue(), "A");
+    PressKey(WXK_DOWN);
+    EXPECT_EQ(dialog.m_wpNameText->GetValue(), "B");
+    PressKey(WXK_UP);
+    EXPECT_EQ(list->m_selection, 0);
+    ExpectShowsFocus(list);
+    KeepScreenshot(GrabWindow(&dialog), "keyboard-whitepoint-selected.png");
+    // Delete takes the selected one away, as its minus does.
+    PressKey(WXK_DELETE);
+    EXPECT_EQ(names(), (std::vector<std::string>{"B"}));
+    EXPECT_EQ(list->m_selection, -1);
+    EXPECT_FALSE(dialog.m_wpNameText->IsShown());
+    // Space and Return on Add Whitepoint add one each; Return does not end the dialog.
+    EXPECT_EQ(TabThrough(1), std::vector<wxWindow*>{list->m_addButton});
+    PressKey(WXK_SPACE);
+    EXPECT_TRUE(WaitUntil([&] { return g_workingLight.whitepoints.size() == 2; }, 1000));
+    PressKey(WXK_RETURN);
+    EXPECT_TRUE(WaitUntil([&] { return g_workingLight.whitepoints.size() == 3; }, 1000));
+    EXPECT_TRUE(dialog.IsModal());
+    EXPECT_EQ(wxWindow::FindFocus(), list->m_addButton);
     // Space on the check box reports as a click on it does.
     ExpectKeyClicks(dialog.m_liveViewCheck, WXK_SPACE);
     dialog.EndModal(wxID_CANCEL);
   });
   ExpectReturnIsOkAndEscapeCancel(dialog, dialog.m_targetKelvinText, dialog.m_accepted);
+  g_workingLight.ClearLists();
 }
 
 TEST_F(KeyboardTest, BrowserAndViewers) {

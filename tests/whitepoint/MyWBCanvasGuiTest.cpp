@@ -1,5 +1,7 @@
 #include "whitepoint/WhitepointFixture.h"
 
+#include "widgets/ApplyButton.h"
+
 namespace {
 
 using namespace guitest;
@@ -61,6 +63,101 @@ TEST_F(MyWBCanvasTest, APressSelectsDeletesOrAddsByWhereItLands) {
     list->Destroy();
     PumpEvents();
   }
+}
+
+// The keys act as the pointer does: a key moves the selection as a press on another
+// block would, Delete is the press on the selected block's minus.
+TEST_F(MyWBCanvasTest, KeysMoveTheSelectionAndDeleteTheSelectedWhitepoint) {
+  struct Case {
+    const char* what;
+    int selectedBefore;
+    int key;
+    int modifiers;
+    int selection;
+    std::vector<std::string> names;
+    size_t changes;
+  } cases[] = {
+      {"Down, none selected", -1, WXK_DOWN, wxMOD_NONE, 0, {"A", "B"}, 1},
+      {"Up, none selected", -1, WXK_UP, wxMOD_NONE, 1, {"A", "B"}, 1},
+      {"Down", 0, WXK_DOWN, wxMOD_NONE, 1, {"A", "B"}, 1},
+      {"Down at the last", 1, WXK_DOWN, wxMOD_NONE, 1, {"A", "B"}, 0},
+      {"Up", 1, WXK_UP, wxMOD_NONE, 0, {"A", "B"}, 1},
+      {"Up at the first", 0, WXK_UP, wxMOD_NONE, 0, {"A", "B"}, 0},
+      {"Home", 1, WXK_HOME, wxMOD_NONE, 0, {"A", "B"}, 1},
+      {"End", 0, WXK_END, wxMOD_NONE, 1, {"A", "B"}, 1},
+      {"keypad Down", 0, WXK_NUMPAD_DOWN, wxMOD_NONE, 1, {"A", "B"}, 1},
+      {"Delete", 1, WXK_DELETE, wxMOD_NONE, -1, {"A"}, 1},
+      {"Delete the first", 0, WXK_DELETE, wxMOD_NONE, -1, {"B"}, 1},
+      {"Delete, none selected", -1, WXK_DELETE, wxMOD_NONE, -1, {"A", "B"}, 0},
+      {"Shift+Down", 0, WXK_DOWN, wxMOD_SHIFT, 0, {"A", "B"}, 0},
+      {"a letter", 0, 'A', wxMOD_NONE, 0, {"A", "B"}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    MyWBCanvas* list = NewList();
+    list->m_selection = c.selectedBefore;
+    EventRecorder changes(Owner(), EVT_WHITEPOINT_CHANGED);
+    wxKeyEvent key(wxEVT_KEY_DOWN);
+    key.m_keyCode = c.key;
+    key.m_shiftDown = (c.modifiers & wxMOD_SHIFT) != 0;
+    key.SetEventObject(list);
+    list->GetEventHandler()->ProcessEvent(key);
+    EXPECT_EQ(list->m_selection, c.selection);
+    EXPECT_EQ(Names(), c.names);
+    EXPECT_EQ(changes.count(), c.changes);
+    list->Destroy();
+    PumpEvents();
+  }
+  // No whitepoints: nothing to move to.
+  g_workingLight.whitepoints.clear();
+  MyWBCanvas* list = NewList();
+  for (int key : {WXK_DOWN, WXK_UP, WXK_END, WXK_DELETE}) {
+    wxKeyEvent press(wxEVT_KEY_DOWN);
+    press.m_keyCode = key;
+    list->GetEventHandler()->ProcessEvent(press);
+    EXPECT_EQ(list->m_selection, -1);
+  }
+  list->Destroy();
+}
+
+// The Add row's plus is a button: pressed from the keyboard it adds as a press on the
+// row does, and a press of the pointer on it is the row's press.
+TEST_F(MyWBCanvasTest, TheAddButtonStandsOnThePlusAndAddsAWhitepoint) {
+  MyWBCanvas* list = NewList();
+  ApplyButton* add = list->m_addButton;
+  ASSERT_NE(add, nullptr);
+  EXPECT_EQ(add->GetPosition(), wxPoint(260, 2 * 72 + 2));
+  list->m_selection = 0;
+  EventRecorder changes(Owner(), EVT_WHITEPOINT_CHANGED);
+  add->QueueClick();  // what Space and Return on it do
+  ASSERT_TRUE(WaitUntil([&] { return changes.count() == 1; }));
+  EXPECT_EQ(Names(), (std::vector<std::string>{"A", "B", ""}));
+  EXPECT_EQ(list->m_selection, -1);
+  EXPECT_EQ(add->GetPosition(), wxPoint(260, 3 * 72 + 2));  // below the new block
+
+  // The press acts, as on the row; the release makes no click of the button's own.
+  SendMouse(add, wxEVT_LEFT_DOWN, wxPoint(5, 5));
+  PumpEvents();
+  EXPECT_EQ(Names(), (std::vector<std::string>{"A", "B", "", ""}));
+  SendMouse(add, wxEVT_LEFT_UP, wxPoint(5, 5));
+  PumpEvents();
+  EXPECT_EQ(Names(), (std::vector<std::string>{"A", "B", "", ""}));
+  EXPECT_EQ(changes.count(), 2u);
+
+  // With the list scrolled the button stays on the plus; the focus scrolls it into sight.
+  list->Scroll(0, 0);
+  PumpEvents();
+  const int shown = list->GetClientSize().y;
+  ASSERT_LT(shown, 4 * 72 + 2);
+  EXPECT_EQ(add->GetPosition(), wxPoint(260, 4 * 72 + 2));  // below the rows shown
+  wxFocusEvent focus(wxEVT_SET_FOCUS, add->GetId());
+  focus.SetEventObject(add);
+  add->GetEventHandler()->ProcessEvent(focus);
+  ASSERT_TRUE(WaitUntil([&] { return list->GetViewStart().y == 4 * 72 + 19 - shown; }));
+  PumpEvents();
+  EXPECT_EQ(add->GetPosition(), wxPoint(260, shown - 19 + 2));  // the Add row at the bottom
+  list->Destroy();
 }
 
 TEST_F(MyWBCanvasTest, AnAddedWhitepointHasOneZeroLevelPerChannelAndTheListGrows) {

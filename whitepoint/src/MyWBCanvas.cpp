@@ -3,6 +3,7 @@
 #include "whitepoint/MyWBCanvas.h"
 #include "widgets/ScrolledPaint.h"
 
+#include <algorithm>
 #include <memory>
 
 #include <wx/dcmemory.h>
@@ -12,6 +13,11 @@
 #include "model/WhitepointRules.h"
 #include "model/Number.h"
 #include "whitepoint/FitRowsVirtualSize.h"
+#include "widgets/AccessibleRoles.h"
+#include "widgets/ApplyButton.h"
+#include "widgets/FocusRing.h"
+#include "widgets/FocusSelfThenChildren.h"
+#include "widgets/PointerHandOn.h"
 #include "widgets/ProgramFont.h"
 #include "widgets/SkinImages.h"
 
@@ -22,6 +28,7 @@ wxIMPLEMENT_DYNAMIC_CLASS(MyWBCanvas, wxScrolledWindow);
 wxBEGIN_EVENT_TABLE(MyWBCanvas, wxScrolledWindow)
   EVT_PAINT(MyWBCanvas::OnPaint)
   EVT_MOUSE_EVENTS(MyWBCanvas::OnMouse)
+  EVT_KEY_DOWN(MyWBCanvas::OnKey)
 wxEND_EVENT_TABLE()
 
 namespace {
@@ -39,14 +46,34 @@ MyWBCanvas::MyWBCanvas() = default;
 MyWBCanvas::MyWBCanvas(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size,
                        long style)
     : wxScrolledWindow(parent, id, pos, size, style, "test canvas") {
+  m_addButton = new ApplyButton(this, wxID_ANY, Skin(g_skinPlus), Skin(g_skinPlus));
+  m_addButton->SetBackgroundColour(g_colourElement1Bg);
+  SetAccessibleName(m_addButton, "Add Whitepoint");
+  // A press on the button is the list's press on its Add row; keys press the button.
+  HandPointerOn(m_addButton, this);
+  m_addButton->Bind(wxEVT_BUTTON, &MyWBCanvas::OnAddButton, this);
+  m_addButton->Bind(wxEVT_SET_FOCUS, [this](wxFocusEvent& event) {
+    // Tab may come to the button below the rows in sight.
+    ScrollToShow(m_rowHeight * static_cast<int>(g_workingLight.whitepoints.size()),
+                 kAddRowHeight);
+    event.Skip();
+  });
+  FocusSelfThenChildren(this);
+  const auto repaint = [this](wxFocusEvent& event) {
+    Refresh();
+    event.Skip();
+  };
+  Bind(wxEVT_SET_FOCUS, repaint);
+  Bind(wxEVT_KILL_FOCUS, repaint);
   FitVirtualSize();
 }
 
 MyWBCanvas::~MyWBCanvas() = default;
 
 void MyWBCanvas::FitVirtualSize() {
-  FitRowsVirtualSize(*this, static_cast<int>(g_workingLight.whitepoints.size()), m_rowHeight,
-                     m_fittedSize);
+  const int count = static_cast<int>(g_workingLight.whitepoints.size());
+  FitRowsVirtualSize(*this, count, m_rowHeight, m_fittedSize);
+  if (m_addButton) m_addButton->Move(CalcScrolledPosition(wxPoint(260, m_rowHeight * count + 2)));
 }
 
 void MyWBCanvas::Render(wxDC& dc) {
@@ -80,11 +107,21 @@ void MyWBCanvas::Render(wxDC& dc) {
   dc.DrawRoundedRectangle(0, y, m_rowWidth, kAddRowHeight, 5);
   dc.DrawText("Add Whitepoint", 20, y + 2);
   DrawSkin(dc, g_skinPlus, 260, y + 2);
+
+  if (ShowsFocusRing(*this)) {
+    if (m_selection >= 0 && m_selection < count)
+      DrawFocusRing(dc, wxRect(0, m_rowHeight * m_selection, m_rowWidth, block),
+                    g_colourElement2Bg);
+    else  // nothing selected: the list as a whole
+      DrawFocusRing(dc, wxRect(CalcUnscrolledPosition(wxPoint(0, 0)), GetClientSize()),
+                    g_colourWindowBg);
+  }
 }
 
 void MyWBCanvas::OnPaint(wxPaintEvent&) {
   wxPaintDC dc(this);
   FitVirtualSize();  // the working fixture may have been refilled since the last paint
+  TellSelection();
   PaintScrolledView(*this, dc, [this](wxDC& memory) { Render(memory); });
 }
 
@@ -112,9 +149,93 @@ void MyWBCanvas::OnMouse(wxMouseEvent& event) {
     AppendNewWhitepoint(g_workingLight);
     FitVirtualSize();
   }
-  Refresh();
+  Changed();
+}
 
+void MyWBCanvas::OnKey(wxKeyEvent& event) {
+  const int count = static_cast<int>(g_workingLight.whitepoints.size());
+  const bool selected = m_selection >= 0 && m_selection < count;
+  int next = m_selection;
+  switch (event.HasAnyModifiers() ? WXK_NONE : event.GetKeyCode()) {
+    case WXK_UP:
+    case WXK_NUMPAD_UP:
+      next = selected ? std::max(0, m_selection - 1) : count - 1;
+      break;
+    case WXK_DOWN:
+    case WXK_NUMPAD_DOWN:
+      next = selected ? std::min(count - 1, m_selection + 1) : 0;
+      break;
+    case WXK_HOME:
+    case WXK_NUMPAD_HOME:
+      next = 0;
+      break;
+    case WXK_END:
+    case WXK_NUMPAD_END:
+      next = count - 1;
+      break;
+    case WXK_DELETE:
+    case WXK_NUMPAD_DELETE:
+      // As a press on the block's minus: the whitepoint goes, nothing stays selected.
+      if (!selected) return;
+      DeleteWhitepoint(g_workingLight, m_selection);
+      m_selection = -1;
+      FitVirtualSize();
+      Changed();
+      return;
+    default:
+      event.Skip();
+      return;
+  }
+  if (count == 0 || next == m_selection) return;
+  m_selection = next;
+  ScrollToShow(m_rowHeight * next, m_rowHeight);
+  Changed();
+}
+
+void MyWBCanvas::OnAddButton(wxCommandEvent&) {
+  // As a press on the Add row; the button stays in sight below the new block.
+  m_selection = -1;
+  AppendNewWhitepoint(g_workingLight);
+  FitVirtualSize();
+  ScrollToShow(m_rowHeight * (static_cast<int>(g_workingLight.whitepoints.size()) - 1),
+               m_rowHeight + kAddRowHeight);
+  Changed();
+}
+
+void MyWBCanvas::Changed() {
+  Refresh();
+  TellSelection();
   wxCommandEvent changed(EVT_WHITEPOINT_CHANGED, GetId());
   changed.SetEventObject(this);
   GetEventHandler()->ProcessEvent(changed);
+}
+
+void MyWBCanvas::TellSelection() {
+  // The lines the selected block paints; nothing while none is selected.
+  wxString told;
+  const auto& whitepoints = g_workingLight.whitepoints;
+  if (m_selection >= 0 && m_selection < static_cast<int>(whitepoints.size())) {
+    const WPArray& wp = *whitepoints[m_selection];
+    told = "Name: " + wp.name + ", Kelvin: " + FormatFixedWx(wp.kelvin) +
+           ", Camera: " + wp.camera + ", Lut: " + wp.lut;
+  }
+  if (told == m_toldSelection) return;  // each change is announced once
+  m_toldSelection = told;
+  SetAccessibleDescription(this, told);
+}
+
+void MyWBCanvas::ScrollToShow(int top, int height) {
+  int unitX = 0, unitY = 0;
+  GetScrollPixelsPerUnit(&unitX, &unitY);
+  if (unitY <= 0) return;
+  const int shownTop = CalcUnscrolledPosition(wxPoint(0, 0)).y;
+  const int shownHeight = GetClientSize().y;
+  int wanted = shownTop;
+  if (top < shownTop)
+    wanted = top;
+  else if (top + height > shownTop + shownHeight)
+    wanted = std::min(top, top + height - shownHeight);
+  if (wanted == shownTop) return;
+  Scroll(-1, wanted / unitY);
+  FitVirtualSize();
 }

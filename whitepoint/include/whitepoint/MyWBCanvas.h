@@ -7,13 +7,20 @@
 /// wx__DECLARE_EVT1(EVT_WHITEPOINT_CHANGED, id, wxCommandEventHandler(Owner::OnChanged)).
 wxDECLARE_EVENT(EVT_WHITEPOINT_CHANGED, wxCommandEvent);
 
+class ApplyButton;
+
 /// The whitepoints of g_workingLight as blocks of name, Kelvin, camera and LUT. A left
 /// press selects a block, deletes it on its minus icon, or adds a whitepoint anywhere else.
+/// From the keyboard the list is one Tab stop: Up and Down (Home, End) move the selection,
+/// Delete deletes the selected whitepoint; the next stop is the Add Whitepoint button on
+/// the painted plus. A screen reader reads the selected whitepoint as the list's
+/// description.
 class MyWBCanvas : public wxScrolledWindow {
  public:
-  // Only the pointer works it, so the keyboard focus passes it by.
-  bool AcceptsFocus() const override { return false; }
-  bool AcceptsFocusFromKeyboard() const override { return false; }
+  // The list takes the focus itself, before the button inside it.
+  bool AcceptsFocus() const override { return true; }
+  void SetCanFocus(bool) override { wxScrolledWindow::SetCanFocus(true); }
+  void SetFocus() override { SetFocusIgnoringChildren(); }
   static constexpr int kAddRowHeight = 19;
 
   MyWBCanvas();
@@ -29,11 +36,20 @@ class MyWBCanvas : public wxScrolledWindow {
   int m_rowWidth = 280;
   int m_rowHeight = 72;
   int m_selection = -1;
+  ApplyButton* m_addButton = nullptr;  ///< "Add Whitepoint", over the painted plus
 
  private:
   wxSize m_fittedSize{-1, -1};  // the virtual size last set
+  wxString m_toldSelection;     // the description last given to assistive technology
   void OnPaint(wxPaintEvent& event);
   void OnMouse(wxMouseEvent& event);
+  void OnKey(wxKeyEvent& event);
+  void OnAddButton(wxCommandEvent& event);
+  /// Repaints, tells the owner and assistive technology.
+  void Changed();
+  void TellSelection();
+  /// Scrolls the least that shows the rows from top, height pixels down.
+  void ScrollToShow(int top, int height);
 
   wxDECLARE_DYNAMIC_CLASS(MyWBCanvas);
   wxDECLARE_EVENT_TABLE();
