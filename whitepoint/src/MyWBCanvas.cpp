@@ -53,7 +53,7 @@ MyWBCanvas::MyWBCanvas(wxWindow* parent, wxWindowID id, const wxPoint& pos, cons
   HandPointerOn(m_addButton, this);
   m_addButton->Bind(wxEVT_BUTTON, &MyWBCanvas::OnAddButton, this);
   m_addButton->Bind(wxEVT_SET_FOCUS, [this](wxFocusEvent& event) {
-    // Tab may come to the button below the rows in sight.
+    // Tab reaches the button also while it lies below the rows in sight.
     ScrollToShow(m_rowHeight * static_cast<int>(g_workingLight.whitepoints.size()),
                  kAddRowHeight);
     event.Skip();
