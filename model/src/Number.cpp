@@ -21,15 +21,29 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
 
+namespace {
+
+// "%.<decimals>f" of any double into buf; null when it does not fit.
+char* WriteFixed(char* buf, char* end, double value, int decimals) {
+  std::string_view special;
+  if (std::isnan(value)) special = std::signbit(value) ? "-nan" : "nan";
+  else if (std::isinf(value)) special = value < 0 ? "-inf" : "inf";
+  if (!special.empty()) {
+    if (static_cast<size_t>(end - buf) < special.size()) return nullptr;
+    std::memcpy(buf, special.data(), special.size());
+    return buf + special.size();
+  }
+  // to_chars rounds exactly like glibc's printf and never looks at the locale.
+  const auto res = std::to_chars(buf, end, value, std::chars_format::fixed, decimals);
+  return res.ec == std::errc() ? res.ptr : nullptr;
+}
+
+}  // namespace
+
 std::string FormatFixed(double value, int decimals) {
   char buf[400];
-  // to_chars rounds exactly like glibc's printf and never looks at the locale.
-  auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
-  if (res.ec != std::errc()) return std::string();
-  std::string out(buf, res.ptr);
-  if (std::isnan(value)) out = std::signbit(value) ? "-nan" : "nan";
-  else if (std::isinf(value)) out = value < 0 ? "-inf" : "inf";
-  return out;
+  const char* end = WriteFixed(buf, buf + sizeof buf, value, decimals);
+  return end ? std::string(buf, static_cast<size_t>(end - buf)) : std::string();
 }
 
 namespace {
@@ -44,52 +58,84 @@ char* WritePair(char* at, uint32_t twoDigits) {
   return at + 2;
 }
 
-// The digits of a whole number, two at a time from the right into a buffer of their own.
-char* WriteWhole(char* at, uint32_t integer) {
-  char digits[10];
-  char* p = digits + sizeof digits;
+// Whole numbers below a thousand, the most common by far, without a loop.
+char* WriteBelowThousand(char* at, uint32_t integer) {
+  if (integer < 10) {
+    *at = static_cast<char>('0' + integer);
+    return at + 1;
+  }
+  if (integer < 100) return WritePair(at, integer);
+  *at = static_cast<char>('0' + integer / 100);
+  return WritePair(at + 1, integer % 100);
+}
+
+template <typename Unsigned>
+int DigitCount(Unsigned value) {
+  int count = 1;
+  for (; value >= 100; value /= 100) count += 2;
+  return count + (value >= 10 ? 1 : 0);
+}
+
+// The digits of a whole number, two at a time from the right, straight into place.
+template <typename Unsigned>
+char* WriteWhole(char* at, Unsigned integer) {
+  if (integer < 1000) return WriteBelowThousand(at, static_cast<uint32_t>(integer));
+  char* const end = at + DigitCount(integer);
+  char* p = end;
   while (integer >= 100) {
     p -= 2;
-    WritePair(p, integer % 100);
+    WritePair(p, static_cast<uint32_t>(integer % 100));
     integer /= 100;
   }
-  if (integer >= 10) {
-    p -= 2;
-    WritePair(p, integer);
-  } else {
-    *--p = static_cast<char>('0' + integer);
-  }
-  const size_t count = static_cast<size_t>(digits + sizeof digits - p);
-  std::memcpy(at, p, count);
-  return at + count;
+  if (integer >= 10) WritePair(p - 2, static_cast<uint32_t>(integer));
+  else p[-1] = static_cast<char>('0' + integer);
+  return end;
 }
+
+// Below this the value times 1e6, rounded, fits 64 bits.
+constexpr double kFixedFastLimit = 1e13;
 
 }  // namespace
 
 char* WriteFixedFast(char* at, double value) {
-  // Below 1e9 the product is under 2^50, so it is within 1/16 of value * 1e6, and away
-  // from a half its nearest integer is the one printf's exact rounding finds.
   const double magnitude = std::fabs(value);
-  if (!(magnitude < 1e9)) return nullptr;
+  if (!(magnitude < kFixedFastLimit)) return nullptr;
   // A whole number (wavelengths, channel numbers) needs no rounding: its digits and six
   // zeros.
-  const uint32_t whole32 = static_cast<uint32_t>(magnitude);
+  const uint32_t whole32 = magnitude < 4e9 ? static_cast<uint32_t>(magnitude) : 0;
   if (static_cast<double>(whole32) == magnitude) {
     if (std::signbit(value)) *at++ = '-';
     at = WriteWhole(at, whole32);
     std::memcpy(at, ".000000", 7);
     return at + 7;
   }
-  const double scaled = magnitude * 1e6;
-  // Truncation is the floor here (scaled >= 0), and the whole part converts exactly.
-  const int64_t whole = static_cast<int64_t>(scaled);
-  const double fraction = scaled - static_cast<double>(whole);
-  if (!(std::fabs(fraction - 0.5) > 0.125)) return nullptr;
-  const uint64_t n = static_cast<uint64_t>(whole) + (fraction > 0.5 ? 1 : 0);
-  const uint32_t integer = static_cast<uint32_t>(n / 1000000);
-  const uint32_t decimals = static_cast<uint32_t>(n % 1000000);
-  if (std::signbit(value)) *at++ = '-';
-  at = WriteWhole(at, integer);
+  // The value is mantissa * 2^exponent exactly, so mantissa * 1e6 (below 2^73) shifted
+  // right by -exponent is value * 1e6 exactly, and the bits shifted out round it to even
+  // on a tie, as printf does.
+  uint64_t bits;
+  std::memcpy(&bits, &value, sizeof bits);
+  const unsigned biased = static_cast<unsigned>(bits >> 52) & 0x7ff;
+  uint64_t mantissa = bits & ((uint64_t{1} << 52) - 1);
+  int exponent = -1074;
+  if (biased != 0) {
+    mantissa |= uint64_t{1} << 52;
+    exponent = static_cast<int>(biased) - 1075;
+  }
+  // Below the limit the exponent is negative.
+  uint64_t scaled = 0;  // value * 1e6, rounded
+  if (exponent > -128) {
+    __extension__ using Wide = unsigned __int128;
+    const Wide exact = static_cast<Wide>(mantissa) * 1000000;
+    const int shift = -exponent;
+    scaled = static_cast<uint64_t>(exact >> shift);
+    const Wide half = static_cast<Wide>(1) << (shift - 1);
+    const Wide rest = exact & ((half << 1) - 1);
+    if (rest > half || (rest == half && (scaled & 1))) ++scaled;
+  }  // else below 2^-127: far under half a millionth, so zero
+  if (bits >> 63) *at++ = '-';
+  const uint64_t integer = scaled / 1000000;
+  at = integer <= UINT32_MAX ? WriteWhole(at, static_cast<uint32_t>(integer)) : WriteWhole(at, integer);
+  const uint32_t decimals = static_cast<uint32_t>(scaled % 1000000);
   *at++ = '.';
   at = WritePair(at, decimals / 10000);
   at = WritePair(at, decimals / 100 % 100);
@@ -97,20 +143,33 @@ char* WriteFixedFast(char* at, double value) {
 }
 
 void AppendFixed(std::string& out, double value, int decimals) {
-  char buf[kFixedFastSize];
+  char buf[400];
   char* end = decimals == 6 ? WriteFixedFast(buf, value) : nullptr;
+  if (!end) end = WriteFixed(buf, buf + sizeof buf, value, decimals);
   if (end) out.append(buf, static_cast<size_t>(end - buf));
-  else out.append(FormatFixed(value, decimals));
+}
+
+void AppendInt(std::string& out, long long value, int minDigits) {
+  char buf[24];
+  char* p = buf;
+  const bool negative = value < 0;
+  if (negative) *p++ = '-';
+  const uint64_t magnitude = negative ? 0ULL - static_cast<unsigned long long>(value)
+                                      : static_cast<unsigned long long>(value);
+  const int zeros = minDigits - DigitCount(magnitude);
+  if (zeros > 0) {
+    out.append(buf, static_cast<size_t>(p - buf));
+    out.append(static_cast<size_t>(zeros), '0');
+    p = buf;
+  }
+  p = WriteWhole(p, magnitude);
+  out.append(buf, static_cast<size_t>(p - buf));
 }
 
 std::string FormatInt(long long value, int minDigits) {
-  bool negative = value < 0;
-  unsigned long long magnitude = negative ? 0ULL - static_cast<unsigned long long>(value)
-                                          : static_cast<unsigned long long>(value);
-  std::string digits = std::to_string(magnitude);
-  if (static_cast<int>(digits.size()) < minDigits)
-    digits.insert(0, static_cast<size_t>(minDigits) - digits.size(), '0');
-  return negative ? "-" + digits : digits;
+  std::string out;
+  AppendInt(out, value, minDigits);
+  return out;
 }
 
 wxString FormatFixedWx(double value, int decimals) {
