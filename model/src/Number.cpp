@@ -78,8 +78,7 @@ int DigitCount(Unsigned value) {
 
 // The digits of a whole number, two at a time from the right, straight into place.
 template <typename Unsigned>
-char* WriteWhole(char* at, Unsigned integer) {
-  if (integer < 1000) return WriteBelowThousand(at, static_cast<uint32_t>(integer));
+__attribute__((noinline)) char* WriteLongWhole(char* at, Unsigned integer) {
   char* const end = at + DigitCount(integer);
   char* p = end;
   while (integer >= 100) {
@@ -92,8 +91,53 @@ char* WriteWhole(char* at, Unsigned integer) {
   return end;
 }
 
+template <typename Unsigned>
+inline char* WriteWhole(char* at, Unsigned integer) {
+  return integer < 1000 ? WriteBelowThousand(at, static_cast<uint32_t>(integer))
+                        : WriteLongWhole(at, integer);
+}
+
+// The six digits of a number below a million, zeros in front: the number over 1e4 as a
+// binary fraction of 40 bits (exact enough for every such number, whose digits come out two
+// at a time as the fraction is multiplied by 100).
+char* WriteSixDigits(char* at, uint32_t number) {
+  constexpr uint64_t kFraction = (uint64_t{1} << 40) - 1;
+  uint64_t t = number * ((uint64_t{1} << 40) / 10000 + 1);
+  at = WritePair(at, static_cast<uint32_t>(t >> 40));
+  t = (t & kFraction) * 100;
+  at = WritePair(at, static_cast<uint32_t>(t >> 40));
+  t = (t & kFraction) * 100;
+  return WritePair(at, static_cast<uint32_t>(t >> 40));
+}
+
 // Below this the value times 1e6, rounded, fits 64 bits.
 constexpr double kFixedFastLimit = 1e13;
+
+// Magnitude (below the limit) * 1e6 rounded exactly: it is mantissa * 2^exponent, so
+// mantissa * 1e6 (below 2^73) shifted right by -exponent (the exponent is negative below
+// the limit) is the product exactly, and the bits shifted out round it, to even on a tie
+// as printf does.
+uint64_t Millionths(double magnitude) {
+  uint64_t bits;
+  std::memcpy(&bits, &magnitude, sizeof bits);
+  const unsigned biased = static_cast<unsigned>(bits >> 52) & 0x7ff;
+  uint64_t mantissa = bits & ((uint64_t{1} << 52) - 1);
+  int exponent = -1074;
+  if (biased != 0) {
+    mantissa |= uint64_t{1} << 52;
+    exponent = static_cast<int>(biased) - 1075;
+  }
+  // Below 2^-127 it is far under half a millionth.
+  if (exponent <= -128) return 0;
+  __extension__ using Wide = unsigned __int128;
+  const Wide exact = static_cast<Wide>(mantissa) * 1000000;
+  const int shift = -exponent;
+  uint64_t scaled = static_cast<uint64_t>(exact >> shift);
+  const Wide half = static_cast<Wide>(1) << (shift - 1);
+  const Wide rest = exact & ((half << 1) - 1);
+  if (rest > half || (rest == half && (scaled & 1))) ++scaled;
+  return scaled;
+}
 
 }  // namespace
 
@@ -109,37 +153,12 @@ char* WriteFixedFast(char* at, double value) {
     std::memcpy(at, ".000000", 7);
     return at + 7;
   }
-  // The value is mantissa * 2^exponent exactly, so mantissa * 1e6 (below 2^73) shifted
-  // right by -exponent is value * 1e6 exactly, and the bits shifted out round it to even
-  // on a tie, as printf does.
-  uint64_t bits;
-  std::memcpy(&bits, &value, sizeof bits);
-  const unsigned biased = static_cast<unsigned>(bits >> 52) & 0x7ff;
-  uint64_t mantissa = bits & ((uint64_t{1} << 52) - 1);
-  int exponent = -1074;
-  if (biased != 0) {
-    mantissa |= uint64_t{1} << 52;
-    exponent = static_cast<int>(biased) - 1075;
-  }
-  // Below the limit the exponent is negative.
-  uint64_t scaled = 0;  // value * 1e6, rounded
-  if (exponent > -128) {
-    __extension__ using Wide = unsigned __int128;
-    const Wide exact = static_cast<Wide>(mantissa) * 1000000;
-    const int shift = -exponent;
-    scaled = static_cast<uint64_t>(exact >> shift);
-    const Wide half = static_cast<Wide>(1) << (shift - 1);
-    const Wide rest = exact & ((half << 1) - 1);
-    if (rest > half || (rest == half && (scaled & 1))) ++scaled;
-  }  // else below 2^-127: far under half a millionth, so zero
-  if (bits >> 63) *at++ = '-';
+  const uint64_t scaled = Millionths(magnitude);
+  if (std::signbit(value)) *at++ = '-';
   const uint64_t integer = scaled / 1000000;
   at = integer <= UINT32_MAX ? WriteWhole(at, static_cast<uint32_t>(integer)) : WriteWhole(at, integer);
-  const uint32_t decimals = static_cast<uint32_t>(scaled % 1000000);
   *at++ = '.';
-  at = WritePair(at, decimals / 10000);
-  at = WritePair(at, decimals / 100 % 100);
-  return WritePair(at, decimals % 100);
+  return WriteSixDigits(at, static_cast<uint32_t>(scaled % 1000000));
 }
 
 void AppendFixed(std::string& out, double value, int decimals) {
