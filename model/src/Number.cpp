@@ -59,7 +59,7 @@ char* WritePair(char* at, uint32_t twoDigits) {
 }
 
 // Whole numbers below a thousand, the most common by far, without a loop.
-char* WriteBelowThousand(char* at, uint32_t integer) {
+inline char* WriteBelowThousand(char* at, uint32_t integer) {
   if (integer < 10) {
     *at = static_cast<char>('0' + integer);
     return at + 1;
@@ -113,50 +113,41 @@ char* WriteSixDigits(char* at, uint32_t number) {
 // Below this the value times 1e6, rounded, fits 64 bits.
 constexpr double kFixedFastLimit = 1e13;
 
-// Magnitude (below the limit) * 1e6 rounded exactly: it is mantissa * 2^exponent, so
-// mantissa * 1e6 (below 2^73) shifted right by -exponent (the exponent is negative below
-// the limit) is the product exactly, and the bits shifted out round it, to even on a tie
-// as printf does.
-uint64_t Millionths(double magnitude) {
-  uint64_t bits;
-  std::memcpy(&bits, &magnitude, sizeof bits);
-  const unsigned biased = static_cast<unsigned>(bits >> 52) & 0x7ff;
-  uint64_t mantissa = bits & ((uint64_t{1} << 52) - 1);
-  int exponent = -1074;
-  if (biased != 0) {
-    mantissa |= uint64_t{1} << 52;
-    exponent = static_cast<int>(biased) - 1075;
-  }
-  // Below 2^-127 it is far under half a millionth.
-  if (exponent <= -128) return 0;
-  __extension__ using Wide = unsigned __int128;
-  const Wide exact = static_cast<Wide>(mantissa) * 1000000;
-  const int shift = -exponent;
-  uint64_t scaled = static_cast<uint64_t>(exact >> shift);
-  const Wide half = static_cast<Wide>(1) << (shift - 1);
-  const Wide rest = exact & ((half << 1) - 1);
-  if (rest > half || (rest == half && (scaled & 1))) ++scaled;
-  return scaled;
-}
-
 }  // namespace
 
 char* WriteFixedFast(char* at, double value) {
-  const double magnitude = std::fabs(value);
-  if (!(magnitude < kFixedFastLimit)) return nullptr;
+  if (!(std::fabs(value) < kFixedFastLimit)) return nullptr;
+  // The value is +-mantissa * 2^-shift exactly. Below the limit the shift is at least 9.
+  uint64_t bits;
+  std::memcpy(&bits, &value, sizeof bits);
+  if (bits >> 63) *at++ = '-';
+  const unsigned biased = static_cast<unsigned>(bits >> 52) & 0x7ff;
+  uint64_t mantissa = bits & ((uint64_t{1} << 52) - 1);
+  int shift = 1074;
+  if (biased != 0) {
+    mantissa |= uint64_t{1} << 52;
+    shift = 1075 - static_cast<int>(biased);
+  }
   // A whole number (wavelengths, channel numbers) needs no rounding: its digits and six
   // zeros.
-  const uint32_t whole32 = magnitude < 4e9 ? static_cast<uint32_t>(magnitude) : 0;
-  if (static_cast<double>(whole32) == magnitude) {
-    if (std::signbit(value)) *at++ = '-';
-    at = WriteWhole(at, whole32);
+  if (shift < 64 && mantissa << (64 - shift) == 0) {
+    at = WriteWhole(at, mantissa >> shift);
     std::memcpy(at, ".000000", 7);
     return at + 7;
   }
-  const uint64_t scaled = Millionths(magnitude);
-  if (std::signbit(value)) *at++ = '-';
-  const uint64_t integer = scaled / 1000000;
-  at = integer <= UINT32_MAX ? WriteWhole(at, static_cast<uint32_t>(integer)) : WriteWhole(at, integer);
+  // mantissa * 1e6 (below 2^73) shifted right is value * 1e6 exactly, and the bits
+  // shifted out round it, to even on a tie as printf does. Below 2^-127 the value is far
+  // under half a millionth.
+  uint64_t scaled = 0;
+  if (shift < 128) {
+    __extension__ using Wide = unsigned __int128;
+    const Wide exact = static_cast<Wide>(mantissa) * 1000000;
+    scaled = static_cast<uint64_t>(exact >> shift);
+    const Wide half = static_cast<Wide>(1) << (shift - 1);
+    const Wide rest = exact & ((half << 1) - 1);
+    if (rest > half || (rest == half && (scaled & 1))) ++scaled;
+  }
+  at = WriteWhole(at, scaled / 1000000);
   *at++ = '.';
   return WriteSixDigits(at, static_cast<uint32_t>(scaled % 1000000));
 }

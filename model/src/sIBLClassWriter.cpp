@@ -23,6 +23,13 @@ void Line(std::string& out, std::string_view text) {
 }
 
 void AppendText(std::string& out, const wxString& text) {
+  // Most texts are ASCII, whose characters are their own UTF-8 bytes: no conversion then.
+  const wchar_t* const chars = text.wc_str();
+  const size_t length = text.length();
+  if (std::all_of(chars, chars + length, [](wchar_t c) { return c >= 0 && c < 0x80; })) {
+    for (size_t k = 0; k < length; ++k) out.push_back(static_cast<char>(chars[k]));
+    return;
+  }
   const wxScopedCharBuffer utf8 = text.utf8_str();
   out.append(utf8.data(), utf8.length());
 }
