@@ -19,10 +19,6 @@ locale_t CLocale() {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-}  // namespace
-
-namespace {
-
 // "%.<decimals>f" of any double into buf; null when it does not fit.
 char* WriteFixed(char* buf, char* end, double value, int decimals) {
   std::string_view special;
