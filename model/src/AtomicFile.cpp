@@ -105,6 +105,9 @@ mode_t NewFileMode() {
   return 0666 & ~mask;
 }
 
+// How much written text is handed to the disk at a time while a file is written.
+constexpr off_t kWriteBackStretch = off_t{1} << 20;
+
 void FsyncFolder(const std::string& folder) {
   int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dir >= 0) {
@@ -182,8 +185,16 @@ bool StagedFiles::Stage(const wxString& path, const std::function<bool(const Wri
     return false;
   }
   int error = 0;
-  const Writer write = [fd, &error](std::string_view block) {
+  // Each stretch of a large file is sent to the disk as soon as it is written, so the disk
+  // works while the rest is made instead of all at the fsync, which still makes it durable.
+  off_t written = 0, started = 0;
+  const Writer write = [fd, &error, &written, &started](std::string_view block) {
     if (!WriteAll(fd, block.data(), block.size())) error = errno;
+    written += static_cast<off_t>(block.size());
+    if (error == 0 && written - started >= kWriteBackStretch) {
+      ::sync_file_range(fd, started, written - started, SYNC_FILE_RANGE_WRITE);
+      started = written;
+    }
     return error == 0;
   };
   if (::fchmod(fd, keepMode ? (old.st_mode & 07777) : NewFileMode()) != 0) error = errno;

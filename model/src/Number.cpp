@@ -19,17 +19,27 @@ locale_t CLocale() {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
+// "%.<decimals>f" of any double into buf; null when it does not fit.
+char* WriteFixed(char* buf, char* end, double value, int decimals) {
+  std::string_view special;
+  if (std::isnan(value)) special = std::signbit(value) ? "-nan" : "nan";
+  else if (std::isinf(value)) special = value < 0 ? "-inf" : "inf";
+  if (!special.empty()) {
+    if (static_cast<size_t>(end - buf) < special.size()) return nullptr;
+    std::memcpy(buf, special.data(), special.size());
+    return buf + special.size();
+  }
+  // to_chars rounds exactly like glibc's printf and never looks at the locale.
+  const auto res = std::to_chars(buf, end, value, std::chars_format::fixed, decimals);
+  return res.ec == std::errc() ? res.ptr : nullptr;
+}
+
 }  // namespace
 
 std::string FormatFixed(double value, int decimals) {
   char buf[400];
-  // to_chars rounds exactly like glibc's printf and never looks at the locale.
-  auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
-  if (res.ec != std::errc()) return std::string();
-  std::string out(buf, res.ptr);
-  if (std::isnan(value)) out = std::signbit(value) ? "-nan" : "nan";
-  else if (std::isinf(value)) out = value < 0 ? "-inf" : "inf";
-  return out;
+  const char* end = WriteFixed(buf, buf + sizeof buf, value, decimals);
+  return end ? std::string(buf, static_cast<size_t>(end - buf)) : std::string();
 }
 
 namespace {
@@ -44,73 +54,128 @@ char* WritePair(char* at, uint32_t twoDigits) {
   return at + 2;
 }
 
-// The digits of a whole number, two at a time from the right into a buffer of their own.
-char* WriteWhole(char* at, uint32_t integer) {
-  char digits[10];
-  char* p = digits + sizeof digits;
+// Whole numbers below a thousand, the most common by far, without a loop.
+inline char* WriteBelowThousand(char* at, uint32_t integer) {
+  if (integer < 10) {
+    *at = static_cast<char>('0' + integer);
+    return at + 1;
+  }
+  if (integer < 100) return WritePair(at, integer);
+  *at = static_cast<char>('0' + integer / 100);
+  return WritePair(at + 1, integer % 100);
+}
+
+template <typename Unsigned>
+int DigitCount(Unsigned value) {
+  int count = 1;
+  for (; value >= 100; value /= 100) count += 2;
+  return count + (value >= 10 ? 1 : 0);
+}
+
+// The digits of a whole number, two at a time from the right, straight into place.
+template <typename Unsigned>
+__attribute__((noinline)) char* WriteLongWhole(char* at, Unsigned integer) {
+  char* const end = at + DigitCount(integer);
+  char* p = end;
   while (integer >= 100) {
     p -= 2;
-    WritePair(p, integer % 100);
+    WritePair(p, static_cast<uint32_t>(integer % 100));
     integer /= 100;
   }
-  if (integer >= 10) {
-    p -= 2;
-    WritePair(p, integer);
-  } else {
-    *--p = static_cast<char>('0' + integer);
-  }
-  const size_t count = static_cast<size_t>(digits + sizeof digits - p);
-  std::memcpy(at, p, count);
-  return at + count;
+  if (integer >= 10) WritePair(p - 2, static_cast<uint32_t>(integer));
+  else p[-1] = static_cast<char>('0' + integer);
+  return end;
 }
+
+template <typename Unsigned>
+inline char* WriteWhole(char* at, Unsigned integer) {
+  return integer < 1000 ? WriteBelowThousand(at, static_cast<uint32_t>(integer))
+                        : WriteLongWhole(at, integer);
+}
+
+// The six digits of a number below a million, zeros in front: the number over 1e4 as a
+// binary fraction of 40 bits (exact enough for every such number, whose digits come out two
+// at a time as the fraction is multiplied by 100).
+char* WriteSixDigits(char* at, uint32_t number) {
+  constexpr uint64_t kFraction = (uint64_t{1} << 40) - 1;
+  uint64_t t = number * ((uint64_t{1} << 40) / 10000 + 1);
+  at = WritePair(at, static_cast<uint32_t>(t >> 40));
+  t = (t & kFraction) * 100;
+  at = WritePair(at, static_cast<uint32_t>(t >> 40));
+  t = (t & kFraction) * 100;
+  return WritePair(at, static_cast<uint32_t>(t >> 40));
+}
+
+// Below this the value times 1e6, rounded, fits 64 bits.
+constexpr double kFixedFastLimit = 1e13;
 
 }  // namespace
 
 char* WriteFixedFast(char* at, double value) {
-  // Below 1e9 the product is under 2^50, so it is within 1/16 of value * 1e6, and away
-  // from a half its nearest integer is the one printf's exact rounding finds.
-  const double magnitude = std::fabs(value);
-  if (!(magnitude < 1e9)) return nullptr;
+  if (!(std::fabs(value) < kFixedFastLimit)) return nullptr;
+  // The value is +-mantissa * 2^-shift exactly. Below the limit the shift is at least 9.
+  uint64_t bits;
+  std::memcpy(&bits, &value, sizeof bits);
+  if (bits >> 63) *at++ = '-';
+  const unsigned biased = static_cast<unsigned>(bits >> 52) & 0x7ff;
+  uint64_t mantissa = bits & ((uint64_t{1} << 52) - 1);
+  int shift = 1074;
+  if (biased != 0) {
+    mantissa |= uint64_t{1} << 52;
+    shift = 1075 - static_cast<int>(biased);
+  }
   // A whole number (wavelengths, channel numbers) needs no rounding: its digits and six
   // zeros.
-  const uint32_t whole32 = static_cast<uint32_t>(magnitude);
-  if (static_cast<double>(whole32) == magnitude) {
-    if (std::signbit(value)) *at++ = '-';
-    at = WriteWhole(at, whole32);
+  if (shift < 64 && mantissa << (64 - shift) == 0) {
+    at = WriteWhole(at, mantissa >> shift);
     std::memcpy(at, ".000000", 7);
     return at + 7;
   }
-  const double scaled = magnitude * 1e6;
-  // Truncation is the floor here (scaled >= 0), and the whole part converts exactly.
-  const int64_t whole = static_cast<int64_t>(scaled);
-  const double fraction = scaled - static_cast<double>(whole);
-  if (!(std::fabs(fraction - 0.5) > 0.125)) return nullptr;
-  const uint64_t n = static_cast<uint64_t>(whole) + (fraction > 0.5 ? 1 : 0);
-  const uint32_t integer = static_cast<uint32_t>(n / 1000000);
-  const uint32_t decimals = static_cast<uint32_t>(n % 1000000);
-  if (std::signbit(value)) *at++ = '-';
-  at = WriteWhole(at, integer);
+  // mantissa * 1e6 (below 2^73) shifted right is value * 1e6 exactly, and the bits
+  // shifted out round it, to even on a tie as printf does. Below 2^-127 the value is far
+  // under half a millionth.
+  uint64_t scaled = 0;
+  if (shift < 128) {
+    __extension__ using Wide = unsigned __int128;
+    const Wide exact = static_cast<Wide>(mantissa) * 1000000;
+    scaled = static_cast<uint64_t>(exact >> shift);
+    const Wide half = static_cast<Wide>(1) << (shift - 1);
+    const Wide rest = exact & ((half << 1) - 1);
+    if (rest > half || (rest == half && (scaled & 1))) ++scaled;
+  }
+  at = WriteWhole(at, scaled / 1000000);
   *at++ = '.';
-  at = WritePair(at, decimals / 10000);
-  at = WritePair(at, decimals / 100 % 100);
-  return WritePair(at, decimals % 100);
+  return WriteSixDigits(at, static_cast<uint32_t>(scaled % 1000000));
 }
 
 void AppendFixed(std::string& out, double value, int decimals) {
-  char buf[kFixedFastSize];
+  char buf[400];
   char* end = decimals == 6 ? WriteFixedFast(buf, value) : nullptr;
+  if (!end) end = WriteFixed(buf, buf + sizeof buf, value, decimals);
   if (end) out.append(buf, static_cast<size_t>(end - buf));
-  else out.append(FormatFixed(value, decimals));
+}
+
+void AppendInt(std::string& out, long long value, int minDigits) {
+  char buf[24];
+  char* p = buf;
+  const bool negative = value < 0;
+  if (negative) *p++ = '-';
+  const uint64_t magnitude = negative ? 0ULL - static_cast<unsigned long long>(value)
+                                      : static_cast<unsigned long long>(value);
+  const int zeros = minDigits - DigitCount(magnitude);
+  if (zeros > 0) {
+    out.append(buf, static_cast<size_t>(p - buf));
+    out.append(static_cast<size_t>(zeros), '0');
+    p = buf;
+  }
+  p = WriteWhole(p, magnitude);
+  out.append(buf, static_cast<size_t>(p - buf));
 }
 
 std::string FormatInt(long long value, int minDigits) {
-  bool negative = value < 0;
-  unsigned long long magnitude = negative ? 0ULL - static_cast<unsigned long long>(value)
-                                          : static_cast<unsigned long long>(value);
-  std::string digits = std::to_string(magnitude);
-  if (static_cast<int>(digits.size()) < minDigits)
-    digits.insert(0, static_cast<size_t>(minDigits) - digits.size(), '0');
-  return negative ? "-" + digits : digits;
+  std::string out;
+  AppendInt(out, value, minDigits);
+  return out;
 }
 
 wxString FormatFixedWx(double value, int decimals) {

@@ -23,6 +23,13 @@ void Line(std::string& out, std::string_view text) {
 }
 
 void AppendText(std::string& out, const wxString& text) {
+  // Most texts are ASCII, whose characters are their own UTF-8 bytes: no conversion then.
+  const wchar_t* const chars = text.wc_str();
+  const size_t length = text.length();
+  if (std::all_of(chars, chars + length, [](wchar_t c) { return c >= 0 && c < 0x80; })) {
+    for (size_t k = 0; k < length; ++k) out.push_back(static_cast<char>(chars[k]));
+    return;
+  }
   const wxScopedCharBuffer utf8 = text.utf8_str();
   out.append(utf8.data(), utf8.length());
 }
@@ -36,10 +43,6 @@ void AppendFileName(std::string& out, const wxString& name) {
 
 void AppendReal(std::string& out, double value, int decimals = 6) {
   AppendFixed(out, value, decimals);
-}
-
-void AppendInt(std::string& out, long long value, int minDigits = 1) {
-  out.append(FormatInt(value, minDigits));
 }
 
 void AppendPair(std::string& out, double first, double second) {
@@ -62,7 +65,14 @@ template <typename First>
 void ListLines(std::string& out, std::string_view keyAndEquals, const std::vector<First>& first,
                const std::vector<double>& second) {
   const size_t count = std::min(first.size(), second.size());
-  const size_t room = keyAndEquals.size() + 2 * kFixedFastSize + 3;
+  // The key is copied as one fixed-size piece, its padding overwritten by the numbers.
+  char key[16] = {};
+  if (keyAndEquals.size() > sizeof key) {
+    for (size_t k = 0; k < count; ++k) ListLine(out, keyAndEquals, first[k], second[k]);
+    return;
+  }
+  std::memcpy(key, keyAndEquals.data(), keyAndEquals.size());
+  const size_t room = sizeof key + 2 * kFixedFastSize + 3;
   char block[8192];
   char* p = block;
   for (size_t k = 0; k < count; ++k) {
@@ -70,7 +80,7 @@ void ListLines(std::string& out, std::string_view keyAndEquals, const std::vecto
       out.append(block, static_cast<size_t>(p - block));
       p = block;
     }
-    std::memcpy(p, keyAndEquals.data(), keyAndEquals.size());
+    std::memcpy(p, key, sizeof key);
     char* q = WriteFixedFast(p + keyAndEquals.size(), static_cast<double>(first[k]));
     if (q) {
       *q++ = ',';

@@ -177,6 +177,12 @@ TEST(AtomicFile, StagedBlockByBlock) {
     ASSERT_TRUE(staged.Stage(Wx(path), blocks(3, 5000), reason)) << reason;
     ASSERT_TRUE(staged.Commit(failed, reason)) << reason;
     ExpectBytes(path, std::string(5000, 'a') + std::string(5000, 'b') + std::string(5000, 'c'));
+    // Large enough that its stretches go to the disk while it is written.
+    ASSERT_TRUE(staged.Stage(Wx(path), blocks(700, 7919), reason)) << reason;
+    ASSERT_TRUE(staged.Commit(failed, reason)) << reason;
+    std::string large;
+    for (int k = 0; k < 700; ++k) large.append(7919, static_cast<char>('a' + k));
+    ExpectBytes(path, large);
   }
   dir.Write("set.ibl", "old content");
   struct Case {

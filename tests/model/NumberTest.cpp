@@ -50,6 +50,8 @@ TEST(Number, AppendFixedWritesWhatPrintfWrites) {
   std::vector<double> values = {0, -0.0, 1, -1, 0.0000005, 0.0000015, 0.0000004999, 1.0 / 128,
                                 3.0 / 128, -5.0 / 64, 999999999.9999995, 999999999.999999,
                                 1e9, -1e9, 1e15, 1e300, -1e-300, 5e-324, 123456.0000005,
+                                4294967295.5, 4294967296.0078125, 9999999999999.9921875, 1e13,
+                                -9999999999999.998, 0x1p-127, 0x1p-128, 0x1p-20, 0x1.8p-21,
                                 std::nan(""), -std::nan(""), HUGE_VAL, -HUGE_VAL};
   std::mt19937_64 random(11);
   for (int i = 0; i < 200000; ++i) {
@@ -57,6 +59,8 @@ TEST(Number, AppendFixedWritesWhatPrintfWrites) {
     const int shift = static_cast<int>(random() % 90) - 30;  // ~1e-27 .. ~1e25
     double value = std::ldexp(mantissa, -shift - 20);
     if (i % 3 == 0) value = std::ldexp(static_cast<double>(random() % 100000 * 2 + 1), -7);  // halves
+    // Halves with whole parts up to past 1e13, where the quick formatting ends.
+    if (i % 3 == 1) values.push_back(-std::ldexp(static_cast<double>((random() >> 13) | 1), -7));
     values.push_back(i % 2 ? -value : value);
   }
   char buf[512];
@@ -79,7 +83,8 @@ TEST(Number, FormatsIntegersWithMinimumDigits) {
   } cases[] = {
       {0, 1, "0"},   {7, 2, "07"},     {12, 2, "12"},     {123, 2, "123"},
       {5, 4, "0005"}, {-5, 2, "-05"},  {2024, 4, "2024"}, {-2147483648LL, 1, "-2147483648"},
-      {0, 2, "00"},
+      {0, 2, "00"},   {12345, 8, "00012345"}, {-9223372036854775807LL - 1, 1, "-9223372036854775808"},
+      {9223372036854775807LL, 3, "9223372036854775807"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.expected);

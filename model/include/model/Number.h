@@ -14,11 +14,13 @@ std::string FormatFixed(double value, int decimals = 6);
 void AppendFixed(std::string& out, double value, int decimals = 6);
 /// Room WriteFixedFast needs.
 constexpr std::size_t kFixedFastSize = 24;
-/// Writes FormatFixed(value) (six decimals) at at and returns its end, for the everyday
-/// numbers it can do quickly; null, nothing written, for the others.
+/// Writes FormatFixed(value) (six decimals) at at and returns its end, for a finite value
+/// below 1e13 in magnitude; null, nothing written, for the others.
 char* WriteFixedFast(char* at, double value);
 /// Like C's "%.<minDigits>i" in the C locale ("%i" is minDigits 1).
 std::string FormatInt(long long value, int minDigits = 1);
+/// Appends FormatInt(value, minDigits) to out.
+void AppendInt(std::string& out, long long value, int minDigits = 1);
 
 wxString FormatFixedWx(double value, int decimals = 6);
 wxString FormatIntWx(long long value, int minDigits = 1);
