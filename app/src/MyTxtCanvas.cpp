@@ -4,9 +4,13 @@
 
 #include <wx/dcbuffer.h>
 
+#include <algorithm>
+
 #include "settings/Settings.h"
 #include "widgets/AccessibleRoles.h"
 #include "widgets/ApplyButton.h"
+#include "widgets/FocusRing.h"
+#include "widgets/ListFocus.h"
 #include "widgets/ModalDialogs.h"
 #include "widgets/ReadableColour.h"
 #include "widgets/SkinImages.h"
@@ -90,7 +94,21 @@ MyTxtCanvas::MyTxtCanvas(wxWindow* parent, wxWindowID id, const wxPoint& pos, co
   m_removeMark = mark(g_skinCboxNeg, "Remove Folder", &MyTxtCanvas::RemoveSelectedLine);
   m_chooseMark =
       mark(g_skinFileButtonMo, "Choose Folder", &MyTxtCanvas::ChooseFolderForSelectedLine);
+  // Read as the eye does: the selected line's remove mark, its field, its folder mark, then
+  // the add mark below.
+  m_removeMark->MoveBeforeInTabOrder(m_editField);
+  m_addMark->MoveAfterInTabOrder(m_chooseMark);
   PlaceMarks();
+
+  FocusListBeforeItsControls(this);
+  Bind(wxEVT_KEY_DOWN, &MyTxtCanvas::OnKey, this);
+  // The ring comes and goes with the focus.
+  const auto repaint = [this](wxFocusEvent& event) {
+    Refresh(false);
+    event.Skip();
+  };
+  Bind(wxEVT_SET_FOCUS, repaint);
+  Bind(wxEVT_KILL_FOCUS, repaint);
 }
 
 MyTxtCanvas::~MyTxtCanvas() = default;
@@ -99,6 +117,12 @@ void MyTxtCanvas::OnPaint(wxPaintEvent&) {
   wxPaintDC dc(this);
   DoPrepareDC(dc);
   Draw(dc);
+  // The owner changes the lines directly and then repaints: the description follows here.
+  DescribeSelection();
+}
+
+void MyTxtCanvas::DescribeSelection() {
+  DescribeSelectedRow(this, IsLine(m_selection) ? m_lines[m_selection] : wxString());
 }
 
 void MyTxtCanvas::Draw(wxDC& dc) {
@@ -128,6 +152,9 @@ void MyTxtCanvas::Draw(wxDC& dc) {
   }
   FillRect(dc, g_colourWindowBg, 0, h * n, 19, h);
   DrawSkin(dc, g_skinCboxPos, 2, h * n + 1);
+  if (ShowsFocusRing(*this))
+    DrawFocusRing(dc, wxRect(CalcUnscrolledPosition(wxPoint(0, 0)), GetClientSize()),
+                  GetBackgroundColour());
   // The owner changes the lines directly; the buttons follow once the paint is over.
   CallAfter(&MyTxtCanvas::PlaceMarks);
 }
@@ -185,6 +212,41 @@ void MyTxtCanvas::OnMouse(wxMouseEvent& event) {
   PlaceMarks();
 }
 
+void MyTxtCanvas::OnKey(wxKeyEvent& event) {
+  const int n = static_cast<int>(m_lines.size());
+  if (event.HasAnyModifiers() || n == 0) {
+    event.Skip();
+    return;
+  }
+  // From no line, or from the add row below the last, Down starts at the top and Up at
+  // the line above.
+  const int from = IsLine(m_selection) ? m_selection : (m_selection == n ? n : -1);
+  int line = 0;
+  switch (event.GetKeyCode()) {
+    case WXK_DOWN: case WXK_NUMPAD_DOWN: line = from + 1; break;
+    case WXK_UP: case WXK_NUMPAD_UP: line = from - 1; break;
+    case WXK_HOME: case WXK_NUMPAD_HOME: line = 0; break;
+    case WXK_END: case WXK_NUMPAD_END: line = n - 1; break;
+    default:
+      event.Skip();
+      return;
+  }
+  line = std::clamp(line, 0, n - 1);
+  // The owner may have changed the lines since the paint that sizes the view.
+  SetVirtualSize(GetClientSize().x, m_rowHeight * (n + 1));
+  ScrollIntoView(*this, m_rowHeight * line, m_rowHeight * (line + 1));
+  // Again on the selected line too: its field may have been closed by a removal.
+  SelectLine(line);
+}
+
+void MyTxtCanvas::SelectLine(int line) {
+  m_selection = line;
+  PlaceEditField(m_lines[line]);
+  PlaceMarks();
+  // Repaints the ring too: a key press makes GTK show focus marks from now on.
+  Refresh();
+}
+
 void MyTxtCanvas::AddLine() {
   m_selection = static_cast<int>(m_lines.size());
   m_lines.Add(wxEmptyString);
@@ -200,7 +262,10 @@ void MyTxtCanvas::RemoveSelectedLine() {
   // The field would otherwise keep the removed text and write it into the
   // line that now has this index.
   if (m_editField) m_editField->Hide();
+  const bool keyboardOnMark = wxWindow::FindFocus() == m_removeMark;
   PlaceMarks();
+  // Removing the last line takes the mark away; the keyboard goes on from the list.
+  if (keyboardOnMark && !m_removeMark->IsShown()) SetFocus();
   Refresh();
 }
 
@@ -226,4 +291,5 @@ void MyTxtCanvas::OnRefreshRequest(wxCommandEvent& event) {
 
 void MyTxtCanvas::OnEditText(wxCommandEvent&) {
   if (m_editField && IsLine(m_selection)) m_lines[m_selection] = m_editField->GetValue();
+  DescribeSelection();
 }
