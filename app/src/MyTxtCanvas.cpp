@@ -42,6 +42,13 @@ void DrawSkin(wxDC& dc, const wxBitmap* skin, int x, int y) {
   DrawSkinOrFallback(dc, skin, wxPoint(x, y), false);
 }
 
+// The colour in the middle of a skin's top edge.
+wxColour EdgeColour(const wxBitmap& skin) {
+  const wxImage image = skin.ConvertToImage();
+  const int x = image.GetWidth() / 2;
+  return wxColour(image.GetRed(x, 0), image.GetGreen(x, 0), image.GetBlue(x, 0));
+}
+
 bool IsActedOn(const wxMouseEvent& event) { return event.LeftDown() || event.ButtonDClick(); }
 }  // namespace
 
@@ -94,6 +101,10 @@ MyTxtCanvas::MyTxtCanvas(wxWindow* parent, wxWindowID id, const wxPoint& pos, co
   m_removeMark = mark(g_skinCboxNeg, "Remove Folder", &MyTxtCanvas::RemoveSelectedLine);
   m_chooseMark =
       mark(g_skinFileButtonMo, "Choose Folder", &MyTxtCanvas::ChooseFolderForSelectedLine);
+  // The folder mark is filled to its edge in the skin's own colour, which the ring would
+  // vanish into.
+  if (g_skinFileButtonMo && g_skinFileButtonMo->IsOk())
+    m_chooseMark->SetRingBackground(EdgeColour(*g_skinFileButtonMo));
   // Read as the eye does: the selected line's remove mark, its field, its folder mark, then
   // the add mark below.
   m_removeMark->MoveBeforeInTabOrder(m_editField);
@@ -102,13 +113,7 @@ MyTxtCanvas::MyTxtCanvas(wxWindow* parent, wxWindowID id, const wxPoint& pos, co
 
   FocusListBeforeItsControls(this);
   Bind(wxEVT_KEY_DOWN, &MyTxtCanvas::OnKey, this);
-  // The ring comes and goes with the focus.
-  const auto repaint = [this](wxFocusEvent& event) {
-    Refresh(false);
-    event.Skip();
-  };
-  Bind(wxEVT_SET_FOCUS, repaint);
-  Bind(wxEVT_KILL_FOCUS, repaint);
+  RepaintWithTheFocus(this);
 }
 
 MyTxtCanvas::~MyTxtCanvas() = default;

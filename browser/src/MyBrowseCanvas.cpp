@@ -90,13 +90,7 @@ MyBrowseCanvas::MyBrowseCanvas(wxWindow* parent, wxWindowID id, const wxPoint& p
   SetVirtualSize(GetSize());
   NameList(this, "Sets");
   Bind(wxEVT_KEY_DOWN, &MyBrowseCanvas::OnKey, this);
-  // The ring comes and goes with the focus.
-  const auto repaint = [this](wxFocusEvent& event) {
-    Refresh(false);
-    event.Skip();
-  };
-  Bind(wxEVT_SET_FOCUS, repaint);
-  Bind(wxEVT_KILL_FOCUS, repaint);
+  RepaintWithTheFocus(this);
 }
 
 MyBrowseCanvas::~MyBrowseCanvas() {

@@ -39,6 +39,8 @@ using namespace guitest;
 
 constexpr int kStuck = 4242;
 constexpr long kStyle = wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX;
+// The edge of the folder mark's skin (img/filebutton_mo.png).
+const wxColour kFolderMarkEdge(240, 170, 30);
 
 // The text box a slider or a drop-down takes the focus in.
 wxWindow* Box(MySliderNew* slider) { return slider->m_text; }
@@ -65,8 +67,11 @@ void ExpectShowsFocus(wxWindow* stop) {
     // An apply button without a colour of its own shows its owner's, and rings on that.
     const bool ownersColour =
         dynamic_cast<ApplyButton*>(stop) && !stop->UseBgCol() && stop->GetParent();
-    const wxColour background =
+    wxColour background =
         ownersColour ? stop->GetParent()->GetBackgroundColour() : stop->GetBackgroundColour();
+    // The folder list's folder mark is orange to its edge: the ring must stand out from that.
+    if (auto* list = dynamic_cast<MyTxtCanvas*>(stop->GetParent()); list && stop == list->m_chooseMark)
+      background = kFolderMarkEdge;
     // A control its parent cuts short loses its bottom row.
     EXPECT_TRUE(ShowsFocusRingOnScreen(stop, wxRect(stop->GetClientSize()), background,
                                        kRingTop | kRingLeft | kRingRight));
@@ -335,6 +340,10 @@ TEST_F(KeyboardTest, FolderListLinesFromTheKeyboard) {
     EXPECT_EQ(list.m_lines[0], "/chosen");
     ExpectKeyAsks(list.m_removeMark, WXK_SPACE, [&] { return list.m_lines.size() == 1; });
     EXPECT_EQ(list.m_lines[0], "/sets/b");
+    // Removing the last line takes the mark away; the keyboard stays in the list.
+    PressKey(WXK_SPACE);
+    ASSERT_TRUE(WaitUntil([&] { return list.m_lines.empty(); }));
+    EXPECT_TRUE(WaitUntil([&] { return wxWindow::FindFocus() == &list; }));
     dialog.EndModal(wxID_CANCEL);
   });
   EXPECT_NE(result, kStuck);

@@ -358,17 +358,6 @@ TEST_F(MyTxtCanvasTest, EmptyListShowsOnlyTheAddMark) {
 
 }  // namespace
 
-namespace {
-
-void SendKey(wxWindow* window, int code) {
-  wxKeyEvent key(wxEVT_KEY_DOWN);
-  key.m_keyCode = code;
-  key.SetEventObject(window);
-  window->GetEventHandler()->ProcessEvent(key);
-}
-
-}  // namespace
-
 // Up and Down select a line as a first press on it does: the field opens on it and the
 // remove and folder marks come to it; nothing is removed or asked. From the add row Up
 // goes to the last line.

@@ -489,18 +489,6 @@ TEST_F(BrowseCanvasTest, ASetOverItsLimitIsListedUnreadWithoutAMessage) {
 
 }  // namespace
 
-namespace {
-
-// A key as the list's window receives it.
-void SendKey(wxWindow* window, int code) {
-  wxKeyEvent key(wxEVT_KEY_DOWN);
-  key.m_keyCode = code;
-  key.SetEventObject(window);
-  window->GetEventHandler()->ProcessEvent(key);
-}
-
-}  // namespace
-
 // Forty sets, every fourth named so that the search "set" hides it; the list shows
 // eleven whole rows. Each key moves the selection among the shown rows, tells the owner
 // as a click does, and scrolls the row into view; at an end it stays and tells nothing.
@@ -541,7 +529,9 @@ TEST_F(BrowseCanvasTest, KeysMoveTheSelectionAmongTheShownRowsIntoView) {
     SendKey(list, c.key);
     EXPECT_EQ(list->m_selection, c.selection);
     ASSERT_EQ(told.count(), c.told ? 1u : 0u);
-    if (c.told) EXPECT_EQ(told.entries[0].id, 303);
+    if (c.told) {
+      EXPECT_EQ(told.entries[0].id, 303);
+    }
     // The selected row is in view, whole.
     int row = 0;
     for (int i = 0; i < c.selection; ++i) row += list->IsSetVisible(i);

@@ -53,6 +53,15 @@ gboolean OnFocus(GtkWidget* list, GtkDirectionType direction, gpointer) {
 
 }  // namespace
 
+void RepaintWithTheFocus(wxWindow* list) {
+  const auto repaint = [list](wxFocusEvent& event) {
+    list->Refresh(false);
+    event.Skip();
+  };
+  list->Bind(wxEVT_SET_FOCUS, repaint);
+  list->Bind(wxEVT_KILL_FOCUS, repaint);
+}
+
 void ScrollIntoView(wxScrolledWindow& window, int top, int bottom) {
   int unitX = 0;
   int unitY = 0;

@@ -4,6 +4,9 @@
 
 // What the lists the program draws need for the keyboard beyond the ring (FocusRing).
 
+/// Repaints list whenever it gains or loses the focus, so its ring comes and goes.
+void RepaintWithTheFocus(wxWindow* list);
+
 /// Scrolls window the least that shows its virtual rows top to bottom (in pixels).
 void ScrollIntoView(wxScrolledWindow& window, int top, int bottom);
 
