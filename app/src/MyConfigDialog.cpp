@@ -118,6 +118,8 @@ MyConfigDialog::MyConfigDialog(wxWindow* parent, wxWindowID id, const wxString& 
                      {m_artnetIpField, m_artnetIpLabel},
                      {m_universeField, m_universeLabel},
                      {m_subnetField, m_subnetLabel}});
+  // The lines themselves, where the keyboard selects one, are the list of that label.
+  NameList(m_folderList, m_folderListLabel->GetLabel());
   NamePicker(m_folderButton, m_pluginDirLabel);
   SetAccessibleName(m_optionButton, "Show Options");  // it shows "1"
 }

@@ -4,9 +4,14 @@
 
 #include <wx/dcbuffer.h>
 
+#include <algorithm>
+
 #include "settings/Settings.h"
 #include "widgets/AccessibleRoles.h"
 #include "widgets/ApplyButton.h"
+#include "widgets/PointerHandOn.h"
+#include "widgets/FocusRing.h"
+#include "widgets/ListFocus.h"
 #include "widgets/ModalDialogs.h"
 #include "widgets/ReadableColour.h"
 #include "widgets/SkinImages.h"
@@ -21,13 +26,6 @@ constexpr int kMarkRight = 19;
 constexpr int kFolderZone = 22;
 constexpr int kMarkSide = 15;
 
-const wxEventTypeTag<wxMouseEvent> kMouseEvents[] = {
-    wxEVT_LEFT_DOWN,   wxEVT_LEFT_UP,     wxEVT_LEFT_DCLICK,  wxEVT_MIDDLE_DOWN,
-    wxEVT_MIDDLE_UP,   wxEVT_MIDDLE_DCLICK, wxEVT_RIGHT_DOWN, wxEVT_RIGHT_UP,
-    wxEVT_RIGHT_DCLICK, wxEVT_AUX1_DOWN,  wxEVT_AUX1_UP,      wxEVT_AUX1_DCLICK,
-    wxEVT_AUX2_DOWN,   wxEVT_AUX2_UP,     wxEVT_AUX2_DCLICK,  wxEVT_MOTION,
-    wxEVT_ENTER_WINDOW, wxEVT_LEAVE_WINDOW, wxEVT_MOUSEWHEEL, wxEVT_MAGNIFY};
-
 void FillRect(wxDC& dc, const wxColour& colour, int x, int y, int w, int h) {
   dc.SetBrush(wxBrush(colour, wxBRUSHSTYLE_SOLID));
   dc.SetPen(wxPen(colour, 1, wxPENSTYLE_SOLID));
@@ -36,6 +34,13 @@ void FillRect(wxDC& dc, const wxColour& colour, int x, int y, int w, int h) {
 
 void DrawSkin(wxDC& dc, const wxBitmap* skin, int x, int y) {
   DrawSkinOrFallback(dc, skin, wxPoint(x, y), false);
+}
+
+// The colour in the middle of a skin's top edge.
+wxColour EdgeColour(const wxBitmap& skin) {
+  const wxImage image = skin.ConvertToImage();
+  const int x = image.GetWidth() / 2;
+  return wxColour(image.GetRed(x, 0), image.GetGreen(x, 0), image.GetBlue(x, 0));
 }
 
 bool IsActedOn(const wxMouseEvent& event) { return event.LeftDown() || event.ButtonDClick(); }
@@ -74,14 +79,7 @@ MyTxtCanvas::MyTxtCanvas(wxWindow* parent, wxWindowID id, const wxPoint& pos, co
     SetAccessibleName(button, name);
     // The pointer's events are the list's, which acts on presses as it does on its
     // painted marks; the button itself takes only the keyboard's.
-    for (const auto& type : kMouseEvents)
-      button->Bind(type, [this, button](wxMouseEvent& event) {
-        wxMouseEvent forwarded(event);
-        forwarded.SetPosition(button->GetPosition() + event.GetPosition());
-        forwarded.SetEventObject(this);
-        forwarded.SetId(GetId());
-        GetEventHandler()->ProcessEvent(forwarded);
-      });
+    HandPointerOn(button, this);
     button->Bind(wxEVT_BUTTON, [this, act](wxCommandEvent&) { (this->*act)(); });
     button->Hide();
     return button;
@@ -90,7 +88,19 @@ MyTxtCanvas::MyTxtCanvas(wxWindow* parent, wxWindowID id, const wxPoint& pos, co
   m_removeMark = mark(g_skinCboxNeg, "Remove Folder", &MyTxtCanvas::RemoveSelectedLine);
   m_chooseMark =
       mark(g_skinFileButtonMo, "Choose Folder", &MyTxtCanvas::ChooseFolderForSelectedLine);
+  // The folder mark is filled to its edge in the skin's own colour, which the ring would
+  // vanish into.
+  if (g_skinFileButtonMo && g_skinFileButtonMo->IsOk())
+    m_chooseMark->SetRingBackground(EdgeColour(*g_skinFileButtonMo));
+  // Read as the eye does: the selected line's remove mark, its field, its folder mark, then
+  // the add mark below.
+  m_removeMark->MoveBeforeInTabOrder(m_editField);
+  m_addMark->MoveAfterInTabOrder(m_chooseMark);
   PlaceMarks();
+
+  FocusListBeforeItsControls(this);
+  Bind(wxEVT_KEY_DOWN, &MyTxtCanvas::OnKey, this);
+  RepaintWithTheFocus(this);
 }
 
 MyTxtCanvas::~MyTxtCanvas() = default;
@@ -99,6 +109,12 @@ void MyTxtCanvas::OnPaint(wxPaintEvent&) {
   wxPaintDC dc(this);
   DoPrepareDC(dc);
   Draw(dc);
+  // The owner changes the lines directly and then repaints: the description follows here.
+  DescribeSelection();
+}
+
+void MyTxtCanvas::DescribeSelection() {
+  DescribeSelectedRow(this, IsLine(m_selection) ? m_lines[m_selection] : wxString());
 }
 
 void MyTxtCanvas::Draw(wxDC& dc) {
@@ -128,6 +144,9 @@ void MyTxtCanvas::Draw(wxDC& dc) {
   }
   FillRect(dc, g_colourWindowBg, 0, h * n, 19, h);
   DrawSkin(dc, g_skinCboxPos, 2, h * n + 1);
+  if (ShowsFocusRing(*this))
+    DrawFocusRing(dc, wxRect(CalcUnscrolledPosition(wxPoint(0, 0)), GetClientSize()),
+                  GetBackgroundColour());
   // The owner changes the lines directly; the buttons follow once the paint is over.
   CallAfter(&MyTxtCanvas::PlaceMarks);
 }
@@ -185,6 +204,41 @@ void MyTxtCanvas::OnMouse(wxMouseEvent& event) {
   PlaceMarks();
 }
 
+void MyTxtCanvas::OnKey(wxKeyEvent& event) {
+  const int n = static_cast<int>(m_lines.size());
+  if (event.HasAnyModifiers() || n == 0) {
+    event.Skip();
+    return;
+  }
+  // From no line, or from the add row below the last, Down starts at the top and Up at
+  // the line above.
+  const int from = IsLine(m_selection) ? m_selection : (m_selection == n ? n : -1);
+  int line = 0;
+  switch (event.GetKeyCode()) {
+    case WXK_DOWN: case WXK_NUMPAD_DOWN: line = from + 1; break;
+    case WXK_UP: case WXK_NUMPAD_UP: line = from - 1; break;
+    case WXK_HOME: case WXK_NUMPAD_HOME: line = 0; break;
+    case WXK_END: case WXK_NUMPAD_END: line = n - 1; break;
+    default:
+      event.Skip();
+      return;
+  }
+  line = std::clamp(line, 0, n - 1);
+  // The owner may have changed the lines since the paint that sizes the view.
+  SetVirtualSize(GetClientSize().x, m_rowHeight * (n + 1));
+  ScrollIntoView(*this, m_rowHeight * line, m_rowHeight * (line + 1));
+  // Again on the selected line too: its field may have been closed by a removal.
+  SelectLine(line);
+}
+
+void MyTxtCanvas::SelectLine(int line) {
+  m_selection = line;
+  PlaceEditField(m_lines[line]);
+  PlaceMarks();
+  // Repaints the ring too: a key press makes GTK show focus marks from now on.
+  Refresh();
+}
+
 void MyTxtCanvas::AddLine() {
   m_selection = static_cast<int>(m_lines.size());
   m_lines.Add(wxEmptyString);
@@ -200,7 +254,10 @@ void MyTxtCanvas::RemoveSelectedLine() {
   // The field would otherwise keep the removed text and write it into the
   // line that now has this index.
   if (m_editField) m_editField->Hide();
+  const bool keyboardOnMark = wxWindow::FindFocus() == m_removeMark;
   PlaceMarks();
+  // Removing the last line takes the mark away; the keyboard goes on from the list.
+  if (keyboardOnMark && !m_removeMark->IsShown()) SetFocus();
   Refresh();
 }
 
@@ -226,4 +283,5 @@ void MyTxtCanvas::OnRefreshRequest(wxCommandEvent& event) {
 
 void MyTxtCanvas::OnEditText(wxCommandEvent&) {
   if (m_editField && IsLine(m_selection)) m_lines[m_selection] = m_editField->GetValue();
+  DescribeSelection();
 }

@@ -15,6 +15,9 @@
 #include "settings/Settings.h"
 #include "browser/BrowseBitmaps.h"
 #include "browser/SetFolderScan.h"
+#include "widgets/AccessibleRoles.h"
+#include "widgets/FocusRing.h"
+#include "widgets/ListFocus.h"
 #include "widgets/ModalDialogs.h"
 #include "widgets/ProgramFont.h"
 
@@ -85,6 +88,9 @@ MyBrowseCanvas::MyBrowseCanvas(wxWindow* parent, wxWindowID id, const wxPoint& p
     gtk_scrolled_window_set_overlay_scrolling(GTK_SCROLLED_WINDOW(GetHandle()), FALSE);
   SetScrollRate(10, 10);
   SetVirtualSize(GetSize());
+  NameList(this, "Sets");
+  Bind(wxEVT_KEY_DOWN, &MyBrowseCanvas::OnKey, this);
+  RepaintWithTheFocus(this);
 }
 
 MyBrowseCanvas::~MyBrowseCanvas() {
@@ -167,19 +173,60 @@ void MyBrowseCanvas::OnMouse(wxMouseEvent& event) {
   const wxPoint pos = CalcUnscrolledPosition(event.GetPosition());
   // GTK reports the second of two quick presses as a double click: a press all the same.
   if (!event.LeftDown() && !event.LeftDClick()) return;
+  // The keyboard goes on from the row clicked.
+  if (wxWindow::FindFocus() != this) SetFocus();
   if (pos.y < 0) return;
   const int row = pos.y / m_rowHeight;
-  int shown = 0;
-  for (int i = 0; i < static_cast<int>(m_sets.size()); ++i) {
-    if (!IsSetVisible(i)) continue;
-    if (shown++ == row) {
-      m_selection = i;
-      wxCommandEvent chosen(wxEVT_BUTTON, GetId());
-      chosen.SetEventObject(this);
-      GetEventHandler()->ProcessEvent(chosen);
-      return;
-    }
+  const std::vector<int> shown = ShownSets();
+  if (row < static_cast<int>(shown.size())) Choose(shown[row]);
+}
+
+std::vector<int> MyBrowseCanvas::ShownSets() const {
+  std::vector<int> shown;
+  for (int i = 0; i < static_cast<int>(m_sets.size()); ++i)
+    if (IsSetVisible(i)) shown.push_back(i);
+  return shown;
+}
+
+void MyBrowseCanvas::Choose(int index) {
+  m_selection = index;
+  wxCommandEvent chosen(wxEVT_BUTTON, GetId());
+  chosen.SetEventObject(this);
+  GetEventHandler()->ProcessEvent(chosen);
+}
+
+void MyBrowseCanvas::OnKey(wxKeyEvent& event) {
+  const int code = event.GetKeyCode();
+  if (event.HasAnyModifiers()) {
+    event.Skip();
+    return;
   }
+  const std::vector<int> shown = ShownSets();
+  const int count = static_cast<int>(shown.size());
+  const auto at = std::find(shown.begin(), shown.end(), m_selection);
+  // With no shown row selected, every key starts at the top.
+  const int row = at == shown.end() ? -1 : static_cast<int>(at - shown.begin());
+  const int page = std::max(1, GetClientSize().y / m_rowHeight);
+  int wanted = 0;
+  switch (code) {
+    case WXK_DOWN: case WXK_NUMPAD_DOWN: wanted = row + 1; break;
+    case WXK_UP: case WXK_NUMPAD_UP: wanted = row - 1; break;
+    case WXK_HOME: case WXK_NUMPAD_HOME: wanted = 0; break;
+    case WXK_END: case WXK_NUMPAD_END: wanted = count - 1; break;
+    case WXK_PAGEDOWN: case WXK_NUMPAD_PAGEDOWN: wanted = row + page; break;
+    case WXK_PAGEUP: case WXK_NUMPAD_PAGEUP: wanted = row - page; break;
+    default:
+      event.Skip();
+      return;
+  }
+  // A key press makes GTK show focus marks from now on; the ring must follow at once.
+  Refresh(false);
+  if (count == 0) return;
+  wanted = std::clamp(wanted, 0, count - 1);
+  // The sets may have changed since the last paint, which sizes the view.
+  FitVirtualSize();
+  ScrollIntoView(*this, wanted * m_rowHeight, (wanted + 1) * m_rowHeight);
+  if (wanted != row) Choose(shown[wanted]);
 }
 
 void MyBrowseCanvas::Render(wxDC& dc) {
@@ -221,12 +268,27 @@ void MyBrowseCanvas::Render(wxDC& dc) {
     dc.DrawText(set.location, 70, y + 18);
     dc.DrawText(set.comment, 70, y + 32);
   }
+  if (ShowsFocusRing(*this))
+    DrawFocusRing(dc, wxRect(CalcUnscrolledPosition(wxPoint(0, 0)), GetClientSize()),
+                  GetBackgroundColour());
+}
+
+void MyBrowseCanvas::FitVirtualSize() {
+  // Every set counts, hidden ones too, so a search does not shorten the scroll range.
+  const wxSize wanted(kVirtualWidth, m_rowHeight * static_cast<int>(m_sets.size()) + 30);
+  if (m_virtualSize != wanted) SetVirtualSize(wanted);
 }
 
 void MyBrowseCanvas::OnPaint(wxPaintEvent&) {
   wxPaintDC dc(this);
-  // Every set counts, hidden ones too, so a search does not shorten the scroll range.
-  const wxSize wanted(kVirtualWidth, m_rowHeight * static_cast<int>(m_sets.size()) + 30);
-  if (m_virtualSize != wanted) SetVirtualSize(wanted);
+  FitVirtualSize();
   PaintScrolledView(*this, dc, [this](wxDC& memory) { Render(memory); }, GetBackgroundColour());
+  // The owner changes the selection directly and then repaints: the description follows here.
+  wxString row;
+  if (m_selection >= 0 && m_selection < static_cast<int>(m_sets.size())) {
+    const sIBLClass& set = *m_sets[m_selection];
+    for (const wxString* text : {&set.name, &set.author, &set.location, &set.comment})
+      if (!text->empty()) row += (row.empty() ? "" : ", ") + *text;
+  }
+  DescribeSelectedRow(this, row);
 }

@@ -149,8 +149,10 @@ MyBrowseDialog::MyBrowseDialog(wxWindow* parent, wxWindowID id, const wxString& 
   m_placement->Anchor(m_cancelButton, 80, 22);
   TakeDialogKeys(*this, m_okButton, m_cancelButton);
   // The keyboard reads it as the eye does: the search box left of the folder choice, the
-  // details, the view buttons, then Cancel and OK. The pictures only show.
+  // sets below them, the details, the view buttons, then Cancel and OK. The pictures only
+  // show.
   m_searchBox->MoveBeforeInTabOrder(m_folderPopup);
+  m_setList->MoveAfterInTabOrder(m_folderPopup);
   m_thumbnailButton->DisableFocusFromKeyboard();
   m_previewButton->DisableFocusFromKeyboard();
   m_cancelButton->MoveBeforeInTabOrder(m_okButton);

@@ -20,6 +20,8 @@
 #include "app/MyConfigDialog.h"
 #include "app/MyFrame.h"
 #include "app/MyTxtCanvas.h"
+#include "browser/BrowseTestFiles.h"
+#include "browser/MyBrowseCanvas.h"
 #include "browser/MyBrowseDialog.h"
 #include "browser/MyBrowseViewGL.h"
 #include "calibration/MyCalibDialog.h"
@@ -203,6 +205,14 @@ const Expected kViewer{{"Multiply", "Gamma"}, {}, {}, {"Multiply", "Gamma"}};
 
 constexpr long kStyle = wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX;
 
+// What each list of the name tells of its selected row.
+std::vector<std::string> ListDescriptions(const AccessibleTree& tree, const std::string& name) {
+  std::vector<std::string> descriptions;
+  for (const guitest::AccessibleNode& node : tree.nodes)
+    if (node.role == "list" && node.name == name) descriptions.push_back(node.description);
+  return descriptions;
+}
+
 class AccessibleTreeTest : public FrameWindowTest {};
 
 TEST_F(AccessibleTreeTest, MainWindowAndMeasurementPage) {
@@ -287,6 +297,8 @@ TEST_F(AccessibleTreeTest, ConfigurationDialogAtFirstStartAndFromTheMenu) {
   for (size_t i = 0; i < trees.size(); ++i) {
     SCOPED_TRACE(steps[i]);
     EXPECT_EQ(marksShown[i], std::set<std::string>{"Add Folder"});
+    // The lines are a list, which reads out the selected one.
+    EXPECT_EQ(ListDescriptions(trees[i], "sIBL Directory:"), std::vector<std::string>{"/sets"});
     ExpectReadable(trees[i], trees[i].TopLevel("frame", "Lumavar Config"), shown,
                    kConfigDialog);
   }
@@ -405,6 +417,39 @@ TEST_F(AccessibleTreeTest, WhitepointListReadsOutTheSelectedWhitepoint) {
   EXPECT_EQ(listRead(), std::vector<std::string>{""});
   dialog.Hide();
   g_workingLight.ClearLists();
+}
+
+// The browser's set list reads out the selected set, and follows the selection.
+TEST_F(AccessibleTreeTest, SetListReadsTheSelectedSet) {
+  ExeFolder exe{true};
+  TempDir sets;
+  browsetest::WriteFile(sets, "beach", "beach.ibl",
+                        browsetest::SetText("Beach House", "sand at noon"));
+  browsetest::WriteFile(sets, "dock", "dock.ibl", browsetest::SetText("Dock", "harbour"));
+  m_frame = new MyFrame("Lumavar");
+  m_frame->Show();
+  PumpEvents();
+  MyBrowseDialog dialog(m_frame, wxID_ANY, "Browse Light", wxDefaultPosition, wxSize(900, 780),
+                        kStyle, "Browse");
+  wxArrayString folders;
+  folders.Add(browsetest::W(sets.str()));
+  dialog.ShowFolders(folders);
+  dialog.Show();
+  PumpEvents();
+  MyBrowseCanvas& list = *dialog.m_setList;
+  ASSERT_EQ(list.m_sets.size(), 2u);
+  EXPECT_EQ(ListDescriptions(guitest::ReadAccessibleTree(), "Sets"), std::vector<std::string>{""});
+  for (int index : {0, 1}) {
+    const sIBLClass& set = *list.m_sets[index];
+    SCOPED_TRACE(set.name.utf8_string());
+    list.m_selection = index;
+    list.Refresh();
+    PumpEvents();
+    const std::vector<std::string> read = ListDescriptions(guitest::ReadAccessibleTree(), "Sets");
+    ASSERT_EQ(read.size(), 1u);
+    EXPECT_EQ(read[0], (set.name + ", " + set.comment).utf8_string());
+  }
+  dialog.Hide();
 }
 
 // The about box is made of no controls: its painted notices are its description.

@@ -17,6 +17,8 @@
 #include "app/MyConfigDialog.h"
 #include "app/MyFrame.h"
 #include "app/MyTxtCanvas.h"
+#include "browser/BrowseTestFiles.h"
+#include "browser/MyBrowseCanvas.h"
 #include "browser/MyBrowseDialog.h"
 #include "browser/MyBrowseViewGL.h"
 #include "calibration/MyCalibDialog.h"
@@ -41,6 +43,8 @@ using namespace guitest;
 
 constexpr int kStuck = 4242;
 constexpr long kStyle = wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX;
+// The edge of the folder mark's skin (img/filebutton_mo.png).
+const wxColour kFolderMarkEdge(240, 170, 30);
 
 // The text box a slider or a drop-down takes the focus in.
 wxWindow* Box(MySliderNew* slider) { return slider->m_text; }
@@ -54,6 +58,10 @@ void ExpectShowsFocus(wxWindow* stop) {
   if (dynamic_cast<MySliderNew*>(owner) || dynamic_cast<MyPopupBase*>(owner)) {
     EXPECT_TRUE(ShowsFocusRingOnScreen(stop, wxRect(stop->GetClientSize()),
                                        stop->GetBackgroundColour(), kRingTop, 1));
+  } else if (dynamic_cast<MyBrowseCanvas*>(stop) || dynamic_cast<MyTxtCanvas*>(stop)) {
+    // A list rings what it shows.
+    EXPECT_TRUE(ShowsFocusRingOnScreen(stop, wxRect(stop->GetClientSize()),
+                                       stop->GetBackgroundColour()));
   } else if (auto* box = dynamic_cast<MyCheckbox*>(stop)) {
     EXPECT_TRUE(ShowsFocusRingOnScreen(
         box, wxRect(0, 0, box->m_label->GetPosition().x, box->GetClientSize().y),
@@ -72,8 +80,11 @@ void ExpectShowsFocus(wxWindow* stop) {
     // An apply button without a colour of its own shows its owner's, and rings on that.
     const bool ownersColour =
         dynamic_cast<ApplyButton*>(stop) && !stop->UseBgCol() && stop->GetParent();
-    const wxColour background =
+    wxColour background =
         ownersColour ? stop->GetParent()->GetBackgroundColour() : stop->GetBackgroundColour();
+    // The folder list's folder mark is orange to its edge: the ring must stand out from that.
+    if (auto* list = dynamic_cast<MyTxtCanvas*>(stop->GetParent()); list && stop == list->m_chooseMark)
+      background = kFolderMarkEdge;
     // A control its parent cuts short loses its bottom row.
     EXPECT_TRUE(ShowsFocusRingOnScreen(stop, wxRect(stop->GetClientSize()), background,
                                        kRingTop | kRingLeft | kRingRight));
@@ -269,6 +280,7 @@ TEST_F(KeyboardTest, ConfigurationDialogAndColourEditor) {
     MyColorButCanvas& c = *dialog.m_colourEditor;
     std::vector<std::pair<const char*, wxWindow*>> stops = {
         {"option button", dialog.m_optionButton},
+        {"folder list", dialog.m_folderList},
         // The folder list's add mark; remove and choose show on a selected line only.
         {"Add Folder", dialog.m_folderList->m_addMark},
         // The folder button beside Plugin Dir does nothing, so Tab passes it by.
@@ -298,6 +310,56 @@ TEST_F(KeyboardTest, ConfigurationDialogAndColourEditor) {
   });
   EXPECT_NE(result, kStuck);
   ExpectReturnIsOkAndEscapeCancel(dialog, dialog.m_artnetIpField, dialog.m_accepted);
+}
+
+// The folder list's lines are selected by keys; the selected line's remove and folder
+// marks, its field and the add mark then follow the list in Tab order and act on keys.
+TEST_F(KeyboardTest, FolderListLinesFromTheKeyboard) {
+  MyConfigDialog dialog(m_frame, wxID_ANY, "Lumavar Config", wxDefaultPosition,
+                        wxSize(450, 580), kStyle, "ConfigDialog");
+  MyTxtCanvas& list = *dialog.m_folderList;
+  const int result = RunDriven(dialog, [&] {
+    list.m_lines.Clear();
+    list.m_lines.Add("/sets/a");
+    list.m_lines.Add("/sets/b");
+    list.m_selection = -1;
+    list.Refresh();
+    list.SetFocus();
+    ASSERT_TRUE(WaitUntil([&] { return wxWindow::FindFocus() == &list; }));
+    PressKey(WXK_DOWN);
+    PressKey(WXK_DOWN);
+    ASSERT_TRUE(WaitUntil([&] { return list.m_selection == 1; }));
+    PressKey(WXK_UP);
+    ASSERT_TRUE(WaitUntil([&] { return list.m_selection == 0; }));
+    EXPECT_TRUE(list.m_editField->IsShown());
+    EXPECT_EQ(list.m_editField->GetValue(), "/sets/a");
+    EXPECT_TRUE(ShowsFocusRingOnScreen(&list, wxRect(list.GetClientSize()),
+                                       list.GetBackgroundColour()));
+    KeepScreenshot(GrabWindow(&dialog), "keyboard-folder-list.png");
+    ExpectTabOrder({{"folder list", &list},
+                    {"Remove Folder", list.m_removeMark},
+                    {"folder field", list.m_editField},
+                    {"Choose Folder", list.m_chooseMark},
+                    {"Add Folder", list.m_addMark},
+                    {"Plugin Dir", dialog.m_pluginDirField}});
+    // Shift+Tab from the first mark goes back to the lines.
+    list.m_removeMark->SetFocus();
+    ASSERT_TRUE(WaitUntil([&] { return wxWindow::FindFocus() == list.m_removeMark; }));
+    EXPECT_EQ(TabThrough(1, true)[0], &list);
+
+    m_dialogs.folderAnswers = {"/chosen"};
+    ExpectKeyAsks(list.m_chooseMark, WXK_RETURN, [&] { return m_dialogs.folders.size() == 1; });
+    EXPECT_EQ(m_dialogs.folders[0].defaultPath, "/sets/a");
+    EXPECT_EQ(list.m_lines[0], "/chosen");
+    ExpectKeyAsks(list.m_removeMark, WXK_SPACE, [&] { return list.m_lines.size() == 1; });
+    EXPECT_EQ(list.m_lines[0], "/sets/b");
+    // Removing the last line takes the mark away; the keyboard stays in the list.
+    PressKey(WXK_SPACE);
+    ASSERT_TRUE(WaitUntil([&] { return list.m_lines.empty(); }));
+    EXPECT_TRUE(WaitUntil([&] { return wxWindow::FindFocus() == &list; }));
+    dialog.EndModal(wxID_CANCEL);
+  });
+  EXPECT_NE(result, kStuck);
 }
 
 TEST_F(KeyboardTest, CalibrationDialog) {
@@ -407,6 +469,7 @@ TEST_F(KeyboardTest, BrowserAndViewers) {
   RunDriven(dialog, [&] {
     ExpectTabOrder({{"search", dialog.m_searchBox},
                     {"folder", Box(dialog.m_folderPopup)},
+                    {"Sets", dialog.m_setList},
                     {"details", dialog.m_commentBox},
                     {"Cancel", dialog.m_cancelButton},
                     {"OK", dialog.m_okButton}});
@@ -432,6 +495,46 @@ TEST_F(KeyboardTest, BrowserAndViewers) {
     });
     EXPECT_NE(result, kStuck);
   }
+}
+
+// The set list from the keyboard: the arrows, Home and End select a set as a click does
+// (its details show), and Return opens the selected set as OK does.
+TEST_F(KeyboardTest, SetListChoosesASet) {
+  TempDir sets;
+  for (const char* name : {"Alpha", "Beta", "Gamma"})
+    browsetest::WriteFile(sets, name, std::string(name) + ".ibl",
+                          browsetest::SetText(name, "a comment"));
+  MyBrowseDialog dialog(m_frame, wxID_ANY, "Browse Light", wxDefaultPosition, wxSize(900, 780),
+                        kStyle, "Browse");
+  wxArrayString folders;
+  folders.Add(browsetest::W(sets.str()));
+  dialog.ShowFolders(folders);
+  MyBrowseCanvas& list = *dialog.m_setList;
+  ASSERT_EQ(list.m_sets.size(), 3u);
+  const auto shows = [&](int index) {
+    return WaitUntil([&] {
+      return list.m_selection == index && dialog.m_nameLabel->GetLabel() == list.m_sets[index]->name;
+    });
+  };
+  const int result = RunDriven(dialog, [&] {
+    list.SetFocus();
+    ASSERT_TRUE(WaitUntil([&] { return wxWindow::FindFocus() == &list; }));
+    PressKey(WXK_DOWN);
+    EXPECT_TRUE(shows(0));
+    PressKey(WXK_DOWN);
+    EXPECT_TRUE(shows(1));
+    PressKey(WXK_END);
+    EXPECT_TRUE(shows(2));
+    PressKey(WXK_UP);
+    EXPECT_TRUE(shows(1));
+    EXPECT_TRUE(ShowsFocusRingOnScreen(&list, wxRect(list.GetClientSize()),
+                                       list.GetBackgroundColour()));
+    KeepScreenshot(GrabWindow(&dialog), "keyboard-set-list.png");
+    PressKey(WXK_RETURN);
+  });
+  EXPECT_NE(result, kStuck);
+  EXPECT_EQ(dialog.m_accepted, 1);
+  EXPECT_EQ(dialog.ChosenSetPath(), list.m_paths[1]);
 }
 
 TEST_F(KeyboardTest, AboutBoxClosesOnEscape) {

@@ -357,3 +357,70 @@ TEST_F(MyTxtCanvasTest, EmptyListShowsOnlyTheAddMark) {
 }
 
 }  // namespace
+
+// Up and Down select a line as a first press on it does: the field opens on it and the
+// remove and folder marks come to it; nothing is removed or asked. From the add row Up
+// goes to the last line.
+TEST_F(MyTxtCanvasTest, KeysSelectLinesAsAPressDoes) {
+  struct Case {
+    const char* what;
+    int from;
+    int key;
+    int selection;
+  } cases[] = {
+      {"Down from none", -1, WXK_DOWN, 0},   {"Up from none", -1, WXK_UP, 0},
+      {"Down", 0, WXK_DOWN, 1},              {"Up", 2, WXK_UP, 1},
+      {"Down at the last line", 2, WXK_DOWN, 2}, {"Up from the add row", 3, WXK_UP, 2},
+      {"End", 0, WXK_END, 2},                {"Home", 2, WXK_HOME, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    m_list->m_lines = Lines({"a", "b", "c"});
+    m_list->m_selection = c.from;
+    m_list->m_editField->Hide();
+    m_list->Refresh();
+    PumpEvents();
+    SendKey(m_list, c.key);
+    PumpEvents();
+    EXPECT_EQ(Plain(m_list->m_lines), (std::vector<std::string>{"a", "b", "c"}));
+    EXPECT_EQ(m_list->m_selection, c.selection);
+    ASSERT_TRUE(m_list->m_editField->IsShown());
+    EXPECT_EQ(m_list->m_editField->GetValue(), m_list->m_lines[c.selection]);
+    EXPECT_EQ(m_list->m_editField->GetPosition(), wxPoint(20, 17 * c.selection + 2));
+    ASSERT_TRUE(m_list->m_removeMark->IsShown());
+    EXPECT_EQ(m_list->m_removeMark->GetPosition(), wxPoint(2, 17 * c.selection + 1));
+    EXPECT_TRUE(m_list->m_chooseMark->IsShown());
+  }
+  EXPECT_TRUE(m_dialogs.folders.empty());
+
+  // An empty list has no line to select.
+  m_list->m_lines.Clear();
+  m_list->m_selection = -1;
+  m_list->m_editField->Hide();
+  SendKey(m_list, WXK_DOWN);
+  EXPECT_EQ(m_list->m_selection, -1);
+  EXPECT_FALSE(m_list->m_editField->IsShown());
+}
+
+// A line the keys select below the shown rows is scrolled into view, with its field.
+TEST_F(MyTxtCanvasTest, KeysScrollTheSelectedLineIntoView) {
+  // A frame sizes a sole child to its client area; with a second one the list keeps its
+  // size of the dialog, six rows.
+  new wxWindow(m_frame.get(), wxID_ANY, wxPoint(450, 0), wxSize(10, 10));
+  m_list->SetSize(wxSize(350, 100));
+  PumpEvents();
+  ASSERT_LT(m_list->GetClientSize().y, 17 * 7);
+  for (int i = 0; i < 12; ++i) m_list->m_lines.Add(wxString::Format("/folder%d", i));
+  m_list->Refresh();
+  PumpEvents();
+  SendKey(m_list, WXK_END);
+  PumpEvents();
+  ASSERT_EQ(m_list->m_selection, 11);
+  const int top = m_list->CalcUnscrolledPosition(wxPoint(0, 0)).y;
+  EXPECT_LE(top, 17 * 11);
+  EXPECT_GE(top + m_list->GetClientSize().y, 17 * 12);
+  EXPECT_EQ(m_list->m_editField->GetPosition(), wxPoint(20, 17 * 11 + 2 - top));
+  SendKey(m_list, WXK_HOME);
+  PumpEvents();
+  EXPECT_EQ(m_list->CalcUnscrolledPosition(wxPoint(0, 0)).y, 0);
+}

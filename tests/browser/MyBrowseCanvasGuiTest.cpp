@@ -488,3 +488,64 @@ TEST_F(BrowseCanvasTest, ASetOverItsLimitIsListedUnreadWithoutAMessage) {
 }
 
 }  // namespace
+
+// Forty sets, every fourth named so that the search "set" hides it; the list shows
+// eleven whole rows. Each key moves the selection among the shown rows, tells the owner
+// as a click does, and scrolls the row into view; at an end it stays and tells nothing.
+TEST_F(BrowseCanvasTest, KeysMoveTheSelectionAmongTheShownRowsIntoView) {
+  for (int i = 0; i < 40; ++i)
+    list->m_sets.push_back(Set(wxString::Format(i % 4 == 3 ? "Other %d" : "Set %d", i), "c"));
+  struct Case {
+    const char* what;
+    int from;
+    const char* search;
+    int key;
+    int selection;
+    bool told;
+  } cases[] = {
+      {"Down from none takes the first", -1, "", WXK_DOWN, 0, true},
+      {"Up from none takes the first", -1, "", WXK_UP, 0, true},
+      {"Down", 4, "", WXK_DOWN, 5, true},
+      {"Up", 5, "", WXK_UP, 4, true},
+      {"Down passes a hidden set by", 6, "set", WXK_DOWN, 8, true},
+      {"Up passes a hidden set by", 8, "set", WXK_UP, 6, true},
+      {"a hidden selection starts at the top", 7, "set", WXK_DOWN, 0, true},
+      {"Up at the top stays", 0, "", WXK_UP, 0, false},
+      {"Down at the end stays", 39, "", WXK_DOWN, 39, false},
+      {"End", 0, "", WXK_END, 39, true},
+      {"End among the shown", 0, "set", WXK_END, 38, true},
+      {"Home", 30, "", WXK_HOME, 0, true},
+      {"Page Down goes a page of rows", 0, "", WXK_PAGEDOWN, 11, true},
+      {"Page Up goes a page of rows", 20, "", WXK_PAGEUP, 9, true},
+      {"Page Down stops at the end", 35, "", WXK_PAGEDOWN, 39, true},
+      {"Return is the dialog's", 5, "", WXK_RETURN, 5, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    list->m_selection = c.from;
+    list->m_searchText = c.search;
+    list->Scroll(0, 0);
+    EventRecorder told(frame.get(), wxEVT_BUTTON);
+    SendKey(list, c.key);
+    EXPECT_EQ(list->m_selection, c.selection);
+    ASSERT_EQ(told.count(), c.told ? 1u : 0u);
+    if (c.told) {
+      EXPECT_EQ(told.entries[0].id, 303);
+    }
+    // The selected row is in view, whole.
+    int row = 0;
+    for (int i = 0; i < c.selection; ++i) row += list->IsSetVisible(i);
+    const int top = list->CalcUnscrolledPosition(wxPoint(0, 0)).y;
+    EXPECT_LE(top, row * 52);
+    EXPECT_GE(top + list->GetClientSize().y, row * 52 + 50);
+  }
+}
+
+// The focused list shows the ring once the keyboard is used, not after a click.
+TEST_F(BrowseCanvasTest, TakesTheFocusFromTheKeyboardAndFromAClick) {
+  for (int i = 0; i < 3; ++i) list->m_sets.push_back(Set(wxString::Format("Set %d", i), "c"));
+  EXPECT_TRUE(list->AcceptsFocusFromKeyboard());
+  RealClick(wxPoint(200, 52 + 20));
+  EXPECT_TRUE(WaitUntil([&] { return wxWindow::FindFocus() == list; }));
+  EXPECT_EQ(list->m_selection, 1);
+}

@@ -71,6 +71,13 @@ bool SendMouse(wxWindow* window, wxEventType type, wxPoint pos, int modifiers, b
   return window->GetEventHandler()->ProcessEvent(event);
 }
 
+bool SendKey(wxWindow* window, int code) {
+  wxKeyEvent key(wxEVT_KEY_DOWN);
+  key.m_keyCode = code;
+  key.SetEventObject(window);
+  return window->GetEventHandler()->ProcessEvent(key);
+}
+
 bool TurnWheel(unsigned button) {
   Display* display = GDK_DISPLAY_XDISPLAY(gdk_display_get_default());
   if (!display) return false;

@@ -16,7 +16,7 @@
 #include "widgets/AccessibleRoles.h"
 #include "widgets/ApplyButton.h"
 #include "widgets/FocusRing.h"
-#include "widgets/FocusSelfThenChildren.h"
+#include "widgets/ListFocus.h"
 #include "widgets/PointerHandOn.h"
 #include "widgets/ProgramFont.h"
 #include "widgets/SkinImages.h"
@@ -58,13 +58,8 @@ MyWBCanvas::MyWBCanvas(wxWindow* parent, wxWindowID id, const wxPoint& pos, cons
                  kAddRowHeight);
     event.Skip();
   });
-  FocusSelfThenChildren(this);
-  const auto repaint = [this](wxFocusEvent& event) {
-    Refresh();
-    event.Skip();
-  };
-  Bind(wxEVT_SET_FOCUS, repaint);
-  Bind(wxEVT_KILL_FOCUS, repaint);
+  FocusListBeforeItsControls(this);
+  RepaintWithTheFocus(this);
   FitVirtualSize();
 }
 
@@ -225,17 +220,6 @@ void MyWBCanvas::TellSelection() {
 }
 
 void MyWBCanvas::ScrollToShow(int top, int height) {
-  int unitX = 0, unitY = 0;
-  GetScrollPixelsPerUnit(&unitX, &unitY);
-  if (unitY <= 0) return;
-  const int shownTop = CalcUnscrolledPosition(wxPoint(0, 0)).y;
-  const int shownHeight = GetClientSize().y;
-  int wanted = shownTop;
-  if (top < shownTop)
-    wanted = top;
-  else if (top + height > shownTop + shownHeight)
-    wanted = std::min(top, top + height - shownHeight);
-  if (wanted == shownTop) return;
-  Scroll(-1, wanted / unitY);
+  ScrollIntoView(*this, top, top + height);
   FitVirtualSize();
 }

@@ -4,6 +4,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -53,6 +54,31 @@ void SetAccessibleName(wxWindow* window, const wxString& name) {
 void SetAccessibleDescription(wxWindow* window, const wxString& description) {
   if (AtkObject* accessible = AccessibleOf(window))
     atk_object_set_description(accessible, description.utf8_str());
+}
+
+namespace {
+// A scrolled window takes the focus in the window inside its frame.
+AtkObject* FocusPartOf(wxWindow* window) {
+  GtkWidget* widget = window ? window->GetConnectWidget() : nullptr;
+  return widget ? gtk_widget_get_accessible(widget) : nullptr;
+}
+}  // namespace
+
+void NameList(wxWindow* list, const wxString& name) {
+  if (AtkObject* accessible = FocusPartOf(list)) {
+    atk_object_set_role(accessible, ATK_ROLE_LIST);
+    atk_object_set_name(accessible, name.utf8_str());
+  }
+}
+
+void DescribeSelectedRow(wxWindow* list, const wxString& row) {
+  AtkObject* accessible = FocusPartOf(list);
+  if (!accessible) return;
+  // Telling the same text again would make a screen reader repeat it.
+  const char* now = atk_object_get_description(accessible);
+  const wxScopedCharBuffer text = row.utf8_str();
+  if (now && std::strcmp(now, text.data()) == 0) return;
+  atk_object_set_description(accessible, text.data());
 }
 
 namespace {

@@ -50,7 +50,8 @@ void SkinBitmapButton::Draw(wxDC& dc) {
     dc.DrawBitmap(bitmap, 0, 0, true);
   else  // without its skin the button must still be seen and found
     DrawSkinStandIn(dc, wxRect(size), m_fallbackLabel, m_hovered == 1);
-  if (ShowsFocusRing(*this)) DrawFocusRing(dc, wxRect(size), background);
+  if (ShowsFocusRing(*this))
+    DrawFocusRing(dc, wxRect(size), m_ringBackground.IsOk() ? m_ringBackground : background);
 }
 
 void SkinBitmapButton::OnPaint(wxPaintEvent&) {

@@ -9,7 +9,9 @@ class ApplyButton;
 /// The editable list of sIBL folders in the configuration dialog: one row per line,
 /// the selected row highlighted with a text field over it, a remove mark and a folder
 /// mark on the selected row and an add mark below the last row. The owner fills and
-/// reads m_lines directly; the list itself touches no setting.
+/// reads m_lines directly; the list itself touches no setting. The list is a Tab stop
+/// before its marks and field: Up, Down, Home and End select a line as a press on it does,
+/// and assistive technology reads the selected line as the list's description.
 class MyTxtCanvas : public wxScrolledWindow {
  public:
   static constexpr int kEditFieldId = 190;
@@ -17,6 +19,11 @@ class MyTxtCanvas : public wxScrolledWindow {
 
   MyTxtCanvas(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size);
   ~MyTxtCanvas() override;
+
+  // The list takes the focus itself, not the first of the controls inside it.
+  bool AcceptsFocus() const override { return true; }
+  bool AcceptsFocusFromKeyboard() const override { return true; }
+  void SetFocus() override { SetFocusIgnoringChildren(); }
 
   /// Paints the rows in unscrolled coordinates; OnPaint calls it on a prepared DC.
   void Draw(wxDC& dc);
@@ -37,6 +44,11 @@ class MyTxtCanvas : public wxScrolledWindow {
   void OnMouse(wxMouseEvent& event);
   void OnRefreshRequest(wxCommandEvent& event);
   void OnEditText(wxCommandEvent& event);
+  void OnKey(wxKeyEvent& event);
+  /// Selects the line and opens the field on it, as a first press on it does.
+  void SelectLine(int line);
+  /// Tells assistive technology what the selected line holds.
+  void DescribeSelection();
   void PlaceEditField(const wxString& text);
   /// The marks' buttons where the marks are painted: remove and choose on the selected
   /// line, add below the last.

@@ -10,14 +10,14 @@
 
 /// The set browser's list: one 50-pixel row per set found below m_rootFolder, with the
 /// set's thumbnail, name, author, location and comment, filtered by m_searchText. A left
-/// press on a row selects it and sends wxEVT_BUTTON with the list's id. The list owns its
+/// press on a row selects it and sends wxEVT_BUTTON with the list's id; so do Up, Down,
+/// Home, End, Page Up and Page Down, which move the selection among the shown rows and
+/// scroll it into view. Return stays with the dialog, whose OK takes the selected set.
+/// Assistive technology reads the selected row as the list's description. The list owns its
 /// sets; its owner reads m_sets, m_selection and m_thumbnails and writes m_rootFolder and
 /// m_searchText directly, refreshing the list after a change.
 class MyBrowseCanvas : public wxScrolledWindow {
  public:
-  // Only the pointer works it, so the keyboard focus passes it by.
-  bool AcceptsFocus() const override { return false; }
-  bool AcceptsFocusFromKeyboard() const override { return false; }
   MyBrowseCanvas() = default;
   MyBrowseCanvas(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size,
                  long style);
@@ -31,8 +31,8 @@ class MyBrowseCanvas : public wxScrolledWindow {
   void ScanFolder();
   /// 1 when the set at index passes the search, else 0.
   int IsSetVisible(int index) const;
-  /// Draws the rows in virtual coordinates, those the window shows; the paint handler
-  /// calls it.
+  /// Draws the rows in virtual coordinates, those the window shows, and the focus ring
+  /// around what it shows while the keyboard works it; the paint handler calls it.
   void Render(wxDC& dc);
 
   int m_selection = -1;  ///< index into m_sets; -1 none. Not kept in range by the list.
@@ -47,7 +47,14 @@ class MyBrowseCanvas : public wxScrolledWindow {
 
  private:
   void OnMouse(wxMouseEvent& event);
+  void OnKey(wxKeyEvent& event);
   void OnPaint(wxPaintEvent& event);
+  /// Makes the set at index the selection and tells the owner, as a press on its row does.
+  void Choose(int index);
+  /// Sizes the view to every set, hidden ones included.
+  void FitVirtualSize();
+  /// The indices of the sets the search shows, in list order.
+  std::vector<int> ShownSets() const;
 
   wxDECLARE_DYNAMIC_CLASS_NO_COPY(MyBrowseCanvas);
   wxDECLARE_EVENT_TABLE();

@@ -18,6 +18,14 @@ void SetAccessibleName(wxWindow* window, const wxString& name);
 /// box's notices).
 void SetAccessibleDescription(wxWindow* window, const wxString& description);
 
+/// A list whose rows the program paints: the part of it that takes the focus is read as a
+/// list of that name. GTK gives such a window no rows to read, so the selected row's text
+/// is told as the list's description (DescribeSelectedRow), which a screen reader speaks
+/// with the name and again when it changes.
+void NameList(wxWindow* list, const wxString& name);
+/// What the selected row of a list named with NameList shows; empty with none selected.
+void DescribeSelectedRow(wxWindow* list, const wxString& row);
+
 /// Names a field whose label is painted, not a window, and the text boxes inside it (a
 /// drop-down's, a slider's number box).
 void NameField(wxWindow* field, const wxString& name);

@@ -19,6 +19,9 @@ class SkinBitmapButton : public wxWindow {
   int GetHovered() const { return m_hovered; }
   /// Queues the click a press and release inside would make.
   void QueueClick();
+  /// For a skin filled to its edge in a colour of its own: the focus ring is made to stand
+  /// out from that colour, not from the background. Invalid (the start) for the background.
+  void SetRingBackground(const wxColour& colour) { m_ringBackground = colour; }
 
  protected:
   SkinBitmapButton(wxWindow* parent, wxWindowID id, const wxBitmap& normal,
@@ -33,6 +36,7 @@ class SkinBitmapButton : public wxWindow {
   wxBitmap m_hover;
   wxString m_fallbackLabel;  // shown on the stand-in drawn while a skin is missing
   wxSize m_fallbackSize;
+  wxColour m_ringBackground;
   int m_hovered = 0;
   bool m_pressed = false;  // a left press began inside and has not been released
 };
