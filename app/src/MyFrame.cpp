@@ -80,12 +80,8 @@ MyFrame::MyFrame(const wxString& title)
   m_editorPage->m_imageFileButton->Bind(wxEVT_BUTTON, &MyFrame::OnLoadImageFile, this);
   m_editorPage->m_maskFileButton->Bind(wxEVT_BUTTON, &MyFrame::OnLoadMaskFile, this);
   m_editorPage->m_generateMaskButton->Bind(wxEVT_BUTTON, &MyFrame::OnGenerateMask, this);
-  m_measurePage = new MyMeasureCanvas(this, wxID_ANY, wxPoint(740, 400), wxSize(520, 300),
-                                      wxBORDER_NONE);
-  m_measurePage->SetForegroundColour(g_colourWindowFg);
-  m_measurePage->SetBackgroundColour(g_colourWindowBg);
-  m_measurePage->Hide();
-  m_measurePage->SetVirtualSize(480, 1000);
+  // The Measurement page waits for its tab: building it took start-up about 5 %.
+  m_coloursOfChildren = CurrentColours();
   m_childrenBuilt = true;
 
   ResetDocument();
@@ -239,7 +235,8 @@ void MyFrame::OnSize(wxSizeEvent& event) {
   m_glView->SetSize(20, 20, client.x - 560, client.y - 40);
   // Both pages, the hidden one too; the Measurement page is refreshed with the frame.
   m_editorPage->SetSize(client.x - 520, 400, 520, client.y - 400);
-  m_measurePage->SetSize(client.x - 520, 400, 520, client.y - 400);
+  if (m_measurePage.built()) m_measurePage->SetSize(client.x - 520, 400, 520, client.y - 400);
+  m_pagesLaidOut = true;
   Refresh(true);
   m_glView->Refresh();
 }
@@ -278,7 +275,7 @@ void MyFrame::OnShowEditorPage(wxCommandEvent&) {
   m_setTabButton->SetBackgroundColour(g_colourInputBg);
   m_measureTabButton->SetBackgroundColour(InactiveTabColour());
   m_measureTabButton->SetForegroundColour(g_colourInputFg);
-  m_measurePage->Hide();
+  if (m_measurePage.built()) m_measurePage->Hide();
   m_editorPage->Show();
   m_pageTitle->SetLabel("Beamwrigth");
 }
@@ -306,7 +303,7 @@ void MyFrame::ResetDocument() {
   m_glView->SetIcon(nullptr);
   m_glView->SetMask(nullptr);
 
-  m_measurePage->RemoveAllRows();
+  if (m_measurePage.built()) m_measurePage->RemoveAllRows();
 }
 
 void MyFrame::AddMeasurementRows() {
@@ -325,34 +322,66 @@ void MyFrame::RefreshFromDocument() {
   m_editorPage->FillFromLight();
   m_iconFileText->SetValue(FileNameText(g_currentSet.iconFile));
   m_previewFileText->SetValue(FileNameText(g_currentSet.previewFile));
-  m_measurePage->RefreshHeader(CurrentLight());
+  if (m_measurePage.built()) m_measurePage->RefreshHeader(CurrentLight());
   m_glView->Refresh();
+}
+
+MyFrame::InterfaceColours MyFrame::CurrentColours() {
+  InterfaceColours colours;
+  for (size_t i = 0; i < colours.size(); ++i)
+    colours[i] = MyColorButCanvas::SwatchColour(static_cast<int>(i));
+  return colours;
+}
+
+void MyFrame::BuildUnderColours(const InterfaceColours& colours,
+                                const std::function<void()>& build) {
+  const InterfaceColours now = CurrentColours();
+  for (size_t i = 0; i < colours.size(); ++i)
+    MyColorButCanvas::SwatchColour(static_cast<int>(i)) = colours[i];
+  build();
+  for (size_t i = 0; i < now.size(); ++i) MyColorButCanvas::SwatchColour(static_cast<int>(i)) = now[i];
 }
 
 MyConfigDialog* MyFrame::BuildConfigDialog() {
   // Under the colours the settings found, then given what they read: the dialog that
   // building it before reading them gave. Native controls keep the colours they are made
   // with, and some of its controls are not recoloured.
-  std::array<wxColour, MyColorButCanvas::kSwatchCount> now;
-  for (size_t i = 0; i < now.size(); ++i) {
-    now[i] = MyColorButCanvas::SwatchColour(static_cast<int>(i));
-    MyColorButCanvas::SwatchColour(static_cast<int>(i)) = m_coloursBeforeSettings[i];
-  }
-  // No wxBORDER_NONE: on GTK it would take the caption and close box away.
-  auto* dialog = new MyConfigDialog(this, wxID_ANY, "Lumavar Config", wxDefaultPosition,
-                                    wxSize(450, 580), MyConfigDialog::kStyle, "ConfigDialog");
-  dialog->SetBackgroundColour(g_colourWindowBg);
-  dialog->SetForegroundColour(g_colourWindowFg);
-  for (size_t i = 0; i < now.size(); ++i) MyColorButCanvas::SwatchColour(static_cast<int>(i)) = now[i];
+  MyConfigDialog* dialog = nullptr;
+  BuildUnderColours(m_coloursBeforeSettings, [&] {
+    // No wxBORDER_NONE: on GTK it would take the caption and close box away.
+    dialog = new MyConfigDialog(this, wxID_ANY, "Lumavar Config", wxDefaultPosition,
+                                wxSize(450, 580), MyConfigDialog::kStyle, "ConfigDialog");
+    dialog->SetBackgroundColour(g_colourWindowBg);
+    dialog->SetForegroundColour(g_colourWindowFg);
+  });
   if (m_settingsWereRead) dialog->TakeSettings(m_settingsRead);
   return dialog;
+}
+
+MyMeasureCanvas* MyFrame::BuildMeasurePage() {
+  // The page start-up built with the other children: under their colours (a changed
+  // configuration recolours only some of its controls), showing the fixture, laid out.
+  MyMeasureCanvas* page = nullptr;
+  BuildUnderColours(m_coloursOfChildren, [&] {
+    page = new MyMeasureCanvas(this, wxID_ANY, wxPoint(740, 400), wxSize(520, 300),
+                               wxBORDER_NONE);
+    page->SetForegroundColour(g_colourWindowFg);
+    page->SetBackgroundColour(g_colourWindowBg);
+  });
+  page->Hide();
+  page->SetVirtualSize(480, 1000);
+  page->RefreshHeader(CurrentLight());
+  if (m_pagesLaidOut) {
+    const wxSize client = GetClientSize();
+    page->SetSize(client.x - 520, 400, 520, client.y - 400);
+  }
+  return page;
 }
 
 void MyFrame::LoadSettingsOrConfigure() {
   m_exeDir = GetExecutableFolder();
   const wxString path = m_exeDir + g_settingsPathSeparator + "bwE.ini";
-  for (size_t i = 0; i < m_coloursBeforeSettings.size(); ++i)
-    m_coloursBeforeSettings[i] = MyColorButCanvas::SwatchColour(static_cast<int>(i));
+  m_coloursBeforeSettings = CurrentColours();
   m_settingsRead = MyConfigDialog::NewValues();
   // The dialog waits until it is first shown: building it took start-up about 6 %.
   m_settingsWereRead = MyConfigDialog::ReadSettings(path, m_settingsRead);

@@ -17,7 +17,9 @@
 #include "app/MyColorButCanvas.h"
 #include "app/MyConfigDialog.h"
 #include "app/MyFrame.h"
+#include "app/WindowDescription.h"
 #include "channels/MyMeasureCanvas.h"
+#include "editor/MyBWCanvas.h"
 #include "widgets/ApplyButton.h"
 #include "widgets/MyPopup.h"
 #include "widgets/MySliderNew.h"
@@ -329,6 +331,91 @@ TEST_F(MyFrameTest, MeasurementPageFollowsTheDocument) {
   EXPECT_EQ(page->m_measureDistanceSlider->m_value, 2.5);
   EXPECT_EQ(page->m_burnTimeSlider->m_value, 40);
   PumpEvents();  // the removed rows' widgets go
+}
+
+// The page is hidden at start-up: what start-up, resizing, New and the Set tab do leave
+// it unbuilt, and its tab builds it in its place.
+TEST_F(MyFrameTest, MeasurementPageWaitsForItsTab) {
+  EXPECT_FALSE(m_frame->m_measurePage.built());
+  m_frame->SetSize(1500, 900);
+  PumpEvents();
+  wxCommandEvent newSet(wxEVT_MENU, kIdNew);
+  m_frame->GetEventHandler()->ProcessEvent(newSet);
+  Press(m_frame->m_setTabButton);
+  PumpEvents();
+  EXPECT_FALSE(m_frame->m_measurePage.built());
+
+  Press(m_frame->m_measureTabButton);
+  ASSERT_TRUE(m_frame->m_measurePage.built());
+  MyMeasureCanvas* page = m_frame->m_measurePage;
+  EXPECT_TRUE(page->IsShown());
+  EXPECT_FALSE(m_frame->m_editorPage->IsShown());
+  const wxSize client = m_frame->GetClientSize();
+  EXPECT_EQ(page->GetRect(), wxRect(client.x - 520, 400, 520, client.y - 400));
+}
+
+// Built at its first showing, the page is the one start-up built: under the colours of
+// then (a new configuration recolours only some of its controls), showing the fixture as
+// it is by then, in the same place and looking the same.
+TEST(MyFrameMeasurementPage, BuiltByItsTabAsStartUpBuiltIt) {
+  ResetProgramState();
+  ExeFolder exe(true);
+  ScriptedDialogs dialogs;
+  auto* atStart = new MyFrame("Lumavar");
+  MyMeasureCanvas* built = atStart->m_measurePage;  // built with the other children
+  atStart->Show();
+  auto* atTab = new MyFrame("Lumavar");
+  atTab->Show();
+  PumpEvents();
+  ASSERT_FALSE(atTab->m_measurePage.built());
+
+  // A configuration with other colours, then another fixture shown.
+  g_colourWindowBg = wxColour(10, 20, 30);
+  g_colourWindowFg = wxColour(220, 210, 200);
+  g_colourInputBg = wxColour(100, 30, 30);
+  g_colourInputFg = wxColour(30, 230, 30);
+  sIBLLamp& fixture = CurrentLight();
+  fixture.comment = "bench lamp";
+  fixture.type = 3;
+  fixture.measureDistance = 2.5;
+  fixture.burnTime = 40;
+  for (MyFrame* frame : {atStart, atTab}) frame->RefreshFromDocument();
+
+  std::vector<std::vector<unsigned char>> shown;
+  for (MyFrame* frame : {atStart, atTab}) {
+    frame->Raise();
+    wxCommandEvent click(wxEVT_BUTTON, kIdMeasureTab);
+    click.SetEventObject(frame->m_measureTabButton);
+    frame->m_measureTabButton->GetEventHandler()->ProcessEvent(click);
+    MyMeasureCanvas* page = frame->m_measurePage;
+    ASSERT_TRUE(guitest::WaitUntil([&] { return page->IsShownOnScreen(); }));
+    guitest::WaitUntil([] { return false; }, 300);
+    shown.push_back(Pixels(OnScreen(page)));
+    frame->Hide();
+    PumpEvents();
+  }
+  // A drop-down's list is placed beside its field when it opens; until then it stays
+  // where the field was on the screen when it was made.
+  const auto described = [](wxWindow* page) {
+    std::vector<std::string> lines = Described(page);
+    const std::string list = "wxPopupWindow ";
+    for (std::string& line : lines) {
+      const size_t name = line.find(list);
+      if (name == std::string::npos) continue;
+      const size_t place = name + list.size();
+      line.erase(place, line.find(' ', place) + 1 - place);  // "x,y "
+    }
+    return lines;
+  };
+  EXPECT_EQ(described(atTab->m_measurePage), described(built));
+  EXPECT_EQ(atTab->m_measurePage->m_commentText->GetValue(), "bench lamp");
+  EXPECT_TRUE(shown[0] == shown[1]) << "the two pages look different";
+  EXPECT_GT(shown[0].size(), 0u);
+
+  atStart->Destroy();
+  atTab->Destroy();
+  PumpEvents();
+  SetDefaultInterfaceColours();
 }
 
 TEST(MyFrameColours, InactiveTabIsTheTruncatedMean) {
