@@ -80,7 +80,7 @@ MyFrame::MyFrame(const wxString& title)
   m_editorPage->m_imageFileButton->Bind(wxEVT_BUTTON, &MyFrame::OnLoadImageFile, this);
   m_editorPage->m_maskFileButton->Bind(wxEVT_BUTTON, &MyFrame::OnLoadMaskFile, this);
   m_editorPage->m_generateMaskButton->Bind(wxEVT_BUTTON, &MyFrame::OnGenerateMask, this);
-  // The Measurement page waits for its tab: building it took start-up about 5 %.
+  // The Measurement page waits until the window shows: building it cost start-up about 4 %.
   m_coloursOfChildren = CurrentColours();
   m_childrenBuilt = true;
 
@@ -147,17 +147,20 @@ void MyFrame::CreateHeaderControls() {
   m_linkLabel = label("Link", 740, 302, rowFont);
   m_linkText = field(kIdLinkText, 302, 250);
 
-  // The tabs keep the frame's font.
-  m_setTabButton = new wxButton(this, kIdSetTab, "Set", wxPoint(740, 332), wxDefaultSize,
-                                wxBORDER_NONE, wxDefaultValidator, "button");
-  m_setTabButton->SetForegroundColour(g_colourInputFg);
-  m_setTabButton->SetBackgroundColour(g_colourInputBg);
+  // The tabs keep the frame's font. Their colours are given before they are made, so GTK
+  // styles each once.
+  auto tab = [this](int id, const wxString& text, wxPoint pos, const wxColour& background) {
+    auto* button = new wxButton();
+    button->wxWindowBase::SetForegroundColour(g_colourInputFg);
+    button->wxWindowBase::SetBackgroundColour(background);
+    button->Create(this, id, text, pos, wxDefaultSize, wxBORDER_NONE, wxDefaultValidator,
+                   "button");
+    return button;
+  };
+  m_setTabButton = tab(kIdSetTab, "Set", wxPoint(740, 332), g_colourInputBg);
   const wxSize setSize = m_setTabButton->GetSize();
-  m_measureTabButton =
-      new wxButton(this, kIdMeasureTab, "Measure", wxPoint(740 + setSize.x + 10, 332),
-                   wxDefaultSize, wxBORDER_NONE, wxDefaultValidator, "button");
-  m_measureTabButton->SetForegroundColour(g_colourInputFg);
-  m_measureTabButton->SetBackgroundColour(InactiveTabColour());
+  m_measureTabButton = tab(kIdMeasureTab, "Measure", wxPoint(740 + setSize.x + 10, 332),
+                           InactiveTabColour());
 
   m_pageTitle = label("Beamwrigth", 740, 332 + setSize.y + 10, ProgramFont(12));
 
@@ -218,6 +221,11 @@ void MyFrame::OnPaint(wxPaintEvent&) {
   dc.SetBackground(wxBrush(GetBackgroundColour()));
   dc.SetTextForeground(g_colourElement1Fg);
   dc.Clear();
+  // The hidden page is built once the window shows, unless something asks for it first.
+  if (!m_measurePage.built() && !m_measurePageQueued) {
+    m_measurePageQueued = true;
+    CallAfter([this] { m_measurePage.get(); });
+  }
 }
 
 void MyFrame::OnSize(wxSizeEvent& event) {
@@ -361,14 +369,15 @@ MyConfigDialog* MyFrame::BuildConfigDialog() {
 MyMeasureCanvas* MyFrame::BuildMeasurePage() {
   // The page start-up built with the other children: under their colours (a changed
   // configuration recolours only some of its controls), showing the fixture, laid out.
-  MyMeasureCanvas* page = nullptr;
+  // Hidden before it is made: shown for a moment over the editor page, it had that page
+  // drawn again, and its sliders' corners came out darker than at start-up.
+  auto* page = new MyMeasureCanvas();
+  page->Hide();
   BuildUnderColours(m_coloursOfChildren, [&] {
-    page = new MyMeasureCanvas(this, wxID_ANY, wxPoint(740, 400), wxSize(520, 300),
-                               wxBORDER_NONE);
+    page->Create(this, wxID_ANY, wxPoint(740, 400), wxSize(520, 300), wxBORDER_NONE);
     page->SetForegroundColour(g_colourWindowFg);
     page->SetBackgroundColour(g_colourWindowBg);
   });
-  page->Hide();
   page->SetVirtualSize(480, 1000);
   page->RefreshHeader(CurrentLight());
   if (m_pagesLaidOut) {

@@ -333,40 +333,48 @@ TEST_F(MyFrameTest, MeasurementPageFollowsTheDocument) {
   PumpEvents();  // the removed rows' widgets go
 }
 
-// The page is hidden at start-up: what start-up, resizing, New and the Set tab do leave
-// it unbuilt, and its tab builds it in its place.
-TEST_F(MyFrameTest, MeasurementPageWaitsForItsTab) {
-  EXPECT_FALSE(m_frame->m_measurePage.built());
-  m_frame->SetSize(1500, 900);
-  PumpEvents();
+// The page is hidden at start-up: it is built once the window has shown. Until then
+// resizing, New and the Set tab leave it unbuilt, and it is built in its place, hidden.
+TEST(MyFrameMeasurementPage, WaitsUntilTheWindowHasShown) {
+  ResetProgramState();
+  ExeFolder exe(true);
+  ScriptedDialogs dialogs;
+  auto* frame = new MyFrame("Lumavar");
+  EXPECT_FALSE(frame->m_measurePage.built());
+  frame->SetSize(1500, 900);
   wxCommandEvent newSet(wxEVT_MENU, kIdNew);
-  m_frame->GetEventHandler()->ProcessEvent(newSet);
-  Press(m_frame->m_setTabButton);
+  frame->GetEventHandler()->ProcessEvent(newSet);
+  wxCommandEvent setTab(wxEVT_BUTTON, kIdSetTab);
+  setTab.SetEventObject(frame->m_setTabButton);
+  frame->m_setTabButton->GetEventHandler()->ProcessEvent(setTab);
   PumpEvents();
-  EXPECT_FALSE(m_frame->m_measurePage.built());
+  EXPECT_FALSE(frame->m_measurePage.built());
 
-  Press(m_frame->m_measureTabButton);
-  ASSERT_TRUE(m_frame->m_measurePage.built());
-  MyMeasureCanvas* page = m_frame->m_measurePage;
-  EXPECT_TRUE(page->IsShown());
-  EXPECT_FALSE(m_frame->m_editorPage->IsShown());
-  const wxSize client = m_frame->GetClientSize();
+  frame->Show();
+  ASSERT_TRUE(guitest::WaitUntil([&] { return frame->m_measurePage.built(); }));
+  MyMeasureCanvas* page = frame->m_measurePage;
+  EXPECT_FALSE(page->IsShown());
+  EXPECT_TRUE(frame->m_editorPage->IsShown());
+  const wxSize client = frame->GetClientSize();
   EXPECT_EQ(page->GetRect(), wxRect(client.x - 520, 400, 520, client.y - 400));
+  frame->Destroy();
+  PumpEvents();
+  SetDefaultInterfaceColours();
 }
 
-// Built at its first showing, the page is the one start-up built: under the colours of
-// then (a new configuration recolours only some of its controls), showing the fixture as
-// it is by then, in the same place and looking the same.
-TEST(MyFrameMeasurementPage, BuiltByItsTabAsStartUpBuiltIt) {
+// Built once the window has shown, after the colours changed (as a new configuration
+// changes them), the page is the one start-up built: under the colours of then (a new
+// configuration recolours only some of its controls), showing the fixture as it is by
+// then, in the same place, looking the same.
+TEST(MyFrameMeasurementPage, BuiltLaterAsStartUpBuiltIt) {
   ResetProgramState();
   ExeFolder exe(true);
   ScriptedDialogs dialogs;
   auto* atStart = new MyFrame("Lumavar");
   MyMeasureCanvas* built = atStart->m_measurePage;  // built with the other children
   atStart->Show();
-  auto* atTab = new MyFrame("Lumavar");
-  atTab->Show();
   PumpEvents();
+  auto* atTab = new MyFrame("Lumavar");
   ASSERT_FALSE(atTab->m_measurePage.built());
 
   // A configuration with other colours, then another fixture shown.
@@ -380,6 +388,8 @@ TEST(MyFrameMeasurementPage, BuiltByItsTabAsStartUpBuiltIt) {
   fixture.measureDistance = 2.5;
   fixture.burnTime = 40;
   for (MyFrame* frame : {atStart, atTab}) frame->RefreshFromDocument();
+  atTab->Show();
+  ASSERT_TRUE(guitest::WaitUntil([&] { return atTab->m_measurePage.built(); }));
 
   std::vector<std::vector<unsigned char>> shown;
   for (MyFrame* frame : {atStart, atTab}) {

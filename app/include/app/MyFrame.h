@@ -118,8 +118,8 @@ class MyFrame : public wxFrame {
   MyXIcns* m_generateIconButton = nullptr;
   wxButton* m_setTabButton = nullptr;
   wxButton* m_measureTabButton = nullptr;
-  /// Hidden until its tab is chosen, so built then (or when something first asks for it),
-  /// as start-up would have built it.
+  /// Hidden at start-up, so built once the window has shown (or when something asks for it
+  /// before), as start-up would have built it.
   BuiltOnFirstUse<MyMeasureCanvas> m_measurePage{[this] { return BuildMeasurePage(); }};
   MyBWCanvas* m_editorPage = nullptr;
   /// Built when first shown (at start-up only when there is no settings file), as it
@@ -178,6 +178,7 @@ class MyFrame : public wxFrame {
   // when the other children were built, and whether the frame has laid its pages out.
   InterfaceColours m_coloursOfChildren;
   bool m_pagesLaidOut = false;
+  bool m_measurePageQueued = false;  ///< its building waits for the first paint
 
   wxDECLARE_EVENT_TABLE();
 };
