@@ -80,12 +80,8 @@ MyFrame::MyFrame(const wxString& title)
   m_editorPage->m_imageFileButton->Bind(wxEVT_BUTTON, &MyFrame::OnLoadImageFile, this);
   m_editorPage->m_maskFileButton->Bind(wxEVT_BUTTON, &MyFrame::OnLoadMaskFile, this);
   m_editorPage->m_generateMaskButton->Bind(wxEVT_BUTTON, &MyFrame::OnGenerateMask, this);
-  m_measurePage = new MyMeasureCanvas(this, wxID_ANY, wxPoint(740, 400), wxSize(520, 300),
-                                      wxBORDER_NONE);
-  m_measurePage->SetForegroundColour(g_colourWindowFg);
-  m_measurePage->SetBackgroundColour(g_colourWindowBg);
-  m_measurePage->Hide();
-  m_measurePage->SetVirtualSize(480, 1000);
+  // The Measurement page waits until the window shows: building it cost start-up about 4 %.
+  m_coloursOfChildren = CurrentColours();
   m_childrenBuilt = true;
 
   ResetDocument();
@@ -151,17 +147,20 @@ void MyFrame::CreateHeaderControls() {
   m_linkLabel = label("Link", 740, 302, rowFont);
   m_linkText = field(kIdLinkText, 302, 250);
 
-  // The tabs keep the frame's font.
-  m_setTabButton = new wxButton(this, kIdSetTab, "Set", wxPoint(740, 332), wxDefaultSize,
-                                wxBORDER_NONE, wxDefaultValidator, "button");
-  m_setTabButton->SetForegroundColour(g_colourInputFg);
-  m_setTabButton->SetBackgroundColour(g_colourInputBg);
+  // The tabs keep the frame's font. Their colours are given before they are made, so GTK
+  // styles each once.
+  auto tab = [this](int id, const wxString& text, wxPoint pos, const wxColour& background) {
+    auto* button = new wxButton();
+    button->wxWindowBase::SetForegroundColour(g_colourInputFg);
+    button->wxWindowBase::SetBackgroundColour(background);
+    button->Create(this, id, text, pos, wxDefaultSize, wxBORDER_NONE, wxDefaultValidator,
+                   "button");
+    return button;
+  };
+  m_setTabButton = tab(kIdSetTab, "Set", wxPoint(740, 332), g_colourInputBg);
   const wxSize setSize = m_setTabButton->GetSize();
-  m_measureTabButton =
-      new wxButton(this, kIdMeasureTab, "Measure", wxPoint(740 + setSize.x + 10, 332),
-                   wxDefaultSize, wxBORDER_NONE, wxDefaultValidator, "button");
-  m_measureTabButton->SetForegroundColour(g_colourInputFg);
-  m_measureTabButton->SetBackgroundColour(InactiveTabColour());
+  m_measureTabButton = tab(kIdMeasureTab, "Measure", wxPoint(740 + setSize.x + 10, 332),
+                           InactiveTabColour());
 
   m_pageTitle = label("Beamwrigth", 740, 332 + setSize.y + 10, ProgramFont(12));
 
@@ -222,6 +221,11 @@ void MyFrame::OnPaint(wxPaintEvent&) {
   dc.SetBackground(wxBrush(GetBackgroundColour()));
   dc.SetTextForeground(g_colourElement1Fg);
   dc.Clear();
+  // The hidden page is built once the window shows, unless something asks for it first.
+  if (!m_measurePage.built() && !m_measurePageQueued) {
+    m_measurePageQueued = true;
+    CallAfter([this] { m_measurePage.get(); });
+  }
 }
 
 void MyFrame::OnSize(wxSizeEvent& event) {
@@ -239,7 +243,8 @@ void MyFrame::OnSize(wxSizeEvent& event) {
   m_glView->SetSize(20, 20, client.x - 560, client.y - 40);
   // Both pages, the hidden one too; the Measurement page is refreshed with the frame.
   m_editorPage->SetSize(client.x - 520, 400, 520, client.y - 400);
-  m_measurePage->SetSize(client.x - 520, 400, 520, client.y - 400);
+  if (m_measurePage.built()) m_measurePage->SetSize(client.x - 520, 400, 520, client.y - 400);
+  m_pagesLaidOut = true;
   Refresh(true);
   m_glView->Refresh();
 }
@@ -278,7 +283,7 @@ void MyFrame::OnShowEditorPage(wxCommandEvent&) {
   m_setTabButton->SetBackgroundColour(g_colourInputBg);
   m_measureTabButton->SetBackgroundColour(InactiveTabColour());
   m_measureTabButton->SetForegroundColour(g_colourInputFg);
-  m_measurePage->Hide();
+  if (m_measurePage.built()) m_measurePage->Hide();
   m_editorPage->Show();
   m_pageTitle->SetLabel("Beamwrigth");
 }
@@ -306,7 +311,7 @@ void MyFrame::ResetDocument() {
   m_glView->SetIcon(nullptr);
   m_glView->SetMask(nullptr);
 
-  m_measurePage->RemoveAllRows();
+  if (m_measurePage.built()) m_measurePage->RemoveAllRows();
 }
 
 void MyFrame::AddMeasurementRows() {
@@ -325,34 +330,67 @@ void MyFrame::RefreshFromDocument() {
   m_editorPage->FillFromLight();
   m_iconFileText->SetValue(FileNameText(g_currentSet.iconFile));
   m_previewFileText->SetValue(FileNameText(g_currentSet.previewFile));
-  m_measurePage->RefreshHeader(CurrentLight());
+  if (m_measurePage.built()) m_measurePage->RefreshHeader(CurrentLight());
   m_glView->Refresh();
+}
+
+MyFrame::InterfaceColours MyFrame::CurrentColours() {
+  InterfaceColours colours;
+  for (size_t i = 0; i < colours.size(); ++i)
+    colours[i] = MyColorButCanvas::SwatchColour(static_cast<int>(i));
+  return colours;
+}
+
+void MyFrame::BuildUnderColours(const InterfaceColours& colours,
+                                const std::function<void()>& build) {
+  const InterfaceColours now = CurrentColours();
+  for (size_t i = 0; i < colours.size(); ++i)
+    MyColorButCanvas::SwatchColour(static_cast<int>(i)) = colours[i];
+  build();
+  for (size_t i = 0; i < now.size(); ++i) MyColorButCanvas::SwatchColour(static_cast<int>(i)) = now[i];
 }
 
 MyConfigDialog* MyFrame::BuildConfigDialog() {
   // Under the colours the settings found, then given what they read: the dialog that
   // building it before reading them gave. Native controls keep the colours they are made
   // with, and some of its controls are not recoloured.
-  std::array<wxColour, MyColorButCanvas::kSwatchCount> now;
-  for (size_t i = 0; i < now.size(); ++i) {
-    now[i] = MyColorButCanvas::SwatchColour(static_cast<int>(i));
-    MyColorButCanvas::SwatchColour(static_cast<int>(i)) = m_coloursBeforeSettings[i];
-  }
-  // No wxBORDER_NONE: on GTK it would take the caption and close box away.
-  auto* dialog = new MyConfigDialog(this, wxID_ANY, "Lumavar Config", wxDefaultPosition,
-                                    wxSize(450, 580), MyConfigDialog::kStyle, "ConfigDialog");
-  dialog->SetBackgroundColour(g_colourWindowBg);
-  dialog->SetForegroundColour(g_colourWindowFg);
-  for (size_t i = 0; i < now.size(); ++i) MyColorButCanvas::SwatchColour(static_cast<int>(i)) = now[i];
+  MyConfigDialog* dialog = nullptr;
+  BuildUnderColours(m_coloursBeforeSettings, [&] {
+    // No wxBORDER_NONE: on GTK it would take the caption and close box away.
+    dialog = new MyConfigDialog(this, wxID_ANY, "Lumavar Config", wxDefaultPosition,
+                                wxSize(450, 580), MyConfigDialog::kStyle, "ConfigDialog");
+    dialog->SetBackgroundColour(g_colourWindowBg);
+    dialog->SetForegroundColour(g_colourWindowFg);
+  });
   if (m_settingsWereRead) dialog->TakeSettings(m_settingsRead);
   return dialog;
+}
+
+MyMeasureCanvas* MyFrame::BuildMeasurePage() {
+  // The page start-up built with the other children: under their colours (a changed
+  // configuration recolours only some of its controls), showing the fixture, laid out.
+  // Hidden before it is made: shown for a moment over the editor page, it had that page
+  // drawn again, and its sliders' corners came out darker than at start-up.
+  auto* page = new MyMeasureCanvas();
+  page->Hide();
+  BuildUnderColours(m_coloursOfChildren, [&] {
+    page->Create(this, wxID_ANY, wxPoint(740, 400), wxSize(520, 300), wxBORDER_NONE);
+    page->SetForegroundColour(g_colourWindowFg);
+    page->SetBackgroundColour(g_colourWindowBg);
+  });
+  page->SetVirtualSize(480, 1000);
+  page->RefreshHeader(CurrentLight());
+  if (m_pagesLaidOut) {
+    const wxSize client = GetClientSize();
+    page->SetSize(client.x - 520, 400, 520, client.y - 400);
+  }
+  return page;
 }
 
 void MyFrame::LoadSettingsOrConfigure() {
   m_exeDir = GetExecutableFolder();
   const wxString path = m_exeDir + g_settingsPathSeparator + "bwE.ini";
-  for (size_t i = 0; i < m_coloursBeforeSettings.size(); ++i)
-    m_coloursBeforeSettings[i] = MyColorButCanvas::SwatchColour(static_cast<int>(i));
+  m_coloursBeforeSettings = CurrentColours();
   m_settingsRead = MyConfigDialog::NewValues();
   // The dialog waits until it is first shown: building it took start-up about 6 %.
   m_settingsWereRead = MyConfigDialog::ReadSettings(path, m_settingsRead);

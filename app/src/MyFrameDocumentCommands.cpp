@@ -39,7 +39,7 @@ void ShowEmptyDocument(MyFrame& frame) {
   frame.UpdateIconButton();
   frame.RefreshFromDocument();
   frame.m_glView->Refresh();
-  frame.m_measurePage->Refresh();
+  if (frame.m_measurePage.built()) frame.m_measurePage->Refresh();
 }
 
 }  // namespace

@@ -59,8 +59,13 @@ wxEND_EVENT_TABLE()
 MyMeasureCanvas::MyMeasureCanvas() = default;
 
 MyMeasureCanvas::MyMeasureCanvas(wxWindow* parent, wxWindowID id, const wxPoint& pos,
-                                 const wxSize& size, long style)
-    : wxScrolledWindow(parent, id, pos, size, style, "test canvas") {
+                                 const wxSize& size, long style) {
+  Create(parent, id, pos, size, style);
+}
+
+bool MyMeasureCanvas::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos,
+                             const wxSize& size, long style) {
+  if (!wxScrolledWindow::Create(parent, id, pos, size, style, "test canvas")) return false;
   m_currentRow = -1;
   ApplyTextFieldStyle();  // the 15-pixel text fields of the header and the rows
   const HeaderWidgetPositions header = MeasureHeaderPositions(wxPoint(0, 0));
@@ -107,6 +112,7 @@ MyMeasureCanvas::MyMeasureCanvas(wxWindow* parent, wxWindowID id, const wxPoint&
   LayoutRows();
   SetScrollRate(10, 10);
   SetVirtualSize(size);
+  return true;
 }
 
 MyMeasureCanvas::~MyMeasureCanvas() = default;

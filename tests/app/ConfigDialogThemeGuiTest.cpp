@@ -14,6 +14,7 @@
 #include "app/MyFrame.h"
 #include "app/MyTxtCanvas.h"
 #include "app/SettingsFile.h"
+#include "app/WindowDescription.h"
 #include "widgets/ProgramLabel.h"
 #include "widgets/ReadableColour.h"
 
@@ -23,16 +24,6 @@ using namespace guitest;
 using namespace frametest;
 
 const char* const kThemes[] = {"Current", "Ordevo new", "Ordevo old", "Ordevo bright"};
-
-std::vector<unsigned char> Pixels(const wxRect& rect) {
-  std::vector<unsigned char> rgb;
-  EXPECT_TRUE(ReadScreenPixels(rect.x, rect.y, rect.width, rect.height, rgb));
-  return rgb;
-}
-
-wxRect OnScreen(wxWindow* window) {
-  return wxRect(window->GetScreenPosition(), window->GetClientSize());
-}
 
 // A control shows its text on the theme's background: its corner pixel is that background,
 // and its glyphs stand out from it.
@@ -107,26 +98,6 @@ TEST(ConfigDialogTheme, AFreshStartShowsTheThemeOnEveryControl) {
     PumpEvents();
   }
   SetDefaultInterfaceColours();
-}
-
-// What the dialog's windows were given: class, place, size, colours, text, shown.
-std::vector<std::string> Described(wxWindow* window) {
-  std::vector<std::string> lines;
-  const auto colour = [](const wxColour& c) { return c.GetAsString(wxC2S_HTML_SYNTAX).ToStdString(); };
-  std::string line = wxString(window->GetClassInfo()->GetClassName()).ToStdString();
-  const wxRect rect = window->GetRect();
-  line += " " + std::to_string(rect.x) + "," + std::to_string(rect.y) + " " +
-          std::to_string(rect.width) + "x" + std::to_string(rect.height);
-  line += " " + colour(window->GetForegroundColour()) + " on " + colour(window->GetBackgroundColour());
-  line += window->IsShown() ? " shown " : " hidden ";
-  if (auto* field = dynamic_cast<wxTextCtrl*>(window))
-    line += "\"" + field->GetValue().ToStdString() + "\"";
-  else
-    line += "\"" + window->GetLabel().ToStdString() + "\"";
-  lines.push_back(line);
-  for (wxWindow* child : window->GetChildren())
-    for (const std::string& below : Described(child)) lines.push_back("  " + below);
-  return lines;
 }
 
 // The dialog waits for its first showing, and is then the one that building it before the

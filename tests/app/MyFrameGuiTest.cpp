@@ -17,7 +17,9 @@
 #include "app/MyColorButCanvas.h"
 #include "app/MyConfigDialog.h"
 #include "app/MyFrame.h"
+#include "app/WindowDescription.h"
 #include "channels/MyMeasureCanvas.h"
+#include "editor/MyBWCanvas.h"
 #include "widgets/ApplyButton.h"
 #include "widgets/MyPopup.h"
 #include "widgets/MySliderNew.h"
@@ -329,6 +331,101 @@ TEST_F(MyFrameTest, MeasurementPageFollowsTheDocument) {
   EXPECT_EQ(page->m_measureDistanceSlider->m_value, 2.5);
   EXPECT_EQ(page->m_burnTimeSlider->m_value, 40);
   PumpEvents();  // the removed rows' widgets go
+}
+
+// The page is hidden at start-up: it is built once the window has shown. Until then
+// resizing, New and the Set tab leave it unbuilt, and it is built in its place, hidden.
+TEST(MyFrameMeasurementPage, WaitsUntilTheWindowHasShown) {
+  ResetProgramState();
+  ExeFolder exe(true);
+  ScriptedDialogs dialogs;
+  auto* frame = new MyFrame("Lumavar");
+  EXPECT_FALSE(frame->m_measurePage.built());
+  frame->SetSize(1500, 900);
+  wxCommandEvent newSet(wxEVT_MENU, kIdNew);
+  frame->GetEventHandler()->ProcessEvent(newSet);
+  wxCommandEvent setTab(wxEVT_BUTTON, kIdSetTab);
+  setTab.SetEventObject(frame->m_setTabButton);
+  frame->m_setTabButton->GetEventHandler()->ProcessEvent(setTab);
+  PumpEvents();
+  EXPECT_FALSE(frame->m_measurePage.built());
+
+  frame->Show();
+  ASSERT_TRUE(guitest::WaitUntil([&] { return frame->m_measurePage.built(); }));
+  MyMeasureCanvas* page = frame->m_measurePage;
+  EXPECT_FALSE(page->IsShown());
+  EXPECT_TRUE(frame->m_editorPage->IsShown());
+  const wxSize client = frame->GetClientSize();
+  EXPECT_EQ(page->GetRect(), wxRect(client.x - 520, 400, 520, client.y - 400));
+  frame->Destroy();
+  PumpEvents();
+  SetDefaultInterfaceColours();
+}
+
+// Built once the window has shown, after the colours changed (as a new configuration
+// changes them), the page is the one start-up built: under the colours of then (a new
+// configuration recolours only some of its controls), showing the fixture as it is by
+// then, in the same place, looking the same.
+TEST(MyFrameMeasurementPage, BuiltLaterAsStartUpBuiltIt) {
+  ResetProgramState();
+  ExeFolder exe(true);
+  ScriptedDialogs dialogs;
+  auto* atStart = new MyFrame("Lumavar");
+  MyMeasureCanvas* built = atStart->m_measurePage;  // built with the other children
+  atStart->Show();
+  PumpEvents();
+  auto* atTab = new MyFrame("Lumavar");
+  ASSERT_FALSE(atTab->m_measurePage.built());
+
+  // A configuration with other colours, then another fixture shown.
+  g_colourWindowBg = wxColour(10, 20, 30);
+  g_colourWindowFg = wxColour(220, 210, 200);
+  g_colourInputBg = wxColour(100, 30, 30);
+  g_colourInputFg = wxColour(30, 230, 30);
+  sIBLLamp& fixture = CurrentLight();
+  fixture.comment = "bench lamp";
+  fixture.type = 3;
+  fixture.measureDistance = 2.5;
+  fixture.burnTime = 40;
+  for (MyFrame* frame : {atStart, atTab}) frame->RefreshFromDocument();
+  atTab->Show();
+  ASSERT_TRUE(guitest::WaitUntil([&] { return atTab->m_measurePage.built(); }));
+
+  std::vector<std::vector<unsigned char>> shown;
+  for (MyFrame* frame : {atStart, atTab}) {
+    frame->Raise();
+    wxCommandEvent click(wxEVT_BUTTON, kIdMeasureTab);
+    click.SetEventObject(frame->m_measureTabButton);
+    frame->m_measureTabButton->GetEventHandler()->ProcessEvent(click);
+    MyMeasureCanvas* page = frame->m_measurePage;
+    ASSERT_TRUE(guitest::WaitUntil([&] { return page->IsShownOnScreen(); }));
+    guitest::WaitUntil([] { return false; }, 300);
+    shown.push_back(Pixels(OnScreen(page)));
+    frame->Hide();
+    PumpEvents();
+  }
+  // A drop-down's list is placed beside its field when it opens; until then it stays
+  // where the field was on the screen when it was made.
+  const auto described = [](wxWindow* page) {
+    std::vector<std::string> lines = Described(page);
+    const std::string list = "wxPopupWindow ";
+    for (std::string& line : lines) {
+      const size_t name = line.find(list);
+      if (name == std::string::npos) continue;
+      const size_t place = name + list.size();
+      line.erase(place, line.find(' ', place) + 1 - place);  // "x,y "
+    }
+    return lines;
+  };
+  EXPECT_EQ(described(atTab->m_measurePage), described(built));
+  EXPECT_EQ(atTab->m_measurePage->m_commentText->GetValue(), "bench lamp");
+  EXPECT_TRUE(shown[0] == shown[1]) << "the two pages look different";
+  EXPECT_GT(shown[0].size(), 0u);
+
+  atStart->Destroy();
+  atTab->Destroy();
+  PumpEvents();
+  SetDefaultInterfaceColours();
 }
 
 TEST(MyFrameColours, InactiveTabIsTheTruncatedMean) {

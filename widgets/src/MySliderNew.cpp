@@ -25,12 +25,11 @@ MySliderNew::MySliderNew(wxWindow* parent, wxWindowID id, const wxBitmap& /*bitm
                          double boxWidth, const wxPoint& pos, const wxSize& size, long style,
                          const wxValidator& /*validator*/, const wxString& name)
     : wxWindow(parent, id, pos, size, style, name) {
-  m_text = new wxTextCtrl(this, kBoxId, wxEmptyString, wxPoint(0, 0),
-                          wxSize(static_cast<int>(boxWidth), size.GetHeight()), wxBORDER_NONE,
-                          wxDefaultValidator, "text");
-  m_text->SetFont(ProgramFont());
-  m_text->SetForegroundColour(g_colourInputFg);
-  m_text->SetBackgroundColour(g_colourInputBg);
+  // Styled once as it is made: setting the font and colours afterwards restyled it three
+  // times, which cost start-up a slider's worth of time each. Enter is not the box's own.
+  m_text = NewStyledTextField(this, kBoxId, wxEmptyString, wxPoint(0, 0),
+                              wxSize(static_cast<int>(boxWidth), size.GetHeight()),
+                              ProgramFont(), g_colourInputFg, g_colourInputBg, wxBORDER_NONE);
   ShowTextBoxFocus(m_text, g_colourInputBg);
   SetCanFocus(false);  // GTK then hands the focus on to the box
   SetAccessibleRole(this, AccessibleRole::Slider, wxEmptyString);

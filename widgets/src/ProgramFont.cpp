@@ -77,14 +77,15 @@ void FitLabelToText(wxStaticText* label) {
 
 wxTextCtrl* NewStyledTextField(wxWindow* parent, wxWindowID id, const wxString& value,
                                wxPoint pos, wxSize size, const wxFont& font,
-                               const wxColour& foreground, const wxColour& background) {
+                               const wxColour& foreground, const wxColour& background,
+                               long style) {
   auto* field = new wxTextCtrl();
   // The base class's setters only record the values: the field's own would reach for a
   // widget that does not exist yet. Create applies all three in one style.
   field->wxWindowBase::SetFont(font);
   field->wxWindowBase::SetForegroundColour(foreground);
   field->wxWindowBase::SetBackgroundColour(background);
-  field->Create(parent, id, value, pos, size, wxBORDER_NONE | wxTE_PROCESS_ENTER);
+  field->Create(parent, id, value, pos, size, style);
   // The field's own setters also give text written later these colours.
   field->SetDefaultStyle(wxTextAttr(foreground, background));
   return field;

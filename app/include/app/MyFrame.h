@@ -6,6 +6,7 @@
 #include <wx/textctrl.h>
 
 #include <array>
+#include <functional>
 
 #include "app/BuiltOnFirstUse.h"
 #include "app/MyColorButCanvas.h"
@@ -117,7 +118,9 @@ class MyFrame : public wxFrame {
   MyXIcns* m_generateIconButton = nullptr;
   wxButton* m_setTabButton = nullptr;
   wxButton* m_measureTabButton = nullptr;
-  MyMeasureCanvas* m_measurePage = nullptr;
+  /// Hidden at start-up, so built once the window has shown (or when something asks for it
+  /// before), as start-up would have built it.
+  BuiltOnFirstUse<MyMeasureCanvas> m_measurePage{[this] { return BuildMeasurePage(); }};
   MyBWCanvas* m_editorPage = nullptr;
   /// Built when first shown (at start-up only when there is no settings file), as it
   /// would have been built before the settings were read.
@@ -149,8 +152,15 @@ class MyFrame : public wxFrame {
   void OnShowEditorPage(wxCommandEvent& event);
   void OnShowMeasurementPage(wxCommandEvent& event);
 
+  using InterfaceColours = std::array<wxColour, MyColorButCanvas::kSwatchCount>;
+  /// The eleven interface colours as they are now.
+  static InterfaceColours CurrentColours();
+  /// Runs build with the interface colours set to colours, and puts back the present ones.
+  static void BuildUnderColours(const InterfaceColours& colours, const std::function<void()>& build);
+
   void CreateHeaderControls();
   MyConfigDialog* BuildConfigDialog();
+  MyMeasureCanvas* BuildMeasurePage();
   void CreateMenus();
   /// Writes the settings file after the configuration dialog's OK; says so when it cannot.
   void SaveAcceptedSettings(const wxString& path);
@@ -161,9 +171,14 @@ class MyFrame : public wxFrame {
 
   // What the configuration dialog is built from: the eleven interface colours as they
   // were before the settings were read, and what was read for it.
-  std::array<wxColour, MyColorButCanvas::kSwatchCount> m_coloursBeforeSettings;
+  InterfaceColours m_coloursBeforeSettings;
   ConfigDialogValues m_settingsRead;
   bool m_settingsWereRead = false;
+  // What the Measurement page is built from: the colours once the settings were read, as
+  // when the other children were built, and whether the frame has laid its pages out.
+  InterfaceColours m_coloursOfChildren;
+  bool m_pagesLaidOut = false;
+  bool m_measurePageQueued = false;  ///< its building waits for the first paint
 
   wxDECLARE_EVENT_TABLE();
 };

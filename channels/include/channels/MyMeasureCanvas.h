@@ -35,6 +35,10 @@ class MyMeasureCanvas : public wxScrolledWindow {
   MyMeasureCanvas();
   MyMeasureCanvas(wxWindow* parent, wxWindowID id, const wxPoint& pos = wxDefaultPosition,
                   const wxSize& size = wxDefaultSize, long style = wxBORDER_NONE);
+  /// Makes the page and its controls, for a page constructed empty (one hidden before it
+  /// is made is never put on the screen, so nothing under it is drawn again).
+  bool Create(wxWindow* parent, wxWindowID id, const wxPoint& pos = wxDefaultPosition,
+              const wxSize& size = wxDefaultSize, long style = wxBORDER_NONE);
   ~MyMeasureCanvas() override;
 
   /// Shows a fixture's comment, type, measuring distance and burn time in the header, as

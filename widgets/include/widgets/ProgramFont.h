@@ -3,6 +3,7 @@
 #include <wx/font.h>
 #include <wx/gdicmn.h>
 #include <wx/string.h>
+#include <wx/textctrl.h>
 
 #include <functional>
 #include <vector>
@@ -37,8 +38,9 @@ wxFont FitFontToRoom(const wxWindow& window, const wxFont& font,
 /// follows: the label is made as wide and as high as its text.
 void FitLabelToText(wxStaticText* label);
 
-/// A borderless one-line text field (Enter sends an event) with its font and colours given
-/// before it is made, so GTK styles it once instead of after every setting.
+/// A borderless one-line text field (by default Enter sends an event) with its font and
+/// colours given before it is made, so GTK styles it once instead of after every setting.
 wxTextCtrl* NewStyledTextField(wxWindow* parent, wxWindowID id, const wxString& value,
                                wxPoint pos, wxSize size, const wxFont& font,
-                               const wxColour& foreground, const wxColour& background);
+                               const wxColour& foreground, const wxColour& background,
+                               long style = wxBORDER_NONE | wxTE_PROCESS_ENTER);
