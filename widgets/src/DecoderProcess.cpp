@@ -266,6 +266,7 @@ DecodeVerdict DecoderProcess::Decode(const DecodeTask& task) {
   request.knownWidth = task.knownWidth;
   request.knownHeight = task.knownHeight;
   request.sizeOnly = task.sizeOnly ? 1 : 0;
+  request.sizeFromFrame = task.sizeFromFrame ? 1 : 0;
   request.bufferSize = m_bufferBytes;
 
   // A decoder kept from before may have died since: then a new one takes the picture.

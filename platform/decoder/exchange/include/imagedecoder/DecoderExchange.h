@@ -34,7 +34,9 @@ struct Request {
   uint32_t knownWidth;    ///< the size the program read from the header itself (EXR), or 0
   uint32_t knownHeight;
   uint32_t sizeOnly;      ///< the program's checks found the file cut: size it, no more
-  uint32_t reserved;
+  /// 1: the known size is a JPEG's frame header as the program's walk found it, within
+  /// the budget; it stands for the header pass, which then only tells a failed load.
+  uint32_t sizeFromFrame;
   uint64_t bufferSize;    ///< bytes of the shared buffer
 };
 
