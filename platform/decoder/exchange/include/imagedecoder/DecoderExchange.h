@@ -95,6 +95,12 @@ struct TagRecord {
   uint32_t length;
 };
 
+/// Each end looks for the other's next message this long before it sleeps: a small
+/// picture's answer, and the next request of a scan, come sooner, and a sleeping
+/// process's wake-up is the larger part of such a picture's exchange (a processor left
+/// idle is woken through the host here).
+constexpr long kPollMicroseconds = 300;
+
 /// A picture larger than this says its size before it is decoded, so the program can
 /// allow it the time its size takes.
 constexpr uint64_t kAnnouncedPixels = 4u << 20;
