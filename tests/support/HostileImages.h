@@ -100,6 +100,17 @@ inline std::string JpegClaiming(uint16_t w, uint16_t h) {
   return jpeg;
 }
 
+/// A baseline JPEG with a sound frame header and, after it, a Huffman table of an index
+/// there is none of: its header cannot be read.
+inline std::string JpegWithBadTable() {
+  std::string jpeg = Saved(FIF_JPEG, Gradient(16, 16).get(), JPEG_BASELINE);
+  const size_t sof = jpeg.find("\xff\xc0");
+  const size_t table = jpeg.find("\xff\xc4");
+  if (sof == std::string::npos || table == std::string::npos || table < sof) return std::string();
+  jpeg[table + 4] = '\x17';  // an AC table numbered 7 (0 to 3 exist)
+  return jpeg;
+}
+
 /// An OpenEXR file whose data window claims w x h.
 inline std::string ExrClaiming(int32_t w, int32_t h) {
   std::string exr = Saved(FIF_EXR, FloatGradient(4, 4).get(), EXR_NONE);
@@ -304,6 +315,7 @@ inline std::vector<Image> Table() {
   };
   const std::string jpeg = Saved(FIF_JPEG, Gradient(256, 256).get(), JPEG_QUALITYGOOD);
   table.push_back({"cut.jpg", jpeg.substr(0, jpeg.size() / 2), false});
+  table.push_back({"table.jpg", JpegWithBadTable(), false});
   const std::string exr = Saved(FIF_EXR, FloatGradient(16, 16).get(), EXR_NONE);
   for (size_t cut : {12, 40, 56, 64, 80, 150, 400})
     table.push_back({"cut" + std::to_string(cut) + ".exr", exr.substr(0, cut), false});

@@ -191,6 +191,7 @@ TEST_F(DecoderProcessTest, TheBitmapIsTheOneFreeImageMakesInProcess) {
   FreeImagePtr exr = hostile::FloatGradient(23, 11), tiff = hostile::FloatGradient(21, 4);
   // Larger than the shared buffer: read from the decoder straight into pages of its own.
   FreeImagePtr large = hostile::Gradient(1700, 1000), largeFloat = hostile::FloatGradient(700, 800);
+  FreeImagePtr photo = hostile::Gradient(45, 29);
   struct Case {
     const char* name;
     FREE_IMAGE_FORMAT format;
@@ -201,6 +202,7 @@ TEST_F(DecoderProcessTest, TheBitmapIsTheOneFreeImageMakesInProcess) {
       {"rgba.png", FIF_PNG, rgba.get()},        {"565.bmp", FIF_BMP, r565.get()},
       {"float.exr", FIF_EXR, exr.get()},        {"float.tif", FIF_TIFF, tiff.get()},
       {"large.png", FIF_PNG, large.get()},      {"large.exr", FIF_EXR, largeFloat.get()},
+      {"photo.jpg", FIF_JPEG, photo.get()},    {"large.jpg", FIF_JPEG, large.get()},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

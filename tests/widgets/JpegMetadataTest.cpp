@@ -77,6 +77,45 @@ TEST(LeaveOutJpegMetadata, KeepsOnlyWhatThePictureNeeds) {
   EXPECT_FALSE(isJpeg);
 }
 
+// The size is the first frame header's, as the decoder reads it, wherever it stands
+// before the scan; none is given when the walk meets no whole one.
+TEST(LeaveOutJpegMetadata, ReadsTheSizeOfTheFirstFrameHeader) {
+  const auto frame = [](int code, int w, int h) {
+    return Segment(code, std::string{char(8), char(h >> 8), char(h & 0xff), char(w >> 8),
+                                     char(w & 0xff), char(1), char(1), char(0x11), char(0)});
+  };
+  const std::string tables = Segment(0xDB, "quantisation") + Segment(0xC4, "huffman");
+  struct Case {
+    const char* name;
+    std::string bytes;
+    unsigned width, height;
+  } cases[] = {
+      {"baseline", kStart + tables + frame(0xC0, 640, 480) + kScan, 640, 480},
+      {"progressive after metadata",
+       kStart + Segment(0xE1, kExif) + frame(0xC2, 65500, 1) + tables + kScan, 65500, 1},
+      {"arithmetic", kStart + frame(0xC9, 3, 65535) + kScan, 3, 65535},
+      {"the second frame header is not read",
+       kStart + frame(0xC1, 20, 10) + frame(0xC0, 40000, 40000) + kScan, 20, 10},
+      {"a frame header of no size before a sound one",
+       kStart + frame(0xC0, 0, 10) + frame(0xC0, 20, 10) + kScan, 0, 0},
+      // The tables and arithmetic conditioning share the range of codes.
+      {"tables only", kStart + Segment(0xC4, "huffman") + Segment(0xCC, "conditioning") +
+                          Segment(0xC8, "reserved") + kScan, 0, 0},
+      {"after the scan", kStart + tables + kScan + frame(0xC0, 640, 480), 0, 0},
+      {"cut in the frame header", kStart + frame(0xC0, 640, 480).substr(0, 8), 0, 0},
+      {"too short for a size", kStart + Segment(0xC0, "\x08\x01") + kScan, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    JpegWithoutMetadata jpeg;
+    bool isJpeg = false;
+    ReadBack(c.bytes, jpeg, isJpeg);
+    EXPECT_TRUE(isJpeg);
+    EXPECT_EQ(jpeg.width, c.width);
+    EXPECT_EQ(jpeg.height, c.height);
+  }
+}
+
 // The decoders seek about and ask where they are, as in a file.
 TEST(SplicedStream, SeeksAndTellsAcrossRuns) {
   std::string base = "0123456789abcdef";

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <pthread.h>
+#include <sched.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/mman.h>
@@ -199,6 +200,11 @@ bool DecoderProcess::SendRequest(const void* request, size_t bytes, int fd) {
 }
 
 bool DecoderProcess::Receive(void* answer, size_t bytes, Clock::time_point deadline, bool first) {
+  // A small picture's answer is looked for without sleeping at first (giving way to any
+  // other process waiting for this processor); the limit stays the deadline.
+  const Clock::time_point pollEnd =
+      std::min(deadline, Clock::now() + std::chrono::microseconds(kPollMicroseconds));
+  bool poll = true;
   for (;;) {
     // The first answer comes within the base limit, which the socket keeps between
     // pictures; later ones within what is left.
@@ -206,7 +212,7 @@ bool DecoderProcess::Receive(void* answer, size_t bytes, Clock::time_point deadl
                          : std::chrono::duration_cast<std::chrono::milliseconds>(
                                deadline - Clock::now()).count() + 1;
     if (ms <= 0) return false;
-    if (ms != m_timeoutSet) {
+    if (ms != m_timeoutSet && !poll) {
       timeval wait{static_cast<time_t>(ms / 1000), static_cast<suseconds_t>((ms % 1000) * 1000)};
       if (::setsockopt(m_socket, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait) != 0) return false;
       m_timeoutSet = ms;
@@ -218,7 +224,17 @@ bool DecoderProcess::Receive(void* answer, size_t bytes, Clock::time_point deadl
     alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int) * 4)];
     header.msg_control = control;
     header.msg_controllen = sizeof control;
-    const ssize_t got = ::recvmsg(m_socket, &header, MSG_CMSG_CLOEXEC);
+    const ssize_t got = ::recvmsg(m_socket, &header, MSG_CMSG_CLOEXEC | (poll ? MSG_DONTWAIT : 0));
+    if (got < 0 && poll && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) {
+      poll = Clock::now() < pollEnd;
+      if (poll) {
+        ::sched_yield();
+      } else {
+        // What is left of the deadline, not the base limit afresh.
+        first = false;
+      }
+      continue;
+    }
     if (got < 0 && errno == EINTR) {
       first = false;
       continue;
@@ -266,6 +282,7 @@ DecodeVerdict DecoderProcess::Decode(const DecodeTask& task) {
   request.knownWidth = task.knownWidth;
   request.knownHeight = task.knownHeight;
   request.sizeOnly = task.sizeOnly ? 1 : 0;
+  request.sizeFromFrame = task.sizeFromFrame ? 1 : 0;
   request.bufferSize = m_bufferBytes;
 
   // A decoder kept from before may have died since: then a new one takes the picture.

@@ -63,6 +63,7 @@ FreeImagePtr LoadOpenFile(const wxString& path, const char* name, FILE* file, in
   // The JPEG decoder's host parses EXIF, XMP, ICC and IPTC segments by hand and reads
   // past a damaged one: it is given the picture without them (the header pass too).
   std::unique_ptr<FILE, StreamCloser> withoutMetadata;
+  unsigned frameWidth = 0, frameHeight = 0;
   if (format == FIF_JPEG) {
     JpegWithoutMetadata jpeg;
     if (LeaveOutJpegMetadata(file, jpeg)) {
@@ -71,6 +72,8 @@ FreeImagePtr LoadOpenFile(const wxString& path, const char* name, FILE* file, in
       if (!withoutMetadata) return nullptr;
       file = withoutMetadata.get();
       if (exifBlock) *exifBlock = std::move(jpeg.exif);
+      frameWidth = jpeg.width;
+      frameHeight = jpeg.height;
     }
   }
   unsigned width = 0, height = 0;
@@ -91,6 +94,14 @@ FreeImagePtr LoadOpenFile(const wxString& path, const char* name, FILE* file, in
   }
   task.knownWidth = width;
   task.knownHeight = height;
+  // A JPEG's size is in its frame header, which the walk above has read: the decoder is
+  // spared its header pass, a second reading of the markers. One over the budget still
+  // goes through it, so that a header damaged as well is named as before.
+  if (format == FIF_JPEG && WithinPixelBudget(frameWidth, frameHeight)) {
+    task.knownWidth = frameWidth;
+    task.knownHeight = frameHeight;
+    task.sizeFromFrame = true;
+  }
   // Decoders of pixels stored as they are fill what a file cut short lacks, after
   // taking the memory for all of them: such a file is only sized, for the message.
   task.sizeOnly = !RawPixelsFit(format, file);

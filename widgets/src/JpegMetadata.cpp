@@ -5,6 +5,11 @@ namespace {
 constexpr int kApp1 = 0xE1, kApp2 = 0xE2, kApp13 = 0xED;
 constexpr int kStartOfScan = 0xDA, kEndOfImage = 0xD9;
 
+// The start-of-frame codes: 0xC0 to 0xCF but for the table markers 0xC4, 0xC8 and 0xCC.
+bool StartsFrame(int code) {
+  return code >= 0xC0 && code <= 0xCF && code != 0xC4 && code != 0xC8 && code != 0xCC;
+}
+
 // Adds a run, joined to the last one when they meet.
 void Keep(std::vector<ByteRange>& runs, long offset, long length) {
   if (length <= 0) return;
@@ -28,6 +33,7 @@ bool LeaveOutJpegMetadata(FILE* file, JpegWithoutMetadata& result) {
   }
   Keep(result.runs, 0, 2);
   long at = 2;
+  bool sawFrame = false;
   for (;;) {
     // The next marker, after any fill bytes. The decoder skips bytes that are no marker
     // and reads on from the next one, so the walk does too (keeping them).
@@ -67,6 +73,16 @@ bool LeaveOutJpegMetadata(FILE* file, JpegWithoutMetadata& result) {
     }
     if (!metadata) {
       Keep(result.runs, at, end - at);
+      // The decoder takes its size from the first frame header and refuses a second.
+      if (StartsFrame(code) && !sawFrame) {
+        sawFrame = true;
+        unsigned char frame[5];  // precision, height, width
+        if (length >= 8 && std::fread(frame, 1, 5, file) == 5) {
+          result.height = unsigned(frame[1]) << 8 | frame[2];
+          result.width = unsigned(frame[3]) << 8 | frame[4];
+          if (result.width == 0 || result.height == 0) result.width = result.height = 0;
+        }
+      }
     } else if (code == kApp1 && result.exif.empty() && length >= 8) {
       std::string block(static_cast<size_t>(length - 2), '\0');
       if (std::fread(&block[0], 1, block.size(), file) == block.size() &&

@@ -250,6 +250,11 @@ void DecodePicture(const Request& request, int fd, const std::vector<ByteRun>& r
 
   Messages messages;
   unsigned width = request.knownWidth, height = request.knownHeight;
+  // A JPEG's frame size from the program stands for the header pass only within the
+  // budget; a load that fails is then told by the header pass, as it would have been.
+  const bool headerPassLeftOut = request.sizeFromFrame && format == FIF_JPEG && width > 0 &&
+                                 height > 0 && uint64_t(width) * height <= request.maxPixels;
+  if (request.sizeFromFrame && !headerPassLeftOut) width = height = 0;
   if (width == 0 || height == 0) {
     // The header alone: its size, before any pixel memory is taken.
     if (!FreeImage_FIFSupportsNoPixels(format)) {
@@ -281,6 +286,15 @@ void DecodePicture(const Request& request, int fd, const std::vector<ByteRun>& r
   TestFault();
   FIBITMAP* bitmap =
       FreeImage_LoadFromHandle(format, format == FIF_EXR ? &exrIO : &io, &source, request.flags);
+  if (!bitmap && headerPassLeftOut) {
+    source.Seek(0, SEEK_SET);
+    FIBITMAP* header = FreeImage_LoadFromHandle(format, &io, &source, FIF_LOAD_NOPIXELS);
+    if (!header) {
+      answer.outcome = decoder_exchange::kNoHeader;
+      return;
+    }
+    FreeImage_Unload(header);
+  }
   if (messages.SawEarlyEnd()) {
     if (bitmap) FreeImage_Unload(bitmap);
     answer.outcome = decoder_exchange::kEarlyEnd;

@@ -3,6 +3,7 @@
 // handed, under limits a damaged file cannot pass (see DecoderLimits.h), and leaves the
 // pixels in the buffer it shares with the program. Whatever goes wrong ends it; the
 // program refuses that picture and starts another decoder for the next.
+#include <sched.h>
 #include <signal.h>
 #include <sys/mman.h>
 #include <sys/prctl.h>
@@ -10,6 +11,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <vector>
 
@@ -34,8 +36,11 @@ void Send(const void* message, size_t bytes) {
 }
 
 // One message of exactly bytes, and the descriptor that came with it (-1 when none).
-bool Receive(void* message, size_t bytes, int* fd) {
+// poll: looked for without sleeping at first (kPollMicroseconds), giving way to any other
+// process waiting for this processor.
+bool Receive(void* message, size_t bytes, int* fd, bool poll = false) {
   char control[CMSG_SPACE(sizeof(int) * 4)];
+  const auto pollEnd = std::chrono::steady_clock::now() + std::chrono::microseconds(kPollMicroseconds);
   for (;;) {
     iovec part{message, bytes};
     msghdr header{};
@@ -43,8 +48,14 @@ bool Receive(void* message, size_t bytes, int* fd) {
     header.msg_iovlen = 1;
     header.msg_control = control;
     header.msg_controllen = sizeof control;
-    const ssize_t got = ::recvmsg(kSocketFd, &header, MSG_CMSG_CLOEXEC);
+    const ssize_t got =
+        ::recvmsg(kSocketFd, &header, MSG_CMSG_CLOEXEC | (poll ? MSG_DONTWAIT : 0));
     if (got < 0 && errno == EINTR) continue;
+    if (got < 0 && poll && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      poll = std::chrono::steady_clock::now() < pollEnd;
+      if (poll) ::sched_yield();
+      continue;
+    }
     if (got <= 0) Leave(0);  // the program closed its end
     int received = -1;
     for (cmsghdr* c = CMSG_FIRSTHDR(&header); c; c = CMSG_NXTHDR(&header, c)) {
@@ -91,10 +102,11 @@ void Serve() {
   SharedBuffer buffer;
   DecodedPicture picture;
   std::vector<ByteRun> runs;
-  for (;;) {
+  for (bool answered = false;; answered = true) {
     Request request{};
     int fd = -1;
-    if (!Receive(&request, sizeof request, &fd) || request.magic != kRequestMagic || fd < 0 ||
+    if (!Receive(&request, sizeof request, &fd, answered) || request.magic != kRequestMagic ||
+        fd < 0 ||
         !buffer.Map(request.bufferSize))
       Leave(2);
     runs.clear();

@@ -19,6 +19,7 @@ struct DecodeTask {
   unsigned knownWidth = 0;     ///< the size the loader read itself (EXR), else 0
   unsigned knownHeight = 0;
   bool sizeOnly = false;       ///< the file is cut: size it (for the message), decode nothing
+  bool sizeFromFrame = false;  ///< the known size is a JPEG's frame header, within the budget
   uint64_t maxPixels = 0;
 };
 

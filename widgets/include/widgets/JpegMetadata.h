@@ -10,6 +10,10 @@
 struct JpegWithoutMetadata {
   std::vector<ByteRange> runs;  ///< the bytes the decoder is given, in order
   std::string exif;             ///< the first EXIF block, from "Exif\0\0" on; empty if none
+  /// The size the first start-of-frame segment gives, as the decoder reads it; 0 x 0 when
+  /// the walk met none whole before the scan.
+  unsigned width = 0;
+  unsigned height = 0;
 };
 
 /// Walks the segments of the JPEG stream in file (from its first byte) up to the start of

@@ -6,11 +6,6 @@
 // codec libraries). Include FreeImage itself through widgets/FreeImageHeader.h as ever.
 // LUMAVAR_FREEIMAGE_LIBRARY, when set, names the library to open instead.
 
-/// Throws OpenEXR's input error with the text, the one OpenEXR's decoders catch, through
-/// the OpenEXR module. Returns only when the module cannot be loaded, which is said once on
-/// the standard error.
-void ThrowOpenExrInputError(const char* text);
-
 /// The names of the FreeImage functions handed on to the library, for a check that the
 /// library has every one.
 std::vector<std::string> FreeImageForwardedNames();

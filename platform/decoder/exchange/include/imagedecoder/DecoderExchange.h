@@ -34,7 +34,9 @@ struct Request {
   uint32_t knownWidth;    ///< the size the program read from the header itself (EXR), or 0
   uint32_t knownHeight;
   uint32_t sizeOnly;      ///< the program's checks found the file cut: size it, no more
-  uint32_t reserved;
+  /// 1: the known size is a JPEG's frame header as the program's walk found it, within
+  /// the budget; it stands for the header pass, which then only tells a failed load.
+  uint32_t sizeFromFrame;
   uint64_t bufferSize;    ///< bytes of the shared buffer
 };
 
@@ -92,6 +94,12 @@ struct TagRecord {
   uint32_t count;
   uint32_t length;
 };
+
+/// Each end looks for the other's next message this long before it sleeps: a small
+/// picture's answer, and the next request of a scan, come sooner, and a sleeping
+/// process's wake-up is the larger part of such a picture's exchange (a processor left
+/// idle is woken through the host here).
+constexpr long kPollMicroseconds = 300;
 
 /// A picture larger than this says its size before it is decoded, so the program can
 /// allow it the time its size takes.
