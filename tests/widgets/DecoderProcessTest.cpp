@@ -154,12 +154,29 @@ TEST_F(DecoderProcessTest, OneDecoderServesEveryPictureAndHoldsNoOtherDescriptor
 }
 
 // A decoder that was ended between pictures (by anyone) is started again for the next.
+// Whether pid, a child of this process, has ended (a zombie not yet reaped) within 10 s.
+bool BecomesZombie(pid_t pid) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (std::chrono::steady_clock::now() < end) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if (!std::getline(stat, line)) return true;  // already reaped
+    const size_t close = line.rfind(')');
+    if (close != std::string::npos && close + 2 < line.size() && line[close + 2] == 'Z')
+      return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return false;
+}
+
 TEST_F(DecoderProcessTest, ADecoderEndedBetweenPicturesIsStartedAgain) {
   ASSERT_TRUE(LoadImageThroughIO(W(m_good)));
   const pid_t first = DecoderProcess::Instance().Pid();
   ASSERT_GT(first, 0);
   kill(first, SIGKILL);
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  // Between pictures means really gone: a sanitizer build's decoder takes a while to give
+  // back its address space, and keeps its socket open until then.
+  EXPECT_TRUE(BecomesZombie(first));
   ExpectNextLoads();
   EXPECT_NE(DecoderProcess::Instance().Pid(), first);
   EXPECT_EQ(Children().size(), 1u);
