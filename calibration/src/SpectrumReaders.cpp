@@ -325,27 +325,39 @@ void ReadSpectrumBand(const Picture& picture, ChannellArray& out) {
   }
   if (top >= bottom || left >= right) return;
 
-  // One slot per nanometre, 380..779, in order of wavelength; each column's slot (or -1)
-  // worked out once for all rows.
-  std::array<double, 400> slots{};
-  std::array<bool, 400> used{};
+  // One slot per nanometre, 380..779, in order of wavelength. A column's slot only grows
+  // with x, so the band's columns fall into runs of one slot (or none), worked out once.
+  struct Run {
+    int from, to, slot;
+  };
+  std::vector<Run> runs;
   const double W = right - left;
-  std::vector<int> slotOf(static_cast<size_t>(right - left));
   for (int x = left; x < right; ++x) {
     const int nm = 380 - static_cast<int>(std::trunc((x - left) / W * -400.0));
-    const int slot = nm - 380;
-    slotOf[static_cast<size_t>(x - left)] = slot >= 0 && slot < 400 ? slot : -1;
+    const int slot = nm - 380 >= 0 && nm - 380 < 400 ? nm - 380 : -1;
+    if (!runs.empty() && runs.back().slot == slot) runs.back().to = x + 1;
+    else runs.push_back({x, x + 1, slot});
   }
-  for (int y = top; y < bottom; ++y) {
-    picture.ForEachCounted(y, left, right, [&](int x) {
-      const int slot = slotOf[static_cast<size_t>(x - left)];
-      if (slot < 0) return;
-      slots[static_cast<size_t>(slot)] += 0.01;
-      used[static_cast<size_t>(slot)] = true;
-    });
+  // Pixels counted per slot; each counted pixel adds 0.01 to its slot, so a slot's value is
+  // the sum of that many steps, taken in the same order of additions.
+  std::array<uint64_t, 400> counts{};
+  for (int y = top; y < bottom; ++y)
+    for (const Run& run : runs)
+      if (run.slot >= 0) counts[static_cast<size_t>(run.slot)] += picture.CountIn(y, run.from, run.to);
+  // One walk of the steps, in order of count, stops at each slot's count.
+  std::array<int, 400> byCount;
+  for (int slot = 0; slot < 400; ++slot) byCount[static_cast<size_t>(slot)] = slot;
+  std::stable_sort(byCount.begin(), byCount.end(),
+                   [&](int a, int b) { return counts[a] < counts[b]; });
+  std::array<double, 400> values{};
+  uint64_t taken = 0;
+  double sum = 0;
+  for (int slot : byCount) {
+    for (; taken < counts[slot]; ++taken) sum += 0.01;
+    values[slot] = sum;
   }
   for (int slot = 0; slot < 400; ++slot)
-    if (used[slot]) Append(out, 380 + slot, slots[slot]);
+    if (counts[slot]) Append(out, 380 + slot, values[slot]);
 }
 
 // A pixel counts when its saturation is above 0.4 and its value above 0.1.
@@ -364,14 +376,16 @@ class FloatPicture {
     Hsv(Row(row)[column], s, v);
     return v == 0;
   }
-  template <typename F>
-  void ForEachCounted(int row, int from, int to, F f) const {
+  // How many pixels of the row from column from up to to count.
+  int CountIn(int row, int from, int to) const {
     const FIRGBF* line = Row(row);
+    int count = 0;
     for (int x = from; x < to; ++x) {
       float s, v;
       Hsv(line[x], s, v);
-      if (Counted(s, v)) f(x);
+      count += Counted(s, v) ? 1 : 0;
     }
+    return count;
   }
 
  private:
@@ -410,14 +424,15 @@ class BytePicture {
     const BYTE* p = Row(row) + static_cast<size_t>(column) * m_step;
     return std::max({p[FI_RGBA_RED], p[FI_RGBA_GREEN], p[FI_RGBA_BLUE]}) == 0;
   }
-  template <typename F>
-  void ForEachCounted(int row, int from, int to, F f) const {
+  int CountIn(int row, int from, int to) const {
     const BYTE* p = Row(row) + static_cast<size_t>(from) * m_step;
+    int count = 0;
     for (int x = from; x < to; ++x, p += m_step) {
       const BYTE r = p[FI_RGBA_RED], g = p[FI_RGBA_GREEN], b = p[FI_RGBA_BLUE];
       const int most = std::max({r, g, b}), least = std::min({r, g, b});
-      if (m_counted[static_cast<size_t>(most * 256 + least)]) f(x);
+      count += m_counted[static_cast<size_t>(most * 256 + least)];
     }
+    return count;
   }
 
  private:

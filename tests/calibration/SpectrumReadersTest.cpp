@@ -308,6 +308,16 @@ TEST_F(SpectrumFiles, PictureBandInBlackFrame) {
   // Two columns at 380 nm against one at 580 nm, over the same band rows.
   ExpectSamples(c, {{380, 1}, {580, 0.5}}, "band");
   ExpectNormalised(c, "band");
+  // Each counted pixel adds 0.01 to its wavelength, one addition after the other (12 at
+  // 380 nm, 6 at 580 nm over the six band rows): to the last bit, which 6 / 12 is not.
+  const auto steps = [](int count) {
+    double sum = 0;
+    for (int i = 0; i < count; ++i) sum += 0.01;
+    return sum;
+  };
+  ASSERT_EQ(c.spectrumValues.size(), 2u);
+  EXPECT_EQ(c.spectrumValues[1], steps(6) / steps(12));
+  EXPECT_NE(c.spectrumValues[1], 0.5);
 }
 
 TEST_F(SpectrumFiles, PictureWithoutFrameUsesTheEdges) {
