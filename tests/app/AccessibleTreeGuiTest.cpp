@@ -32,6 +32,7 @@
 #include "model/WhitepointRules.h"
 #include "support/AccessibleTree.h"
 #include "whitepoint/MyWBCanvas.h"
+#include "whitepoint/MyWChanCanvas.h"
 #include "whitepoint/Mywpdlg.h"
 #include "widgets/MyAboutDialog.h"
 #include "widgets/MyPopup.h"
@@ -415,6 +416,53 @@ TEST_F(AccessibleTreeTest, WhitepointListReadsOutTheSelectedWhitepoint) {
                             "Name: north wall, Kelvin: 6500.000000, Camera: cam, Lut: warm"});
   press(WXK_DELETE);
   EXPECT_EQ(listRead(), std::vector<std::string>{""});
+  dialog.Hide();
+  g_workingLight.ClearLists();
+}
+
+// The channel list reads out the channel its editors stand on, chosen by keys or the
+// pointer, and follows what is typed.
+TEST_F(AccessibleTreeTest, ChannelListReadsOutTheChosenChannel) {
+  ExeFolder exe{true};
+  m_frame = new MyFrame("Lumavar");
+  g_workingLight.ClearLists();
+  for (const char* name : {"Red", "Green"}) {
+    auto channel = std::make_unique<ChannellArray>();
+    channel->name = name;
+    channel->dmxChannel = name[0] == 'R' ? 3 : 4;
+    g_workingLight.channels.push_back(std::move(channel));
+  }
+  AppendNewWhitepoint(g_workingLight).levels = {0.25, 0.5};
+  Mywpdlg dialog(m_frame, wxID_ANY, "Calibrate Whitepoint", wxDefaultPosition,
+                 wxSize(1000, 880), kStyle, "Calin");
+  dialog.Show();
+  PumpEvents();
+  const auto press = [](wxWindow* list, int code) {
+    wxKeyEvent key(wxEVT_KEY_DOWN);
+    key.m_keyCode = code;
+    list->GetEventHandler()->ProcessEvent(key);
+    PumpEvents();
+  };
+  press(dialog.m_wpList, WXK_DOWN);
+  MyWChanCanvas& channels = *dialog.m_channelList;
+  ASSERT_TRUE(channels.IsShown());
+  EXPECT_EQ(ListDescriptions(guitest::ReadAccessibleTree(), "Channel Levels"),
+            std::vector<std::string>{""});
+  press(&channels, WXK_END);
+  EXPECT_EQ(ListDescriptions(guitest::ReadAccessibleTree(), "Channel Levels"),
+            std::vector<std::string>{"Green, Intensity: 0.500000, DMX: 4"});
+  channels.m_levelText->SetValue("0.75");
+  channels.m_dmxText->SetValue("9");
+  PumpEvents();
+  EXPECT_EQ(ListDescriptions(guitest::ReadAccessibleTree(), "Channel Levels"),
+            std::vector<std::string>{"Green, Intensity: 0.750000, DMX: 9"});
+  // The pointer over the first row, then between the rows, where the editors go away.
+  guitest::SendMouse(&channels, wxEVT_MOTION, wxPoint(20, 20));
+  EXPECT_EQ(ListDescriptions(guitest::ReadAccessibleTree(), "Channel Levels"),
+            std::vector<std::string>{"Red, Intensity: 0.250000, DMX: 3"});
+  guitest::SendMouse(&channels, wxEVT_MOTION, wxPoint(20, channels.m_rowHeight));
+  EXPECT_EQ(ListDescriptions(guitest::ReadAccessibleTree(), "Channel Levels"),
+            std::vector<std::string>{""});
   dialog.Hide();
   g_workingLight.ClearLists();
 }

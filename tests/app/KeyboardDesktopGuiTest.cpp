@@ -27,7 +27,9 @@
 #include "model/CurrentSet.h"
 #include "model/WhitepointRules.h"
 #include "settings/Settings.h"
+#include "model/ChannellArray.h"
 #include "whitepoint/MyWBCanvas.h"
+#include "whitepoint/MyWChanCanvas.h"
 #include "whitepoint/Mywpdlg.h"
 #include "widgets/ApplyButton.h"
 #include "widgets/MyAboutDialog.h"
@@ -75,6 +77,16 @@ void ExpectShowsFocus(wxWindow* stop) {
                                  : wxRect(list->GetClientSize());
     EXPECT_TRUE(ShowsFocusRingOnScreen(list, ring,
                                        selected ? g_colourElement2Bg : g_colourWindowBg));
+  } else if (auto* channels = dynamic_cast<MyWChanCanvas*>(stop)) {
+    // Around the row the editors stand on, or the whole list while they stand on none.
+    const bool chosen = channels->m_currentRow >= 0;
+    const wxRect ring =
+        chosen ? wxRect(channels->CalcScrolledPosition(
+                            wxPoint(0, channels->m_rowHeight * channels->m_currentRow)),
+                        wxSize(channels->m_rowWidth, channels->m_rowHeight - 2))
+               : wxRect(channels->GetClientSize());
+    EXPECT_TRUE(ShowsFocusRingOnScreen(channels, ring,
+                                       chosen ? g_colourElement1Bg : g_colourWindowBg));
   } else if (dynamic_cast<SkinBitmapButton*>(stop) || dynamic_cast<MyXIcns*>(stop) ||
              dynamic_cast<MyColorButton*>(stop)) {
     // An apply button without a colour of its own shows its owner's, and rings on that.
@@ -407,6 +419,11 @@ TEST_F(KeyboardTest, CalibrationDialog) {
 
 TEST_F(KeyboardTest, WhitepointDialog) {
   g_workingLight.ClearLists();
+  for (const char* name : {"Red", "Green"}) {
+    auto channel = std::make_unique<ChannellArray>();
+    channel->name = name;
+    g_workingLight.channels.push_back(std::move(channel));
+  }
   for (const char* name : {"A", "B"}) AppendNewWhitepoint(g_workingLight).name = name;
   const auto names = [] {
     std::vector<std::string> all;
@@ -442,6 +459,24 @@ TEST_F(KeyboardTest, WhitepointDialog) {
     EXPECT_EQ(list->m_selection, 0);
     ExpectShowsFocus(list);
     KeepScreenshot(GrabWindow(&dialog), "keyboard-whitepoint-selected.png");
+    // The chosen whitepoint's channel levels come before the list, the list before its
+    // editors, which stand on the first channel.
+    MyWChanCanvas* channels = dialog.m_channelList;
+    ASSERT_TRUE(channels->IsShown());
+    EXPECT_EQ(TabThrough(3, true),
+              (std::vector<wxWindow*>{channels->m_dmxText, channels->m_levelText, channels}));
+    EXPECT_EQ(channels->m_currentRow, 0);
+    // Down puts the editors on the next channel; Tab goes through them and on out.
+    PressKey(WXK_DOWN);
+    EXPECT_EQ(channels->m_currentRow, 1);
+    ExpectShowsFocus(channels);
+    KeepScreenshot(GrabWindow(&dialog), "keyboard-channel-levels.png");
+    EXPECT_EQ(TabThrough(1), std::vector<wxWindow*>{channels->m_levelText});
+    EXPECT_EQ(channels->m_levelText->GetPosition().y, channels->m_rowHeight + 17);
+    PressKey('A', wxMOD_CONTROL);
+    for (const char key : {'0', '.', '5'}) PressKey(key);
+    EXPECT_EQ(g_workingLight.whitepoints[0]->levels, (std::vector<double>{0, 0.5}));
+    EXPECT_EQ(TabThrough(2), (std::vector<wxWindow*>{channels->m_dmxText, list}));
     // Delete takes the selected one away, as its minus does.
     PressKey(WXK_DELETE);
     EXPECT_EQ(names(), (std::vector<std::string>{"B"}));

@@ -173,6 +173,96 @@ TEST_F(MyWChanCanvasTest, APressKeepsTheRowExceptOnTheIconCorner) {
   }
 }
 
+// Where the editors stand and what they show.
+struct EditorsState {
+  wxRect level;
+  wxString levelText;
+  double sliderValue;
+  wxPoint slider;
+  wxPoint dmx;
+  wxString dmxText;
+  bool operator==(const EditorsState& o) const {
+    return level == o.level && levelText == o.levelText && sliderValue == o.sliderValue &&
+           slider == o.slider && dmx == o.dmx && dmxText == o.dmxText;
+  }
+};
+
+// A key chooses a row as hovering it does: the editors stand where the pointer over that
+// row would put them, in sight, showing the same values.
+TEST_F(MyWChanCanvasTest, KeysChooseTheRowTheEditorsStandOnAsHoveringIt) {
+  struct Case {
+    const char* what;
+    int whitepoint;
+    int before;  // the row hovered first, -1 none
+    int key;
+    int modifiers;
+    int row;
+  } cases[] = {
+      {"Down, none chosen", 0, -1, WXK_DOWN, wxMOD_NONE, 0},
+      {"Up, none chosen", 0, -1, WXK_UP, wxMOD_NONE, 3},
+      {"Down", 0, 1, WXK_DOWN, wxMOD_NONE, 2},
+      {"Down to the row below the view", 0, 2, WXK_DOWN, wxMOD_NONE, 3},
+      {"Down at the last", 0, 3, WXK_DOWN, wxMOD_NONE, 3},
+      {"Up", 0, 2, WXK_UP, wxMOD_NONE, 1},
+      {"Up at the first", 0, 0, WXK_UP, wxMOD_NONE, 0},
+      {"Home", 0, 2, WXK_HOME, wxMOD_NONE, 0},
+      {"End", 0, 0, WXK_END, wxMOD_NONE, 3},
+      {"keypad Up", 0, 1, WXK_NUMPAD_UP, wxMOD_NONE, 0},
+      {"End, a whitepoint short of a level", 1, 0, WXK_END, wxMOD_NONE, 2},
+      {"Down from its last level", 1, 2, WXK_DOWN, wxMOD_NONE, 2},
+      {"Shift+Down", 0, 1, WXK_DOWN, wxMOD_SHIFT, 1},
+      {"a letter", 0, 1, 'A', wxMOD_NONE, 1},
+  };
+  const auto state = [this] {
+    return EditorsState{m_list->m_levelText->GetRect(),   m_list->m_levelText->GetValue(),
+                        m_list->m_levelSlider->m_value,   m_list->m_levelSlider->GetPosition(),
+                        m_list->m_dmxText->GetPosition(), m_list->m_dmxText->GetValue()};
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    m_list->Scroll(0, 0);
+    m_list->m_whitepointIndex = c.whitepoint;
+    Hover(c.before >= 0 ? wxPoint(20, 53 * c.before + 20) : wxPoint(20, 53));
+    ASSERT_EQ(m_list->m_currentRow, c.before);
+    wxKeyEvent key(wxEVT_KEY_DOWN);
+    key.m_keyCode = c.key;
+    key.m_shiftDown = (c.modifiers & wxMOD_SHIFT) != 0;
+    key.SetEventObject(m_list);
+    m_list->GetEventHandler()->ProcessEvent(key);
+    ASSERT_EQ(m_list->m_currentRow, c.row);
+    EXPECT_TRUE(EditorsShown());
+    const wxPoint top = m_list->CalcScrolledPosition(wxPoint(0, 53 * c.row));
+    EXPECT_GE(top.y, 0);
+    EXPECT_LE(top.y + 53, m_list->GetClientSize().y);
+    const EditorsState keyed = state();
+    Hover(m_list->CalcScrolledPosition(wxPoint(20, 53 * c.row + 20)));
+    ASSERT_EQ(m_list->m_currentRow, c.row);
+    EXPECT_TRUE(keyed == state()) << "level box at " << keyed.level.x << "," << keyed.level.y
+                                  << " " << keyed.levelText << ", DMX " << keyed.dmxText;
+  }
+  // What is typed then goes to the chosen row.
+  m_list->m_whitepointIndex = 0;
+  for (int key : {WXK_HOME, WXK_DOWN}) {
+    wxKeyEvent press(wxEVT_KEY_DOWN);
+    press.m_keyCode = key;
+    m_list->GetEventHandler()->ProcessEvent(press);
+  }
+  m_list->m_levelText->SetValue("0.75");
+  m_list->m_dmxText->SetValue("42");
+  EXPECT_EQ(g_workingLight.whitepoints[0]->levels, (std::vector<double>{0.1, 0.75, 0.3, 0.4}));
+  EXPECT_EQ(g_workingLight.channels[1]->dmxChannel, 42);
+
+  // No whitepoint shown: no row to choose.
+  m_list->m_whitepointIndex = 5;
+  Hover(wxPoint(20, 53));
+  for (int key : {WXK_DOWN, WXK_UP, WXK_END}) {
+    wxKeyEvent press(wxEVT_KEY_DOWN);
+    press.m_keyCode = key;
+    m_list->GetEventHandler()->ProcessEvent(press);
+    EXPECT_EQ(m_list->m_currentRow, -1);
+  }
+}
+
 TEST(LevelDrawing, BarAndMarkerLengthsAndTheDcComesBackAsItWas) {
   const wxColour box(20, 20, 20), barColour(200, 0, 0);
   struct Case {

@@ -4,6 +4,7 @@
 #include "widgets/ScrolledPaint.h"
 
 #include <algorithm>
+#include <initializer_list>
 
 #include <wx/dcmemory.h>
 
@@ -14,6 +15,8 @@
 #include "whitepoint/FitRowsVirtualSize.h"
 #include "whitepoint/LevelDrawing.h"
 #include "widgets/AccessibleRoles.h"
+#include "widgets/FocusRing.h"
+#include "widgets/ListFocus.h"
 #include "widgets/MySlider.h"
 #include "widgets/NumberBoxText.h"
 #include "widgets/ProgramFont.h"
@@ -25,6 +28,7 @@ wxIMPLEMENT_DYNAMIC_CLASS(MyWChanCanvas, wxScrolledWindow);
 wxBEGIN_EVENT_TABLE(MyWChanCanvas, wxScrolledWindow)
   EVT_PAINT(MyWChanCanvas::OnPaint)
   EVT_MOUSE_EVENTS(MyWChanCanvas::OnMouse)
+  EVT_KEY_DOWN(MyWChanCanvas::OnKey)
   EVT_TEXT(MyWChanCanvas::kLevelTextId, MyWChanCanvas::OnLevelText)
   EVT_TEXT(MyWChanCanvas::kDmxTextId, MyWChanCanvas::OnDmxChannelText)
 wxEND_EVENT_TABLE()
@@ -75,6 +79,17 @@ MyWChanCanvas::MyWChanCanvas(wxWindow* parent, wxWindowID id, const wxPoint& pos
   NameField(m_levelText, "Intensity");
   NameField(m_levelSlider, "Intensity");
   NameField(m_dmxText, "DMX");
+  // Tab from the list into editors standing on no row puts them on the first.
+  for (wxWindow* editor : std::initializer_list<wxWindow*>{m_levelText, m_dmxText})
+    editor->Bind(wxEVT_SET_FOCUS, [this](wxFocusEvent& event) {
+      if (m_currentRow < 0 && HasEditors(0)) {
+        ScrollIntoView(*this, 0, m_rowHeight);
+        ShowEditorsAt(0);
+      }
+      event.Skip();
+    });
+  FocusListBeforeItsControls(this);
+  RepaintWithTheFocus(this);
   FitVirtualSize();
 }
 
@@ -97,6 +112,10 @@ double* MyWChanCanvas::Level(int row) const {
   std::vector<double>& levels = whitepoints[m_whitepointIndex]->levels;
   if (row < 0 || row >= static_cast<int>(levels.size())) return nullptr;
   return &levels[row];
+}
+
+bool MyWChanCanvas::HasEditors(int row) const {
+  return Level(row) != nullptr && row < static_cast<int>(g_workingLight.channels.size());
 }
 
 void MyWChanCanvas::Render(wxDC& dc) {
@@ -125,6 +144,14 @@ void MyWChanCanvas::Render(wxDC& dc) {
     DrawValueBox(dc, FormatIntWx(channels[j]->dmxChannel), wxPoint(50, y + 34), wxSize(100, 15),
                  g_colourInputFg, g_colourInputBg);
   }
+  if (ShowsFocusRing(*this)) {
+    if (HasEditors(m_currentRow))
+      DrawFocusRing(dc, wxRect(0, m_rowHeight * m_currentRow, m_rowWidth, m_rowHeight - 2),
+                    g_colourElement1Bg);
+    else  // no row chosen: the list as a whole
+      DrawFocusRing(dc, wxRect(CalcUnscrolledPosition(wxPoint(0, 0)), GetClientSize()),
+                    g_colourWindowBg);
+  }
 }
 
 void MyWChanCanvas::OnPaint(wxPaintEvent&) {
@@ -138,6 +165,37 @@ void MyWChanCanvas::HideEditors() {
   m_levelSlider->Hide();
   m_dmxText->Hide();
   m_currentRow = -1;
+  DescribeCurrentRow();
+}
+
+void MyWChanCanvas::ShowEditorsAt(int row) {
+  const int top = m_rowHeight * row;
+  const double shown = *Level(row);
+  m_currentRow = row;
+  const int valueX = LevelValueX();
+  m_levelText->SetSize(wxRect(CalcScrolledPosition(wxPoint(valueX, top + 17)),
+                              wxSize(kLevelBarX - valueX, 15)));
+  m_levelText->SetValue(FormatFixedWx(shown));
+  m_levelSlider->m_value = shown;
+  m_levelText->Show();
+  m_levelSlider->Move(CalcScrolledPosition(wxPoint(100, top + 17)));
+  m_levelSlider->Show();
+  m_levelSlider->Refresh();
+  m_dmxText->SetValue(FormatIntWx(g_workingLight.channels[row]->dmxChannel));
+  m_dmxText->Move(CalcScrolledPosition(wxPoint(50, top + 34)));
+  m_dmxText->Show();
+  DescribeCurrentRow();
+}
+
+void MyWChanCanvas::DescribeCurrentRow() {
+  // The row as it is painted: the channel, its level and its DMX number.
+  wxString told;
+  if (HasEditors(m_currentRow)) {
+    const ChannellArray& channel = *g_workingLight.channels[m_currentRow];
+    told = channel.name + ", Intensity: " + FormatFixedWx(*Level(m_currentRow)) +
+           ", DMX: " + FormatIntWx(channel.dmxChannel);
+  }
+  DescribeSelectedRow(this, told);
 }
 
 void MyWChanCanvas::OnMouse(wxMouseEvent& event) {
@@ -149,26 +207,10 @@ void MyWChanCanvas::OnMouse(wxMouseEvent& event) {
   for (int j = 0; j < count && hit < 0; ++j)
     if (m_rowHeight * j < at.y && at.y < m_rowHeight * j + m_rowHeight) hit = j;
 
-  const double* level = Level(hit);
-  if (hit < 0 || level == nullptr) {
+  if (hit < 0 || Level(hit) == nullptr)
     HideEditors();
-  } else {
-    const int top = m_rowHeight * hit;
-    const double shown = *level;
-    m_currentRow = hit;
-    const int valueX = LevelValueX();
-    m_levelText->SetSize(wxRect(CalcScrolledPosition(wxPoint(valueX, top + 17)),
-                                wxSize(kLevelBarX - valueX, 15)));
-    m_levelText->SetValue(FormatFixedWx(shown));
-    m_levelSlider->m_value = shown;
-    m_levelText->Show();
-    m_levelSlider->Move(CalcScrolledPosition(wxPoint(100, top + 17)));
-    m_levelSlider->Show();
-    m_levelSlider->Refresh();
-    m_dmxText->SetValue(FormatIntWx(g_workingLight.channels[hit]->dmxChannel));
-    m_dmxText->Move(CalcScrolledPosition(wxPoint(50, top + 34)));
-    m_dmxText->Show();
-  }
+  else
+    ShowEditorsAt(hit);
 
   if (event.LeftDown()) {
     m_currentRow = -1;
@@ -180,11 +222,35 @@ void MyWChanCanvas::OnMouse(wxMouseEvent& event) {
   }
 }
 
+void MyWChanCanvas::OnKey(wxKeyEvent& event) {
+  // The rows that have a level, as the pointer finds them.
+  int last = -1;
+  while (HasEditors(last + 1)) ++last;
+  const bool chosen = m_currentRow >= 0 && m_currentRow <= last;
+  int row = 0;
+  switch (event.HasAnyModifiers() ? WXK_NONE : event.GetKeyCode()) {
+    case WXK_DOWN: case WXK_NUMPAD_DOWN: row = chosen ? m_currentRow + 1 : 0; break;
+    case WXK_UP: case WXK_NUMPAD_UP: row = chosen ? m_currentRow - 1 : last; break;
+    case WXK_HOME: case WXK_NUMPAD_HOME: row = 0; break;
+    case WXK_END: case WXK_NUMPAD_END: row = last; break;
+    default:
+      event.Skip();
+      return;
+  }
+  if (last < 0) return;
+  row = std::clamp(row, 0, last);
+  ScrollIntoView(*this, m_rowHeight * row, m_rowHeight * (row + 1));
+  // Placed as hovering the row places them, from where the scroll left the rows.
+  ShowEditorsAt(row);
+  Refresh();
+}
+
 void MyWChanCanvas::OnLevelText(wxCommandEvent&) {
   double value = 0;
   if (ParseLeadingNumber(m_levelText->GetValue(), value)) m_levelSlider->m_value = value;
   if (double* level = Level(m_currentRow)) *level = m_levelSlider->m_value;
   m_levelSlider->Refresh();
+  DescribeCurrentRow();
 }
 
 void MyWChanCanvas::OnDmxChannelText(wxCommandEvent&) {
@@ -193,4 +259,5 @@ void MyWChanCanvas::OnDmxChannelText(wxCommandEvent&) {
   if (Level(m_currentRow) == nullptr) return;
   if (m_currentRow >= static_cast<int>(g_workingLight.channels.size())) return;
   g_workingLight.channels[m_currentRow]->dmxChannel = *channel;
+  DescribeCurrentRow();
 }

@@ -161,7 +161,7 @@ Mywpdlg::Mywpdlg(wxWindow* parent, wxWindowID id, const wxString& title, const w
   NameField(m_cameraValueText, "Camera Value");
   NameField(m_cameraValueSlider, "Camera Value");
   SetAccessibleName(m_wpList, "Whitepoints");
-  SetAccessibleName(m_channelList, "Channel Levels");
+  NameList(m_channelList, "Channel Levels");
   SetAccessibleName(m_dmxOnButton, "Switch DMX Output On");
   SetAccessibleName(m_dmxOffButton, "Switch DMX Output Off");
 

@@ -5,9 +5,16 @@
 class MySlider;
 
 /// One row per channel of g_workingLight with the level of the shown whitepoint and the
-/// channel's DMX number. Three editors follow the pointer from row to row.
+/// channel's DMX number. Three editors follow the pointer from row to row. From the
+/// keyboard the list is one Tab stop: Up and Down (Home, End) choose the row the editors
+/// stand on, Tab goes on into them. A screen reader reads the chosen row as the list's
+/// description.
 class MyWChanCanvas : public wxScrolledWindow {
  public:
+  // The list takes the focus itself, before the editors inside it.
+  bool AcceptsFocus() const override { return true; }
+  void SetCanFocus(bool) override { wxScrolledWindow::SetCanFocus(true); }
+  void SetFocus() override { SetFocusIgnoringChildren(); }
   enum { kLevelTextId = 12034, kLevelSliderId = 12035, kDmxTextId = 12036 };
 
   MyWChanCanvas();
@@ -34,9 +41,16 @@ class MyWChanCanvas : public wxScrolledWindow {
   wxSize m_fittedSize{-1, -1};  // the virtual size last set
   /// The level of channel row of the shown whitepoint, or null when it has none.
   double* Level(int row) const;
+  /// True when row is a channel the shown whitepoint has a level for.
+  bool HasEditors(int row) const;
   void HideEditors();
+  /// Puts the editors on row, which has a level, showing its values.
+  void ShowEditorsAt(int row);
+  /// Tells assistive technology what the row the editors stand on shows.
+  void DescribeCurrentRow();
   void OnPaint(wxPaintEvent& event);
   void OnMouse(wxMouseEvent& event);
+  void OnKey(wxKeyEvent& event);
   void OnLevelText(wxCommandEvent& event);
   void OnDmxChannelText(wxCommandEvent& event);
 
