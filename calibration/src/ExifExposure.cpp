@@ -158,8 +158,11 @@ ExifReading ReadExifExposure(const std::string& block, PhotoExposure& exposure) 
   Damage damage;
   exif_log_set_func(log.get(), NoteDamage, &damage);
   exif_data_log(data.get(), log.get());
-  // As the file holds it: the library would otherwise add the tags the standard requires.
-  exif_data_unset_option(data.get(), EXIF_DATA_OPTION_FOLLOW_SPECIFICATION);
+  // As the file holds it: every option but these two is cleared, among them the library's
+  // default of adding the tags the standard requires and rewriting the ones it finds.
+  constexpr unsigned kKept =
+      EXIF_DATA_OPTION_IGNORE_UNKNOWN_TAGS | EXIF_DATA_OPTION_DONT_CHANGE_MAKER_NOTE;
+  exif_data_unset_option(data.get(), static_cast<ExifDataOption>(~kKept));
   if (block.size() < 6 || block.compare(0, 6, std::string("Exif\0\0", 6)) != 0 ||
       !ExifBounds(block.substr(6)).Sound())
     return ExifReading::Damaged;
