@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <set>
 #include <string>
 #include <thread>
@@ -190,8 +191,34 @@ TEST_F(DecoderProcessTest, TheDecoderIsFoundWhereverTheExecutableFolderPoints) {
   ExpectNextLoads();
 }
 
-// The program's bitmap is the one FreeImage makes in-process, down to the palette, the
-// masks, the resolution, the transparency and the last byte of every row.
+// b is a, down to the palette, the masks, the resolution, the transparency and the last
+// byte of every row.
+void ExpectSameBitmap(FIBITMAP* a, FIBITMAP* b) {
+  EXPECT_EQ(FreeImage_GetImageType(b), FreeImage_GetImageType(a));
+  EXPECT_EQ(FreeImage_GetBPP(b), FreeImage_GetBPP(a));
+  EXPECT_EQ(FreeImage_GetWidth(b), FreeImage_GetWidth(a));
+  EXPECT_EQ(FreeImage_GetHeight(b), FreeImage_GetHeight(a));
+  EXPECT_EQ(FreeImage_GetColorType(b), FreeImage_GetColorType(a));
+  EXPECT_EQ(FreeImage_GetRedMask(b), FreeImage_GetRedMask(a));
+  EXPECT_EQ(FreeImage_GetDotsPerMeterX(b), FreeImage_GetDotsPerMeterX(a));
+  EXPECT_EQ(FreeImage_GetDotsPerMeterY(b), FreeImage_GetDotsPerMeterY(a));
+  EXPECT_EQ(FreeImage_GetTransparencyCount(b), FreeImage_GetTransparencyCount(a));
+  EXPECT_EQ(FreeImage_IsTransparent(b), FreeImage_IsTransparent(a));
+  const unsigned colours = FreeImage_GetColorsUsed(a);
+  EXPECT_EQ(FreeImage_GetColorsUsed(b), colours);
+  if (colours && FreeImage_GetPalette(a) && FreeImage_GetPalette(b)) {
+    EXPECT_EQ(0, std::memcmp(FreeImage_GetPalette(a), FreeImage_GetPalette(b),
+                             colours * sizeof(RGBQUAD)));
+  }
+  ASSERT_EQ(FreeImage_GetPitch(b), FreeImage_GetPitch(a));
+  for (unsigned y = 0; y < FreeImage_GetHeight(a); ++y)
+    EXPECT_EQ(0, std::memcmp(FreeImage_GetScanLine(a, int(y)), FreeImage_GetScanLine(b, int(y)),
+                             FreeImage_GetLine(a)))
+        << "row " << y;
+}
+
+// The program's bitmap is the one FreeImage makes in-process, loaded at once or asked
+// first and answered after the caller's own work.
 TEST_F(DecoderProcessTest, TheBitmapIsTheOneFreeImageMakesInProcess) {
   FreeImagePtr grey(FreeImage_ConvertToGreyscale(hostile::Gradient(33, 7).get()));
   FreeImagePtr palette(FreeImage_ColorQuantize(hostile::Gradient(31, 9).get(), FIQ_WUQUANT));
@@ -225,33 +252,16 @@ TEST_F(DecoderProcessTest, TheBitmapIsTheOneFreeImageMakesInProcess) {
     SCOPED_TRACE(c.name);
     const std::string path = m_dir.File(c.name);
     ASSERT_TRUE(FreeImage_Save(c.format, c.picture, path.c_str(), 0));
+    // Asked first, with the caller's own work (the bare decode) before the answer.
+    PendingImageLoad asked(W(path));
     FreeImagePtr bare(FreeImage_Load(c.format, path.c_str(), 0));
+    FreeImagePtr answered = asked.Finish();
     FreeImagePtr ours = LoadImageThroughIO(W(path));
     ASSERT_TRUE(bare);
     ASSERT_TRUE(ours);
-    FIBITMAP* a = bare.get();
-    FIBITMAP* b = ours.get();
-    EXPECT_EQ(FreeImage_GetImageType(b), FreeImage_GetImageType(a));
-    EXPECT_EQ(FreeImage_GetBPP(b), FreeImage_GetBPP(a));
-    EXPECT_EQ(FreeImage_GetWidth(b), FreeImage_GetWidth(a));
-    EXPECT_EQ(FreeImage_GetHeight(b), FreeImage_GetHeight(a));
-    EXPECT_EQ(FreeImage_GetColorType(b), FreeImage_GetColorType(a));
-    EXPECT_EQ(FreeImage_GetRedMask(b), FreeImage_GetRedMask(a));
-    EXPECT_EQ(FreeImage_GetDotsPerMeterX(b), FreeImage_GetDotsPerMeterX(a));
-    EXPECT_EQ(FreeImage_GetDotsPerMeterY(b), FreeImage_GetDotsPerMeterY(a));
-    EXPECT_EQ(FreeImage_GetTransparencyCount(b), FreeImage_GetTransparencyCount(a));
-    EXPECT_EQ(FreeImage_IsTransparent(b), FreeImage_IsTransparent(a));
-    const unsigned colours = FreeImage_GetColorsUsed(a);
-    EXPECT_EQ(FreeImage_GetColorsUsed(b), colours);
-    if (colours && FreeImage_GetPalette(a) && FreeImage_GetPalette(b)) {
-      EXPECT_EQ(0, std::memcmp(FreeImage_GetPalette(a), FreeImage_GetPalette(b),
-                               colours * sizeof(RGBQUAD)));
-    }
-    ASSERT_EQ(FreeImage_GetPitch(b), FreeImage_GetPitch(a));
-    for (unsigned y = 0; y < FreeImage_GetHeight(a); ++y)
-      EXPECT_EQ(0, std::memcmp(FreeImage_GetScanLine(a, int(y)), FreeImage_GetScanLine(b, int(y)),
-                               FreeImage_GetLine(a)))
-          << "row " << y;
+    ASSERT_TRUE(answered);
+    ExpectSameBitmap(bare.get(), ours.get());
+    ExpectSameBitmap(bare.get(), answered.get());
   }
 }
 
@@ -276,6 +286,119 @@ TEST_F(DecoderProcessTest, ALargePicturesPagesGoWithItsBitmap) {
   ASSERT_TRUE(bare);
   EXPECT_EQ(0, std::memcmp(FreeImage_GetScanLine(clone.get(), 1999),
                            FreeImage_GetScanLine(bare.get(), 1999), 9000));
+}
+
+
+// Loads asked first are answered each with its own picture, however they cross: another
+// load between the asking and the answer, or two asked before either is answered.
+TEST_F(DecoderProcessTest, LoadsAskedFirstAreAnsweredEachWithTheirOwnPicture) {
+  enum Order { kOtherLoadedBetween, kLastAskedFinishedFirst, kFirstAskedFinishedFirst };
+  const struct {
+    const char* name;
+    Order order;
+  } cases[] = {
+      {"another picture loaded in between", kOtherLoadedBetween},
+      {"two asked, the last finished first", kLastAskedFinishedFirst},
+      {"two asked, the first finished first", kFirstAskedFinishedFirst},
+  };
+  const auto expectPicture = [](PendingImageLoad& load, unsigned width, unsigned height) {
+    bool typeKnown = false;
+    wxString refusal = "stale";
+    FreeImagePtr picture = load.Finish(&typeKnown, &refusal);
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(FreeImage_GetWidth(picture.get()), width);
+    EXPECT_EQ(FreeImage_GetHeight(picture.get()), height);
+    EXPECT_TRUE(typeKnown);
+    EXPECT_TRUE(refusal.empty());
+    EXPECT_FALSE(load.Finish()) << "answered twice";
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    PendingImageLoad good(W(m_good));
+    if (c.order == kOtherLoadedBetween) {
+      FreeImagePtr other = LoadImageThroughIO(W(m_victim));
+      ASSERT_TRUE(other);
+      EXPECT_EQ(FreeImage_GetWidth(other.get()), 50u);
+      expectPicture(good, 40, 30);
+      continue;
+    }
+    PendingImageLoad victim(W(m_victim));
+    if (c.order == kLastAskedFinishedFirst) {
+      expectPicture(victim, 50, 20);
+      expectPicture(good, 40, 30);
+    } else {
+      expectPicture(good, 40, 30);
+      expectPicture(victim, 50, 20);
+    }
+  }
+  EXPECT_LE(Children().size(), 1u);
+}
+
+// A decoder that is killed, or runs past its time, while the caller works between asking
+// and collecting: that picture is refused with its message, within the time counted from
+// the asking, and the next one loads.
+TEST_F(DecoderProcessTest, ADecoderFailingWhileALoadIsAskedRefusesThatPictureAndTheNextLoads) {
+  const struct {
+    const char* name;
+    const char* fault;
+    bool kill;
+    std::chrono::milliseconds limit;
+  } cases[] = {
+      {"killed", "pause:5000", true, std::chrono::seconds(10)},
+      {"past its time while the caller works", "hang", false, std::chrono::milliseconds(700)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    DecoderProcess::SetBaseTimeLimit(c.limit);
+    ASSERT_TRUE(LoadImageThroughIO(W(m_good)));
+    DecoderFault fault(c.fault);
+    PendingImageLoad load(W(m_victim));
+    const pid_t decoder = DecoderProcess::Instance().Pid();
+    ASSERT_GT(decoder, 0);
+    if (c.kill) {
+      kill(decoder, SIGKILL);
+      EXPECT_TRUE(BecomesZombie(decoder));
+    } else {
+      std::this_thread::sleep_for(c.limit + std::chrono::milliseconds(300));
+    }
+    const Clock::time_point start = Clock::now();
+    bool typeKnown = false;
+    wxString refusal;
+    FreeImagePtr image = load.Finish(&typeKnown, &refusal);
+    EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(300)) << "waited anew";
+    EXPECT_FALSE(image);
+    EXPECT_TRUE(typeKnown);
+    EXPECT_EQ(refusal.ToStdString(), Damaged(m_victim));
+    EXPECT_EQ(DecoderProcess::Instance().Pid(), 0);
+    EXPECT_TRUE(Children().empty());
+    DecoderFault::Clear();
+    DecoderProcess::SetBaseTimeLimit(std::chrono::seconds(10));
+    ExpectNextLoads();
+  }
+}
+
+// A load asked and never collected (its decoder already answered, or still decoding) is
+// forgotten: the next load gets its own picture, at once.
+TEST_F(DecoderProcessTest, ALoadAskedAndAbandonedLeavesTheNextOneRight) {
+  const struct {
+    const char* name;
+    const char* fault;  // null: the decoder answers at once
+  } cases[] = {{"answered", nullptr}, {"still decoding", "pause:5000"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(LoadImageThroughIO(W(m_good)));
+    std::unique_ptr<DecoderFault> fault;
+    if (c.fault) fault = std::make_unique<DecoderFault>(c.fault);
+    {
+      PendingImageLoad abandoned(W(m_victim));
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+    DecoderFault::Clear();
+    const Clock::time_point start = Clock::now();
+    ExpectNextLoads();
+    EXPECT_LT(Clock::now() - start, std::chrono::seconds(2));
+    EXPECT_LE(Children().size(), 1u);
+  }
 }
 
 }  // namespace

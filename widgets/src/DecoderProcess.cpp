@@ -96,6 +96,7 @@ void DecoderProcess::ForgetInherited() {
   m_buffer = m_socket = -1;
   m_pid = 0;
   m_timeoutSet = -1;
+  m_inFlight = 0;
 }
 
 std::chrono::milliseconds DecoderProcess::BaseTimeLimit() {
@@ -173,6 +174,7 @@ void DecoderProcess::Stop() {
   if (m_socket >= 0) ::close(m_socket);
   m_socket = -1;
   m_pid = 0;
+  m_inFlight = 0;
 }
 
 bool DecoderProcess::SendRequest(const void* request, size_t bytes, int fd) {
@@ -256,17 +258,18 @@ bool DecoderProcess::Receive(void* answer, size_t bytes, Clock::time_point deadl
   }
 }
 
-DecodeVerdict DecoderProcess::Decode(const DecodeTask& task) {
-  DecodeVerdict verdict;
-  if (!SetUpBuffer()) {
-    verdict.kind = DecodeVerdict::kUnavailable;
-    return verdict;
-  }
+DecodeVerdict DecoderProcess::Decode(const DecodeTask& task) { return Collect(Send(task)); }
+
+void DecoderProcess::Forget(uint64_t ticket) {
+  if (InFlight(ticket)) Stop();
+}
+
+uint64_t DecoderProcess::Send(const DecodeTask& task) {
+  // The buffer and the answer are the task's in flight until it is collected.
+  Forget(m_inFlight);
+  if (!SetUpBuffer()) return 0;
   const uint64_t runBytes = task.runs.size() * sizeof(ByteRun);
-  if (runBytes > m_bufferBytes && !ResizeBuffer(runBytes, false)) {
-    verdict.kind = DecodeVerdict::kUnavailable;
-    return verdict;
-  }
+  if (runBytes > m_bufferBytes && !ResizeBuffer(runBytes, false)) return 0;
   for (size_t i = 0; i < task.runs.size(); ++i) {
     const ByteRun run{static_cast<uint64_t>(task.runs[i].offset),
                       static_cast<uint64_t>(task.runs[i].length)};
@@ -292,12 +295,21 @@ DecodeVerdict DecoderProcess::Decode(const DecodeTask& task) {
     sent = SendRequest(&request, sizeof request, task.fd);
     if (!sent) Stop();
   }
-  if (!sent) {
-    verdict.kind = DecodeVerdict::kUnavailable;
-    return verdict;
-  }
+  if (!sent) return 0;
+  m_sentAt = Clock::now();
+  m_sentMaxPixels = task.maxPixels;
+  m_sentFileSize = task.fileSize;
+  m_inFlight = ++m_lastTicket;
+  return m_inFlight;
+}
 
-  const Clock::time_point start = Clock::now();
+DecodeVerdict DecoderProcess::Collect(uint64_t ticket) {
+  DecodeVerdict verdict;
+  verdict.kind = DecodeVerdict::kUnavailable;
+  if (!InFlight(ticket)) return verdict;
+  m_inFlight = 0;
+  // The time counts from the sending: the caller's own work since is part of it.
+  const Clock::time_point start = m_sentAt;
   Clock::time_point deadline = start + BaseTimeLimit();
   bool first = true, sized = false;
   FreeImagePtr taken;  // a large picture's pixels, read from the decoder
@@ -308,11 +320,11 @@ DecodeVerdict DecoderProcess::Decode(const DecodeTask& task) {
     first = false;
     const uint64_t claimed = uint64_t(answer.width) * answer.height;
     if (answer.outcome == kSized) {
-      if (sized || claimed <= kAnnouncedPixels || claimed > task.maxPixels) break;
+      if (sized || claimed <= kAnnouncedPixels || claimed > m_sentMaxPixels) break;
       sized = true;
       // No more than the file could hold at a hundred pixels a byte (a flat JPEG or PNG
       // holds a few hundred): a small file claiming a large picture gets little more.
-      const uint64_t plausible = std::min<uint64_t>(claimed, task.fileSize * kPixelsPerByte);
+      const uint64_t plausible = std::min<uint64_t>(claimed, m_sentFileSize * kPixelsPerByte);
       deadline = start + BaseTimeLimit() +
                  std::chrono::duration_cast<Clock::duration>(kTimePerPixel * plausible);
       continue;
@@ -321,7 +333,7 @@ DecodeVerdict DecoderProcess::Decode(const DecodeTask& task) {
       Answer loaded = answer;
       loaded.outcome = kLoaded;
       const uint64_t needed = answer.pixelBytes + answer.tagBytes;
-      if (taken || !PictureAnswerIsSound(loaded, task.maxPixels, ~uint64_t(0)) ||
+      if (taken || !PictureAnswerIsSound(loaded, m_sentMaxPixels, ~uint64_t(0)) ||
           needed <= m_bufferBytes)
         break;
       // A large picture is read from the decoder straight into a bitmap of its own pages:
@@ -356,7 +368,7 @@ DecodeVerdict DecoderProcess::Decode(const DecodeTask& task) {
         struct stat st;
         if (::fstat(m_buffer, &st) != 0 || static_cast<uint64_t>(st.st_size) < m_bufferBytes) break;
         verdict.picture =
-            BitmapFromAnswer(answer, m_mapped, m_bufferBytes, task.maxPixels, std::move(taken));
+            BitmapFromAnswer(answer, m_mapped, m_bufferBytes, m_sentMaxPixels, std::move(taken));
         if (verdict.picture) verdict.kind = DecodeVerdict::kPicture;
         break;
       }
@@ -372,7 +384,7 @@ DecodeVerdict DecoderProcess::Decode(const DecodeTask& task) {
         verdict.kind = DecodeVerdict::kDamaged;
         break;
       case kOverBudget:
-        if (answer.width > 0 && answer.height > 0 && claimed <= task.maxPixels) break;
+        if (answer.width > 0 && answer.height > 0 && claimed <= m_sentMaxPixels) break;
         verdict.kind = DecodeVerdict::kOverBudget;
         verdict.width = answer.width;
         verdict.height = answer.height;

@@ -48,13 +48,14 @@ struct StreamCloser {
   }
 };
 
-FreeImagePtr LoadOpenFile(const wxString& path, const char* name, FILE* file, int fd,
-                          uint64_t fileSize, int flags, bool* typeKnown, wxString& refusal,
-                          std::string* exifBlock) {
+// The loader's own checks of an open file: true with the decoder's task filled in, false
+// when there is nothing to decode (refusal says why, when the user is to be told).
+bool PrepareTask(const wxString& path, const char* name, FILE* file, int fd, uint64_t fileSize,
+                 int flags, bool& typeKnown, wxString& refusal, std::string* exifBlock,
+                 DecodeTask& task) {
   const FREE_IMAGE_FORMAT format = DetectFormat(name, file);
-  if (typeKnown) *typeKnown = format != FIF_UNKNOWN;
-  if (format == FIF_UNKNOWN) return nullptr;
-  DecodeTask task;
+  typeKnown = format != FIF_UNKNOWN;
+  if (format == FIF_UNKNOWN) return false;
   task.fd = fd;
   task.fileSize = fileSize;
   task.format = format;
@@ -69,7 +70,7 @@ FreeImagePtr LoadOpenFile(const wxString& path, const char* name, FILE* file, in
     if (LeaveOutJpegMetadata(file, jpeg)) {
       task.runs = jpeg.runs;
       withoutMetadata.reset(OpenSplicedStream(file, std::move(jpeg.runs)));
-      if (!withoutMetadata) return nullptr;
+      if (!withoutMetadata) return false;
       file = withoutMetadata.get();
       if (exifBlock) *exifBlock = std::move(jpeg.exif);
       frameWidth = jpeg.width;
@@ -83,14 +84,14 @@ FreeImagePtr LoadOpenFile(const wxString& path, const char* name, FILE* file, in
   // A header that claims too much is named for that, even where it is also damaged.
   if (!sound && !(width > 0 && height > 0 && !WithinPixelBudget(width, height))) {
     refusal = DamagedMessage(path);
-    return nullptr;
+    return false;
   }
   // The Targa decoder's header pass already reads the footer and extension area, the
   // Photoshop one the thumbnail, the icon one the first entry: a file cut short is
   // refused before that.
   if ((format == FIF_TARGA || format == FIF_PSD || format == FIF_ICO) && !RawPixelsFit(format, file)) {
     refusal = DamagedMessage(path);
-    return nullptr;
+    return false;
   }
   task.knownWidth = width;
   task.knownHeight = height;
@@ -105,8 +106,11 @@ FreeImagePtr LoadOpenFile(const wxString& path, const char* name, FILE* file, in
   // Decoders of pixels stored as they are fill what a file cut short lacks, after
   // taking the memory for all of them: such a file is only sized, for the message.
   task.sizeOnly = !RawPixelsFit(format, file);
-  // The header pass and the decode run in the decoder process.
-  DecodeVerdict verdict = DecoderProcess::Instance().Decode(task);
+  return true;
+}
+
+// What the user gets of the decoder's verdict.
+FreeImagePtr Answered(const wxString& path, DecodeVerdict verdict, wxString& refusal) {
   switch (verdict.kind) {
     case DecodeVerdict::kPicture:
       return std::move(verdict.picture);
@@ -170,39 +174,79 @@ void InitFreeImageIO() {
 
 FreeImagePtr LoadImageThroughIO(const wxString& path, int flags, bool* typeKnown,
                                 wxString* refusal, std::string* exifBlock) {
-  if (typeKnown) *typeKnown = false;
-  if (refusal) refusal->clear();
+  PendingImageLoad load(path, flags, exifBlock);
+  return load.Finish(typeKnown, refusal);
+}
+
+// One load's file, kept open until it is answered (the decoder may be asked again), and
+// what the checks made of it.
+struct PendingImageLoad::State {
+  wxString path;
+  int fd = -1;
+  std::string bytes;
+  std::unique_ptr<FILE, StreamCloser> file;  // over bytes, or over fd
+  bool fileOwnsFd = false;
+  bool typeKnown = false;
+  wxString refusal;
+  bool asked = false;  // the checks passed: task went to the decoder
+  DecodeTask task;
+  uint64_t ticket = 0;  // 0: no decoder could take it
+
+  ~State() {
+    file.reset();
+    if (!fileOwnsFd && fd >= 0) ::close(fd);
+  }
+};
+
+PendingImageLoad::PendingImageLoad(const wxString& path, int flags, std::string* exifBlock)
+    : m_state(std::make_unique<State>()) {
+  State& s = *m_state;
+  s.path = path;
   if (exifBlock) exifBlock->clear();
   if (!g_freeImageIO.read_proc) InitFreeImageIO();
   // Only a regular file: opening a named pipe would wait for a writer, and a device
   // could be read without end. O_NONBLOCK keeps the open itself from waiting.
   const wxScopedCharBuffer name = FileNameBytes(path);
-  const int fd = ::open(name, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return nullptr;
+  s.fd = ::open(name, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (s.fd < 0) return;
   struct stat st;
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
-    return nullptr;
-  }
+  if (::fstat(s.fd, &st) != 0 || !S_ISREG(st.st_mode)) return;
   // The descriptor stays open for the decoder, which reads the file itself.
-  std::string bytes;
-  FILE* file = nullptr;
-  bool fileOwnsFd = false;
-  if (ReadWhole(fd, st.st_size, bytes)) {
-    file = fmemopen(&bytes[0], bytes.size(), "rb");
-  } else if (::lseek(fd, 0, SEEK_SET) == 0) {
-    file = fdopen(fd, "rb");
-    fileOwnsFd = file != nullptr;
+  if (ReadWhole(s.fd, st.st_size, s.bytes)) {
+    s.file.reset(fmemopen(&s.bytes[0], s.bytes.size(), "rb"));
+  } else if (::lseek(s.fd, 0, SEEK_SET) == 0) {
+    s.file.reset(fdopen(s.fd, "rb"));
+    s.fileOwnsFd = s.file != nullptr;
   }
-  if (!file) {
-    ::close(fd);
-    return nullptr;
+  if (!s.file) return;
+  s.asked = PrepareTask(path, name, s.file.get(), s.fd, static_cast<uint64_t>(st.st_size), flags,
+                        s.typeKnown, s.refusal, exifBlock, s.task);
+  if (s.asked) s.ticket = DecoderProcess::Instance().Send(s.task);
+}
+
+PendingImageLoad::~PendingImageLoad() {
+  if (m_state && m_state->asked) DecoderProcess::Instance().Forget(m_state->ticket);
+}
+
+FreeImagePtr PendingImageLoad::Finish(bool* typeKnown, wxString* refusal) {
+  if (typeKnown) *typeKnown = false;
+  if (refusal) refusal->clear();
+  if (!m_state) return nullptr;
+  const std::unique_ptr<State> s = std::move(m_state);
+  if (typeKnown) *typeKnown = s->typeKnown;
+  FreeImagePtr bitmap;
+  wxString message = s->refusal;
+  if (s->asked) {
+    DecoderProcess& decoder = DecoderProcess::Instance();
+    DecodeVerdict verdict;
+    verdict.kind = DecodeVerdict::kUnavailable;
+    // A load begun since took the decoder from this one: it is asked again.
+    if (decoder.InFlight(s->ticket))
+      verdict = decoder.Collect(s->ticket);
+    else if (s->ticket != 0)
+      verdict = decoder.Decode(s->task);
+    bitmap = Answered(s->path, std::move(verdict), message);
   }
-  wxString message;
-  FreeImagePtr bitmap = LoadOpenFile(path, name, file, fd, static_cast<uint64_t>(st.st_size),
-                                     flags, typeKnown, message, exifBlock);
-  fclose(file);
-  if (!fileOwnsFd) ::close(fd);
   if (refusal) *refusal = message;
   return bitmap;
 }

@@ -51,7 +51,22 @@ class DecoderProcess {
  public:
   static DecoderProcess& Instance();
 
+  /// Send, then Collect.
   DecodeVerdict Decode(const DecodeTask& task);
+
+  /// Hands the decoder task and returns at once, so the caller's own work runs while it
+  /// decodes; the ticket is Collect's (0 when no decoder could take it: kUnavailable).
+  /// The decoder has one task at a time: a task still in flight is forgotten first.
+  /// task.fd may be closed once this returns.
+  uint64_t Send(const DecodeTask& task);
+  /// Whether ticket is the task in flight: sent, neither collected nor forgotten since.
+  bool InFlight(uint64_t ticket) const { return ticket != 0 && ticket == m_inFlight; }
+  /// The verdict on the task in flight as ticket, waited for within the time it was given
+  /// from its sending; kUnavailable when ticket is not in flight.
+  DecodeVerdict Collect(uint64_t ticket);
+  /// Forgets the task in flight as ticket: that decoder is ended (its answer is for no one),
+  /// and the next task starts another. Nothing when ticket is not in flight.
+  void Forget(uint64_t ticket);
 
   /// The running decoder's process id, 0 when none runs (for tests).
   pid_t Pid() const { return m_pid; }
@@ -77,6 +92,13 @@ class DecoderProcess {
   bool Receive(void* answer, size_t bytes, std::chrono::steady_clock::time_point deadline,
                bool first);
   void ForgetInherited();
+
+  // The task in flight: its ticket (0 for none), when it went, what Collect needs of it.
+  uint64_t m_inFlight = 0;
+  uint64_t m_lastTicket = 0;
+  std::chrono::steady_clock::time_point m_sentAt;
+  uint64_t m_sentMaxPixels = 0;
+  uint64_t m_sentFileSize = 0;
 
   pid_t m_pid = 0;
   int m_socket = -1;

@@ -3,6 +3,7 @@
 #include "widgets/FreeImagePtr.h"
 #include <wx/string.h>
 
+#include <memory>
 #include <string>
 
 /// The one FreeImage I/O record: read, write, seek and tell over a C FILE*.
@@ -34,3 +35,25 @@ bool WithinPixelBudget(unsigned width, unsigned height);
 /// "Exif\0\0" on (empty when it has none) for a reader that checks its bounds.
 FreeImagePtr LoadImageThroughIO(const wxString& path, int flags = 0, bool* typeKnown = nullptr,
                                 wxString* refusal = nullptr, std::string* exifBlock = nullptr);
+
+/// LoadImageThroughIO asked first and answered later, so that the caller's own work runs
+/// while the decoder decodes: the constructor opens the file, makes the same checks (and
+/// fills exifBlock) and hands the decoder its task; Finish waits for the answer and gives
+/// what LoadImageThroughIO would have, the same refusals. The decoder has one task at a
+/// time: a load begun while this one is in flight ends its decoder, and Finish asks again.
+/// Destroyed unfinished, its task is forgotten: that decoder is ended, the next load
+/// starts another.
+class PendingImageLoad {
+ public:
+  explicit PendingImageLoad(const wxString& path, int flags = 0, std::string* exifBlock = nullptr);
+  ~PendingImageLoad();
+  /// The picture, once; a second call gives null.
+  FreeImagePtr Finish(bool* typeKnown = nullptr, wxString* refusal = nullptr);
+
+  PendingImageLoad(const PendingImageLoad&) = delete;
+  PendingImageLoad& operator=(const PendingImageLoad&) = delete;
+
+ private:
+  struct State;
+  std::unique_ptr<State> m_state;
+};
