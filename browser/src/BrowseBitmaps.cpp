@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "browser/ViewImage.h"
 #include "widgets/FreeImageBoxAverage.h"
@@ -35,10 +36,6 @@ FreeImagePtr TwentyFourBits(FreeImagePtr image) {
   return image;
 }
 
-// A JPEG is decoded at the smallest power-of-two reduction that still covers size,
-// which for large icons is most of the scan's time.
-int ThumbnailLoadFlags(int size) { return size > 0 && size < 0x8000 ? (size << 16) : 0; }
-
 // The shape FreeImage's thumbnail takes: the longer side size, the other in proportion
 // (rounded, at least 1); an image smaller than size both ways keeps its own.
 void ThumbnailSize(int width, int height, int size, int& w, int& h) {
@@ -55,6 +52,10 @@ void ThumbnailSize(int width, int height, int size, int& w, int& h) {
 }
 
 }  // namespace
+
+// A JPEG is decoded at the smallest power-of-two reduction that still covers size,
+// which for large icons is most of the scan's time.
+int ThumbnailLoadFlags(int size) { return size > 0 && size < 0x8000 ? (size << 16) : 0; }
 
 wxImage MakePreviewImage(const wxString& path, int width, int height, float multiply,
                          float gamma, int& imageWidth, int& imageHeight, int& bits,
@@ -109,8 +110,11 @@ wxBitmap MakePreviewBitmap(const wxString& path, int width, int height, float mu
 
 wxImage MakeThumbnailImage(const wxString& path, int size) {
   if (size < 1) return wxImage();
-  FreeImagePtr loaded(LoadImageThroughIO(path, ThumbnailLoadFlags(size)));
-  if (!loaded) return wxImage();
+  return ThumbnailImageOf(LoadImageThroughIO(path, ThumbnailLoadFlags(size)), size);
+}
+
+wxImage ThumbnailImageOf(FreeImagePtr loaded, int size) {
+  if (!loaded || size < 1) return wxImage();
   wxImage out(size, size, true);
   // The usual icon, 24 or 32 bits, is shrunk straight into the picture: FreeImage's
   // filter and the copies around it cost more than the decode.
@@ -140,6 +144,11 @@ wxImage MakeThumbnailImage(const wxString& path, int size) {
 
 wxBitmap MakeThumbnailBitmap(const wxString& path, int size) {
   const wxImage image = MakeThumbnailImage(path, size);
+  return image.IsOk() ? wxBitmap(image) : wxBitmap();
+}
+
+wxBitmap ThumbnailBitmapOf(FreeImagePtr loaded, int size) {
+  const wxImage image = ThumbnailImageOf(std::move(loaded), size);
   return image.IsOk() ? wxBitmap(image) : wxBitmap();
 }
 

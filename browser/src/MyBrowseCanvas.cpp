@@ -11,12 +11,14 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
 
 #include "settings/Settings.h"
 #include "browser/BrowseBitmaps.h"
 #include "browser/SetFolderScan.h"
 #include "widgets/AccessibleRoles.h"
 #include "widgets/FocusRing.h"
+#include "widgets/FreeImageIO.h"
 #include "widgets/ListFocus.h"
 #include "widgets/ModalDialogs.h"
 #include "widgets/ProgramFont.h"
@@ -114,20 +116,43 @@ void MyBrowseCanvas::ScanFolder() {
   bool progressAsked = false;
   long lastUpdate = 0;
   m_thumbnails.reserve(total);
-  for (int i = 0; i < total; ++i) {
+  const auto readSet = [this](int i) {
     auto set = std::make_unique<sIBLClass>();
     // An unreadable file stays listed with empty texts.
     set->ReadFile(m_paths[i]);
     set->browseFolder = m_folders[i];
-    m_thumbnails.push_back(set->iconFile.empty()
-                               ? wxBitmap()
-                               : MakeThumbnailBitmap(set->browseFolder + g_pathSeparator +
-                                                         set->iconFile,
-                                                     kThumbnailSize));
-    m_sets.push_back(std::move(set));
+    return set;
+  };
+  std::unique_ptr<sIBLClass> next = total > 0 ? readSet(0) : nullptr;
+  // The set read last, with its icon, whose thumbnail is made while the next icon decodes.
+  std::unique_ptr<sIBLClass> held;
+  FreeImagePtr heldIcon;
+  const auto listHeld = [&] {
+    if (!held) return;
+    m_thumbnails.push_back(ThumbnailBitmapOf(std::move(heldIcon), kThumbnailSize));
+    m_sets.push_back(std::move(held));
+  };
+  for (int i = 0; i < total; ++i) {
+    std::unique_ptr<sIBLClass> set = std::move(next);
+    {
+      std::optional<PendingImageLoad> load;
+      if (!set->iconFile.empty())
+        load.emplace(set->browseFolder + g_pathSeparator + set->iconFile,
+                     ThumbnailLoadFlags(kThumbnailSize));
+      // While the decoder decodes this set's icon: the last one's thumbnail, the next
+      // set's file.
+      listHeld();
+      if (i + 1 < total) next = readSet(i + 1);
+      heldIcon = load ? load->Finish() : nullptr;
+    }
+    held = std::move(set);
 
     const long now = clock.Time();
-    if (!progressAsked && now >= m_progressDelayMs) {
+    const bool ask = !progressAsked && now >= m_progressDelayMs;
+    if (!ask && (!progress || (now - lastUpdate < kProgressStepMs && i + 1 < total))) continue;
+    // What the progress counts is listed.
+    listHeld();
+    if (ask) {
       progressAsked = true;
       ProgressRequest request;
       request.title = "Browse Light";
@@ -149,6 +174,7 @@ void MyBrowseCanvas::ScanFolder() {
       break;
     }
   }
+  listHeld();
 }
 
 int MyBrowseCanvas::IsSetVisible(int index) const {

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,9 +16,11 @@
 #include <wx/uiaction.h>
 
 #include "settings/Settings.h"
+#include "browser/BrowseBitmaps.h"
 #include "browser/MyBrowseCanvas.h"
 #include "browser/BrowseTestFiles.h"
 #include "model/FileNameBytes.h"
+#include "support/HostileImages.h"
 
 namespace {
 
@@ -485,6 +488,48 @@ TEST_F(BrowseCanvasTest, ASetOverItsLimitIsListedUnreadWithoutAMessage) {
   }
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names, (std::vector<std::string>{"(huge) ", "Alpha", "Omega"}));
+}
+
+// Refused icons (every damaged file of the table, decoder crashes among them) among sound
+// ones of every size and kind: each set gets the thumbnail its icon gives alone, pixel for
+// pixel, a refused icon none, and nothing is said.
+TEST_F(BrowseCanvasTest, EachSetGetsTheThumbnailItsIconGivesAloneAmongRefusedOnes) {
+  TempDir root;
+  std::map<std::string, std::string> iconOf;  // set file -> its icon
+  const std::vector<hostile::Image> table = hostile::Table();
+  for (size_t k = 0; k < table.size(); ++k) {
+    const std::string bad = "bad" + std::to_string(k), good = "good" + std::to_string(k);
+    const std::string& name = table[k].name;
+    iconOf[WriteFile(root, bad, "s.ibl", SetText(bad, "c", name))] =
+        root.Write(bad + "/" + name, table[k].bytes);
+    const char* const kind = k % 2 ? "icon.png" : "icon.jpg";
+    const std::string icon = root.File(good + "/" + kind);
+    iconOf[WriteFile(root, good, "s.ibl", SetText(good, "c", kind))] = icon;
+    const int w = 20 + static_cast<int>(k * 37 % 300), h = 20 + static_cast<int>(k * 53 % 200);
+    SavePicture(icon, k % 2 ? FIF_PNG : FIF_JPEG, w, h, [k](int x, int y) {
+      return Rgb(int(x * 3 + k) & 255, int(y * 5 + 2 * k) & 255, int(x * y + 7 * k) & 255);
+    });
+  }
+  list->m_rootFolder = W(root.str());
+  ScriptedDialogs dialogs;
+  list->ScanFolder();
+  EXPECT_TRUE(dialogs.messages.empty());
+  ASSERT_EQ(iconOf.size(), list->m_sets.size());
+  ASSERT_EQ(iconOf.size(), list->m_thumbnails.size());
+  for (size_t i = 0; i < list->m_sets.size(); ++i) {
+    const std::string set = list->m_sets[i]->path.utf8_string();
+    SCOPED_TRACE(set);
+    ASSERT_EQ(1u, iconOf.count(set));
+    const bool sound = list->m_sets[i]->name.StartsWith("good");
+    const wxBitmap alone = MakeThumbnailBitmap(W(iconOf[set]), 50);
+    const wxBitmap& scanned = list->m_thumbnails[i];
+    ASSERT_EQ(sound, alone.IsOk());
+    ASSERT_EQ(sound, scanned.IsOk());
+    if (!sound) continue;
+    const wxImage a = alone.ConvertToImage(), b = scanned.ConvertToImage();
+    ASSERT_EQ(a.GetSize(), b.GetSize());
+    EXPECT_EQ(0, std::memcmp(a.GetData(), b.GetData(), size_t(a.GetWidth()) * a.GetHeight() * 3));
+  }
 }
 
 }  // namespace

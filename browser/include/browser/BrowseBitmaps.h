@@ -4,6 +4,7 @@
 #include <wx/string.h>
 
 #include "widgets/FreeImageHeader.h"
+#include "widgets/FreeImagePtr.h"
 
 // The pictures the set browser reads straight from the set folders. Each routine
 // reads its file through the FreeImage loader; a file that does not open or load
@@ -28,6 +29,11 @@ wxImage MakeThumbnailImage(const wxString& path, int size);
 wxBitmap MakeThumbnailBitmap(const wxString& path, int size);
 /// The same, but an empty bitmap at once when path is no existing file.
 wxBitmap MakeThumbnailBitmapIfExists(const wxString& path, int size);
+/// The flags the thumbnail's file is loaded with, and the thumbnail of what that load
+/// gave (null gives an empty one): for a caller that asks for the load itself.
+int ThumbnailLoadFlags(int size);
+wxImage ThumbnailImageOf(FreeImagePtr loaded, int size);
+wxBitmap ThumbnailBitmapOf(FreeImagePtr loaded, int size);
 
 /// The 256 x 128 window of an equirectangular world map (longitude -180..180 left to
 /// right, latitude 90..-90 top to bottom) centred on a location, with a 3 x 3 red
