@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
-#include <optional>
 
 #include "settings/Settings.h"
 #include "browser/BrowseBitmaps.h"
@@ -123,7 +122,14 @@ void MyBrowseCanvas::ScanFolder() {
     set->browseFolder = m_folders[i];
     return set;
   };
+  // A set's icon is opened and checked, not yet asked for.
+  const auto checkIcon = [](const sIBLClass& set) -> std::unique_ptr<PendingImageLoad> {
+    if (set.iconFile.empty()) return nullptr;
+    return std::make_unique<PendingImageLoad>(set.browseFolder + g_pathSeparator + set.iconFile,
+                                              ThumbnailLoadFlags(kThumbnailSize), nullptr, false);
+  };
   std::unique_ptr<sIBLClass> next = total > 0 ? readSet(0) : nullptr;
+  std::unique_ptr<PendingImageLoad> nextIcon = next ? checkIcon(*next) : nullptr;
   // The set read last, with its icon, whose thumbnail is made while the next icon decodes.
   std::unique_ptr<sIBLClass> held;
   FreeImagePtr heldIcon;
@@ -134,17 +140,16 @@ void MyBrowseCanvas::ScanFolder() {
   };
   for (int i = 0; i < total; ++i) {
     std::unique_ptr<sIBLClass> set = std::move(next);
-    {
-      std::optional<PendingImageLoad> load;
-      if (!set->iconFile.empty())
-        load.emplace(set->browseFolder + g_pathSeparator + set->iconFile,
-                     ThumbnailLoadFlags(kThumbnailSize));
-      // While the decoder decodes this set's icon: the last one's thumbnail, the next
-      // set's file.
-      listHeld();
-      if (i + 1 < total) next = readSet(i + 1);
-      heldIcon = load ? load->Finish() : nullptr;
+    const std::unique_ptr<PendingImageLoad> icon = std::move(nextIcon);
+    if (icon) icon->Ask();
+    // While the decoder decodes this set's icon: the last one's thumbnail, the next set's
+    // file and the checks of its icon.
+    listHeld();
+    if (i + 1 < total) {
+      next = readSet(i + 1);
+      nextIcon = checkIcon(*next);
     }
+    heldIcon = icon ? icon->Finish() : nullptr;
     held = std::move(set);
 
     const long now = clock.Time();

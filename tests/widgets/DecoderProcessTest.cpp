@@ -290,9 +290,16 @@ TEST_F(DecoderProcessTest, ALargePicturesPagesGoWithItsBitmap) {
 
 
 // Loads asked first are answered each with its own picture, however they cross: another
-// load between the asking and the answer, or two asked before either is answered.
+// load between the asking and the answer, two asked before either is answered, or the
+// next one checked (and one checked and dropped) while the first is in flight, as the
+// Browse scan does, which keeps the decoder.
 TEST_F(DecoderProcessTest, LoadsAskedFirstAreAnsweredEachWithTheirOwnPicture) {
-  enum Order { kOtherLoadedBetween, kLastAskedFinishedFirst, kFirstAskedFinishedFirst };
+  enum Order {
+    kOtherLoadedBetween,
+    kLastAskedFinishedFirst,
+    kFirstAskedFinishedFirst,
+    kNextCheckedWhileInFlight,
+  };
   const struct {
     const char* name;
     Order order;
@@ -300,6 +307,7 @@ TEST_F(DecoderProcessTest, LoadsAskedFirstAreAnsweredEachWithTheirOwnPicture) {
       {"another picture loaded in between", kOtherLoadedBetween},
       {"two asked, the last finished first", kLastAskedFinishedFirst},
       {"two asked, the first finished first", kFirstAskedFinishedFirst},
+      {"the next checked while the first is in flight", kNextCheckedWhileInFlight},
   };
   const auto expectPicture = [](PendingImageLoad& load, unsigned width, unsigned height) {
     bool typeKnown = false;
@@ -315,20 +323,36 @@ TEST_F(DecoderProcessTest, LoadsAskedFirstAreAnsweredEachWithTheirOwnPicture) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     PendingImageLoad good(W(m_good));
-    if (c.order == kOtherLoadedBetween) {
-      FreeImagePtr other = LoadImageThroughIO(W(m_victim));
-      ASSERT_TRUE(other);
-      EXPECT_EQ(FreeImage_GetWidth(other.get()), 50u);
-      expectPicture(good, 40, 30);
-      continue;
-    }
-    PendingImageLoad victim(W(m_victim));
-    if (c.order == kLastAskedFinishedFirst) {
-      expectPicture(victim, 50, 20);
-      expectPicture(good, 40, 30);
-    } else {
-      expectPicture(good, 40, 30);
-      expectPicture(victim, 50, 20);
+    const pid_t decoder = DecoderProcess::Instance().Pid();
+    switch (c.order) {
+      case kOtherLoadedBetween: {
+        FreeImagePtr other = LoadImageThroughIO(W(m_victim));
+        ASSERT_TRUE(other);
+        EXPECT_EQ(FreeImage_GetWidth(other.get()), 50u);
+        expectPicture(good, 40, 30);
+        break;
+      }
+      case kLastAskedFinishedFirst: {
+        PendingImageLoad victim(W(m_victim));
+        expectPicture(victim, 50, 20);
+        expectPicture(good, 40, 30);
+        break;
+      }
+      case kFirstAskedFinishedFirst: {
+        PendingImageLoad victim(W(m_victim));
+        expectPicture(good, 40, 30);
+        expectPicture(victim, 50, 20);
+        break;
+      }
+      case kNextCheckedWhileInFlight: {
+        PendingImageLoad victim(W(m_victim), 0, nullptr, false);
+        { PendingImageLoad dropped(W(m_large), 0, nullptr, false); }
+        expectPicture(good, 40, 30);
+        victim.Ask();
+        expectPicture(victim, 50, 20);
+        EXPECT_EQ(DecoderProcess::Instance().Pid(), decoder) << "the decoder was ended";
+        break;
+      }
     }
   }
   EXPECT_LE(Children().size(), 1u);

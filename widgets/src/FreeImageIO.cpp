@@ -188,8 +188,9 @@ struct PendingImageLoad::State {
   bool fileOwnsFd = false;
   bool typeKnown = false;
   wxString refusal;
-  bool asked = false;  // the checks passed: task went to the decoder
+  bool decodes = false;  // the checks passed: task is the decoder's
   DecodeTask task;
+  bool asked = false;
   uint64_t ticket = 0;  // 0: no decoder could take it
 
   ~State() {
@@ -198,7 +199,8 @@ struct PendingImageLoad::State {
   }
 };
 
-PendingImageLoad::PendingImageLoad(const wxString& path, int flags, std::string* exifBlock)
+PendingImageLoad::PendingImageLoad(const wxString& path, int flags, std::string* exifBlock,
+                                   bool ask)
     : m_state(std::make_unique<State>()) {
   State& s = *m_state;
   s.path = path;
@@ -219,28 +221,35 @@ PendingImageLoad::PendingImageLoad(const wxString& path, int flags, std::string*
     s.fileOwnsFd = s.file != nullptr;
   }
   if (!s.file) return;
-  s.asked = PrepareTask(path, name, s.file.get(), s.fd, static_cast<uint64_t>(st.st_size), flags,
-                        s.typeKnown, s.refusal, exifBlock, s.task);
-  if (s.asked) s.ticket = DecoderProcess::Instance().Send(s.task);
+  s.decodes = PrepareTask(path, name, s.file.get(), s.fd, static_cast<uint64_t>(st.st_size),
+                          flags, s.typeKnown, s.refusal, exifBlock, s.task);
+  if (ask) Ask();
 }
 
 PendingImageLoad::~PendingImageLoad() {
   if (m_state && m_state->asked) DecoderProcess::Instance().Forget(m_state->ticket);
 }
 
+void PendingImageLoad::Ask() {
+  if (!m_state || !m_state->decodes || m_state->asked) return;
+  m_state->asked = true;
+  m_state->ticket = DecoderProcess::Instance().Send(m_state->task);
+}
+
 FreeImagePtr PendingImageLoad::Finish(bool* typeKnown, wxString* refusal) {
   if (typeKnown) *typeKnown = false;
   if (refusal) refusal->clear();
   if (!m_state) return nullptr;
+  Ask();
   const std::unique_ptr<State> s = std::move(m_state);
   if (typeKnown) *typeKnown = s->typeKnown;
   FreeImagePtr bitmap;
   wxString message = s->refusal;
-  if (s->asked) {
+  if (s->decodes) {
     DecoderProcess& decoder = DecoderProcess::Instance();
     DecodeVerdict verdict;
     verdict.kind = DecodeVerdict::kUnavailable;
-    // A load begun since took the decoder from this one: it is asked again.
+    // A load asked since took the decoder from this one: it is asked again.
     if (decoder.InFlight(s->ticket))
       verdict = decoder.Collect(s->ticket);
     else if (s->ticket != 0)

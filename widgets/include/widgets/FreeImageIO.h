@@ -38,15 +38,20 @@ FreeImagePtr LoadImageThroughIO(const wxString& path, int flags = 0, bool* typeK
 
 /// LoadImageThroughIO asked first and answered later, so that the caller's own work runs
 /// while the decoder decodes: the constructor opens the file, makes the same checks (and
-/// fills exifBlock) and hands the decoder its task; Finish waits for the answer and gives
-/// what LoadImageThroughIO would have, the same refusals. The decoder has one task at a
-/// time: a load begun while this one is in flight ends its decoder, and Finish asks again.
-/// Destroyed unfinished, its task is forgotten: that decoder is ended, the next load
-/// starts another.
+/// fills exifBlock) and, unless ask is false, hands the decoder its task; Finish waits for
+/// the answer and gives what LoadImageThroughIO would have, the same refusals. The decoder
+/// has one task at a time: a load asked while this one is in flight ends its decoder, and
+/// Finish asks again. Destroyed unfinished, its task is forgotten: that decoder is ended,
+/// the next load starts another.
 class PendingImageLoad {
  public:
-  explicit PendingImageLoad(const wxString& path, int flags = 0, std::string* exifBlock = nullptr);
+  explicit PendingImageLoad(const wxString& path, int flags = 0, std::string* exifBlock = nullptr,
+                            bool ask = true);
   ~PendingImageLoad();
+  /// Hands the decoder the task, if the checks left one and it was not asked for yet
+  /// (Finish does it otherwise): the checks of the next picture can run while the
+  /// decoder decodes the last.
+  void Ask();
   /// The picture, once; a second call gives null.
   FreeImagePtr Finish(bool* typeKnown = nullptr, wxString* refusal = nullptr);
 
