@@ -41,8 +41,8 @@ FreeImagePtr LoadImageThroughIO(const wxString& path, int flags = 0, bool* typeK
 /// fills exifBlock) and, unless ask is false, hands the decoder its task; Finish waits for
 /// the answer and gives what LoadImageThroughIO would have, the same refusals. The decoder
 /// has one task at a time: a load asked while this one is in flight ends its decoder, and
-/// Finish asks again. Destroyed unfinished, its task is forgotten: that decoder is ended,
-/// the next load starts another.
+/// Finish asks again. Destroyed asked and unfinished, its task is forgotten: that decoder
+/// is ended, the next load starts another.
 class PendingImageLoad {
  public:
   explicit PendingImageLoad(const wxString& path, int flags = 0, std::string* exifBlock = nullptr,
