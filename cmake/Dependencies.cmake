@@ -1,6 +1,7 @@
 # External libraries as imported targets, so each library links only what it uses.
 find_package(PkgConfig REQUIRED)
 find_package(OpenGL REQUIRED)
+find_package(Threads REQUIRED)
 
 find_program(WX_CONFIG NAMES wx-config REQUIRED)
 function(_wx_target name components)

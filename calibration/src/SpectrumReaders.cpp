@@ -10,6 +10,8 @@
 #include <new>
 #include <string>
 #include <string_view>
+#include <system_error>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -291,6 +293,48 @@ void ReadSpectrumTextLines(const wxArrayString& lines, SpectrumFileKind kind, Ch
 
 namespace {
 
+// The band's columns from..to, all of one wavelength slot (-1: none).
+struct Run {
+  int from, to, slot;
+};
+// Pixels counted per slot.
+using Counts = std::array<uint64_t, 400>;
+
+// count(from, to, into) adds the counts of rows from..to into its own array. A large band is
+// counted in bands of rows on several threads, each into its own array: the counts are
+// whole numbers, so their sum is the same whatever the order.
+template <typename CountFn>
+Counts CountInParallel(int top, int bottom, uint64_t width, const CountFn& count) {
+  constexpr uint64_t kPixelsPerThread = uint64_t{1} << 20;
+  const uint64_t pixels = static_cast<uint64_t>(bottom - top) * width;
+  const unsigned processors = std::max(1u, std::thread::hardware_concurrency());
+  const int parts = static_cast<int>(
+      std::min<uint64_t>({processors, 8, std::max<uint64_t>(1, pixels / kPixelsPerThread)}));
+  std::vector<Counts> partial(static_cast<size_t>(parts), Counts{});
+  std::vector<std::thread> threads;
+  int from = top;
+  for (int part = 0; part < parts; ++part) {
+    const int to = top + static_cast<int>(static_cast<int64_t>(bottom - top) * (part + 1) / parts);
+    Counts& into = partial[static_cast<size_t>(part)];
+    if (part + 1 < parts) {
+      try {
+        threads.emplace_back([&count, from, to, &into] { count(from, to, into); });
+        from = to;
+        continue;
+      } catch (const std::system_error&) {
+        // No thread to be had: this thread counts the rest.
+      }
+    }
+    count(from, bottom, into);
+    break;
+  }
+  for (std::thread& thread : threads) thread.join();
+  Counts total{};
+  for (const Counts& counts : partial)
+    for (size_t slot = 0; slot < total.size(); ++slot) total[slot] += counts[slot];
+  return total;
+}
+
 // The band's edges and its samples, over a picture whose pixels give their HSV value and
 // saturation as RgbToHsv gives them.
 template <typename Picture>
@@ -327,9 +371,6 @@ void ReadSpectrumBand(const Picture& picture, ChannellArray& out) {
 
   // One slot per nanometre, 380..779, in order of wavelength. A column's slot only grows
   // with x, so the band's columns fall into runs of one slot (or none), worked out once.
-  struct Run {
-    int from, to, slot;
-  };
   std::vector<Run> runs;
   const double W = right - left;
   for (int x = left; x < right; ++x) {
@@ -340,10 +381,9 @@ void ReadSpectrumBand(const Picture& picture, ChannellArray& out) {
   }
   // Pixels counted per slot; each counted pixel adds 0.01 to its slot, so a slot's value is
   // the sum of that many steps, taken in the same order of additions.
-  std::array<uint64_t, 400> counts{};
-  for (int y = top; y < bottom; ++y)
-    for (const Run& run : runs)
-      if (run.slot >= 0) counts[static_cast<size_t>(run.slot)] += picture.CountIn(y, run.from, run.to);
+  const Counts counts =
+      CountInParallel(top, bottom, static_cast<uint64_t>(right - left),
+                      [&](int from, int to, Counts& into) { picture.CountRows(from, to, runs, into); });
   // One walk of the steps, in order of count, stops at each slot's count.
   std::array<int, 400> byCount;
   for (int slot = 0; slot < 400; ++slot) byCount[static_cast<size_t>(slot)] = slot;
@@ -367,7 +407,8 @@ bool Counted(float s, float v) { return s > 0.4f && v > 0.1f; }
 class FloatPicture {
  public:
   explicit FloatPicture(FIBITMAP* image)
-      : m_image(image), m_w(static_cast<int>(FreeImage_GetWidth(image))),
+      : m_bits(FreeImage_GetBits(image)), m_pitch(FreeImage_GetPitch(image)),
+        m_w(static_cast<int>(FreeImage_GetWidth(image))),
         m_h(static_cast<int>(FreeImage_GetHeight(image))) {}
   int Width() const { return m_w; }
   int Height() const { return m_h; }
@@ -376,47 +417,81 @@ class FloatPicture {
     Hsv(Row(row)[column], s, v);
     return v == 0;
   }
-  // How many pixels of the row from column from up to to count.
-  int CountIn(int row, int from, int to) const {
-    const FIRGBF* line = Row(row);
-    int count = 0;
-    for (int x = from; x < to; ++x) {
-      float s, v;
-      Hsv(line[x], s, v);
-      count += Counted(s, v) ? 1 : 0;
+  // Adds the pixels of rows from..to that count into their runs' slots.
+  void CountRows(int from, int to, const std::vector<Run>& runs, Counts& into) const {
+    for (int y = from; y < to; ++y) {
+      const FIRGBF* line = Row(y);
+      for (const Run& run : runs) {
+        if (run.slot < 0) continue;
+        uint64_t count = 0;
+        for (int x = run.from; x < run.to; ++x) {
+          float s, v;
+          Hsv(line[x], s, v);
+          count += Counted(s, v) ? 1 : 0;
+        }
+        into[static_cast<size_t>(run.slot)] += count;
+      }
     }
-    return count;
   }
 
  private:
   // Rows count from the top; FreeImage keeps scan lines bottom-up.
   const FIRGBF* Row(int row) const {
-    return reinterpret_cast<const FIRGBF*>(FreeImage_GetScanLine(m_image, m_h - 1 - row));
+    return reinterpret_cast<const FIRGBF*>(m_bits + static_cast<size_t>(m_h - 1 - row) * m_pitch);
   }
   static void Hsv(const FIRGBF& p, float& s, float& v) {
     float hue;
     RgbToHsv(p.red, p.green, p.blue, hue, s, v);
   }
-  FIBITMAP* m_image;
+  const BYTE* m_bits;
+  size_t m_pitch;
   int m_w, m_h;
 };
 
+// Whether a pixel whose largest and smallest channel bytes are most and least counts: for
+// every pair the same as Counted of RgbToHsv of the bytes / 255 (value above 0.1 is most 26
+// and up, saturation (most - least) / most above 0.4 is 5 least < 3 most), in whole numbers.
+bool CountedBytes(unsigned most, unsigned least) { return most >= 26 && 5 * least < 3 * most; }
+
+// added[i] += 1 where the pixel whose bytes start at p[i] counts, for i < n; reads p[n + 1].
+// Worked out at every byte, not only at each pixel's first: no bytes to pick out, and the
+// sums at the others are never read.
+void AddCountedFlags(const BYTE* p, size_t n, BYTE* added) {
+  size_t i = 0;
+#ifdef __SSE2__
+  const __m128i zero = _mm_setzero_si128(), dark = _mm_set1_epi16(25), one = _mm_set1_epi8(1);
+  for (; i + 16 <= n; i += 16) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 1));
+    const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 2));
+    const __m128i most = _mm_max_epu8(_mm_max_epu8(a, b), c);
+    const __m128i least = _mm_min_epu8(_mm_min_epu8(a, b), c);
+    __m128i counted[2];
+    for (int half = 0; half < 2; ++half) {
+      const __m128i m = half ? _mm_unpackhi_epi8(most, zero) : _mm_unpacklo_epi8(most, zero);
+      const __m128i l = half ? _mm_unpackhi_epi8(least, zero) : _mm_unpacklo_epi8(least, zero);
+      const __m128i three = _mm_add_epi16(_mm_add_epi16(m, m), m);
+      const __m128i five = _mm_add_epi16(_mm_slli_epi16(l, 2), l);
+      counted[half] = _mm_and_si128(_mm_cmpgt_epi16(three, five), _mm_cmpgt_epi16(m, dark));
+    }
+    __m128i* sums = reinterpret_cast<__m128i*>(added + i);
+    const __m128i flags = _mm_and_si128(_mm_packs_epi16(counted[0], counted[1]), one);
+    _mm_storeu_si128(sums, _mm_add_epi8(_mm_loadu_si128(sums), flags));
+  }
+#endif
+  for (; i < n; ++i)
+    added[i] += CountedBytes(std::max({p[i], p[i + 1], p[i + 2]}), std::min({p[i], p[i + 1], p[i + 2]}));
+}
+
 // A picture of 8 bits a channel, read as its bytes. Converted to float each channel would
 // be its byte / 255, and HSV value and saturation depend only on the largest and smallest
-// channel: so whether a pixel counts is looked up from those two bytes, worked out once
-// through RgbToHsv itself.
+// channel: so whether a pixel counts follows from those two bytes (CountedBytes).
 class BytePicture {
  public:
   BytePicture(FIBITMAP* image, unsigned bytesPerPixel)
-      : m_image(image), m_step(bytesPerPixel), m_w(static_cast<int>(FreeImage_GetWidth(image))),
-        m_h(static_cast<int>(FreeImage_GetHeight(image))), m_counted(256 * 256) {
-    for (int most = 0; most < 256; ++most)
-      for (int least = 0; least <= most; ++least) {
-        float hue, s, v;
-        RgbToHsv(most / 255.0f, least / 255.0f, least / 255.0f, hue, s, v);
-        m_counted[static_cast<size_t>(most * 256 + least)] = Counted(s, v);
-      }
-  }
+      : m_bits(FreeImage_GetBits(image)), m_pitch(FreeImage_GetPitch(image)), m_step(bytesPerPixel),
+        m_w(static_cast<int>(FreeImage_GetWidth(image))),
+        m_h(static_cast<int>(FreeImage_GetHeight(image))) {}
   int Width() const { return m_w; }
   int Height() const { return m_h; }
   // Value 0: the largest channel 0.
@@ -424,23 +499,42 @@ class BytePicture {
     const BYTE* p = Row(row) + static_cast<size_t>(column) * m_step;
     return std::max({p[FI_RGBA_RED], p[FI_RGBA_GREEN], p[FI_RGBA_BLUE]}) == 0;
   }
-  int CountIn(int row, int from, int to) const {
-    const BYTE* p = Row(row) + static_cast<size_t>(from) * m_step;
-    int count = 0;
-    for (int x = from; x < to; ++x, p += m_step) {
-      const BYTE r = p[FI_RGBA_RED], g = p[FI_RGBA_GREEN], b = p[FI_RGBA_BLUE];
-      const int most = std::max({r, g, b}), least = std::min({r, g, b});
-      count += m_counted[static_cast<size_t>(most * 256 + least)];
+  // Adds the pixels of rows from..to that count into their runs' slots. A tile of columns
+  // at a time, small enough to stay in the cache: each row's pixels are flagged together
+  // into a byte a position, which are emptied into the runs every 255 rows, before a byte
+  // could overflow.
+  void CountRows(int from, int to, const std::vector<Run>& runs, Counts& into) const {
+    constexpr int kTile = 4096, kRowsPerByte = 255;
+    std::vector<BYTE> added(static_cast<size_t>(kTile) * m_step);
+    const int left = runs.front().from, right = runs.back().to;
+    size_t first = 0;  // the first run not wholly left of the tile
+    for (int tile = left; tile < right; tile += kTile) {
+      const int tileEnd = std::min(right, tile + kTile);
+      const size_t bytes = static_cast<size_t>(tileEnd - tile - 1) * m_step + 1;
+      for (int y = from; y < to; y += kRowsPerByte) {
+        std::fill(added.begin(), added.begin() + static_cast<std::ptrdiff_t>(bytes), BYTE{0});
+        for (int row = y; row < std::min(to, y + kRowsPerByte); ++row)
+          AddCountedFlags(Row(row) + static_cast<size_t>(tile) * m_step, bytes, added.data());
+        for (size_t r = first; r < runs.size() && runs[r].from < tileEnd; ++r) {
+          const Run& run = runs[r];
+          if (run.slot < 0) continue;
+          uint64_t count = 0;
+          for (int x = std::max(run.from, tile); x < std::min(run.to, tileEnd); ++x)
+            count += added[static_cast<size_t>(x - tile) * m_step];
+          into[static_cast<size_t>(run.slot)] += count;
+        }
+      }
+      while (first < runs.size() && runs[first].to <= tileEnd) ++first;
     }
-    return count;
   }
 
  private:
-  const BYTE* Row(int row) const { return FreeImage_GetScanLine(m_image, m_h - 1 - row); }
-  FIBITMAP* m_image;
+  // Rows count from the top; FreeImage keeps scan lines bottom-up.
+  const BYTE* Row(int row) const { return m_bits + static_cast<size_t>(m_h - 1 - row) * m_pitch; }
+  const BYTE* m_bits;
+  size_t m_pitch;
   unsigned m_step;
   int m_w, m_h;
-  std::vector<char> m_counted;
 };
 
 }  // namespace

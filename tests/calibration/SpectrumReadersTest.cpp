@@ -16,6 +16,7 @@
 #include "widgets/FreeImageHeader.h"
 #include "widgets/FreeImageIO.h"
 #include "model/ChannellArray.h"
+#include "model/HsvConversion.h"
 #include "model/Number.h"
 #include "model/SetFileValues.h"
 
@@ -392,6 +393,118 @@ namespace {
 // Pictures of every kind of 8-bit storage: each read as its bytes gives exactly what the
 // same picture gives as 96-bit float RGB (saved as a float PFM, which is read as floats).
 // Colours sit on both sides of the saturation and value thresholds.
+// Reads a picture and the same picture as 96-bit float (which takes the float path): the
+// two must give the same samples to the bit.
+void ExpectReadsAsItsFloatPicture(FIBITMAP* picture, const std::string& dir, const std::string& what) {
+  const std::string bmp = dir + "/" + what + ".bmp", pfm = dir + "/" + what + ".pfm";
+  ASSERT_TRUE(FreeImage_Save(FIF_BMP, picture, bmp.c_str(), 0)) << what;
+  FIBITMAP* floats = FreeImage_ConvertToRGBF(picture);
+  ASSERT_NE(floats, nullptr) << what;
+  ASSERT_TRUE(FreeImage_Save(FIF_PFM, floats, pfm.c_str(), 0)) << what;
+  FreeImage_Unload(floats);
+  ChannellArray asBytes, asFloats;
+  ReadSpectrumImage(wxString::FromUTF8(bmp), asBytes);
+  ReadSpectrumImage(wxString::FromUTF8(pfm), asFloats);
+  EXPECT_GT(asBytes.spectrumWavelengths.size(), 200u) << what;
+  EXPECT_EQ(asBytes.spectrumWavelengths, asFloats.spectrumWavelengths) << what;
+  EXPECT_EQ(asBytes.spectrumValues, asFloats.spectrumValues) << what;
+}
+
+TEST_F(SpectrumFiles, EveryLargestAndSmallestByteCountsAsInItsFloatPicture) {
+  // Band column c holds largest byte c + 1 over every smallest byte from 0 up to it, one a
+  // row (the largest in turn red, green, blue), so each column's count is how many of them
+  // count. Grey fills the rest; a black frame around.
+  const int w = 402, h = 258;
+  FIBITMAP* picture = FreeImage_Allocate(w, h, 24);
+  for (int row = 0; row < h; ++row) {
+    BYTE* line = FreeImage_GetScanLine(picture, h - 1 - row);
+    for (int col = 0; col < w; ++col) {
+      BYTE* p = line + col * 3;
+      const int most = col, least = row - 1;
+      if (col == 0 || col == w - 1 || row == 0 || row == h - 1) {
+        p[0] = p[1] = p[2] = 0;
+      } else if (most > 255 || least > most) {
+        p[0] = p[1] = p[2] = 128;
+      } else {
+        p[0] = p[1] = p[2] = static_cast<BYTE>(least);
+        p[(col + row) % 3] = static_cast<BYTE>(most);
+      }
+    }
+  }
+  ExpectReadsAsItsFloatPicture(picture, dir.str(), "every-pair-24");
+  FIBITMAP* wide = FreeImage_ConvertTo32Bits(picture);
+  ExpectReadsAsItsFloatPicture(wide, dir.str(), "every-pair-32");
+  FreeImage_Unload(wide);
+  FreeImage_Unload(picture);
+}
+
+// Random colours: in one of every `near` pixels near the limits of value and saturation,
+// else clearly saturated or too dark. A black frame around.
+FIBITMAP* RandomBand(int w, int h, unsigned near) {
+  std::mt19937 random(11);
+  FIBITMAP* picture = FreeImage_Allocate(w, h, 24);
+  for (int row = 0; row < h; ++row) {
+    BYTE* line = FreeImage_GetScanLine(picture, h - 1 - row);
+    for (int col = 0; col < w; ++col) {
+      BYTE* p = line + col * 3;
+      if (col == 0 || col == w - 1 || row == 0 || row == h - 1) {
+        p[0] = p[1] = p[2] = 0;
+        continue;
+      }
+      const unsigned most = 20 + random() % 236;
+      const bool close = random() % near == 0;
+      p[0] = p[1] = p[2] = static_cast<BYTE>(close ? most * 3 / 5 - 2 + random() % 5 : most / 4);
+      p[random() % 3] = static_cast<BYTE>(most);
+    }
+  }
+  return picture;
+}
+
+TEST_F(SpectrumFiles, WidePictureCountsAsItsFloatPicture) {
+  // Wide enough to be counted in tiles of columns, a wavelength's columns across a tile's
+  // edge; large enough for bands of rows.
+  FIBITMAP* picture = RandomBand(4252, 601, 2);
+  ExpectReadsAsItsFloatPicture(picture, dir.str(), "wide");
+  FreeImage_Unload(picture);
+}
+
+TEST_F(SpectrumFiles, TallPictureCountsEachPixelOnce) {
+  // 512 band columns: offset o is at 380 + o * 400 / 512 nm, to the bit, so a wavelength's
+  // sample is its columns' count of pixels of HSV saturation above 0.4 and value above 0.1
+  // over the largest count. Tall enough to be counted in bands of rows, with more counted
+  // pixels in a column than a byte holds.
+  const int w = 514, h = 6002;
+  FIBITMAP* picture = RandomBand(w, h, 10);
+  // The band ends a row above the frame below it: grey there.
+  std::memset(FreeImage_GetScanLine(picture, 1) + 3, 128, (w - 2) * 3);
+  std::vector<int> counts(400);
+  for (int row = 1; row < h - 1; ++row) {
+    const BYTE* line = FreeImage_GetScanLine(picture, h - 1 - row);
+    for (int col = 1; col < w - 1; ++col) {
+      const BYTE* p = line + col * 3;
+      float hue, s, v;
+      RgbToHsv(p[FI_RGBA_RED] / 255.0f, p[FI_RGBA_GREEN] / 255.0f, p[FI_RGBA_BLUE] / 255.0f, hue, s, v);
+      if (s > 0.4f && v > 0.1f) counts[static_cast<size_t>((col - 1) * 400 / 512)] += 1;
+    }
+  }
+  const std::string path = dir.File("tall.bmp");
+  ASSERT_TRUE(FreeImage_Save(FIF_BMP, picture, path.c_str(), 0));
+  FreeImage_Unload(picture);
+  ChannellArray c;
+  ASSERT_TRUE(ReadSpectrumFile(wxString::FromUTF8(path), c));
+  // Each counted pixel adds 0.01 to its wavelength, one addition after the other.
+  const auto steps = [](int count) {
+    double sum = 0;
+    for (int i = 0; i < count; ++i) sum += 0.01;
+    return sum;
+  };
+  const double most = steps(*std::max_element(counts.begin(), counts.end()));
+  std::vector<Sample> expected;
+  for (int slot = 0; slot < 400; ++slot)
+    expected.push_back({380.0 + slot, steps(counts[static_cast<size_t>(slot)]) / most});
+  ExpectSamples(c, expected, "tall");
+}
+
 TEST_F(SpectrumFiles, PictureOfEveryPixelKindReadsAsItsFloatPicture) {
   const int w = 301, h = 37;
   std::mt19937 random(3);
