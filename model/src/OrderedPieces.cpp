@@ -32,27 +32,8 @@ class Run {
   void Work() {
     std::unique_lock<std::mutex> lock(m_mutex);
     for (;;) {
-      m_room.wait(lock, [this] {
-        return m_stop || m_next == m_pieces || m_next < m_handed + m_waiting;
-      });
-      if (m_stop || m_next == m_pieces) return;
-      const size_t piece = m_next++;
-      std::string& out = m_slots[piece % m_waiting];
-      lock.unlock();
-      try {
-        out.clear();
-        m_make(piece, out);
-      } catch (...) {
-        lock.lock();
-        if (!m_failure) m_failure = std::current_exception();
-        m_stop = true;
-        m_made.notify_one();
-        m_room.notify_all();
-        return;
-      }
-      lock.lock();
-      m_ready[piece % m_waiting] = 1;
-      if (piece == m_handed) m_made.notify_one();
+      m_room.wait(lock, [this] { return m_stop || m_next == m_pieces || CanTake(); });
+      if (!MakeNext(lock)) return;
     }
   }
 
@@ -61,6 +42,10 @@ class Run {
       const size_t slot = piece % m_waiting;
       {
         std::unique_lock<std::mutex> lock(m_mutex);
+        // Rather than wait, the calling thread makes a piece itself: on a busy machine the
+        // threads may not have run yet, and the save then keeps at least its own share.
+        while (!m_ready[slot] && MakeNext(lock)) {
+        }
         m_made.wait(lock, [&] { return m_stop || m_ready[slot]; });
         if (!m_ready[slot]) return false;
       }
@@ -87,6 +72,32 @@ class Run {
   std::exception_ptr Failure() const { return m_failure; }
 
  private:
+  bool CanTake() const { return m_next < m_pieces && m_next < m_handed + m_waiting; }
+
+  // Makes the next piece if one may be started, with lock held on entry and on return.
+  // False when none may, or when the make threw: the run stops then.
+  bool MakeNext(std::unique_lock<std::mutex>& lock) {
+    if (m_stop || !CanTake()) return false;
+    const size_t piece = m_next++;
+    std::string& out = m_slots[piece % m_waiting];
+    lock.unlock();
+    try {
+      out.clear();
+      m_make(piece, out);
+    } catch (...) {
+      lock.lock();
+      if (!m_failure) m_failure = std::current_exception();
+      m_stop = true;
+      m_made.notify_one();
+      m_room.notify_all();
+      return false;
+    }
+    lock.lock();
+    m_ready[piece % m_waiting] = 1;
+    if (piece == m_handed) m_made.notify_one();
+    return true;
+  }
+
   const size_t m_pieces, m_waiting;
   const Make& m_make;
   std::vector<std::string> m_slots;

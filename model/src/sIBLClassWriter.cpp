@@ -1,10 +1,10 @@
 #include "model/sIBLClass.h"
 
 #include <algorithm>
-#include <thread>
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include <wx/strconv.h>

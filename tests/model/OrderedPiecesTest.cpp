@@ -2,9 +2,8 @@
 
 #include <atomic>
 #include <chrono>
-#include <mutex>
+#include <fstream>
 #include <new>
-#include <set>
 #include <string>
 #include <thread>
 
@@ -20,19 +19,28 @@ void Pause(size_t piece) {
   if (piece % 3 == 0) std::this_thread::sleep_for(std::chrono::microseconds(200 * (piece % 7)));
 }
 
-struct Watch {
-  std::atomic<size_t> unhanded{0}, mostUnhanded{0}, making{0};
-  std::mutex mutex;
-  std::set<std::thread::id> makers;
+// The threads of this process, as the system counts them.
+size_t ThreadCount() {
+  std::ifstream status("/proc/self/status");
+  std::string word;
+  while (status >> word)
+    if (word == "Threads:" && status >> word) return std::stoul(word);
+  return 0;
+}
 
-  void Started(size_t) {
-    const size_t now = ++unhanded;
-    size_t most = mostUnhanded;
-    while (now > most && !mostUnhanded.compare_exchange_weak(most, now)) {
-    }
+void KeepMost(std::atomic<size_t>& most, size_t now) {
+  size_t seen = most;
+  while (now > seen && !most.compare_exchange_weak(seen, now)) {
+  }
+}
+
+struct Watch {
+  std::atomic<size_t> unhanded{0}, mostUnhanded{0}, making{0}, mostThreads{0};
+
+  void Started() {
+    KeepMost(mostUnhanded, ++unhanded);
     ++making;
-    const std::lock_guard<std::mutex> lock(mutex);
-    makers.insert(std::this_thread::get_id());
+    KeepMost(mostThreads, ThreadCount());
   }
 };
 
@@ -44,12 +52,13 @@ TEST(OrderedPieces, HandsEveryPieceOnInOrderWithAtMostTheWaitingOnesHeld) {
     SCOPED_TRACE(::testing::Message() << c.pieces << " pieces, " << c.threads << " threads, "
                                       << c.waiting << " waiting");
     Watch watch;
+    const size_t threadsBefore = ThreadCount();
     std::string handed, expected;
     for (size_t k = 0; k < c.pieces; ++k) expected += PieceText(k);
     const bool all = MakeInOrder(
         c.pieces, c.threads, c.waiting,
         [&](size_t piece, std::string& out) {
-          watch.Started(piece);
+          watch.Started();
           EXPECT_TRUE(out.empty());
           Pause(piece);
           out += PieceText(piece);
@@ -64,12 +73,12 @@ TEST(OrderedPieces, HandsEveryPieceOnInOrderWithAtMostTheWaitingOnesHeld) {
     EXPECT_EQ(handed, expected);
     EXPECT_LE(watch.mostUnhanded.load(), c.pieces < 2 || c.threads == 0 ? 1 : c.waiting);
     // One piece, or no threads: the caller makes them all and starts no thread.
-    if (c.pieces < 2 || c.threads == 0) {
-      EXPECT_TRUE(watch.makers.empty() ||
-                  (watch.makers.size() == 1 && *watch.makers.begin() == std::this_thread::get_id()));
-    } else {
-      EXPECT_EQ(watch.makers.count(std::this_thread::get_id()), 0u);
+    if (c.pieces >= 2 && c.threads > 0) {
+      EXPECT_GT(watch.mostThreads.load(), threadsBefore);
+    } else if (c.pieces > 0) {
+      EXPECT_EQ(watch.mostThreads.load(), threadsBefore);
     }
+    EXPECT_EQ(ThreadCount(), threadsBefore);
   }
 }
 
@@ -87,10 +96,8 @@ TEST(OrderedPieces, StopsAtAFailedHandOrAThrowingMake) {
       all = MakeInOrder(
           kPieces, kThreads, kWaiting,
           [&](size_t piece, std::string& out) {
-            watch.Started(piece);
-            size_t far = furthest;
-            while (piece > far && !furthest.compare_exchange_weak(far, piece)) {
-            }
+            watch.Started();
+            KeepMost(furthest, piece);
             Pause(piece);
             out = PieceText(piece);
             --watch.making;
@@ -107,7 +114,12 @@ TEST(OrderedPieces, StopsAtAFailedHandOrAThrowingMake) {
     EXPECT_EQ(watch.making.load(), 0u);
     EXPECT_EQ(thrown, throwing);
     EXPECT_EQ(all, throwing);  // not assigned when thrown
-    EXPECT_EQ(handedPieces, throwing ? kStop : kStop + 1);
+    // Pieces made before the one that threw may or may not be handed on by then.
+    if (throwing) {
+      EXPECT_LE(handedPieces, kStop);
+    } else {
+      EXPECT_EQ(handedPieces, kStop + 1);
+    }
     EXPECT_LE(furthest.load(), kStop + kWaiting);
   }
 }

@@ -4,9 +4,9 @@
 #include <string>
 
 /// Makes the pieces 0 .. pieces - 1 of a text on a few threads at once and hands each on,
-/// in order, on the calling thread as soon as it and all before it are made. At most
-/// `waiting` pieces are made and not yet handed on, so what is held stays a few pieces,
-/// never the whole text.
+/// in order, on the calling thread as soon as it and all before it are made; while the next
+/// one is not made, the calling thread makes one too. At most `waiting` pieces are made and
+/// not yet handed on, so what is held stays a few pieces, never the whole text.
 ///
 /// make(piece, out) appends the piece's text to out, which comes empty but keeps the room
 /// of the piece made in it before. It runs on several threads at once, so it must only read
