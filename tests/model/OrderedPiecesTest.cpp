@@ -48,6 +48,8 @@ TEST(OrderedPieces, HandsEveryPieceOnInOrderWithAtMostTheWaitingOnesHeld) {
   const struct {
     size_t pieces, threads, waiting;
   } cases[] = {{0, 4, 6}, {1, 4, 6}, {2, 1, 1}, {2, 4, 6}, {7, 3, 5}, {60, 4, 6}, {60, 8, 2}, {9, 0, 3}};
+  // A tool's own threads (a sanitizer starts one with the first thread) are counted first.
+  std::thread([] {}).join();
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.pieces << " pieces, " << c.threads << " threads, "
                                       << c.waiting << " waiting");
