@@ -4,10 +4,13 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
+#include <wx/strconv.h>
+
 #include "model/AtomicFile.h"
-#include "model/FileNameBytes.h"
+#include "model/OrderedPieces.h"
 #include "model/Number.h"
 #include "model/SetFileKeys.h"
 
@@ -22,6 +25,23 @@ void Line(std::string& out, std::string_view text) {
   out.append(kLineEnd);
 }
 
+// Converted straight into out: a wxString's own conversions keep their result in the string,
+// a write that fixtures made on several threads at once must not make. False when conv
+// cannot convert the text, and nothing is appended then.
+bool AppendConverted(std::string& out, const wxString& text, const wxMBConv& conv) {
+  const wchar_t* const chars = text.wc_str();
+  const size_t length = text.length();
+  const size_t bytes = conv.FromWChar(nullptr, 0, chars, length);
+  if (bytes == wxCONV_FAILED) return false;
+  const size_t at = out.size();
+  out.resize(at + bytes);
+  if (bytes > 0 && conv.FromWChar(&out[at], bytes, chars, length) == wxCONV_FAILED) {
+    out.resize(at);
+    return false;
+  }
+  return true;
+}
+
 void AppendText(std::string& out, const wxString& text) {
   // Most texts are ASCII, whose characters are their own UTF-8 bytes: no conversion then.
   const wchar_t* const chars = text.wc_str();
@@ -30,15 +50,15 @@ void AppendText(std::string& out, const wxString& text) {
     for (size_t k = 0; k < length; ++k) out.push_back(static_cast<char>(chars[k]));
     return;
   }
-  const wxScopedCharBuffer utf8 = text.utf8_str();
-  out.append(utf8.data(), utf8.length());
+  AppendConverted(out, text, wxMBConvUTF8());
 }
 
-// File names go back as the bytes they were read from, UTF-8 or not.
+// File names go back as the bytes they were read from, UTF-8 or not: the bytes
+// FileNameBytes gives.
 void AppendFileName(std::string& out, const wxString& name) {
-  const wxScopedCharBuffer bytes = FileNameBytes(name);
-  if (bytes.length() == 0 && !name.empty()) return AppendText(out, name);
-  out.append(bytes.data(), bytes.length());
+  const size_t at = out.size();
+  if (AppendConverted(out, name, wxConvFile) && (out.size() > at || name.empty())) return;
+  AppendText(out, name);
 }
 
 void AppendReal(std::string& out, double value, int decimals = 6) {
@@ -189,15 +209,18 @@ void WriteWhitepoint(std::string& out, const WPArray& wp) {
   ListLines(out, "WPChannel = ", wp.channelIndices, wp.levels);
 }
 
-// Room for the whole file up front, so the text is not copied as it grows: about what
-// each line takes with numbers of everyday size. Longer texts or numbers only mean growth.
+// About what a fixture's text takes with numbers of everyday size: the room made for text
+// up front, so it is not copied as it grows. Longer texts or numbers only mean growth.
+size_t FixtureEstimate(const sIBLLamp& light) {
+  size_t size = 1024;
+  for (const auto& ch : light.channels) size += 320 + ch->spectrumWavelengths.size() * 40;
+  for (const auto& wp : light.whitepoints) size += 160 + wp->channelIndices.size() * 40;
+  return size;
+}
+
 size_t EstimatedSize(const sIBLClass& set) {
   size_t size = 1024 + set.images.size() * 512;
-  for (const auto& light : set.lights) {
-    size += 1024;
-    for (const auto& ch : light->channels) size += 320 + ch->spectrumWavelengths.size() * 40;
-    for (const auto& wp : light->whitepoints) size += 160 + wp->channelIndices.size() * 40;
-  }
+  for (const auto& light : set.lights) size += FixtureEstimate(*light);
   return size;
 }
 
@@ -220,16 +243,20 @@ void sIBLClass::WriteImageSections(std::string& out) const {
 
 namespace {
 
+void WriteFixture(std::string& out, const sIBLLamp& light) {
+  Line(out, "[Beamwright]");
+  WriteComment(out, light.comment);
+  WriteRows(out, LightKeys(), light);
+  for (const auto& ch : light.channels) WriteChannel(out, *ch);
+  for (const auto& wp : light.whitepoints) WriteWhitepoint(out, *wp);
+}
+
 // The fixture sections; after each fixture flush may hand on what out holds. False when
 // flush failed, and nothing more is written then.
 template <typename Lights, typename Flush>
 bool WriteFixtures(const Lights& lights, std::string& out, Flush flush) {
   for (const auto& light : lights) {
-    Line(out, "[Beamwright]");
-    WriteComment(out, light->comment);
-    WriteRows(out, LightKeys(), *light);
-    for (const auto& ch : light->channels) WriteChannel(out, *ch);
-    for (const auto& wp : light->whitepoints) WriteWhitepoint(out, *wp);
+    WriteFixture(out, *light);
     if (!flush()) return false;
   }
   out.append(kSeparator);
@@ -240,6 +267,19 @@ bool WriteFixtures(const Lights& lights, std::string& out, Flush flush) {
 // enough to stay in the caches and to come from memory the process has used before
 // (touching fresh pages costs more than filling them).
 constexpr size_t kBlock = size_t{64} << 10;
+
+// A large set's fixtures are made in pieces of about this much text, on a few threads at
+// once, so a save on a busy machine gets several shares of the processors, not one. Pieces
+// this coarse are handed over a few dozen times a save, where blocks would cost a wake-up
+// each.
+constexpr size_t kPieceBytes = size_t{1} << 20;
+
+// The threads that make the pieces while the saving thread writes them; a few pieces more
+// may wait to be written, so a save holds a few MB of text at most.
+size_t PieceThreads() {
+  const size_t processors = std::thread::hardware_concurrency();
+  return std::min<size_t>(4, processors > 1 ? processors - 1 : 0);
+}
 
 }  // namespace
 
@@ -255,16 +295,50 @@ bool sIBLClass::WriteFile(const wxString& filePath, double newVersion) {
   return StageFile(file, filePath, newVersion, reason) && file.Commit(failed, reason);
 }
 
+std::vector<size_t> sIBLClass::SavePieces() const {
+  std::vector<size_t> starts{0};
+  size_t size = 0;
+  for (size_t k = 0; k < lights.size(); ++k) {
+    size += FixtureEstimate(*lights[k]);
+    if (size >= kPieceBytes && k + 1 < lights.size()) {
+      starts.push_back(k + 1);
+      size = 0;
+    }
+  }
+  starts.push_back(lights.size());
+  return starts;
+}
+
 bool sIBLClass::StageFile(StagedFiles& staged, const wxString& filePath, double newVersion,
                           std::string& reason) {
   version = newVersion;
+  const std::vector<size_t> starts = SavePieces();
+  const size_t pieces = starts.size() - 1;
+  const size_t threads = pieces > 1 ? PieceThreads() : 0;
   return staged.Stage(
       filePath,
-      [this](const StagedFiles::Writer& write) {
+      [&](const StagedFiles::Writer& write) {
         std::string block;
         block.reserve(kBlock + kBlock / 2);
         WriteHeaderSection(block);
         WriteImageSections(block);
+        if (threads > 0) {
+          if (!write(block)) return false;
+          // Every thread only reads the set: the fixtures, their texts, the key tables.
+          return MakeInOrder(
+              pieces, threads, threads + 2,
+              [&](size_t piece, std::string& out) {
+                size_t room = 0;
+                for (size_t k = starts[piece]; k < starts[piece + 1]; ++k)
+                  room += FixtureEstimate(*lights[k]);
+                out.reserve(room + room / 8);
+                for (size_t k = starts[piece]; k < starts[piece + 1]; ++k)
+                  WriteFixture(out, *lights[k]);
+                // The fixture sections' separator, then the file's last.
+                if (piece + 1 == pieces) out.append(kSeparator).append(kSeparator);
+              },
+              [&](const std::string& text) { return write(text); });
+        }
         const bool whole = WriteFixtures(lights, block, [&] {
           if (block.size() < kBlock) return true;
           const bool written = write(block);

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 
+#include "model/AtomicFile.h"
 #include "model/sIBLClass.h"
 #include "support/FileSizeLimit.h"
 #include "support/ScopedCommaLocale.h"
@@ -634,6 +637,121 @@ TEST(sIBLClassWriter, TextsWithDoubleQuotesComeBackWhole) {
   EXPECT_EQ(l.whitepoints[0]->name, light.whitepoints[0]->name);
   EXPECT_EQ(l.whitepoints[0]->camera, light.whitepoints[0]->camera);
   EXPECT_EQ(l.whitepoints[0]->lut, light.whitepoints[0]->lut);
+}
+
+}  // namespace
+
+namespace {
+
+// Fixtures of many shapes: spectra of 1 to 80 samples, values past the quick formatting,
+// texts and file names outside ASCII, no whitepoint or several.
+void FillPiecedSet(sIBLClass& set, int fixtures) {
+  set.Clear();
+  set.name = Wx("Pieces \xc3\xa9");
+  set.images.push_back(std::make_unique<sIBLImage>());
+  set.images[0]->file = "plate.exr";
+  uint64_t state = 88172645463325252ull;
+  auto next = [&state] {
+    state ^= state << 13;
+    state ^= state >> 7;
+    state ^= state << 17;
+    return state;
+  };
+  for (int f = 0; f < fixtures; ++f) {
+    set.AddLight();
+    sIBLLamp& light = *set.lights.back();
+    light.name = wxString::Format("Fixture %d", f);
+    if (f % 3 == 0) light.comment = Wx("r\xc3\xa9glage " + std::to_string(f));
+    if (f % 5 == 1) light.imageFile = Wx("lampe_\xc3\xa9t\xc3\xa9_" + std::to_string(f) + ".exr");
+    light.dmxBase = f;
+    light.kelvin = 2700 + f;
+    light.multi = f % 7 == 0 ? 1e15 + f : 1.0 / (f + 1);
+    const int channels = 1 + static_cast<int>(next() % 9);
+    for (int c = 0; c < channels; ++c) {
+      ChannellArray& ch = light.AppendNewChannel();
+      ch.name = wxString::Format("Ch %d.%d", f, c);
+      ch.type = c % 5;
+      ch.dmxChannel = c;
+      const int samples = 1 + static_cast<int>(next() % 80);
+      for (int k = 0; k < samples; ++k) {
+        ch.spectrumWavelengths.push_back(380 + k * 5);
+        ch.spectrumValues.push_back(k % 17 == 0 ? 1e14 * (k + 1)
+                                                : static_cast<double>(next() % 1000003) / 7919.0);
+      }
+    }
+    for (int w = 0; w < f % 3; ++w) {
+      light.whitepoints.push_back(std::make_unique<WPArray>());
+      WPArray& wp = *light.whitepoints.back();
+      wp.name = wxString::Format("WP %d", w);
+      wp.kelvin = 5600 + w;
+      for (int c = 0; c < channels; ++c) {
+        wp.channelIndices.push_back(c);
+        wp.levels.push_back(static_cast<double>(next() % 1001) / 1000.0);
+      }
+    }
+  }
+}
+
+uint64_t Digest(const std::string& bytes) {
+  uint64_t h = 14695981039346656037ull;  // FNV-1a
+  for (const char c : bytes) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+  return h;
+}
+
+// A large set's fixtures are made in pieces on several threads; what is saved is still
+// exactly FileBytes, at the sizes where the pieces are cut: one fixture, the most one piece
+// holds, one fixture more, and more pieces than may wait at once.
+TEST(sIBLClassWriter, APiecedSaveWritesWhatFileBytesGives) {
+  const struct {
+    int fixtures;
+    size_t pieces;
+    uint64_t digest;
+  } cases[] = {
+      {1, 1, 16489838380701234487ull},
+      {96, 1, 6440799103560827626ull},
+      {97, 2, 10543799932291993304ull},
+      {1000, 11, 5655485162730916259ull},
+  };
+  TempDir dir;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.fixtures);
+    sIBLClass set;
+    FillPiecedSet(set, c.fixtures);
+    EXPECT_EQ(set.SavePieces().size() - 1, c.pieces);
+    const std::string saved = WriteAndRead(set, dir);
+    EXPECT_EQ(Digest(saved), c.digest) << saved.size() << " bytes";
+    EXPECT_TRUE(saved == set.FileBytes(3.0));
+  }
+}
+
+// A write that fails while the pieces are made fails the save with its reason; the old
+// file stays as it was and no temporary is left.
+TEST(sIBLClassWriter, AFailedWriteInAPiecedSaveKeepsTheOldFile) {
+  TempDir dir;
+  const std::string old = "[Header]\r\nName = \"old\"\r\n";
+  const std::string path = dir.Write("old.ibl", old);
+  sIBLClass set;
+  FillPiecedSet(set, 1000);
+  ASSERT_GT(set.SavePieces().size() - 1, 4u);
+  StagedFiles staged;
+  std::string reason;
+  bool stagedOk;
+  {
+    ScopedFileSizeLimit limit(3u << 20);
+    stagedOk = set.StageFile(staged, Wx(path), 3.0, reason);
+  }
+  EXPECT_FALSE(stagedOk);
+  EXPECT_EQ(reason, "file too large");
+  wxString failed;
+  EXPECT_TRUE(staged.Commit(failed, reason));
+  EXPECT_TRUE(staged.Renamed().empty());
+  ExpectSameBytes(TempDir::Read(path), old);
+  size_t entries = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+    EXPECT_EQ(entry.path().filename(), "old.ibl");
+    ++entries;
+  }
+  EXPECT_EQ(entries, 1u);
 }
 
 }  // namespace
