@@ -1,6 +1,7 @@
 #include "browser/MyBrowseDialog.h"
 
 #include <wx/dcclient.h>
+#include <wx/dcmemory.h>
 
 #include "settings/Settings.h"
 #include "browser/BrowseBitmaps.h"
@@ -29,6 +30,21 @@ void WindowColours(wxWindow* window) {
 void InputColours(wxWindow* window) {
   window->SetForegroundColour(g_colourInputFg);
   window->SetBackgroundColour(g_colourInputBg);
+}
+
+// A button that shows only a bitmap keeps showing the last one it was given when it is
+// given none, so a blank of its background goes first; the button then holds no bitmap.
+void SetButtonPicture(wxBitmapButton* button, const wxBitmap& bitmap) {
+  if (!bitmap.IsOk() && button->GetBitmapLabel().IsOk()) {
+    wxBitmap blank(button->GetBitmapLabel().GetSize());
+    {
+      wxMemoryDC dc(blank);
+      dc.SetBackground(wxBrush(button->GetBackgroundColour()));
+      dc.Clear();
+    }
+    button->SetBitmapLabel(blank);
+  }
+  button->SetBitmapLabel(bitmap);
 }
 
 
@@ -177,7 +193,7 @@ wxBitmap MyBrowseDialog::MakeLocationMap(float latitude, float longitude) {
 }
 
 void MyBrowseDialog::ShowPreview(const wxBitmap& bitmap) {
-  m_previewButton->SetBitmapLabel(bitmap);
+  SetButtonPicture(m_previewButton, bitmap);
   m_previewButton->Refresh();
 }
 
@@ -190,7 +206,7 @@ void MyBrowseDialog::ShowImageControls(bool show) {
 }
 
 void MyBrowseDialog::ClearDetails() {
-  m_thumbnailButton->SetBitmapLabel(wxNullBitmap);
+  SetButtonPicture(m_thumbnailButton, wxNullBitmap);
   ShowPreview(wxNullBitmap);
   m_nameLabel->SetLabel(wxEmptyString);
   m_commentBox->ChangeValue(wxEmptyString);
@@ -229,7 +245,7 @@ void MyBrowseDialog::OnSetSelected(wxCommandEvent&) {
   if (!set.link.empty()) m_siteValue->SetLabel(set.link);
   m_elementStrip->Refresh();
 
-  m_thumbnailButton->SetBitmapLabel(MakeThumbnailBitmapIfExists(iconPath, kThumbnailSize));
+  SetButtonPicture(m_thumbnailButton, MakeThumbnailBitmapIfExists(iconPath, kThumbnailSize));
   ShowImageControls(false);
   m_nameLabel->SetLabel(set.name);
   m_nameLabel->Refresh();

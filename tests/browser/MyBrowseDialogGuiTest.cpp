@@ -206,6 +206,10 @@ TEST_F(BrowseDialogTest, AnotherFolderClearsTheSelectionAndEveryDetail) {
   EXPECT_TRUE(dialog->m_dateValue->GetLabel().empty());
   EXPECT_FALSE(dialog->m_thumbnailButton->GetBitmapLabel().IsOk());
   EXPECT_FALSE(dialog->m_previewButton->GetBitmapLabel().IsOk());
+  // And on the screen: the last set's thumbnail and picture are gone, the band shows.
+  const wxImage shot = GrabWindow(dialog);
+  EXPECT_EQ(g_colourTitleBar, PixelAt(shot, 640 + 60, 30 + 60));
+  EXPECT_EQ(g_colourTitleBar, PixelAt(shot, 520 + 100, 502 + 50));
   EXPECT_TRUE(dialog->m_elementStrip->m_kinds.empty());
   EXPECT_FALSE(dialog->m_flatViewButton->IsShown());
   EXPECT_FALSE(dialog->m_xSizeLabel->IsShown());
