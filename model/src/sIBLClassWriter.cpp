@@ -10,6 +10,7 @@
 #include <wx/strconv.h>
 
 #include "model/AtomicFile.h"
+#include "model/FileNameBytes.h"
 #include "model/OrderedPieces.h"
 #include "model/Number.h"
 #include "model/SetFileKeys.h"
@@ -25,23 +26,6 @@ void Line(std::string& out, std::string_view text) {
   out.append(kLineEnd);
 }
 
-// Converted straight into out: a wxString's own conversions keep their result in the string,
-// a write that fixtures made on several threads at once must not make. False when conv
-// cannot convert the text, and nothing is appended then.
-bool AppendConverted(std::string& out, const wxString& text, const wxMBConv& conv) {
-  const wchar_t* const chars = text.wc_str();
-  const size_t length = text.length();
-  const size_t bytes = conv.FromWChar(nullptr, 0, chars, length);
-  if (bytes == wxCONV_FAILED) return false;
-  const size_t at = out.size();
-  out.resize(at + bytes);
-  if (bytes > 0 && conv.FromWChar(&out[at], bytes, chars, length) == wxCONV_FAILED) {
-    out.resize(at);
-    return false;
-  }
-  return true;
-}
-
 void AppendText(std::string& out, const wxString& text) {
   // Most texts are ASCII, whose characters are their own UTF-8 bytes: no conversion then.
   const wchar_t* const chars = text.wc_str();
@@ -50,15 +34,18 @@ void AppendText(std::string& out, const wxString& text) {
     for (size_t k = 0; k < length; ++k) out.push_back(static_cast<char>(chars[k]));
     return;
   }
-  AppendConverted(out, text, wxMBConvUTF8());
+  // Converted apart from the string, which would keep utf8_str()'s result in itself: texts
+  // are read on several threads at once while a large set is saved.
+  const wxCharBuffer utf8 =
+      wxMBConvUTF8().cWC2MB(wxScopedWCharBuffer::CreateNonOwned(chars, length));
+  if (utf8.data()) out.append(utf8.data(), utf8.length());
 }
 
-// File names go back as the bytes they were read from, UTF-8 or not: the bytes
-// FileNameBytes gives.
+// File names go back as the bytes they were read from, UTF-8 or not.
 void AppendFileName(std::string& out, const wxString& name) {
-  const size_t at = out.size();
-  if (AppendConverted(out, name, wxConvFile) && (out.size() > at || name.empty())) return;
-  AppendText(out, name);
+  const wxScopedCharBuffer bytes = FileNameBytes(name);
+  if (bytes.length() == 0 && !name.empty()) return AppendText(out, name);
+  out.append(bytes.data(), bytes.length());
 }
 
 void AppendReal(std::string& out, double value, int decimals = 6) {
