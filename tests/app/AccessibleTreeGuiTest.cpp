@@ -44,6 +44,7 @@ namespace {
 using namespace frametest;
 using guitest::AccessibleTree;
 using guitest::PumpEvents;
+using guitest::SendKey;
 using guitest::ScriptedDialogs;
 
 // The label windows in a window and everything inside it.
@@ -393,9 +394,7 @@ TEST_F(AccessibleTreeTest, WhitepointListReadsOutTheSelectedWhitepoint) {
   dialog.Show();
   PumpEvents();
   const auto press = [&](int code) {
-    wxKeyEvent key(wxEVT_KEY_DOWN);
-    key.m_keyCode = code;
-    dialog.m_wpList->GetEventHandler()->ProcessEvent(key);
+    SendKey(dialog.m_wpList, code);
     PumpEvents();
   };
   const auto listRead = [] {
@@ -438,9 +437,7 @@ TEST_F(AccessibleTreeTest, ChannelListReadsOutTheChosenChannel) {
   dialog.Show();
   PumpEvents();
   const auto press = [](wxWindow* list, int code) {
-    wxKeyEvent key(wxEVT_KEY_DOWN);
-    key.m_keyCode = code;
-    list->GetEventHandler()->ProcessEvent(key);
+    SendKey(list, code);
     PumpEvents();
   };
   press(dialog.m_wpList, WXK_DOWN);

@@ -71,9 +71,12 @@ bool SendMouse(wxWindow* window, wxEventType type, wxPoint pos, int modifiers, b
   return window->GetEventHandler()->ProcessEvent(event);
 }
 
-bool SendKey(wxWindow* window, int code) {
+bool SendKey(wxWindow* window, int code, int modifiers) {
   wxKeyEvent key(wxEVT_KEY_DOWN);
   key.m_keyCode = code;
+  key.m_shiftDown = (modifiers & wxMOD_SHIFT) != 0;
+  key.m_controlDown = (modifiers & wxMOD_CONTROL) != 0;
+  key.m_altDown = (modifiers & wxMOD_ALT) != 0;
   key.SetEventObject(window);
   return window->GetEventHandler()->ProcessEvent(key);
 }

@@ -39,8 +39,9 @@ bool WaitUntil(const std::function<bool()>& condition, int timeoutMs = 3000);
 /// modifiers is wxMOD_ALT, wxMOD_SHIFT, ...; leftDown says whether the left button is held.
 bool SendMouse(wxWindow* window, wxEventType type, wxPoint pos, int modifiers = 0,
                bool leftDown = false, int wheelRotation = 0);
-/// Sends a key-down event of code to window's own handler, as a pressed key reaches it.
-bool SendKey(wxWindow* window, int code);
+/// Sends a key-down event of code, with the modifiers held (wxMOD_SHIFT, ...), to window's
+/// own handler, as a pressed key reaches it.
+bool SendKey(wxWindow* window, int code, int modifiers = wxMOD_NONE);
 /// A left press and release at pos.
 void Click(wxWindow* window, wxPoint pos);
 /// One notch of the real wheel where the pointer is, through the X server (XTest): button 4

@@ -98,11 +98,7 @@ TEST_F(MyWBCanvasTest, KeysMoveTheSelectionAndDeleteTheSelectedWhitepoint) {
     MyWBCanvas* list = NewList();
     list->m_selection = c.selectedBefore;
     EventRecorder changes(Owner(), EVT_WHITEPOINT_CHANGED);
-    wxKeyEvent key(wxEVT_KEY_DOWN);
-    key.m_keyCode = c.key;
-    key.m_shiftDown = (c.modifiers & wxMOD_SHIFT) != 0;
-    key.SetEventObject(list);
-    list->GetEventHandler()->ProcessEvent(key);
+    SendKey(list, c.key, c.modifiers);
     EXPECT_EQ(list->m_selection, c.selection);
     EXPECT_EQ(Names(), c.names);
     EXPECT_EQ(changes.count(), c.changes);
@@ -113,9 +109,7 @@ TEST_F(MyWBCanvasTest, KeysMoveTheSelectionAndDeleteTheSelectedWhitepoint) {
   g_workingLight.whitepoints.clear();
   MyWBCanvas* list = NewList();
   for (int key : {WXK_DOWN, WXK_UP, WXK_END, WXK_DELETE}) {
-    wxKeyEvent press(wxEVT_KEY_DOWN);
-    press.m_keyCode = key;
-    list->GetEventHandler()->ProcessEvent(press);
+    SendKey(list, key);
     EXPECT_EQ(list->m_selection, -1);
   }
   list->Destroy();

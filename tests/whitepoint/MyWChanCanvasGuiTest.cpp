@@ -224,11 +224,7 @@ TEST_F(MyWChanCanvasTest, KeysChooseTheRowTheEditorsStandOnAsHoveringIt) {
     m_list->m_whitepointIndex = c.whitepoint;
     Hover(c.before >= 0 ? wxPoint(20, 53 * c.before + 20) : wxPoint(20, 53));
     ASSERT_EQ(m_list->m_currentRow, c.before);
-    wxKeyEvent key(wxEVT_KEY_DOWN);
-    key.m_keyCode = c.key;
-    key.m_shiftDown = (c.modifiers & wxMOD_SHIFT) != 0;
-    key.SetEventObject(m_list);
-    m_list->GetEventHandler()->ProcessEvent(key);
+    SendKey(m_list, c.key, c.modifiers);
     ASSERT_EQ(m_list->m_currentRow, c.row);
     EXPECT_TRUE(EditorsShown());
     const wxPoint top = m_list->CalcScrolledPosition(wxPoint(0, 53 * c.row));
@@ -243,9 +239,7 @@ TEST_F(MyWChanCanvasTest, KeysChooseTheRowTheEditorsStandOnAsHoveringIt) {
   // What is typed then goes to the chosen row.
   m_list->m_whitepointIndex = 0;
   for (int key : {WXK_HOME, WXK_DOWN}) {
-    wxKeyEvent press(wxEVT_KEY_DOWN);
-    press.m_keyCode = key;
-    m_list->GetEventHandler()->ProcessEvent(press);
+    SendKey(m_list, key);
   }
   m_list->m_levelText->SetValue("0.75");
   m_list->m_dmxText->SetValue("42");
@@ -256,9 +250,7 @@ TEST_F(MyWChanCanvasTest, KeysChooseTheRowTheEditorsStandOnAsHoveringIt) {
   m_list->m_whitepointIndex = 5;
   Hover(wxPoint(20, 53));
   for (int key : {WXK_DOWN, WXK_UP, WXK_END}) {
-    wxKeyEvent press(wxEVT_KEY_DOWN);
-    press.m_keyCode = key;
-    m_list->GetEventHandler()->ProcessEvent(press);
+    SendKey(m_list, key);
     EXPECT_EQ(m_list->m_currentRow, -1);
   }
 }
