@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "widgets/FreeImageHeader.h"
+#include "imageloader/FreeImageHeader.h"
 #include "support/TempDir.h"
 
 /// A width x height float EXR of smooth gradients and bright spots, in a temporary folder

@@ -31,9 +31,9 @@
 #include "browser/SetFolderScan.h"
 #include "settings/Settings.h"
 #include "widgets/FreeImageBoxAverage.h"
-#include "widgets/DecoderProcess.h"
-#include "widgets/FreeImageIO.h"
-#include "widgets/FreeImagePtr.h"
+#include "imageloader/DecoderProcess.h"
+#include "imageloader/FreeImageIO.h"
+#include "imageloader/FreeImagePtr.h"
 #include "widgets/ScrolledPaint.h"
 #include "support/TempDir.h"
 

@@ -14,7 +14,7 @@
 #include "calibration/CheckerPhotos.h"
 #include "calibration/CheckerSampling.h"
 #include "calibration/ReferencePhoto.h"
-#include "widgets/FreeImageIO.h"
+#include "imageloader/FreeImageIO.h"
 #include "support/TempDir.h"
 #include "DecoderMemory.h"
 #include "PairedRatio.h"

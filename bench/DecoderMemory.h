@@ -12,8 +12,8 @@
 #include <string>
 #include <thread>
 
-#include "widgets/DecoderProcess.h"
-#include "widgets/FreeImagePtr.h"
+#include "imageloader/DecoderProcess.h"
+#include "imageloader/FreeImagePtr.h"
 
 namespace decodermemory {
 

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "settings/ExecutableFolder.h"
+#include "executable_folder/ExecutableFolder.h"
 #include "settings/Settings.h"
 #include "model/CurrentSet.h"
 #include "whitepoint/DmxDevice.h"

@@ -16,7 +16,7 @@
 #include "browser/ViewImage.h"
 #include "calibration/ReferencePhoto.h"
 #include "editor/FixtureImages.h"
-#include "widgets/FreeImageIO.h"
+#include "imageloader/FreeImageIO.h"
 #include "PeakMemory.h"
 #include "support/HostileImages.h"
 #include "support/RecordedMessages.h"

@@ -4,7 +4,7 @@
 #include <wx/wx.h>
 
 #include "editor/FixtureImages.h"
-#include "widgets/FreeImageIO.h"
+#include "imageloader/FreeImageIO.h"
 #include "BenchImages.h"
 #include "PairedRatio.h"
 

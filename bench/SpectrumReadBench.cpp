@@ -25,8 +25,8 @@
 #include "model/ChannellArray.h"
 #include "model/TextFileLimit.h"
 #include "model/TextLines.h"
-#include "widgets/FreeImageHeader.h"
-#include "widgets/FreeImageIO.h"
+#include "imageloader/FreeImageHeader.h"
+#include "imageloader/FreeImageIO.h"
 #include "PairedRatio.h"
 #include "support/TempDir.h"
 

@@ -14,7 +14,7 @@
 #include "settings/Settings.h"
 #include "BenchImages.h"
 #include "DecoderMemory.h"
-#include "widgets/FreeImageIO.h"
+#include "imageloader/FreeImageIO.h"
 
 #include <benchmark/benchmark.h>
 

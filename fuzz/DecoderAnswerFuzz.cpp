@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "imagedecoder/DecoderExchange.h"
-#include "widgets/DecoderAnswer.h"
-#include "widgets/FreeImageIO.h"
+#include "imageloader/DecoderAnswer.h"
+#include "imageloader/FreeImageIO.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;

@@ -11,8 +11,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "widgets/DecoderProcess.h"
-#include "widgets/FreeImageIO.h"
+#include "imageloader/DecoderProcess.h"
+#include "imageloader/FreeImageIO.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const bool say = [] {

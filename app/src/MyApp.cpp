@@ -6,14 +6,14 @@
 #include <wx/intl.h>
 #include <wx/log.h>
 
-#include "settings/ExecutableFolder.h"
+#include "executable_folder/ExecutableFolder.h"
 #include "app/MyFrame.h"
 #include "editor/BWGLCanvas.h"
 #include "settings/Settings.h"
 #include "calibration/ChannelCalibrationLauncher.h"
 #include "channels/MeasureLaunchers.h"
 #include "widgets/FontSetUp.h"
-#include "widgets/FreeImageIO.h"
+#include "imageloader/FreeImageIO.h"
 #include "model/CurrentSet.h"
 #include "widgets/ModalDialogs.h"
 #include "widgets/SkinImages.h"

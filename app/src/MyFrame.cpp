@@ -12,7 +12,7 @@
 #include <iterator>
 #include <memory>
 
-#include "settings/ExecutableFolder.h"
+#include "executable_folder/ExecutableFolder.h"
 #include "app/MyConfigDialog.h"
 #include "settings/Settings.h"
 #include "channels/MyMeasureCanvas.h"

@@ -10,7 +10,7 @@
 
 #include <wx/filename.h>
 
-#include "settings/ExecutableFolder.h"
+#include "executable_folder/ExecutableFolder.h"
 #include "settings/Settings.h"
 #include "model/AtomicFile.h"
 #include "model/Number.h"

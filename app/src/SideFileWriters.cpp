@@ -15,7 +15,7 @@
 #include "model/MeshArray.h"
 #include "model/ObjWriter.h"
 #include "model/sIBLClass.h"
-#include "widgets/FreeImagePtr.h"
+#include "imageloader/FreeImagePtr.h"
 
 const wxString kSaveFailureCaption = "Warning";
 

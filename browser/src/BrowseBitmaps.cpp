@@ -9,8 +9,8 @@
 
 #include "browser/ViewImage.h"
 #include "widgets/FreeImageBoxAverage.h"
-#include "widgets/FreeImageIO.h"
-#include "widgets/FreeImagePtr.h"
+#include "imageloader/FreeImageIO.h"
+#include "imageloader/FreeImagePtr.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "browser/SetFolderScan.h"
 #include "widgets/AccessibleRoles.h"
 #include "widgets/FocusRing.h"
-#include "widgets/FreeImageIO.h"
+#include "imageloader/FreeImageIO.h"
 #include "widgets/ListFocus.h"
 #include "widgets/ModalDialogs.h"
 #include "widgets/ProgramFont.h"

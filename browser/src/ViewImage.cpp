@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "widgets/FreeImageBoxAverage.h"
-#include "widgets/FreeImageIO.h"
+#include "imageloader/FreeImageIO.h"
 #include "widgets/ModalDialogs.h"
 
 FreeImagePtr g_viewImage;

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "calibration/ReferencePhoto.h"
-#include "widgets/FreeImagePtr.h"
+#include "imageloader/FreeImagePtr.h"
 
 const float* ByteUnits() {
   static const auto table = [] {

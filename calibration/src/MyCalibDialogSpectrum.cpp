@@ -10,7 +10,7 @@
 #include "calibration/PseudoSpectrum.h"
 #include "calibration/SpectrumReaders.h"
 #include "model/RegularFileCheck.h"
-#include "widgets/FreeImageIO.h"
+#include "imageloader/FreeImageIO.h"
 #include "widgets/ModalDialogs.h"
 
 // The working spectrum from a file or estimated from the sampled checker. Both read

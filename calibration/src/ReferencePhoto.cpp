@@ -2,7 +2,7 @@
 
 #include "calibration/CheckerSampling.h"
 #include "calibration/ExifExposure.h"
-#include "widgets/FreeImageIO.h"
+#include "imageloader/FreeImageIO.h"
 
 namespace {
 void TakeTags(FIBITMAP* photo, FREE_IMAGE_MDMODEL model, TagSource source,

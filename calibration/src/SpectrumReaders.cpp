@@ -21,8 +21,8 @@
 #endif
 
 #include "model/HsvConversion.h"
-#include "widgets/FreeImageIO.h"
-#include "widgets/FreeImagePtr.h"
+#include "imageloader/FreeImageIO.h"
+#include "imageloader/FreeImagePtr.h"
 #include "model/ChannellArray.h"
 #include "model/Number.h"
 #include "model/SetFileValues.h"

@@ -1,6 +1,6 @@
 #include "editor/FixtureFitting.h"
 
-#include "widgets/FreeImagePtr.h"
+#include "imageloader/FreeImagePtr.h"
 
 #include <algorithm>
 #include <cmath>

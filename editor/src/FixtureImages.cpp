@@ -3,7 +3,7 @@
 #include "editor/FixtureImages.h"
 
 #include "widgets/FreeImageBoxAverage.h"
-#include "widgets/FreeImageIO.h"
+#include "imageloader/FreeImageIO.h"
 #include "model/RegularFileCheck.h"
 #include "widgets/ModalDialogs.h"
 

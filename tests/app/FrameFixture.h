@@ -8,7 +8,7 @@
 #include <wx/colour.h>
 #include <wx/string.h>
 
-#include "settings/ExecutableFolder.h"
+#include "executable_folder/ExecutableFolder.h"
 #include "settings/Settings.h"
 #include "model/CurrentSet.h"
 #include "support/TempDir.h"

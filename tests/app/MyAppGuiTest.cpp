@@ -16,7 +16,7 @@
 #include "app/MyTxtCanvas.h"
 #include "editor/BWGLCanvas.h"
 #include "support/HostileImages.h"
-#include "widgets/FreeImageIO.h"
+#include "imageloader/FreeImageIO.h"
 #include "widgets/ApplyButton.h"
 #include "whitepoint/DmxDevice.h"
 #include "widgets/SkinImages.h"

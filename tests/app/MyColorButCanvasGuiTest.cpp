@@ -1,6 +1,6 @@
 #include "support/GuiTest.h"
 
-#include "settings/ExecutableFolder.h"
+#include "executable_folder/ExecutableFolder.h"
 #include "app/MyColorButCanvas.h"
 #include "settings/Settings.h"
 #include "widgets/SkinImages.h"

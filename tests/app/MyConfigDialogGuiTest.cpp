@@ -4,7 +4,7 @@
 #include <wx/timer.h>
 #include <wx/uiaction.h>
 
-#include "settings/ExecutableFolder.h"
+#include "executable_folder/ExecutableFolder.h"
 #include "app/MyColorButCanvas.h"
 #include "app/MyConfigDialog.h"
 #include "app/MyTxtCanvas.h"

@@ -13,7 +13,7 @@
 #include "browser/MyBrowseDialog.h"
 #include "channels/MyMeasureCanvas.h"
 #include "editor/BWGLCanvas.h"
-#include "widgets/FreeImageIO.h"
+#include "imageloader/FreeImageIO.h"
 #include "model/CurrentSet.h"
 #include "widgets/ApplyButton.h"
 #include "widgets/MyPopup.h"

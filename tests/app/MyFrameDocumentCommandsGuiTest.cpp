@@ -14,7 +14,7 @@
 #include "app/SaveAsChecks.h"
 #include "settings/Settings.h"
 #include "editor/BWGLCanvas.h"
-#include "widgets/FreeImageIO.h"
+#include "imageloader/FreeImageIO.h"
 #include "editor/ObjReader.h"
 #include "model/CurrentSet.h"
 #include "model/FileNameBytes.h"

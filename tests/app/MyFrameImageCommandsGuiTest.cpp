@@ -7,12 +7,12 @@
 #include "app/FrameFixture.h"
 #include "app/MyFrame.h"
 #include "editor/BWGLCanvas.h"
-#include "widgets/FreeImageIO.h"
+#include "imageloader/FreeImageIO.h"
 #include "editor/MyBWCanvas.h"
 #include "support/HostileImages.h"
 #include "support/TempDir.h"
 #include "widgets/ApplyButton.h"
-#include "widgets/FreeImageHeader.h"
+#include "imageloader/FreeImageHeader.h"
 #include "widgets/MyXIcns.h"
 
 namespace {

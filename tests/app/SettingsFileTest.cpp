@@ -17,7 +17,7 @@
 
 #include "support/AddressSpaceLimit.h"
 #include "support/TempDir.h"
-#include "settings/ExecutableFolder.h"
+#include "executable_folder/ExecutableFolder.h"
 #include "settings/Settings.h"
 #include "app/SettingsFile.h"
 

@@ -16,7 +16,7 @@
 
 #include "app/SideFileWriters.h"
 #include "model/AtomicFile.h"
-#include "widgets/FreeImageIO.h"
+#include "imageloader/FreeImageIO.h"
 #include "editor/ObjReader.h"
 #include "model/MeshArray.h"
 #include "model/sIBLClass.h"

@@ -14,7 +14,7 @@
 #include "support/HostileImages.h"
 #include "support/HostileRefusals.h"
 #include "support/RecordedMessages.h"
-#include "widgets/FreeImageIO.h"
+#include "imageloader/FreeImageIO.h"
 
 namespace {
 

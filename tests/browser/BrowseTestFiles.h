@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 #include <wx/string.h>
 
-#include "widgets/FreeImagePtr.h"
+#include "imageloader/FreeImagePtr.h"
 #include "support/TempDir.h"
 #include "support/TestImages.h"
 

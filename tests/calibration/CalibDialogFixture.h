@@ -7,7 +7,7 @@
 #include "calibration/MyCalibDialog.h"
 #include "calibration/MyCalibview.h"
 #include "calibration/MyChecker.h"
-#include "widgets/FreeImageIO.h"
+#include "imageloader/FreeImageIO.h"
 #include "support/GuiTest.h"
 #include "widgets/SkinImages.h"
 

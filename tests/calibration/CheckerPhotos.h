@@ -6,8 +6,8 @@
 #include <functional>
 
 #include "calibration/CheckerTables.h"
-#include "widgets/FreeImageHeader.h"
-#include "widgets/FreeImagePtr.h"
+#include "imageloader/FreeImageHeader.h"
+#include "imageloader/FreeImagePtr.h"
 
 namespace checkerphotos {
 

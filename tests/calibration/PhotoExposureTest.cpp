@@ -8,7 +8,7 @@
 
 #include "calibration/ReferencePhoto.h"
 #include "support/TempDir.h"
-#include "widgets/FreeImageIO.h"
+#include "imageloader/FreeImageIO.h"
 
 namespace {
 

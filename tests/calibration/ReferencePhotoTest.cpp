@@ -7,7 +7,7 @@
 
 #include "support/HostileRefusals.h"
 #include "support/TempDir.h"
-#include "widgets/FreeImageIO.h"
+#include "imageloader/FreeImageIO.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 
 #include "support/AddressSpaceLimit.h"
 #include "support/TempDir.h"
-#include "widgets/FreeImageHeader.h"
-#include "widgets/FreeImageIO.h"
+#include "imageloader/FreeImageHeader.h"
+#include "imageloader/FreeImageIO.h"
 #include "model/ChannellArray.h"
 #include "model/HsvConversion.h"
 #include "model/Number.h"

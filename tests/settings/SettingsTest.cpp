@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "settings/ExecutableFolder.h"
+#include "executable_folder/ExecutableFolder.h"
 #include "settings/Settings.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <functional>
 #include <memory>
 
-#include "widgets/FreeImagePtr.h"
+#include "imageloader/FreeImagePtr.h"
 
 namespace testimages {
 

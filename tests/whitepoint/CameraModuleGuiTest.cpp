@@ -8,7 +8,7 @@
 #include <string>
 
 #include "model/CurrentSet.h"
-#include "settings/ExecutableFolder.h"
+#include "executable_folder/ExecutableFolder.h"
 #include "support/TempDir.h"
 #include "whitepoint/CameraCapture.h"
 #include "whitepoint/Mywpdlg.h"

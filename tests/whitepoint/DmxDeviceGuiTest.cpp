@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "settings/ExecutableFolder.h"
+#include "executable_folder/ExecutableFolder.h"
 #include "support/TempDir.h"
 #include "whitepoint/FakeDriver.h"
 #include "whitepoint/DmxDevice.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "settings/ExecutableFolder.h"
+#include "executable_folder/ExecutableFolder.h"
 #include "whitepoint/DmxDevice.h"
 
 // Where the test build put the fake drivers (set by ctest).

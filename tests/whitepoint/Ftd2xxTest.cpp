@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "settings/ExecutableFolder.h"
+#include "executable_folder/ExecutableFolder.h"
 #include "platform/ftd2xx/Ftd2xx.h"
 #include "whitepoint/DmxDevice.h"
 

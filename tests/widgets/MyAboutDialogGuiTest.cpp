@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "settings/ExecutableFolder.h"
+#include "executable_folder/ExecutableFolder.h"
 #include "settings/Settings.h"
 #include "support/TempDir.h"
 #include "widgets/MyAboutDialog.h"

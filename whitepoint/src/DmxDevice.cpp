@@ -11,7 +11,7 @@
 #include <cstring>
 
 #include "platform/DeclaredFunction.h"
-#include "settings/ExecutableFolder.h"
+#include "executable_folder/ExecutableFolder.h"
 #include "settings/Settings.h"
 #include "widgets/ModalDialogs.h"
 

@@ -8,7 +8,7 @@
 
 #include "platform/DeclaredFunction.h"
 #include "platform/camera/CameraModule.h"
-#include "settings/ExecutableFolder.h"
+#include "executable_folder/ExecutableFolder.h"
 #include "settings/Settings.h"
 
 const char* const g_cameraModuleFileName = "liblumavarcamera.so";

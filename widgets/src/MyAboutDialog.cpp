@@ -6,7 +6,7 @@
 #include <wx/log.h>
 #include <wx/tokenzr.h>
 
-#include "settings/ExecutableFolder.h"
+#include "executable_folder/ExecutableFolder.h"
 #include "settings/Settings.h"
 #include "widgets/AccessibleRoles.h"
 #include "widgets/DialogKeys.h"

@@ -5,7 +5,7 @@
 #include <wx/log.h>
 
 #include "settings/Settings.h"
-#include "widgets/FreeImageIO.h"
+#include "imageloader/FreeImageIO.h"
 #include "widgets/ProgramFont.h"
 
 wxBitmap* g_skinPopupButton = nullptr;

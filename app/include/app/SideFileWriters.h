@@ -5,7 +5,7 @@
 #include <wx/string.h>
 
 #include "app/SideFilePlan.h"
-#include "widgets/FreeImageHeader.h"
+#include "imageloader/FreeImageHeader.h"
 
 struct MeshArray;
 class sIBLClass;

@@ -3,8 +3,8 @@
 #include <wx/image.h>
 #include <wx/string.h>
 
-#include "widgets/FreeImageHeader.h"
-#include "widgets/FreeImagePtr.h"
+#include "imageloader/FreeImageHeader.h"
+#include "imageloader/FreeImagePtr.h"
 
 // The pictures the set browser reads straight from the set folders. Each routine
 // reads its file through the FreeImage loader; a file that does not open or load

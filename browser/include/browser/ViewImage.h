@@ -3,7 +3,7 @@
 
 #include <wx/string.h>
 
-#include "widgets/FreeImagePtr.h"
+#include "imageloader/FreeImagePtr.h"
 
 /// The picture the image viewer shows, 96-bit float RGB: the whole image for the flat
 /// view, a power-of-two square for the sphere. It holds a picture only while the viewer

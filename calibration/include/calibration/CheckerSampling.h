@@ -2,7 +2,7 @@
 #include <wx/gdicmn.h>
 #include <wx/image.h>
 
-#include "widgets/FreeImageHeader.h"
+#include "imageloader/FreeImageHeader.h"
 
 // Window-free geometry and sampling of the checker outline on a photo: 96-bit float RGB,
 // or 24/32-bit read through ByteUnits as its float copy would hold it.

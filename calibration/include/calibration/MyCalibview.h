@@ -3,7 +3,7 @@
 #include <wx/scrolwin.h>
 
 #include "calibration/CheckerSampling.h"
-#include "widgets/FreeImagePtr.h"
+#include "imageloader/FreeImagePtr.h"
 
 /// Sent by the calibration view after every left-button release, with the view's id and
 /// the view as object; it propagates to the dialog. In an event table:

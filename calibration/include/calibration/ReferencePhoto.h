@@ -2,7 +2,7 @@
 #include <wx/string.h>
 
 #include "calibration/PhotoExposure.h"
-#include "widgets/FreeImagePtr.h"
+#include "imageloader/FreeImagePtr.h"
 
 /// A calibration photograph as the calibration view takes it.
 struct ReferencePhoto {

@@ -3,7 +3,7 @@
 #include <wx/glcanvas.h>
 
 #include "model/MeshArray.h"
-#include "widgets/FreeImagePtr.h"
+#include "imageloader/FreeImagePtr.h"
 
 /// The OpenGL preview of the current fixture: floor grid, frame and object meshes,
 /// the image cut out by its mask, and the size and area outlines. It owns the

@@ -3,7 +3,7 @@
 #include <wx/string.h>
 
 #include "model/MeshArray.h"
-#include "widgets/FreeImageHeader.h"
+#include "imageloader/FreeImageHeader.h"
 
 #include <cmath>
 

@@ -5,7 +5,7 @@
 #include <wx/wx.h>
 #include <wx/image.h>
 
-#include "widgets/FreeImagePtr.h"
+#include "imageloader/FreeImagePtr.h"
 
 #include <vector>
 

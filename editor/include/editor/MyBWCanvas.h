@@ -4,7 +4,7 @@
 #include <wx/textctrl.h>
 
 #include "model/MeshArray.h"
-#include "widgets/FreeImageHeader.h"
+#include "imageloader/FreeImageHeader.h"
 #include "widgets/ProgramLabel.h"
 
 class ApplyButton;

@@ -1,7 +1,7 @@
 #pragma once
 #include <cstddef>
 
-#include "widgets/FreeImagePtr.h"
+#include "imageloader/FreeImagePtr.h"
 
 /// A 96-bit float RGB image shrunk to width x height in one pass: every output pixel is
 /// the mean of the source area it covers, partly covered pixels by their share. Reads each

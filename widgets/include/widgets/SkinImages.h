@@ -1,5 +1,5 @@
 #pragma once
-#include "widgets/FreeImageHeader.h"
+#include "imageloader/FreeImageHeader.h"
 #include <wx/bitmap.h>
 #include <wx/string.h>
 

@@ -3,7 +3,7 @@
 #include <vector>
 
 // FreeImage is loaded by the first FreeImage call, not at start-up (it brings a dozen
-// codec libraries). Include FreeImage itself through widgets/FreeImageHeader.h as ever.
+// codec libraries). Include FreeImage itself through imageloader/FreeImageHeader.h as ever.
 // LUMAVAR_FREEIMAGE_LIBRARY, when set, names the library to open instead.
 
 /// The names of the FreeImage functions handed on to the library, for a check that the

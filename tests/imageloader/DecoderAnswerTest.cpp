@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "imagedecoder/DecoderExchange.h"
-#include "widgets/DecoderAnswer.h"
-#include "widgets/FreeImageIO.h"
+#include "imageloader/DecoderAnswer.h"
+#include "imageloader/FreeImageIO.h"
 
 namespace {
 

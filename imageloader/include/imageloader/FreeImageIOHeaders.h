@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdio>
 
-#include "widgets/FreeImageHeader.h"
+#include "imageloader/FreeImageHeader.h"
 
 // Checks of headers that FreeImage's decoders mishandle: each reads from the stream's
 // current position and puts it back. False means the file must not reach the decoder.

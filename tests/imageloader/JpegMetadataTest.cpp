@@ -1,4 +1,4 @@
-#include "widgets/JpegMetadata.h"
+#include "imageloader/JpegMetadata.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "widgets/DecoderAnswer.h"
+#include "imageloader/DecoderAnswer.h"
 
 #include <cstring>
 #include <string>

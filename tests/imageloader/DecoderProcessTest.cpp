@@ -17,11 +17,11 @@
 #include <thread>
 
 #include "imagedecoder/DecoderExchange.h"
-#include "settings/ExecutableFolder.h"
+#include "executable_folder/ExecutableFolder.h"
 #include "support/HostileImages.h"
 #include "support/TempDir.h"
-#include "widgets/DecoderProcess.h"
-#include "widgets/FreeImageIO.h"
+#include "imageloader/DecoderProcess.h"
+#include "imageloader/FreeImageIO.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "settings/ExecutableFolder.h"
+#include "executable_folder/ExecutableFolder.h"
 
 #include <unistd.h>
 #include <climits>

@@ -1,4 +1,4 @@
-#include "widgets/FreeImageIOHeaders.h"
+#include "imageloader/FreeImageIOHeaders.h"
 
 #include <algorithm>
 #include <climits>

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "widgets/FreeImageHeader.h"
-#include "widgets/FreeImagePtr.h"
-#include "widgets/SplicedStream.h"
+#include "imageloader/FreeImageHeader.h"
+#include "imageloader/FreeImagePtr.h"
+#include "imageloader/SplicedStream.h"
 
 /// One file for the decoder, with what the loader's own header checks decided.
 struct DecodeTask {

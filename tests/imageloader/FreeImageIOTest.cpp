@@ -9,7 +9,7 @@
 #include "support/HostileImages.h"
 #include "support/HostileRefusals.h"
 #include "support/TempDir.h"
-#include "widgets/FreeImageIO.h"
+#include "imageloader/FreeImageIO.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include <cstdint>
 
 #include "imagedecoder/DecoderExchange.h"
-#include "widgets/FreeImagePtr.h"
+#include "imageloader/FreeImagePtr.h"
 
 /// Whether a picture's description, as the decoder process answered it, is one FreeImage
 /// could have made: sizes within maxPixels, bits per pixel of its type, the row pitch

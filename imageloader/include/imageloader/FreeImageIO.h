@@ -1,6 +1,6 @@
 #pragma once
-#include "widgets/FreeImageHeader.h"
-#include "widgets/FreeImagePtr.h"
+#include "imageloader/FreeImageHeader.h"
+#include "imageloader/FreeImagePtr.h"
 #include <wx/string.h>
 
 #include <memory>

@@ -1,4 +1,4 @@
-#include "widgets/SplicedStream.h"
+#include "imageloader/SplicedStream.h"
 
 #include <algorithm>
 #include <new>

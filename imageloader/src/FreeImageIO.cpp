@@ -1,4 +1,4 @@
-#include "widgets/FreeImageIO.h"
+#include "imageloader/FreeImageIO.h"
 
 #include "model/FileNameBytes.h"
 
@@ -10,9 +10,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "widgets/DecoderProcess.h"
-#include "widgets/FreeImageIOHeaders.h"
-#include "widgets/JpegMetadata.h"
+#include "imageloader/DecoderProcess.h"
+#include "imageloader/FreeImageIOHeaders.h"
+#include "imageloader/JpegMetadata.h"
 
 FreeImageIO g_freeImageIO = {nullptr, nullptr, nullptr, nullptr};
 

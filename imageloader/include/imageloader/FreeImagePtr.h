@@ -1,7 +1,7 @@
 #pragma once
 #include <memory>
 
-#include "widgets/FreeImageHeader.h"
+#include "imageloader/FreeImageHeader.h"
 
 /// Unloads a FreeImage bitmap; null is allowed.
 struct FreeImageUnloader {

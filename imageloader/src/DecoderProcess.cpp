@@ -1,4 +1,4 @@
-#include "widgets/DecoderProcess.h"
+#include "imageloader/DecoderProcess.h"
 
 #include <fcntl.h>
 #include <pthread.h>
@@ -22,8 +22,8 @@
 
 #include "imagedecoder/DecoderExchange.h"
 #include "platform/FreeImageOnDemand.h"
-#include "settings/ExecutableFolder.h"
-#include "widgets/DecoderAnswer.h"
+#include "executable_folder/ExecutableFolder.h"
+#include "imageloader/DecoderAnswer.h"
 
 extern char** environ;
 
