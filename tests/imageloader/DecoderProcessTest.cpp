@@ -405,6 +405,18 @@ TEST_F(DecoderProcessTest, ADecoderFailingWhileALoadIsAskedRefusesThatPictureAnd
   }
 }
 
+// An answer that came within its time is taken, however late the caller comes for it.
+TEST_F(DecoderProcessTest, AnAnswerThatCameInTimeIsTakenHoweverLateItIsCollected) {
+  ASSERT_TRUE(LoadImageThroughIO(W(m_good)));  // a decoder already running
+  DecoderProcess::SetBaseTimeLimit(std::chrono::milliseconds(400));
+  PendingImageLoad load(W(m_victim));
+  std::this_thread::sleep_for(std::chrono::milliseconds(900));
+  wxString refusal;
+  FreeImagePtr picture = load.Finish(nullptr, &refusal);
+  ASSERT_TRUE(picture) << refusal.ToStdString();
+  EXPECT_EQ(FreeImage_GetWidth(picture.get()), 50u);
+}
+
 // A load asked and never collected (its decoder already answered, or still decoding) is
 // forgotten: the next load gets its own picture, at once.
 TEST_F(DecoderProcessTest, ALoadAskedAndAbandonedLeavesTheNextOneRight) {
