@@ -56,6 +56,16 @@ std::set<pid_t> Children() {
   return children;
 }
 
+// Whether a child of this thread runs under its system call filter.
+bool AnyChildLimited() {
+  for (pid_t child : Children()) {
+    std::ifstream status("/proc/" + std::to_string(child) + "/status");
+    for (std::string line; std::getline(status, line);)
+      if (line.rfind("Seccomp:", 0) == 0 && line.find('2') != std::string::npos) return true;
+  }
+  return false;
+}
+
 // A fault the next decoder started is to meet in its decode (test builds only).
 class DecoderFault {
  public:
@@ -118,8 +128,12 @@ TEST_F(DecoderProcessTest, ADecoderThatFailsRefusesThatPictureAndTheNextLoads) {
     std::thread killer;
     if (c.killMidDecode)
       killer = std::thread([] {
-        // While the main thread waits for the paused decode.
-        std::this_thread::sleep_for(std::chrono::milliseconds(600));
+        // While the main thread waits for the paused decode: once the decoder started for
+        // it is limited (a loaded machine may take a while to start it), and a moment.
+        const Clock::time_point end = Clock::now() + std::chrono::seconds(10);
+        while (Clock::now() < end && !AnyChildLimited())
+          std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
         for (pid_t child : Children()) kill(child, SIGKILL);
       });
     const Clock::time_point start = Clock::now();
@@ -635,7 +649,7 @@ TEST_F(DecoderProcessTest, ADecoderThatCannotRunIsNamedOnceAndPicturesAreRefused
       {"not executable", kNotExecutable, "could not be started (Permission denied)"},
       {"not ours", kNotOurs, "ended before it greeted (exit status 0)"},
       {"another version", kOtherVersion, "speaks version 2 of the exchange, not 1"},
-      {"silent", kSilent, "did not greet within 3 s"},
+      {"silent", kSilent, nullptr},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -648,7 +662,11 @@ TEST_F(DecoderProcessTest, ADecoderThatCannotRunIsNamedOnceAndPicturesAreRefused
     } else if (c.setup != kMissing) {
       standIn.Install();
     }
-    const std::string expected = Unreadable(m_good, standIn.Path(), c.why);
+    const std::string why =
+        c.why ? c.why
+              : "did not greet within " +
+                    std::to_string(decoder_exchange::kGreetingLimit.count() / 1000) + " s";
+    const std::string expected = Unreadable(m_good, standIn.Path(), why);
     StandardError said;
     Clock::duration took{};
     EXPECT_EQ(Refusal(m_good, &took), expected);
@@ -658,7 +676,7 @@ TEST_F(DecoderProcessTest, ADecoderThatCannotRunIsNamedOnceAndPicturesAreRefused
       EXPECT_LT(took, std::chrono::milliseconds(300)) << "picture " << i << " waited";
     }
     const std::string text = said.Text();
-    EXPECT_EQ(text, "The picture decoder \"" + standIn.Path() + "\" " + c.why +
+    EXPECT_EQ(text, "The picture decoder \"" + standIn.Path() + "\" " + why +
                         ": no picture can be read until it starts.\n");
     EXPECT_TRUE(Children().empty());
     // Mended: the next picture starts it at once.

@@ -37,9 +37,14 @@ constexpr int kBufferFd = 4;
 /// The conversation above; the decoder states it in its greeting.
 constexpr uint32_t kProtocolVersion = 1;
 
-/// How long after its start the decoder may take to greet: its start takes a third of a
-/// second in a sanitizer build on a loaded machine.
-constexpr std::chrono::milliseconds kGreetingLimit{3000};
+/// How long after its start the decoder may take to greet. A sanitizer build's decoder
+/// takes a third to a half of a second to start on a machine loaded 24 deep, and over
+/// half a second has been seen in a full test run: it is given more.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr std::chrono::milliseconds kGreetingLimit{5000};
+#else
+constexpr std::chrono::milliseconds kGreetingLimit{2000};
+#endif
 
 constexpr uint32_t kGreetingMagic = 0x4c4d4752;  // "LMGR"
 constexpr uint32_t kRequestMagic = 0x4c4d5251;   // "LMRQ"
