@@ -1,14 +1,14 @@
 #include "imagedecoder/DecoderLimits.h"
 
+#include <fcntl.h>
 #include <linux/audit.h>
 #include <linux/filter.h>
 #include <linux/seccomp.h>
+#include <sched.h>
+#include <sys/mman.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
-#include <fcntl.h>
-#include <sched.h>
-#include <sys/mman.h>
 #include <unistd.h>
 
 #include <cerrno>
