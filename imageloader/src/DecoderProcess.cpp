@@ -1,6 +1,7 @@
 #include "imageloader/DecoderProcess.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <pthread.h>
 #include <sched.h>
 #include <signal.h>
@@ -43,7 +44,13 @@ constexpr uint64_t kKeptBuffer = 4u << 20;
 std::atomic<long long> g_baseLimitMs{10000};
 constexpr uint64_t kPixelsPerByte = 100;
 
+std::string& DecoderPathForTests() {
+  static std::string path;
+  return path;
+}
+
 std::string DecoderPath() {
+  if (!DecoderPathForTests().empty()) return DecoderPathForTests();
   for (const wxString& folder : {GetExecutableFolder(), GetRealExecutableFolder()}) {
     const std::string path = std::string(folder.utf8_str()) + "/" + kDecoderName;
     if (::access(path.c_str(), X_OK) == 0) return path;
@@ -51,21 +58,49 @@ std::string DecoderPath() {
   return std::string(GetRealExecutableFolder().utf8_str()) + "/" + kDecoderName;
 }
 
-// The program's environment, with the decoder's malloc asking for huge pages: a decode
-// touches every page of its picture first, and each small page's first touch is a fault
-// (on this machine's virtual memory the larger part of a decode's time).
+// What the decoder gets of the program's environment: its malloc asking for huge pages
+// (a decode touches every page of its picture first, and each small page's first touch is
+// a fault: on this machine's virtual memory the larger part of a decode's time), with the
+// program's own malloc settings; in a sanitizer build the sanitizers' options; in a test
+// build the fault a test asks of it. Nothing else: no paths, no locale, no display.
 std::vector<std::string> DecoderEnvironment() {
+  const auto starts = [](const char* entry, const char* name) {
+    return std::strncmp(entry, name, std::strlen(name)) == 0;
+  };
   std::vector<std::string> environment;
   std::string tunables = "GLIBC_TUNABLES=glibc.malloc.hugetlb=1";
   for (char** e = environ; *e; ++e) {
-    if (std::strncmp(*e, "GLIBC_TUNABLES=", 15) == 0)
+    if (starts(*e, "GLIBC_TUNABLES="))
       tunables += std::string(":") + (*e + 15);
-    else
+#ifdef LUMAVAR_DECODER_SANITIZED
+    else if (starts(*e, "ASAN_OPTIONS=") || starts(*e, "UBSAN_OPTIONS=") ||
+             starts(*e, "LSAN_OPTIONS="))
       environment.emplace_back(*e);
+#endif
+#ifdef LUMAVAR_DECODER_TEST_HOOKS
+    else if (starts(*e, "LUMAVAR_DECODER_TEST_FAULT="))
+      environment.emplace_back(*e);
+#endif
   }
   environment.push_back(tunables);
   return environment;
 }
+
+// The decoder's file as it is now (what it is, its size and times), to tell whether it
+// was changed since it would not start.
+std::string FileState(const std::string& path) {
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0) return std::string("none: ") + std::strerror(errno);
+  char state[160];
+  std::snprintf(state, sizeof state, "%llu:%llu:%o:%lld:%lld.%ld:%lld.%ld",
+                static_cast<unsigned long long>(st.st_dev), static_cast<unsigned long long>(st.st_ino),
+                static_cast<unsigned>(st.st_mode), static_cast<long long>(st.st_size),
+                static_cast<long long>(st.st_mtim.tv_sec), st.st_mtim.tv_nsec,
+                static_cast<long long>(st.st_ctim.tv_sec), st.st_ctim.tv_nsec);
+  return state;
+}
+
+std::string Quoted(const std::string& path) { return "the picture decoder \"" + path + "\""; }
 
 // A descriptor of at least 5, so that the child's 3 and 4 can be set without overwriting.
 int AboveStandard(int fd) {
@@ -107,6 +142,8 @@ void DecoderProcess::SetBaseTimeLimit(std::chrono::milliseconds limit) {
   g_baseLimitMs = limit.count();
 }
 
+void DecoderProcess::SetDecoderPath(const std::string& path) { DecoderPathForTests() = path; }
+
 bool DecoderProcess::ResizeBuffer(uint64_t bytes, bool clear) {
   if (m_mapped) ::munmap(m_mapped, m_bufferBytes);
   m_mapped = nullptr;
@@ -127,18 +164,119 @@ bool DecoderProcess::SetUpBuffer() {
   return m_buffer >= 0 && ResizeBuffer(kKeptBuffer, false);
 }
 
+bool DecoderProcess::CannotStart(const std::string& path, const std::string& reason) {
+  m_problem = Quoted(path) + " " + reason;
+  m_cannotStart = true;
+  m_failedPath = path;
+  m_failedFile = FileState(path);
+  m_failedAt = Clock::now();
+  // Once for as long as the same goes wrong.
+  if (m_problem != m_said) {
+    std::fprintf(stderr, "The%s: no picture can be read until it starts.\n",
+                 m_problem.c_str() + 3);
+    m_said = m_problem;
+  }
+  return false;
+}
+
+bool DecoderProcess::TryAgainYet() const {
+  if (!m_cannotStart || Clock::now() - m_failedAt >= kTryAgainAfter) return true;
+  const std::string path = DecoderPath();
+  return path != m_failedPath || FileState(path) != m_failedFile;
+}
+
+bool DecoderProcess::Greeted(std::string& problem) {
+  const Clock::time_point deadline = Clock::now() + kGreetingLimit;
+  for (;;) {
+    const long long ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    if (ms <= 0) {
+      problem = "did not greet within " + std::to_string(kGreetingLimit.count() / 1000) + " s";
+      return false;
+    }
+    pollfd wait{m_socket, POLLIN, 0};
+    const int ready = ::poll(&wait, 1, static_cast<int>(ms));
+    if (ready > 0) break;
+    if (ready < 0 && errno != EINTR) {
+      problem = std::string("could not be heard (") + std::strerror(errno) + ")";
+      return false;
+    }
+  }
+  Greeting hello{};
+  iovec part{&hello, sizeof hello};
+  msghdr header{};
+  header.msg_iov = &part;
+  header.msg_iovlen = 1;
+  alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int) * 4)];
+  header.msg_control = control;
+  header.msg_controllen = sizeof control;
+  const ssize_t got = ::recvmsg(m_socket, &header, MSG_DONTWAIT | MSG_CMSG_CLOEXEC);
+  for (cmsghdr* c = CMSG_FIRSTHDR(&header); c; c = CMSG_NXTHDR(&header, c)) {
+    if (c->cmsg_level != SOL_SOCKET || c->cmsg_type != SCM_RIGHTS) continue;
+    for (size_t i = 0; i < (c->cmsg_len - CMSG_LEN(0)) / sizeof(int); ++i) {
+      int fd;
+      std::memcpy(&fd, CMSG_DATA(c) + i * sizeof(int), sizeof fd);
+      ::close(fd);
+    }
+  }
+  if (got <= 0) {
+    const int status = End();
+    problem = "ended before it greeted";
+    if (status >= 0 && WIFEXITED(status))
+      problem += " (exit status " + std::to_string(WEXITSTATUS(status)) + ")";
+    else if (status >= 0 && WIFSIGNALED(status) && WTERMSIG(status) != SIGKILL)
+      problem += std::string(" (") + strsignal(WTERMSIG(status)) + ")";
+    return false;
+  }
+  if (got != static_cast<ssize_t>(sizeof hello) || (header.msg_flags & MSG_TRUNC) ||
+      hello.magic != kGreetingMagic || hello.serial != 0) {
+    problem = "is not this program's picture decoder: it did not greet as one";
+    return false;
+  }
+  if (hello.version != kProtocolVersion) {
+    problem = "speaks version " + std::to_string(hello.version) + " of the exchange, not " +
+              std::to_string(kProtocolVersion);
+    return false;
+  }
+  return true;
+}
+
 bool DecoderProcess::Start() {
-  if (!SetUpBuffer()) return false;
+  const std::string path = DecoderPath();
+  if (!SetUpBuffer()) {
+    m_problem = Quoted(path) + " has no shared buffer (" + std::strerror(errno) + ")";
+    return false;
+  }
   int ends[2];
-  if (::socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, ends) != 0) return false;
+  if (::socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, ends) != 0) {
+    m_problem = Quoted(path) + " has no socket (" + std::strerror(errno) + ")";
+    return false;
+  }
   const int ours = ends[0];
   const int theirs = AboveStandard(ends[1]);
   const int buffer = m_buffer = AboveStandard(m_buffer);
-  const std::string path = DecoderPath();
+  // Nothing of the program's but the socket and the buffer: its standard streams are
+  // /dev/null (no terminal to type into), its signals as a new program's.
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_adddup2(&actions, theirs, kSocketFd);
   posix_spawn_file_actions_adddup2(&actions, buffer, kBufferFd);
+  // A process group of its own, so that ending it ends whatever it started.
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  sigset_t none, every;
+  sigemptyset(&none);
+  sigfillset(&every);
+  sigdelset(&every, SIGKILL);
+  sigdelset(&every, SIGSTOP);
+  posix_spawnattr_setsigmask(&attributes, &none);
+  posix_spawnattr_setsigdefault(&attributes, &every);
+  posix_spawnattr_setpgroup(&attributes, 0);
+  posix_spawnattr_setflags(&attributes,
+                           POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
   char* const argv[] = {const_cast<char*>(path.c_str()), nullptr};
   const std::vector<std::string> environment = DecoderEnvironment();
   std::vector<char*> envp;
@@ -147,27 +285,36 @@ bool DecoderProcess::Start() {
   pid_t pid = 0;
   const int failed = theirs < 0 || buffer < 0
                          ? EBADF
-                         : posix_spawn(&pid, path.c_str(), &actions, nullptr, argv, envp.data());
+                         : posix_spawn(&pid, path.c_str(), &actions, &attributes, argv, envp.data());
+  posix_spawnattr_destroy(&attributes);
   posix_spawn_file_actions_destroy(&actions);
   if (theirs >= 0) ::close(theirs);
   if (failed) {
     ::close(ours);
-    if (!m_saidUnavailable)
-      std::fprintf(stderr, "The picture decoder %s could not be started (%s): no image can be read.\n",
-                   path.c_str(), std::strerror(failed));
-    m_saidUnavailable = true;
-    return false;
+    return CannotStart(path, std::string("could not be started (") + std::strerror(failed) + ")");
   }
   m_pid = pid;
   m_socket = ours;
   m_timeoutSet = -1;
+  m_path = path;
+  std::string problem;
+  if (!Greeted(problem)) {
+    End();
+    return CannotStart(path, problem);
+  }
+  m_cannotStart = false;
+  m_said.clear();
+  m_problem.clear();
   return true;
 }
 
-void DecoderProcess::Stop() {
+int DecoderProcess::End() {
+  int status = -1;
   if (m_pid > 0) {
+    // Its whole group, so that nothing it started outlives it (and alters a later
+    // picture's buffer), and then the decoder itself, wherever it went.
+    ::kill(-m_pid, SIGKILL);
     ::kill(m_pid, SIGKILL);
-    int status = 0;
     while (::waitpid(m_pid, &status, 0) < 0 && errno == EINTR) {
     }
   }
@@ -175,6 +322,17 @@ void DecoderProcess::Stop() {
   m_socket = -1;
   m_pid = 0;
   m_inFlight = 0;
+  return status;
+}
+
+void DecoderProcess::Stop() { End(); }
+
+// Between pictures a decoder in step says nothing: a message waiting is one out of step
+// (a second answer), and an end is a decoder gone.
+bool DecoderProcess::InStep() const {
+  char byte;
+  const ssize_t got = ::recv(m_socket, &byte, 1, MSG_PEEK | MSG_DONTWAIT);
+  return got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK);
 }
 
 bool DecoderProcess::SendRequest(const void* request, size_t bytes, int fd) {
@@ -201,23 +359,22 @@ bool DecoderProcess::SendRequest(const void* request, size_t bytes, int fd) {
   }
 }
 
-bool DecoderProcess::Receive(void* answer, size_t bytes, Clock::time_point deadline, bool first) {
-  // A small picture's answer is looked for without sleeping at first (giving way to any
-  // other process waiting for this processor); the limit stays the deadline.
-  const Clock::time_point pollEnd =
-      std::min(deadline, Clock::now() + std::chrono::microseconds(kPollMicroseconds));
+bool DecoderProcess::Receive(void* answer, size_t bytes, Clock::time_point deadline) {
+  // An answer already there is taken whatever the time (the caller's own work may have
+  // run past it); one still to come is looked for without sleeping at first (giving way
+  // to any other process waiting for this processor), then waited for until the deadline.
+  const Clock::time_point pollEnd = Clock::now() + std::chrono::microseconds(kPollMicroseconds);
   bool poll = true;
   for (;;) {
-    // The first answer comes within the base limit, which the socket keeps between
-    // pictures; later ones within what is left.
-    long long ms = first ? g_baseLimitMs.load()
-                         : std::chrono::duration_cast<std::chrono::milliseconds>(
+    if (!poll) {
+      const long long ms = std::chrono::duration_cast<std::chrono::milliseconds>(
                                deadline - Clock::now()).count() + 1;
-    if (ms <= 0) return false;
-    if (ms != m_timeoutSet && !poll) {
-      timeval wait{static_cast<time_t>(ms / 1000), static_cast<suseconds_t>((ms % 1000) * 1000)};
-      if (::setsockopt(m_socket, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait) != 0) return false;
-      m_timeoutSet = ms;
+      if (ms <= 0) return false;
+      if (ms != m_timeoutSet) {
+        timeval wait{static_cast<time_t>(ms / 1000), static_cast<suseconds_t>((ms % 1000) * 1000)};
+        if (::setsockopt(m_socket, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait) != 0) return false;
+        m_timeoutSet = ms;
+      }
     }
     iovec part{answer, bytes};
     msghdr header{};
@@ -228,19 +385,11 @@ bool DecoderProcess::Receive(void* answer, size_t bytes, Clock::time_point deadl
     header.msg_controllen = sizeof control;
     const ssize_t got = ::recvmsg(m_socket, &header, MSG_CMSG_CLOEXEC | (poll ? MSG_DONTWAIT : 0));
     if (got < 0 && poll && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) {
-      poll = Clock::now() < pollEnd;
-      if (poll) {
-        ::sched_yield();
-      } else {
-        // What is left of the deadline, not the base limit afresh.
-        first = false;
-      }
+      poll = Clock::now() < std::min(pollEnd, deadline);
+      if (poll) ::sched_yield();
       continue;
     }
-    if (got < 0 && errno == EINTR) {
-      first = false;
-      continue;
-    }
+    if (got < 0 && errno == EINTR) continue;
     if (got < 0) return false;  // out of time (EAGAIN) or gone
     bool sentDescriptors = false;
     for (cmsghdr* c = CMSG_FIRSTHDR(&header); c; c = CMSG_NXTHDR(&header, c)) {
@@ -267,7 +416,13 @@ void DecoderProcess::Forget(uint64_t ticket) {
 uint64_t DecoderProcess::Send(const DecodeTask& task) {
   // The buffer and the answer are the task's in flight until it is collected.
   Forget(m_inFlight);
-  if (!SetUpBuffer()) return 0;
+  // A decoder that would not start is not tried again for every picture.
+  if (m_pid == 0 && !TryAgainYet()) return 0;
+  if (m_pid != 0 && !InStep()) Stop();
+  if (!SetUpBuffer()) {
+    m_problem = Quoted(DecoderPath()) + " has no shared buffer (" + std::strerror(errno) + ")";
+    return 0;
+  }
   const uint64_t runBytes = task.runs.size() * sizeof(ByteRun);
   if (runBytes > m_bufferBytes && !ResizeBuffer(runBytes, false)) return 0;
   for (size_t i = 0; i < task.runs.size(); ++i) {
@@ -277,6 +432,7 @@ uint64_t DecoderProcess::Send(const DecodeTask& task) {
   }
   Request request{};
   request.magic = kRequestMagic;
+  request.serial = m_lastTicket + 1;
   request.format = task.format;
   request.flags = task.flags;
   request.runCount = static_cast<uint32_t>(task.runs.size());
@@ -306,18 +462,30 @@ uint64_t DecoderProcess::Send(const DecodeTask& task) {
 DecodeVerdict DecoderProcess::Collect(uint64_t ticket) {
   DecodeVerdict verdict;
   verdict.kind = DecodeVerdict::kUnavailable;
-  if (!InFlight(ticket)) return verdict;
+  if (!InFlight(ticket)) {
+    verdict.problem = !m_problem.empty() ? m_problem
+                                         : Quoted(DecoderPath()) + " could not be handed the picture";
+    return verdict;
+  }
   m_inFlight = 0;
   // The time counts from the sending: the caller's own work since is part of it.
   const Clock::time_point start = m_sentAt;
   Clock::time_point deadline = start + BaseTimeLimit();
-  bool first = true, sized = false;
+  bool sized = false, continued = false;
   FreeImagePtr taken;  // a large picture's pixels, read from the decoder
   verdict.kind = DecodeVerdict::kDamaged;
   for (;;) {
     Answer answer;
-    if (!Receive(&answer, sizeof answer, deadline, first) || answer.magic != kAnswerMagic) break;
-    first = false;
+    if (!Receive(&answer, sizeof answer, deadline) || answer.magic != kAnswerMagic) break;
+    // An answer to another picture, or one not due now: nothing it says is taken.
+    if (answer.serial != ticket || (answer.outcome == kSized && (sized || continued)) ||
+        (answer.outcome == kNeedsBuffer && continued)) {
+      verdict.problem = Quoted(m_path) + " answered out of step";
+      Stop();
+      if (m_bufferBytes > kKeptBuffer) ResizeBuffer(kKeptBuffer, true);
+      verdict.kind = DecodeVerdict::kUnavailable;
+      return verdict;
+    }
     const uint64_t claimed = uint64_t(answer.width) * answer.height;
     if (answer.outcome == kSized) {
       if (sized || claimed <= kAnnouncedPixels || claimed > m_sentMaxPixels) break;
@@ -357,8 +525,13 @@ DecodeVerdict DecoderProcess::Collect(uint64_t ticket) {
       }
       const uint64_t wanted = taken ? answer.tagBytes : needed;
       if (wanted > m_bufferBytes && !ResizeBuffer(wanted, false)) break;
-      const Continue go{kContinueMagic, taken ? 1u : 0u, m_bufferBytes};
+      Continue go{};
+      go.magic = kContinueMagic;
+      go.pixelsTaken = taken ? 1u : 0u;
+      go.serial = ticket;
+      go.bufferSize = m_bufferBytes;
       if (!SendRequest(&go, sizeof go, -1)) break;
+      continued = true;
       continue;
     }
     switch (answer.outcome) {

@@ -128,8 +128,12 @@ FreeImagePtr Answered(const wxString& path, DecodeVerdict verdict, wxString& ref
     case DecodeVerdict::kDamaged:
       refusal = DamagedMessage(path);
       return nullptr;
-    case DecodeVerdict::kNotLoaded:
     case DecodeVerdict::kUnavailable:
+      // Not the picture's fault: the message names the decoder's.
+      refusal = wxString::Format("The image \"%s\" could not be read: %s.", path,
+                                 wxString::FromUTF8(verdict.problem));
+      return nullptr;
+    case DecodeVerdict::kNotLoaded:
       return nullptr;
   }
   return nullptr;
@@ -248,12 +252,13 @@ FreeImagePtr PendingImageLoad::Finish(bool* typeKnown, wxString* refusal) {
   if (s->decodes) {
     DecoderProcess& decoder = DecoderProcess::Instance();
     DecodeVerdict verdict;
-    verdict.kind = DecodeVerdict::kUnavailable;
     // A load asked since took the decoder from this one: it is asked again.
     if (decoder.InFlight(s->ticket))
       verdict = decoder.Collect(s->ticket);
     else if (s->ticket != 0)
       verdict = decoder.Decode(s->task);
+    else
+      verdict = decoder.Collect(0);  // why no decoder took it
     bitmap = Answered(s->path, std::move(verdict), message);
   }
   if (refusal) *refusal = message;

@@ -8,13 +8,17 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <set>
+#include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "imagedecoder/DecoderExchange.h"
 #include "executable_folder/ExecutableFolder.h"
@@ -50,6 +54,16 @@ std::set<pid_t> Children() {
   std::ifstream list("/proc/self/task/" + std::to_string(getpid()) + "/children");
   for (pid_t pid; list >> pid;) children.insert(pid);
   return children;
+}
+
+// Whether a child of this thread runs under its system call filter.
+bool AnyChildLimited() {
+  for (pid_t child : Children()) {
+    std::ifstream status("/proc/" + std::to_string(child) + "/status");
+    for (std::string line; std::getline(status, line);)
+      if (line.rfind("Seccomp:", 0) == 0 && line.find('2') != std::string::npos) return true;
+  }
+  return false;
 }
 
 // A fault the next decoder started is to meet in its decode (test builds only).
@@ -114,8 +128,12 @@ TEST_F(DecoderProcessTest, ADecoderThatFailsRefusesThatPictureAndTheNextLoads) {
     std::thread killer;
     if (c.killMidDecode)
       killer = std::thread([] {
-        // While the main thread waits for the paused decode.
-        std::this_thread::sleep_for(std::chrono::milliseconds(600));
+        // While the main thread waits for the paused decode: once the decoder started for
+        // it is limited (a loaded machine may take a while to start it), and a moment.
+        const Clock::time_point end = Clock::now() + std::chrono::seconds(10);
+        while (Clock::now() < end && !AnyChildLimited())
+          std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
         for (pid_t child : Children()) kill(child, SIGKILL);
       });
     const Clock::time_point start = Clock::now();
@@ -401,6 +419,18 @@ TEST_F(DecoderProcessTest, ADecoderFailingWhileALoadIsAskedRefusesThatPictureAnd
   }
 }
 
+// An answer that came within its time is taken, however late the caller comes for it.
+TEST_F(DecoderProcessTest, AnAnswerThatCameInTimeIsTakenHoweverLateItIsCollected) {
+  ASSERT_TRUE(LoadImageThroughIO(W(m_good)));  // a decoder already running
+  DecoderProcess::SetBaseTimeLimit(std::chrono::milliseconds(400));
+  PendingImageLoad load(W(m_victim));
+  std::this_thread::sleep_for(std::chrono::milliseconds(900));
+  wxString refusal;
+  FreeImagePtr picture = load.Finish(nullptr, &refusal);
+  ASSERT_TRUE(picture) << refusal.ToStdString();
+  EXPECT_EQ(FreeImage_GetWidth(picture.get()), 50u);
+}
+
 // A load asked and never collected (its decoder already answered, or still decoding) is
 // forgotten: the next load gets its own picture, at once.
 TEST_F(DecoderProcessTest, ALoadAskedAndAbandonedLeavesTheNextOneRight) {
@@ -422,6 +452,239 @@ TEST_F(DecoderProcessTest, ALoadAskedAndAbandonedLeavesTheNextOneRight) {
     ExpectNextLoads();
     EXPECT_LT(Clock::now() - start, std::chrono::seconds(2));
     EXPECT_LE(Children().size(), 1u);
+  }
+}
+
+// The processes of process group group still running (a zombie has ended).
+std::set<pid_t> RunningInGroup(pid_t group) {
+  std::set<pid_t> members;
+  DIR* dir = opendir("/proc");
+  if (!dir) return members;
+  while (dirent* entry = readdir(dir)) {
+    const pid_t pid = std::atoi(entry->d_name);
+    if (pid <= 0) continue;
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if (!std::getline(stat, line)) continue;
+    const size_t close = line.rfind(')');
+    if (close == std::string::npos) continue;
+    std::istringstream rest(line.substr(close + 2));
+    char state = 0;
+    pid_t parent = 0, pgrp = 0;
+    rest >> state >> parent >> pgrp;
+    if (pgrp == group && state != 'Z' && state != 'X') members.insert(pid);
+  }
+  closedir(dir);
+  return members;
+}
+
+std::string Link(pid_t pid, int fd) {
+  std::error_code ec;
+  return std::filesystem::read_symlink(
+             "/proc/" + std::to_string(pid) + "/fd/" + std::to_string(fd), ec)
+      .string();
+}
+
+// The running decoder was started with nothing of the program's but its socket and its
+// buffer: its standard streams are /dev/null, its environment holds only what it needs,
+// and it leads a process group of its own.
+TEST_F(DecoderProcessTest, TheDecoderInheritsNothingButItsSocketAndBuffer) {
+  setenv("LUMAVAR_TEST_PRIVATE", "the program's own", 1);
+  DecoderProcess::Instance().Stop();
+  ASSERT_TRUE(LoadImageThroughIO(W(m_good)));
+  unsetenv("LUMAVAR_TEST_PRIVATE");
+  const pid_t decoder = DecoderProcess::Instance().Pid();
+  ASSERT_GT(decoder, 0);
+  for (int fd = 0; fd < 3; ++fd) EXPECT_EQ(Link(decoder, fd), "/dev/null") << "descriptor " << fd;
+  std::ifstream environ("/proc/" + std::to_string(decoder) + "/environ", std::ios::binary);
+  const std::set<std::string> needed = {"GLIBC_TUNABLES", "ASAN_OPTIONS", "UBSAN_OPTIONS",
+                                        "LSAN_OPTIONS", "LUMAVAR_DECODER_TEST_FAULT"};
+  bool tunables = false;
+  for (std::string entry; std::getline(environ, entry, '\0');) {
+    const std::string name = entry.substr(0, entry.find('='));
+    EXPECT_TRUE(needed.count(name)) << entry;
+    tunables |= entry.rfind("GLIBC_TUNABLES=glibc.malloc.hugetlb=1", 0) == 0;
+  }
+  EXPECT_TRUE(tunables);
+  EXPECT_EQ(getpgid(decoder), decoder);
+}
+
+// A stand-in decoder (tests/support/StandInDecoder.cpp) at a path of its own, in a
+// temporary folder as "lumavardecoder", started in the decoder's place while in scope.
+class StandIn {
+ public:
+  explicit StandIn(const char* fault = nullptr) : m_path(m_dir.File(decoder_exchange::kDecoderName)) {
+    DecoderProcess::Instance().Stop();
+    if (fault) setenv("LUMAVAR_DECODER_TEST_FAULT", fault, 1);
+    DecoderProcess::SetDecoderPath(m_path);
+  }
+  ~StandIn() {
+    DecoderProcess::Instance().Stop();
+    DecoderProcess::SetDecoderPath("");
+    unsetenv("LUMAVAR_DECODER_TEST_FAULT");
+  }
+  const std::string& Path() const { return m_path; }
+  // The stand-in itself, runnable.
+  void Install() {
+    std::filesystem::copy_file(LUMAVAR_STANDIN_DECODER, m_path,
+                               std::filesystem::copy_options::overwrite_existing);
+    chmod(m_path.c_str(), 0755);
+  }
+  void Write(const std::string& bytes, mode_t mode) {
+    m_dir.Write(decoder_exchange::kDecoderName, bytes);
+    chmod(m_path.c_str(), mode);
+  }
+
+ private:
+  TempDir m_dir;
+  std::string m_path;
+};
+
+std::string Claims(const std::string& path, unsigned side) {
+  return "The image \"" + path + "\" claims " + std::to_string(side) + " x " +
+         std::to_string(side) + " pixels, more than the 134217728 (16384 x 8192) an image may have.";
+}
+
+std::string Unreadable(const std::string& path, const std::string& decoder, const std::string& why) {
+  return "The image \"" + path + "\" could not be read: the picture decoder \"" + decoder + "\" " +
+         why + ".";
+}
+
+// The refusal of one load of path, and how long it took.
+std::string Refusal(const std::string& path, Clock::duration* took = nullptr) {
+  const Clock::time_point start = Clock::now();
+  wxString refusal;
+  FreeImagePtr image = LoadImageThroughIO(W(path), 0, nullptr, &refusal);
+  if (took) *took = Clock::now() - start;
+  return image ? "a picture" : refusal.ToStdString();
+}
+
+// What a process started by the decoder outlives nothing: ending the decoder ends it.
+TEST_F(DecoderProcessTest, WhatTheDecoderStartedEndsWithIt) {
+  StandIn standIn("child");
+  standIn.Install();
+  EXPECT_EQ(Refusal(m_good), Claims(m_good, 100000));
+  const pid_t decoder = DecoderProcess::Instance().Pid();
+  ASSERT_GT(decoder, 0);
+  ASSERT_EQ(RunningInGroup(decoder).size(), 2u) << "the stand-in started no process";
+  DecoderProcess::Instance().Stop();
+  const Clock::time_point end = Clock::now() + std::chrono::seconds(5);
+  while (!RunningInGroup(decoder).empty() && Clock::now() < end)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_TRUE(RunningInGroup(decoder).empty()) << "a process the decoder started outlived it";
+  kill(-decoder, SIGKILL);
+}
+
+// An answer to another request, or a second answer, is never taken for a picture's: the
+// decoder that gave it is ended, and the picture is refused as the decoder's failure, at
+// once, or (a second answer found before the next request) the next picture goes to a
+// decoder started afresh.
+TEST_F(DecoderProcessTest, AnswersOutOfStepAreNeverTaken) {
+  {
+    SCOPED_TRACE("an answer to another request");
+    StandIn standIn("other");
+    standIn.Install();
+    Clock::duration took{};
+    EXPECT_EQ(Refusal(m_good, &took), Unreadable(m_good, standIn.Path(), "answered out of step"));
+    EXPECT_LT(took, std::chrono::seconds(2));
+    EXPECT_EQ(DecoderProcess::Instance().Pid(), 0) << "the decoder was not ended";
+    EXPECT_TRUE(Children().empty());
+  }
+  {
+    SCOPED_TRACE("two answers to every request");
+    StandIn standIn("twice");
+    standIn.Install();
+    EXPECT_EQ(Refusal(m_good), Claims(m_good, 100000));
+    const pid_t first = DecoderProcess::Instance().Pid();
+    for (int i = 0; i < 3; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));  // the second answer is in
+      EXPECT_EQ(Refusal(m_victim), Claims(m_victim, 100000)) << "picture " << i;
+    }
+    EXPECT_NE(DecoderProcess::Instance().Pid(), first);
+    EXPECT_LE(Children().size(), 1u);
+  }
+}
+
+// What the standard error gets while in scope.
+class StandardError {
+ public:
+  StandardError() : m_file(m_dir.File("stderr")) {
+    std::fflush(stderr);
+    m_saved = dup(STDERR_FILENO);
+    const int file = open(m_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    dup2(file, STDERR_FILENO);
+    close(file);
+  }
+  ~StandardError() { Restore(); }
+  std::string Text() {
+    Restore();
+    return TempDir::Read(m_file);
+  }
+
+ private:
+  void Restore() {
+    if (m_saved < 0) return;
+    std::fflush(stderr);
+    dup2(m_saved, STDERR_FILENO);
+    close(m_saved);
+    m_saved = -1;
+  }
+  TempDir m_dir;
+  std::string m_file;
+  int m_saved = -1;
+};
+
+// A decoder that is missing, cannot be run, is not ours or does not greet: a sound
+// picture is refused naming the decoder and why, never as damaged; the standard error is
+// told once; the next pictures are refused at once for the same reason, until the
+// decoder's file changes, when the next picture starts it at once.
+TEST_F(DecoderProcessTest, ADecoderThatCannotRunIsNamedOnceAndPicturesAreRefusedAtOnce) {
+  enum Setup { kMissing, kNotExecutable, kNotOurs, kOtherVersion, kSilent };
+  const struct {
+    const char* name;
+    Setup setup;
+    const char* why;
+  } cases[] = {
+      {"missing", kMissing, "could not be started (No such file or directory)"},
+      {"not executable", kNotExecutable, "could not be started (Permission denied)"},
+      {"not ours", kNotOurs, "ended before it greeted (exit status 0)"},
+      {"another version", kOtherVersion, "speaks version 2 of the exchange, not 1"},
+      {"silent", kSilent, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    StandIn standIn(c.setup == kOtherVersion ? "version" : c.setup == kSilent ? "silent" : nullptr);
+    if (c.setup == kNotExecutable) {
+      standIn.Install();
+      chmod(standIn.Path().c_str(), 0644);
+    } else if (c.setup == kNotOurs) {
+      standIn.Write("#!/bin/sh\nexit 0\n", 0755);
+    } else if (c.setup != kMissing) {
+      standIn.Install();
+    }
+    const std::string why =
+        c.why ? c.why
+              : "did not greet within " +
+                    std::to_string(decoder_exchange::kGreetingLimit.count() / 1000) + " s";
+    const std::string expected = Unreadable(m_good, standIn.Path(), why);
+    StandardError said;
+    Clock::duration took{};
+    EXPECT_EQ(Refusal(m_good, &took), expected);
+    EXPECT_LT(took, decoder_exchange::kGreetingLimit + std::chrono::seconds(2));
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_EQ(Refusal(m_good, &took), expected) << "picture " << i;
+      EXPECT_LT(took, std::chrono::milliseconds(300)) << "picture " << i << " waited";
+    }
+    const std::string text = said.Text();
+    EXPECT_EQ(text, "The picture decoder \"" + standIn.Path() + "\" " + why +
+                        ": no picture can be read until it starts.\n");
+    EXPECT_TRUE(Children().empty());
+    // Mended: the next picture starts it at once.
+    unsetenv("LUMAVAR_DECODER_TEST_FAULT");
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));  // a time stamp of its own
+    standIn.Install();
+    EXPECT_EQ(Refusal(m_good, &took), Claims(m_good, 100000));
+    EXPECT_LT(took, std::chrono::seconds(2));
   }
 }
 

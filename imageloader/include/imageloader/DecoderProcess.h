@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "imageloader/FreeImageHeader.h"
@@ -28,7 +29,8 @@ struct DecodeVerdict {
   enum Kind {
     kPicture,      ///< picture holds it
     kNotLoaded,    ///< FreeImage returned no picture
-    kUnavailable,  ///< no decoder could be started (said once on the standard error)
+    kUnavailable,  ///< no decoder could serve it (problem says why): it would not start,
+                   ///< or fell out of step; the picture is not to blame
     kDamaged,      ///< cut, damaged, or the decoder crashed, ran out of time or lied
     kUnsizable,    ///< a kind whose header cannot be read alone
     kOverBudget,   ///< claims width x height, over the budget
@@ -37,6 +39,7 @@ struct DecodeVerdict {
   unsigned width = 0;
   unsigned height = 0;
   FreeImagePtr picture;
+  std::string problem;  ///< kUnavailable: what is wrong with the decoder, naming its file
 };
 
 /// The program's picture decoder: a process of its own (decoder_exchange::kDecoderName,
@@ -46,7 +49,15 @@ struct DecodeVerdict {
 /// decoder itself (process_vm_readv) into a bitmap on pages of its own, or, where that is
 /// not allowed, the buffer grows for them and is emptied after. A decoder that crashes, is
 /// killed, answers something unsound or runs past its time is ended and reaped, and that
-/// picture is refused as damaged.
+/// picture is refused as damaged; one that answers out of step (see DecoderExchange.h) is
+/// ended, and that picture refused as the decoder's failure. The decoder runs in a process
+/// group of its own with nothing of the program's but the socket and the buffer (its
+/// standard streams are /dev/null, its environment only what it needs), and ending it
+/// ends that group.
+/// A decoder that cannot be started, is not ours or does not greet within
+/// decoder_exchange::kGreetingLimit is named once on the standard error; until its file
+/// changes, or kTryAgainAfter has passed, pictures are then refused at once for the same
+/// reason.
 class DecoderProcess {
  public:
   static DecoderProcess& Instance();
@@ -70,6 +81,9 @@ class DecoderProcess {
 
   /// The running decoder's process id, 0 when none runs (for tests).
   pid_t Pid() const { return m_pid; }
+  /// Tests start a stand-in at path instead (empty: the decoder beside the executable).
+  static void SetDecoderPath(const std::string& path);
+  static constexpr std::chrono::seconds kTryAgainAfter{30};
   /// Ends the decoder; the next picture starts another.
   void Stop();
 
@@ -86,11 +100,15 @@ class DecoderProcess {
  private:
   DecoderProcess();
   bool Start();
+  bool Greeted(std::string& problem);
+  bool CannotStart(const std::string& path, const std::string& reason);
+  bool TryAgainYet() const;
+  bool InStep() const;
+  int End();
   bool SetUpBuffer();
   bool ResizeBuffer(uint64_t bytes, bool clear);
   bool SendRequest(const void* request, size_t bytes, int fd);
-  bool Receive(void* answer, size_t bytes, std::chrono::steady_clock::time_point deadline,
-               bool first);
+  bool Receive(void* answer, size_t bytes, std::chrono::steady_clock::time_point deadline);
   void ForgetInherited();
 
   // The task in flight: its ticket (0 for none), when it went, what Collect needs of it.
@@ -106,6 +124,15 @@ class DecoderProcess {
   void* m_mapped = nullptr;
   uint64_t m_bufferBytes = 0;
   long long m_timeoutSet = -1;  // the socket's receive timeout, ms
-  bool m_saidUnavailable = false;
+  std::string m_path;           // the running decoder's file
+
+  // Why the last picture found no decoder, and what was said on the standard error.
+  std::string m_problem;
+  std::string m_said;
+  // A decoder that would not start: its file as it was then, and when.
+  bool m_cannotStart = false;
+  std::string m_failedPath;
+  std::string m_failedFile;
+  std::chrono::steady_clock::time_point m_failedAt;
   bool m_readsDirectly = true;  // process_vm_readv is allowed
 };

@@ -29,7 +29,8 @@ bool WithinPixelBudget(unsigned width, unsigned height);
 /// unknown, the file is refused or the load fails; typeKnown, when given, says whether
 /// FreeImage recognised the file's type (so a caller can tell "no picture" from "a picture
 /// that did not load"). refusal, when given, receives the message for the user when the
-/// file was refused (too large, damaged or cut short) and is emptied otherwise.
+/// file was refused (too large, damaged or cut short, or the picture decoder could not
+/// read it, named with why) and is emptied otherwise.
 /// A JPEG reaches FreeImage without its metadata segments (EXIF, XMP, ICC, IPTC), so its
 /// picture has no metadata; exifBlock, when given, receives its EXIF block from
 /// "Exif\0\0" on (empty when it has none) for a reader that checks its bounds.

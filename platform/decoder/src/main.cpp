@@ -2,7 +2,8 @@
 // first picture and kept for the next ones. It reads each file from the descriptor it is
 // handed, under limits a damaged file cannot pass (see DecoderLimits.h), and leaves the
 // pixels in the buffer it shares with the program. Whatever goes wrong ends it; the
-// program refuses that picture and starts another decoder for the next.
+// program refuses that picture and starts another decoder for the next. What the two say,
+// and in which order, is in DecoderExchange.h.
 #include <sched.h>
 #include <signal.h>
 #include <sys/mman.h>
@@ -106,8 +107,7 @@ void Serve() {
     Request request{};
     int fd = -1;
     if (!Receive(&request, sizeof request, &fd, answered) || request.magic != kRequestMagic ||
-        fd < 0 ||
-        !buffer.Map(request.bufferSize))
+        request.serial == 0 || fd < 0 || !buffer.Map(request.bufferSize))
       Leave(2);
     runs.clear();
     if (request.runCount) {
@@ -116,16 +116,18 @@ void Serve() {
       runs.assign(first, first + request.runCount);
     }
     DecodePicture(request, fd, runs,
-                  [](unsigned width, unsigned height) {
+                  [&request](unsigned width, unsigned height) {
                     Answer sized{};
                     sized.magic = kAnswerMagic;
                     sized.outcome = kSized;
+                    sized.serial = request.serial;
                     sized.width = width;
                     sized.height = height;
                     Send(&sized, sizeof sized);
                   },
                   picture);
     ::close(fd);
+    picture.answer.serial = request.serial;
     if (picture.answer.outcome == kLoaded) {
       bool taken = false;
       if (picture.answer.pixelBytes + picture.answer.tagBytes > buffer.Bytes()) {
@@ -135,7 +137,7 @@ void Serve() {
         Send(&grow, sizeof grow);
         Continue go{};
         if (!Receive(&go, sizeof go, nullptr) || go.magic != kContinueMagic ||
-            !buffer.Map(go.bufferSize))
+            go.serial != request.serial || !buffer.Map(go.bufferSize))
           Leave(2);
         taken = go.pixelsTaken != 0;
         if (buffer.Bytes() < picture.answer.tagBytes + (taken ? 0 : picture.answer.pixelBytes))
@@ -157,5 +159,8 @@ int main() {
   if (::getppid() == 1) Leave(0);
   PrepareDecoding();
   if (!LimitDecoder(kDecoderAddressSpaceGrowth)) Leave(3);
+  // Limited and ready: the program takes no decoder that has not said so.
+  const Greeting hello{kGreetingMagic, kProtocolVersion, 0};
+  Send(&hello, sizeof hello);
   Serve();
 }

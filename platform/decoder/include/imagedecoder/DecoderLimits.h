@@ -7,8 +7,11 @@
 constexpr uint64_t kDecoderAddressSpaceGrowth = 6ull << 30;
 
 /// Limits this process for good: no core files, its address space to what it holds now
-/// plus growth, and no system call that opens a file or a socket, makes a process run
-/// another program, changes files or sizes a descriptor (the shared buffer is the
-/// program's to size) or touches another process (a seccomp filter of our own BPF).
+/// plus growth, and only the system calls a decode makes (a seccomp filter of our own
+/// BPF): reads of the descriptors it holds, memory and memory files of its own, its
+/// socket, clocks, futexes, signals at itself, its end. No file is opened, no socket
+/// made, the shared buffer not sized (that is the program's), no other process reached
+/// and none started; a call nobody named fails, and a new process, another program or a
+/// signal at another process ends this one.
 /// False when a limit could not be set (the caller must then not decode).
 bool LimitDecoder(uint64_t growth);

@@ -2,6 +2,28 @@
 // What the program and its picture decoder say to each other over their socket (one
 // message a datagram, SOCK_SEQPACKET) and leave in the shared pixel buffer (a memfd both
 // map). Plain fixed-size records of one build: both ends are built together.
+//
+// The conversation, in order:
+//   start     The program starts the decoder with nothing but its end of the socket
+//             (kSocketFd) and the shared buffer (kBufferFd), in a process group of its own.
+//   Greeting  decoder -> program, once, within kGreetingLimit of the start, as soon as it is
+//             limited and ready: kGreetingMagic, the kProtocolVersion it speaks, serial 0.
+//             A decoder that does not greet so is not taken (nor tried again for a while).
+//   Request   program -> decoder, with the file's descriptor: a picture, numbered by its
+//             serial (rising, never 0). Each message the decoder sends about it carries
+//             that serial:
+//   Answer    kSized      at most once, before the decode of a large picture;
+//   Answer    kNeedsBuffer at most once, after the decode: the decoder then waits for
+//   Continue  program -> decoder, same serial;
+//   Answer    the last one: kLoaded, kNotLoaded, kUnsizable, kNoHeader, kOverBudget, kCut
+//             or kEarlyEnd.
+// After the last answer both are in step: the decoder says nothing until the next Request.
+// Anything else (another serial, a second last answer, a message where none is due, one
+// of the wrong size or magic, a greeting of another version) puts the decoder out of step:
+// the program takes nothing of it and ends it with its whole process group, and the next
+// picture starts another. The decoder leaves on anything out of step from the program.
+// The program may end the decoder at any time (a picture forgotten, its time run out).
+#include <chrono>
 #include <cstdint>
 
 namespace decoder_exchange {
@@ -12,9 +34,29 @@ constexpr const char kDecoderName[] = "lumavardecoder";
 constexpr int kSocketFd = 3;
 constexpr int kBufferFd = 4;
 
+/// The conversation above; the decoder states it in its greeting.
+constexpr uint32_t kProtocolVersion = 1;
+
+/// How long after its start the decoder may take to greet. A sanitizer build's decoder
+/// takes a third to a half of a second to start on a machine loaded 24 deep, and over
+/// half a second has been seen in a full test run: it is given more.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr std::chrono::milliseconds kGreetingLimit{5000};
+#else
+constexpr std::chrono::milliseconds kGreetingLimit{2000};
+#endif
+
+constexpr uint32_t kGreetingMagic = 0x4c4d4752;  // "LMGR"
 constexpr uint32_t kRequestMagic = 0x4c4d5251;   // "LMRQ"
 constexpr uint32_t kContinueMagic = 0x4c4d434f;  // "LMCO"
 constexpr uint32_t kAnswerMagic = 0x4c4d414e;    // "LMAN"
+
+/// The decoder's first message.
+struct Greeting {
+  uint32_t magic;
+  uint32_t version;  ///< kProtocolVersion
+  uint64_t serial;   ///< 0: no request yet
+};
 
 /// A run of the file the decoder reads, one after the other (a JPEG without its
 /// metadata segments). Runs sit at the start of the shared buffer when a request has any.
@@ -26,6 +68,7 @@ struct ByteRun {
 /// One picture to decode; the file's descriptor rides with it (SCM_RIGHTS).
 struct Request {
   uint32_t magic;
+  uint64_t serial;        ///< this picture's number
   int32_t format;         ///< FREE_IMAGE_FORMAT the program found
   int32_t flags;          ///< the load flags (a JPEG's size hint among them)
   uint32_t runCount;      ///< 0: the whole file; else that many ByteRun in the buffer
@@ -45,6 +88,7 @@ struct Request {
 struct Continue {
   uint32_t magic;
   uint32_t pixelsTaken;   ///< 1: only the tags go to the buffer, at its start
+  uint64_t serial;        ///< the request's
   uint64_t bufferSize;
 };
 
@@ -64,6 +108,7 @@ enum Outcome : uint32_t {
 struct Answer {
   uint32_t magic;
   uint32_t outcome;
+  uint64_t serial;          ///< the request's
   uint32_t width;
   uint32_t height;
   int32_t type;             ///< FREE_IMAGE_TYPE
