@@ -54,6 +54,10 @@ namespace {
 constexpr int kMinWidth = 1280;
 constexpr int kMinHeight = 800;
 constexpr int kIconSide = 128;
+// "Measure" stands this far right of "Set", and the header column puts it 70 pixels
+// right of the column: "Set" is as wide as leaves the gap.
+constexpr int kTabGap = 10;
+constexpr int kSetTabWidth = 70 - kTabGap;
 
 }  // namespace
 
@@ -149,18 +153,20 @@ void MyFrame::CreateHeaderControls() {
 
   // The tabs keep the frame's font. Their colours are given before they are made, so GTK
   // styles each once.
-  auto tab = [this](int id, const wxString& text, wxPoint pos, const wxColour& background) {
+  // The framework's default button is wider than "Set" may be.
+  auto tab = [this](int id, const wxString& text, wxPoint pos, int width,
+                    const wxColour& background) {
     auto* button = new wxButton();
     button->wxWindowBase::SetForegroundColour(g_colourInputFg);
     button->wxWindowBase::SetBackgroundColour(background);
-    button->Create(this, id, text, pos, wxDefaultSize, wxBORDER_NONE, wxDefaultValidator,
+    button->Create(this, id, text, pos, wxSize(width, -1), wxBORDER_NONE, wxDefaultValidator,
                    "button");
     return button;
   };
-  m_setTabButton = tab(kIdSetTab, "Set", wxPoint(740, 332), g_colourInputBg);
+  m_setTabButton = tab(kIdSetTab, "Set", wxPoint(740, 332), kSetTabWidth, g_colourInputBg);
   const wxSize setSize = m_setTabButton->GetSize();
-  m_measureTabButton = tab(kIdMeasureTab, "Measure", wxPoint(740 + setSize.x + 10, 332),
-                           InactiveTabColour());
+  m_measureTabButton = tab(kIdMeasureTab, "Measure", wxPoint(740 + setSize.x + kTabGap, 332),
+                           -1, InactiveTabColour());
 
   m_pageTitle = label("Beamwrigth", 740, 332 + setSize.y + 10, ProgramFont(12));
 
@@ -257,7 +263,7 @@ void MyFrame::LayoutHeader(int x) {
                            static_cast<wxWindow*>(m_pageTitle),
                            static_cast<wxWindow*>(m_setTabButton)})
     moveX(window, x);
-  moveX(m_measureTabButton, x + 70);
+  moveX(m_measureTabButton, x + m_setTabButton->GetSize().x + kTabGap);
   for (wxWindow* label : {m_nameLabel, m_iconFileLabel, m_previewFileLabel, m_authorLabel,
                           m_locationLabel, m_commentLabel, m_linkLabel})
     moveX(label, x - 5);

@@ -245,6 +245,8 @@ void MyTxtCanvas::AddLine() {
   SetVirtualSize(m_paintWidth, m_rowHeight * (m_selection + 2));
   PlaceEditField(m_lines[m_selection]);
   PlaceMarks();
+  // A new line is there to be typed into.
+  if (m_editField) m_editField->SetFocus();
   Refresh();
 }
 

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "app/SideFilePlan.h"
+#include "model/RegularFileCheck.h"
 #include "model/TextLines.h"
 #include "model/sIBLClass.h"
 
@@ -64,8 +65,10 @@ SetFileCheck CheckSetFile(const wxString& path) {
 
 wxString OpenFailureText(const wxString& path, SetFileCheck check, const std::string& refusal) {
   if (check != SetFileCheck::kUnreadable) return path + "\nholds no sIBL set.";
-  if (refusal.empty()) return path + "\ncould not be read.";
-  return path + "\ncould not be read (" + wxString::FromUTF8(refusal) + ").";
+  // The reader names only a limit; what is no file to read is looked into here.
+  const std::string why = refusal.empty() ? NotARegularFileReason(path) : refusal;
+  if (why.empty()) return path + "\ncould not be read.";
+  return path + "\ncould not be read (" + wxString::FromUTF8(why) + ").";
 }
 
 bool OpenSetDocument(sIBLClass& set, const wxString& path, const wxString& folder,

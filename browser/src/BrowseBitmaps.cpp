@@ -24,14 +24,16 @@ unsigned char PreviewByte(float value, float inverseGamma, double multiply) {
 }
 
 // The thumbnail as 24-bit pixels: FreeImage leaves an image that is already small at
-// its own type and depth, and 1-, 4- and 8-bit pixels have no direct colour.
+// its own type and depth, and 1-, 4- and 8-bit pixels have no direct colour. Other
+// types become 8 bits a sample as the fixture icon's do: FreeImage's "standard type"
+// conversion knows no 16-bit RGB, the smallest deep icons' type.
 FreeImagePtr TwentyFourBits(FreeImagePtr image) {
   if (!image) return image;
   const FREE_IMAGE_TYPE type = FreeImage_GetImageType(image.get());
   if (type == FIT_RGBF || type == FIT_RGBAF)
     image.reset(FreeImage_ToneMapping(image.get(), FITMO_DRAGO03, 0, 0));
   else if (type != FIT_BITMAP)
-    image.reset(FreeImage_ConvertToStandardType(image.get(), TRUE));
+    image.reset(FreeImage_ConvertToType(image.get(), FIT_BITMAP, TRUE));
   if (image && FreeImage_GetBPP(image.get()) != 24) image.reset(FreeImage_ConvertTo24Bits(image.get()));
   return image;
 }

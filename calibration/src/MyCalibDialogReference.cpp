@@ -8,6 +8,7 @@
 #include "calibration/MyChecker.h"
 #include "calibration/ReferencePhoto.h"
 #include "model/Number.h"
+#include "model/RegularFileCheck.h"
 #include "widgets/ModalDialogs.h"
 #include "widgets/MyPopup.h"
 
@@ -41,7 +42,14 @@ void MyCalibDialog::OnLoadReference(wxCommandEvent&) {
   if (!GetModalDialogs().ChooseFile(this, request, path)) return;
 
   // A stat, not an open: a named pipe is no photo, and opening one waits for a writer.
-  if (!wxFileExists(path)) return;  // nothing changes for a file that is not there
+  // Nothing changes for what is no file; the user is told why.
+  const std::string notAFile = NotARegularFileReason(path);
+  if (!notAFile.empty()) {
+    ShowMessageBox(wxString::Format("The file \"%s\" could not be opened (%s).", path,
+                                    wxString::FromUTF8(notAFile)),
+                   "Message", wxOK, this);
+    return;
+  }
 
   // A file that is refused or is no image leaves the photo, its samples and the
   // exposure values as they were.

@@ -171,6 +171,13 @@ void Expect(const Opened& o, const Seen& seen, bool ok) {
       << seen.outer.height << ", parent " << seen.parentOuter.x << "," << seen.parentOuter.y
       << " " << seen.parentOuter.width << "x" << seen.parentOuter.height;
   EXPECT_TRUE(seen.display.Contains(seen.client));
+  if (o.closesOnClick) {
+    // The about box is its picture, whole: no frame, and a client area of the picture's size.
+    EXPECT_EQ(seen.client.GetSize(), wxSize(350, 450))
+        << "client " << seen.client.width << "x" << seen.client.height;
+    EXPECT_EQ(seen.outer.GetSize(), wxSize(350, 450))
+        << "outer " << seen.outer.width << "x" << seen.outer.height;
+  }
   if (!o.ok) return;
   EXPECT_EQ(seen.accepted, ok ? 1 : 0);
   for (const wxRect* button : {&seen.ok, &seen.cancel}) {

@@ -1,6 +1,7 @@
 #include "support/GuiTest.h"
 
 #include <sys/inotify.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -212,12 +213,15 @@ TEST_F(DocumentCommandsTest, AFileThatIsNoSetLeavesTheDocumentAndThePath) {
   std::ofstream(junk + "/prose.ibl", std::ios::binary) << "Name = \"just a line\"\n";
   std::ofstream(junk + "/huge.ibl", std::ios::binary);
   fs::resize_file(junk + "/huge.ibl", (std::uintmax_t{1} << 30) + 1);  // sparse
+  ASSERT_EQ(::mkfifo((junk + "/pipe.ibl").c_str(), 0600), 0);
   struct Case {
     std::string path;
     const char* why;
   } cases[] = {
-      {junk + "/typed.ibl", "could not be read"},  // a typed name that does not exist
-      {junk + "/folder.ibl", "could not be read"},
+      // A typed name that does not exist, a folder and a named pipe: each with why.
+      {junk + "/typed.ibl", "could not be read (no such file or directory)."},
+      {junk + "/folder.ibl", "could not be read (not a regular file)."},
+      {junk + "/pipe.ibl", "could not be read (not a regular file)."},
       {junk + "/binary.ibl", "holds no sIBL set"},
       {junk + "/empty.ibl", "holds no sIBL set"},
       {junk + "/prose.ibl", "holds no sIBL set"},

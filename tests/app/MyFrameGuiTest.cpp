@@ -247,6 +247,56 @@ TEST_F(MyFrameTest, LayoutHeaderMovesEveryControlToItsColumn) {
   EXPECT_EQ(m_frame->m_iconFileButton->GetPosition().x, 824 + 200);
 }
 
+// The columns of a tab on screen that show its caption: pixels far from its background.
+std::pair<int, int> CaptionColumns(const wxImage& shot, const wxRect& tab, const wxColour& bg) {
+  int first = -1, last = -1;
+  for (int x = tab.x; x <= tab.GetRight(); ++x)
+    for (int y = tab.y; y <= tab.GetBottom(); ++y) {
+      const wxColour c = guitest::PixelAt(shot, x, y);
+      if (std::abs(c.Red() - bg.Red()) + std::abs(c.Green() - bg.Green()) +
+              std::abs(c.Blue() - bg.Blue()) > 150) {
+        if (first < 0) first = x;
+        last = x;
+        break;
+      }
+    }
+  return {first, last};
+}
+
+// As built and after every layout, "Measure" stands 10 pixels right of "Set", and each
+// caption shows whole in the middle of its own tab.
+TEST_F(MyFrameTest, PageTabsStandApartWithTheirCaptionsCentred) {
+  for (int width : {0, 1500, 1300}) {
+    SCOPED_TRACE(testing::Message() << "frame width " << width);
+    if (width) m_frame->SetSize(width, 900);
+    PumpEvents();
+    const wxRect set = m_frame->m_setTabButton->GetRect();
+    const wxRect measure = m_frame->m_measureTabButton->GetRect();
+    EXPECT_EQ(set.x, m_frame->GetClientSize().x - 520);
+    EXPECT_EQ(measure.y, set.y);
+    EXPECT_EQ(measure.x, set.GetRight() + 1 + 10)
+        << "Set " << set.x << "+" << set.width << ", Measure " << measure.x << "+"
+        << measure.width;
+    EXPECT_FALSE(set.Intersects(measure));
+  }
+  m_frame->Refresh();
+  m_frame->Update();
+  const wxImage shot = guitest::GrabWindow(m_frame);
+  for (wxButton* tab : {m_frame->m_setTabButton, m_frame->m_measureTabButton}) {
+    SCOPED_TRACE(tab->GetLabel().ToStdString());
+    const wxRect rect = tab->GetRect();
+    const std::pair<int, int> ink = CaptionColumns(shot, rect, tab->GetBackgroundColour());
+    ASSERT_GE(ink.first, 0) << "no caption shows";
+    EXPECT_GT(ink.first, rect.x + 2);
+    EXPECT_LT(ink.second, rect.GetRight() - 2);
+    // The caption's width shows whole, centred within a pixel.
+    EXPECT_GE(ink.second + 1 - ink.first, tab->GetTextExtent(tab->GetLabel()).x - 2);
+    EXPECT_LE(std::abs((ink.first + ink.second + 1) - (2 * rect.x + rect.width)), 2)
+        << "caption " << ink.first << ".." << ink.second << " in " << rect.x << "+" << rect.width;
+  }
+  guitest::KeepScreenshot(shot, "page-tabs.png");
+}
+
 TEST_F(MyFrameTest, SizeEventLaysTheHeaderOutFromTheClientWidth) {
   m_frame->SetSize(1500, 900);
   PumpEvents();

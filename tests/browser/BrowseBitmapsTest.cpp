@@ -11,6 +11,7 @@
 
 #include "browser/BrowseBitmaps.h"
 #include "browser/BrowseTestFiles.h"
+#include "support/DamagedImages.h"
 #include "support/HostileImages.h"
 #include "support/HostileRefusals.h"
 #include "support/RecordedMessages.h"
@@ -229,6 +230,69 @@ TEST_F(BrowseBitmapsTest, ThumbnailsOfPaletteGreyAndFloatImagesShowTheirColours)
   const wxColour fromFloat = At(MakeThumbnailImage(W(dir.File("small.exr")), 50), 10, 10);
   EXPECT_GT(fromFloat.Red(), 20);
   EXPECT_EQ(fromFloat.Red(), fromFloat.Blue());
+}
+
+// A 16 x 16 picture of 16 bits a sample, red and green rising across and down.
+void SaveDeepIcon(const std::string& path, bool alpha) {
+  FreeImagePtr deep(FreeImage_AllocateT(alpha ? FIT_RGBA16 : FIT_RGB16, 16, 16));
+  for (int y = 0; y < 16; ++y) {
+    BYTE* row = FreeImage_GetScanLine(deep.get(), y);
+    for (int x = 0; x < 16; ++x) {
+      WORD* p = reinterpret_cast<WORD*>(row) + x * (alpha ? 4 : 3);
+      p[0] = WORD(x * 4000);
+      p[1] = WORD(y * 4000);
+      p[2] = 30000;
+      if (alpha) p[3] = 65535;
+    }
+  }
+  ASSERT_TRUE(FreeImage_Save(FIF_PNG, deep.get(), path.c_str(), 0));
+}
+
+// The smallest icon the editor takes, 16 x 16, in the formats and depths icons come in:
+// each picture that loads gets its thumbnail, the picture's own pixels at the top left.
+TEST_F(BrowseBitmapsTest, SixteenPixelIconsGetTheirThumbnail) {
+  SaveSolid(dir.File("icon16.png"), FIF_PNG, 16, 16, 30, 200, 90);
+  SaveDeepIcon(dir.File("deep16.png"), false);
+  SaveDeepIcon(dir.File("deep16-alpha.png"), true);
+  const struct Case {
+    const char* file;
+    std::string bytes;  // empty: written above
+  } cases[] = {
+      {"icon16.psd", hostile::Psd(16, 16, 3, std::string(), 0, hostile::PsdPlanes(16, 16, 3))},
+      // 16 bits a sample: twice the bytes of a row.
+      {"deep16.psd", hostile::Psd(16, 16, 3, std::string(), 0, hostile::PsdPlanes(32, 16, 3), 16)},
+      {"icon16.ico", hostile::Icon({hostile::IconBitmap(24)})},
+      {"icon16.png", std::string()},
+      {"deep16.png", std::string()},
+      {"deep16-alpha.png", std::string()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    if (!c.bytes.empty()) dir.Write(c.file, c.bytes);
+    const wxString path = W(dir.File(c.file));
+    FreeImagePtr icon(LoadImageThroughIO(path));
+    ASSERT_TRUE(icon) << "the picture itself does not load";
+    FreeImagePtr pixels(FreeImage_ConvertTo24Bits(icon.get()));
+    ASSERT_TRUE(pixels);
+    // The list's thumbnail and the selected set's.
+    for (int size : {50, 128}) {
+      SCOPED_TRACE(testing::Message() << "size " << size);
+      const wxImage thumb = MakeThumbnailImage(path, size);
+      if (!thumb.IsOk()) {
+        ADD_FAILURE() << "no thumbnail";
+        continue;
+      }
+      ASSERT_EQ(wxSize(size, size), thumb.GetSize());
+      for (wxPoint at : {wxPoint(0, 0), wxPoint(15, 0), wxPoint(3, 9), wxPoint(15, 15)}) {
+        RGBQUAD want{};
+        FreeImage_GetPixelColor(pixels.get(), at.x, 15 - at.y, &want);
+        EXPECT_EQ(wxColour(want.rgbRed, want.rgbGreen, want.rgbBlue), At(thumb, at.x, at.y))
+            << "at " << at.x << "," << at.y;
+      }
+      EXPECT_EQ(*wxBLACK, At(thumb, 16, 0));
+      EXPECT_EQ(*wxBLACK, At(thumb, 0, 16));
+    }
+  }
 }
 
 TEST_F(BrowseBitmapsTest, ThumbnailOfNothingLoadableIsEmpty) {

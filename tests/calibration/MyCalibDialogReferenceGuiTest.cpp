@@ -167,18 +167,38 @@ TEST_F(LoadReferenceTest, FailuresKeepThePhoto) {
   const std::string before = Texts();
   std::vector<double> samples(&d.m_view->m_patchColors[0][0], &d.m_view->m_patchColors[0][0] + 72);
 
-  // Cancel, a file that is not there and a named pipe: nothing changes, nothing is said,
-  // and nothing waits for the pipe's writer.
+  // Cancel: nothing changes and nothing is said.
   Load("");
-  Load(m_dir.File("missing.jpg"));
-  const std::string pipe = m_dir.File("pipe.jpg");
-  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
-  alarm(20);  // a load that waits is killed, failing the test
-  Load(pipe);
-  alarm(0);
   EXPECT_EQ(Texts(), before);
   EXPECT_EQ(d.m_view->m_photo.get(), first);
   EXPECT_TRUE(m_dialogs.messages.empty());
+
+  // What is no file to open is named with the reason, in one message; the photo stays,
+  // and nothing waits for the pipe's writer.
+  const std::string pipe = m_dir.File("pipe.jpg");
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  const std::string folder = m_dir.File("folder.jpg");
+  ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+  const struct {
+    std::string path;
+    const char* why;
+  } unopened[] = {
+      {m_dir.File("missing.jpg"), "no such file or directory"},
+      {folder, "not a regular file"},
+      {pipe, "not a regular file"},
+  };
+  for (const auto& c : unopened) {
+    SCOPED_TRACE(c.path);
+    m_dialogs.messages.clear();
+    alarm(20);  // a load that waits is killed, failing the test
+    Load(c.path);
+    alarm(0);
+    ASSERT_EQ(m_dialogs.messages.size(), 1u);
+    EXPECT_EQ(m_dialogs.messages[0].text,
+              wxString::FromUTF8("The file \"" + c.path + "\" could not be opened (" + c.why + ")."));
+    EXPECT_EQ(Texts(), before);
+    EXPECT_EQ(d.m_view->m_photo.get(), first);
+  }
 
   // A file that is no image, a photo cut short and the files that crash or hang the
   // decoders: one message naming the file each; photo, samples and exposure values stay.

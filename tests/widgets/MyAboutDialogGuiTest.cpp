@@ -63,6 +63,7 @@ TEST_F(MyAboutDialogTest, CreatedAsTheAboutCommandNeedsIt) {
   EXPECT_TRUE(dialog.HasFlag(wxSTAY_ON_TOP));
   EXPECT_FALSE(dialog.HasFlag(wxCAPTION));
   EXPECT_FALSE(dialog.HasFlag(wxRESIZE_BORDER));
+  EXPECT_TRUE(dialog.HasFlag(wxBORDER_NONE));  // nothing for a window manager to frame
 }
 
 TEST_F(MyAboutDialogTest, PictureIsCentredAndNoticesKeepTheirOffsets) {

@@ -32,7 +32,8 @@ SetFileCheck ReadSetForOpening(const wxString& path, sIBLClass& read,
 SetFileCheck CheckSetFile(const wxString& path);
 
 /// The message for a file Open would not take: it names the file and says why, with the
-/// refusal's words when there are any.
+/// refusal's words when there are any, else why the path is no file to read (missing, a
+/// folder, a named pipe).
 wxString OpenFailureText(const wxString& path, SetFileCheck check,
                          const std::string& refusal = std::string());
 

@@ -10,12 +10,15 @@ class DialogPlacement;
 /// The about box: a stay-on-top dialog without a title bar showing the program's
 /// picture and the notices of the libraries it uses. Any left click closes it with
 /// the cancel result. The caller runs it modally (through RunModal).
+/// It has no border either: a window manager would frame one that has, and GTK takes
+/// the frame out of the size asked for, cutting the picture.
 class MyAboutDialog : public wxDialog {
  public:
   MyAboutDialog(wxWindow* parent, wxWindowID id = -1,
                 const wxString& title = "About Lumavar Edit",
                 const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxSize(350, 450),
-                long style = wxSTAY_ON_TOP, const wxString& name = "About");
+                long style = wxSTAY_ON_TOP | wxBORDER_NONE,
+                const wxString& name = "About");
   ~MyAboutDialog() override;
 
   /// Clears to g_colourWindowBg and draws picture and notices, centred vertically
