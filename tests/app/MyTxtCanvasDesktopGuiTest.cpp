@@ -11,7 +11,7 @@
 #include <wx/uiaction.h>
 
 #include "app/MyTxtCanvas.h"
-#include "settings/ExecutableFolder.h"
+#include "executable_folder/ExecutableFolder.h"
 #include "settings/Settings.h"
 #include "widgets/ApplyButton.h"
 #include "widgets/SkinImages.h"
