@@ -18,8 +18,10 @@ namespace {
 std::string TryUnderLimits() {
   int channel[2];
   if (pipe(channel) != 0) return "";
-  const int buffer = memfd_create("limits-test", MFD_CLOEXEC);
-  if (buffer < 0 || ftruncate(buffer, 4096) != 0) return "";
+  // Sealed against shrinking, as the program's shared buffer is.
+  const int buffer = memfd_create("limits-test", MFD_CLOEXEC | MFD_ALLOW_SEALING);
+  if (buffer < 0 || ftruncate(buffer, 4096) != 0 || fcntl(buffer, F_ADD_SEALS, F_SEAL_SHRINK) != 0)
+    return "";
   const pid_t child = fork();
   if (child == 0) {
     close(channel[0]);
@@ -30,7 +32,8 @@ std::string TryUnderLimits() {
     note(openat(AT_FDCWD, "/tmp", O_RDONLY | O_DIRECTORY) >= 0);
     note(socket(AF_INET, SOCK_STREAM, 0) >= 0);
     note(socket(AF_UNIX, SOCK_STREAM, 0) >= 0);
-    note(ftruncate(buffer, 0) == 0);  // only the program sizes the shared buffer
+    note(ftruncate(buffer, 0) == 0);  // the shared buffer cannot be cut under the program
+    // Memory of its own in memfds, for the pixels it hands over.
     note(memfd_create("more", 0) >= 0);
     note(mmap(nullptr, 1u << 30, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0) !=
          MAP_FAILED);
@@ -54,10 +57,10 @@ std::string TryUnderLimits() {
   return said;
 }
 
-// The decoder opens no file and no socket, cannot size the shared buffer, and cannot take
+// The decoder opens no file and no socket, cannot cut the shared buffer, and cannot take
 // an address space beyond its limit; reading its file and mapping memory still work.
 TEST(DecoderLimits, NoFileNoSocketNoResizeAndNoMemoryBeyondTheLimit) {
-  EXPECT_EQ(TryUnderLimits(), "nnnnnnnyy");
+  EXPECT_EQ(TryUnderLimits(), "nnnnnynyy");
 }
 
 }  // namespace

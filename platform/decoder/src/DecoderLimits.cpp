@@ -56,7 +56,8 @@ const long kRefused[] = {
 #ifdef __NR_pidfd_getfd
     __NR_pidfd_getfd,
 #endif
-    __NR_memfd_create, __NR_ftruncate, __NR_truncate, __NR_fallocate,
+    // memfd_create and ftruncate stay: the decoder's allocator places large blocks in memfds.
+    __NR_truncate, __NR_fallocate,
 #ifdef __NR_link
     __NR_link, __NR_unlink, __NR_rename, __NR_mkdir, __NR_rmdir, __NR_symlink, __NR_mknod,
     __NR_chmod, __NR_chown, __NR_lchown,

@@ -8,7 +8,8 @@ constexpr uint64_t kDecoderAddressSpaceGrowth = 6ull << 30;
 
 /// Limits this process for good: no core files, its address space to what it holds now
 /// plus growth, and no system call that opens a file or a socket, makes a process run
-/// another program, changes files or sizes a descriptor (the shared buffer is the
-/// program's to size) or touches another process (a seccomp filter of our own BPF).
+/// another program, changes files or touches another process (a seccomp filter of our
+/// own BPF). It may make and size memfds of its own (the shared buffer is sealed against
+/// shrinking).
 /// False when a limit could not be set (the caller must then not decode).
 bool LimitDecoder(uint64_t growth);
