@@ -19,6 +19,7 @@
 #include "imagedecoder/DecoderExchange.h"
 #include "executable_folder/ExecutableFolder.h"
 #include "support/HostileImages.h"
+#include "support/SameBitmap.h"
 #include "support/TempDir.h"
 #include "imageloader/DecoderProcess.h"
 #include "imageloader/FreeImageIO.h"
@@ -189,32 +190,6 @@ TEST_F(DecoderProcessTest, TheDecoderIsFoundWhereverTheExecutableFolderPoints) {
   TempDir elsewhere;
   ScopedExecutableFolder folder(W(elsewhere.str()));
   ExpectNextLoads();
-}
-
-// b is a, down to the palette, the masks, the resolution, the transparency and the last
-// byte of every row.
-void ExpectSameBitmap(FIBITMAP* a, FIBITMAP* b) {
-  EXPECT_EQ(FreeImage_GetImageType(b), FreeImage_GetImageType(a));
-  EXPECT_EQ(FreeImage_GetBPP(b), FreeImage_GetBPP(a));
-  EXPECT_EQ(FreeImage_GetWidth(b), FreeImage_GetWidth(a));
-  EXPECT_EQ(FreeImage_GetHeight(b), FreeImage_GetHeight(a));
-  EXPECT_EQ(FreeImage_GetColorType(b), FreeImage_GetColorType(a));
-  EXPECT_EQ(FreeImage_GetRedMask(b), FreeImage_GetRedMask(a));
-  EXPECT_EQ(FreeImage_GetDotsPerMeterX(b), FreeImage_GetDotsPerMeterX(a));
-  EXPECT_EQ(FreeImage_GetDotsPerMeterY(b), FreeImage_GetDotsPerMeterY(a));
-  EXPECT_EQ(FreeImage_GetTransparencyCount(b), FreeImage_GetTransparencyCount(a));
-  EXPECT_EQ(FreeImage_IsTransparent(b), FreeImage_IsTransparent(a));
-  const unsigned colours = FreeImage_GetColorsUsed(a);
-  EXPECT_EQ(FreeImage_GetColorsUsed(b), colours);
-  if (colours && FreeImage_GetPalette(a) && FreeImage_GetPalette(b)) {
-    EXPECT_EQ(0, std::memcmp(FreeImage_GetPalette(a), FreeImage_GetPalette(b),
-                             colours * sizeof(RGBQUAD)));
-  }
-  ASSERT_EQ(FreeImage_GetPitch(b), FreeImage_GetPitch(a));
-  for (unsigned y = 0; y < FreeImage_GetHeight(a); ++y)
-    EXPECT_EQ(0, std::memcmp(FreeImage_GetScanLine(a, int(y)), FreeImage_GetScanLine(b, int(y)),
-                             FreeImage_GetLine(a)))
-        << "row " << y;
 }
 
 // The program's bitmap is the one FreeImage makes in-process, loaded at once or asked
