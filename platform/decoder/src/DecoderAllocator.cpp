@@ -19,6 +19,11 @@
 namespace {
 
 constexpr size_t kPage = 4096;
+#ifdef MADV_POPULATE_WRITE
+constexpr int kPopulateWrite = MADV_POPULATE_WRITE;
+#else
+constexpr int kPopulateWrite = 23;  // Linux 5.14's
+#endif
 
 // The next allocator's functions, found at the first call.
 struct Next {
@@ -143,6 +148,11 @@ void* SharedAllocate(size_t bytes) {
     errno = saved;
     return nullptr;
   }
+  // Every page at once: a memfd has no huge pages here, and a fault for each small page
+  // took the larger part of a decode (FreeImage clears a bitmap's block whole anyway).
+  // Where the kernel cannot, the pages come as they are touched.
+  madvise(p, mapped, kPopulateWrite);
+  errno = saved;
   Locked lock;
   if (g_blockCount == kMaxBlocks) {
     munmap(p, mapped);
