@@ -16,7 +16,7 @@
 #include <cstring>
 #include <vector>
 
-#include "DecoderAllocator.h"
+#include "allocator/DecoderAllocator.h"
 #include "imagedecoder/DecodePicture.h"
 #include "imagedecoder/DecoderLimits.h"
 
