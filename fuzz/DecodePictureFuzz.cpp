@@ -47,6 +47,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::abort();
   }
   std::vector<char> buffer(a.pixelBytes + a.tagBytes);
-  HandOver(picture, buffer.data());
+  HandOver(picture, buffer.data(), buffer.size());
   return 0;
 }

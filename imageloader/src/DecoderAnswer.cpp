@@ -1,7 +1,15 @@
 #include "imageloader/DecoderAnswer.h"
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdint>
 #include <cstring>
 #include <string>
+
+#include "platform/FreeImageOnDemand.h"
 
 namespace {
 
@@ -132,19 +140,46 @@ bool PictureAnswerIsSound(const Answer& a, uint64_t maxPixels, uint64_t bufferBy
   return inBuffer <= bufferBytes && a.tagBytes <= bufferBytes - inBuffer;
 }
 
+PixelMapping MapSealedPixels(int fd, uint64_t offset, uint64_t bytes) {
+  PixelMapping result;
+  // Sealed first: from then on no one (the decoder least) can change, cut or grow them.
+  // A decoder that still has them mapped for writing makes the seal fail.
+  constexpr int kSeals = F_SEAL_WRITE | F_SEAL_GROW | F_SEAL_SHRINK | F_SEAL_SEAL;
+  if (fd < 0 || ::fcntl(fd, F_ADD_SEALS, kSeals) != 0 || (::fcntl(fd, F_GET_SEALS) & kSeals) != kSeals)
+    return result;
+  struct stat st;
+  // Rows as aligned as FreeImage lays them.
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < 0 || offset % 16 != 0 ||
+      bytes == 0 || offset > uint64_t(st.st_size) || bytes > uint64_t(st.st_size) - offset)
+    return result;
+  const uint64_t page = uint64_t(::sysconf(_SC_PAGESIZE));
+  const uint64_t start = offset & ~(page - 1);
+  const uint64_t length = offset - start + bytes;
+  if (length > SIZE_MAX) return result;
+  // Private: the pages are the decoder's own, read where they lie; a write copies a page.
+  void* mapped = ::mmap(nullptr, size_t(length), PROT_READ | PROT_WRITE, MAP_PRIVATE, fd,
+                        static_cast<off_t>(start));
+  if (mapped == MAP_FAILED) return result;
+  result.mapping = mapped;
+  result.bytes = size_t(length);
+  result.pixels = static_cast<unsigned char*>(mapped) + (offset - start);
+  return result;
+}
+
 FreeImagePtr BitmapFromAnswer(const Answer& a, const void* buffer, uint64_t bufferBytes,
-                              uint64_t maxPixels, FreeImagePtr taken) {
+                              uint64_t maxPixels, int pixelsFd) {
   if (!PictureAnswerIsSound(a, maxPixels, bufferBytes) || (!buffer && bufferBytes) ||
-      (a.pixelsInBuffer != 0) == static_cast<bool>(taken))
+      (a.pixelsInBuffer != 0) == (pixelsFd >= 0))
     return nullptr;
-  FreeImagePtr bitmap = std::move(taken);
+  FreeImagePtr bitmap;
   const char* bytes = static_cast<const char*>(buffer);
-  if (bitmap) {
-    // Pixels the program read from the decoder itself, into a bitmap made for this answer.
-    if (FreeImage_GetImageType(bitmap.get()) != a.type || FreeImage_GetWidth(bitmap.get()) != a.width ||
-        FreeImage_GetHeight(bitmap.get()) != a.height || FreeImage_GetBPP(bitmap.get()) != a.bpp ||
-        FreeImage_GetPitch(bitmap.get()) != a.pitch)
-      return nullptr;
+  if (pixelsFd >= 0) {
+    const PixelMapping pixels = MapSealedPixels(pixelsFd, a.pixelOffset, a.pixelBytes);
+    if (!pixels.mapping) return nullptr;
+    bitmap.reset(FreeImageOverMapping(pixels.mapping, pixels.bytes, pixels.pixels, a.type,
+                                      int(a.width), int(a.height), a.pitch, int(a.bpp), a.redMask,
+                                      a.greenMask, a.blueMask));
+    if (!bitmap || FreeImage_GetPitch(bitmap.get()) != a.pitch) return nullptr;
   } else {
     bitmap.reset(FreeImage_AllocateT(static_cast<FREE_IMAGE_TYPE>(a.type), static_cast<int>(a.width),
                                      static_cast<int>(a.height), static_cast<int>(a.bpp), a.redMask,

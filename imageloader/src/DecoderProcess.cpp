@@ -9,7 +9,6 @@
 #include <sys/mman.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/uio.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -33,8 +32,8 @@ namespace {
 using namespace decoder_exchange;
 using Clock = std::chrono::steady_clock;
 
-// The shared buffer keeps this size between pictures (a Browse scan's icons fit); a
-// larger picture grows it for its hand-over, and it is emptied back to this after.
+// The shared buffer of each decoder: a small picture's pixels and every picture's tags (a
+// large picture's pixels come in a memfd of their own).
 constexpr uint64_t kKeptBuffer = 4u << 20;
 
 // Ten seconds: a header pass or a picture of up to kAnnouncedPixels takes well under one;
@@ -144,12 +143,10 @@ void DecoderProcess::SetBaseTimeLimit(std::chrono::milliseconds limit) {
 
 void DecoderProcess::SetDecoderPath(const std::string& path) { DecoderPathForTests() = path; }
 
-bool DecoderProcess::ResizeBuffer(uint64_t bytes, bool clear) {
+bool DecoderProcess::ResizeBuffer(uint64_t bytes) {
   if (m_mapped) ::munmap(m_mapped, m_bufferBytes);
   m_mapped = nullptr;
   m_bufferBytes = 0;
-  // Emptied first, so that no page of the last picture stays held.
-  if (clear && ::ftruncate(m_buffer, 0) != 0) return false;
   if (::ftruncate(m_buffer, static_cast<off_t>(bytes)) != 0) return false;
   void* mapped = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_SHARED, m_buffer, 0);
   if (mapped == MAP_FAILED) return false;
@@ -158,10 +155,15 @@ bool DecoderProcess::ResizeBuffer(uint64_t bytes, bool clear) {
   return true;
 }
 
-bool DecoderProcess::SetUpBuffer() {
-  if (m_buffer >= 0 && m_mapped) return true;
-  if (m_buffer < 0) m_buffer = ::memfd_create("lumavar-pixels", MFD_CLOEXEC);
-  return m_buffer >= 0 && ResizeBuffer(kKeptBuffer, false);
+bool DecoderProcess::FreshBuffer() {
+  if (m_mapped) ::munmap(m_mapped, m_bufferBytes);
+  if (m_buffer >= 0) ::close(m_buffer);
+  m_mapped = nullptr;
+  m_bufferBytes = 0;
+  // A decoder may size memfds of its own, but not cut this one while the program reads it.
+  m_buffer = ::memfd_create("lumavar-pixels", MFD_CLOEXEC | MFD_ALLOW_SEALING);
+  return m_buffer >= 0 && ResizeBuffer(kKeptBuffer) &&
+         ::fcntl(m_buffer, F_ADD_SEALS, F_SEAL_SHRINK) == 0;
 }
 
 bool DecoderProcess::CannotStart(const std::string& path, const std::string& reason) {
@@ -243,7 +245,8 @@ bool DecoderProcess::Greeted(std::string& problem) {
 
 bool DecoderProcess::Start() {
   const std::string path = DecoderPath();
-  if (!SetUpBuffer()) {
+  // Each decoder its own buffer: nothing a decoder before it left mapped reaches it.
+  if (!FreshBuffer()) {
     m_problem = Quoted(path) + " has no shared buffer (" + std::strerror(errno) + ")";
     return false;
   }
@@ -359,7 +362,8 @@ bool DecoderProcess::SendRequest(const void* request, size_t bytes, int fd) {
   }
 }
 
-bool DecoderProcess::Receive(void* answer, size_t bytes, Clock::time_point deadline) {
+bool DecoderProcess::Receive(void* answer, size_t bytes, Clock::time_point deadline, int* fd) {
+  *fd = -1;
   // An answer already there is taken whatever the time (the caller's own work may have
   // run past it); one still to come is looked for without sleeping at first (giving way
   // to any other process waiting for this processor), then waited for until the deadline.
@@ -391,18 +395,21 @@ bool DecoderProcess::Receive(void* answer, size_t bytes, Clock::time_point deadl
     }
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) return false;  // out of time (EAGAIN) or gone
-    bool sentDescriptors = false;
+    // One descriptor at most is kept (a large picture's pixels); more is out of step.
+    size_t descriptors = 0;
     for (cmsghdr* c = CMSG_FIRSTHDR(&header); c; c = CMSG_NXTHDR(&header, c)) {
       if (c->cmsg_level != SOL_SOCKET || c->cmsg_type != SCM_RIGHTS) continue;
-      sentDescriptors = true;
       const size_t count = (c->cmsg_len - CMSG_LEN(0)) / sizeof(int);
-      for (size_t i = 0; i < count; ++i) {
-        int fd;
-        std::memcpy(&fd, CMSG_DATA(c) + i * sizeof(int), sizeof fd);
-        ::close(fd);
+      for (size_t i = 0; i < count; ++i, ++descriptors) {
+        int one;
+        std::memcpy(&one, CMSG_DATA(c) + i * sizeof(int), sizeof one);
+        if (descriptors == 0)
+          *fd = one;
+        else
+          ::close(one);
       }
     }
-    return got == static_cast<ssize_t>(bytes) && !sentDescriptors &&
+    return got == static_cast<ssize_t>(bytes) && descriptors <= 1 &&
            !(header.msg_flags & (MSG_TRUNC | MSG_CTRUNC));
   }
 }
@@ -419,17 +426,6 @@ uint64_t DecoderProcess::Send(const DecodeTask& task) {
   // A decoder that would not start is not tried again for every picture.
   if (m_pid == 0 && !TryAgainYet()) return 0;
   if (m_pid != 0 && !InStep()) Stop();
-  if (!SetUpBuffer()) {
-    m_problem = Quoted(DecoderPath()) + " has no shared buffer (" + std::strerror(errno) + ")";
-    return 0;
-  }
-  const uint64_t runBytes = task.runs.size() * sizeof(ByteRun);
-  if (runBytes > m_bufferBytes && !ResizeBuffer(runBytes, false)) return 0;
-  for (size_t i = 0; i < task.runs.size(); ++i) {
-    const ByteRun run{static_cast<uint64_t>(task.runs[i].offset),
-                      static_cast<uint64_t>(task.runs[i].length)};
-    std::memcpy(static_cast<char*>(m_mapped) + i * sizeof run, &run, sizeof run);
-  }
   Request request{};
   request.magic = kRequestMagic;
   request.serial = m_lastTicket + 1;
@@ -442,12 +438,24 @@ uint64_t DecoderProcess::Send(const DecodeTask& task) {
   request.knownHeight = task.knownHeight;
   request.sizeOnly = task.sizeOnly ? 1 : 0;
   request.sizeFromFrame = task.sizeFromFrame ? 1 : 0;
-  request.bufferSize = m_bufferBytes;
+  // The runs go in the buffer of the decoder that takes the request.
+  const auto writeRuns = [&] {
+    const uint64_t runBytes = task.runs.size() * sizeof(ByteRun);
+    if (runBytes > m_bufferBytes && !ResizeBuffer(runBytes)) return false;
+    for (size_t i = 0; i < task.runs.size(); ++i) {
+      const ByteRun run{static_cast<uint64_t>(task.runs[i].offset),
+                        static_cast<uint64_t>(task.runs[i].length)};
+      std::memcpy(static_cast<char*>(m_mapped) + i * sizeof run, &run, sizeof run);
+    }
+    request.bufferSize = m_bufferBytes;
+    return true;
+  };
 
   // A decoder kept from before may have died since: then a new one takes the picture.
   bool sent = false;
   for (int attempt = 0; attempt < 2 && !sent; ++attempt) {
     if (m_pid == 0 && !Start()) break;
+    if (!writeRuns()) break;
     sent = SendRequest(&request, sizeof request, task.fd);
     if (!sent) Stop();
   }
@@ -471,18 +479,25 @@ DecodeVerdict DecoderProcess::Collect(uint64_t ticket) {
   // The time counts from the sending: the caller's own work since is part of it.
   const Clock::time_point start = m_sentAt;
   Clock::time_point deadline = start + BaseTimeLimit();
-  bool sized = false, continued = false;
-  FreeImagePtr taken;  // a large picture's pixels, read from the decoder
+  bool sized = false;
   verdict.kind = DecodeVerdict::kDamaged;
   for (;;) {
     Answer answer;
-    if (!Receive(&answer, sizeof answer, deadline) || answer.magic != kAnswerMagic) break;
+    int received = -1;
+    const bool got = Receive(&answer, sizeof answer, deadline, &received);
+    // A large picture's pixels, in a memfd of the decoder's: closed here once mapped.
+    const struct Closed {
+      int fd;
+      ~Closed() {
+        if (fd >= 0) ::close(fd);
+      }
+    } pixels{received};
+    if (!got || answer.magic != kAnswerMagic || (pixels.fd >= 0 && answer.outcome != kLoaded))
+      break;
     // An answer to another picture, or one not due now: nothing it says is taken.
-    if (answer.serial != ticket || (answer.outcome == kSized && (sized || continued)) ||
-        (answer.outcome == kNeedsBuffer && continued)) {
+    if (answer.serial != ticket || (answer.outcome == kSized && sized)) {
       verdict.problem = Quoted(m_path) + " answered out of step";
       Stop();
-      if (m_bufferBytes > kKeptBuffer) ResizeBuffer(kKeptBuffer, true);
       verdict.kind = DecodeVerdict::kUnavailable;
       return verdict;
     }
@@ -497,43 +512,6 @@ DecodeVerdict DecoderProcess::Collect(uint64_t ticket) {
                  std::chrono::duration_cast<Clock::duration>(kTimePerPixel * plausible);
       continue;
     }
-    if (answer.outcome == kNeedsBuffer) {
-      Answer loaded = answer;
-      loaded.outcome = kLoaded;
-      const uint64_t needed = answer.pixelBytes + answer.tagBytes;
-      if (taken || !PictureAnswerIsSound(loaded, m_sentMaxPixels, ~uint64_t(0)) ||
-          needed <= m_bufferBytes)
-        break;
-      // A large picture is read from the decoder straight into a bitmap of its own pages:
-      // one copy, no page of it touched before (each first touch of a small page is a
-      // fault). Where the system allows no such read, the buffer grows for it instead.
-      if (m_readsDirectly) {
-        taken.reset(FreeImageAllocateOnOwnPages(answer.type, int(answer.width), int(answer.height),
-                                                int(answer.bpp), answer.redMask, answer.greenMask,
-                                                answer.blueMask));
-        if (taken && FreeImage_GetPitch(taken.get()) == answer.pitch) {
-          iovec local{FreeImage_GetBits(taken.get()), answer.pixelBytes};
-          iovec remote{reinterpret_cast<void*>(answer.bitsAddress), answer.pixelBytes};
-          const ssize_t got = ::process_vm_readv(m_pid, &local, 1, &remote, 1, 0);
-          if (got < 0 && (errno == EPERM || errno == ENOSYS)) m_readsDirectly = false;
-          // Anything else short is a decoder that said where nothing is.
-          if (got != static_cast<ssize_t>(answer.pixelBytes) && m_readsDirectly) break;
-          if (got != static_cast<ssize_t>(answer.pixelBytes)) taken.reset();
-        } else {
-          taken.reset();
-        }
-      }
-      const uint64_t wanted = taken ? answer.tagBytes : needed;
-      if (wanted > m_bufferBytes && !ResizeBuffer(wanted, false)) break;
-      Continue go{};
-      go.magic = kContinueMagic;
-      go.pixelsTaken = taken ? 1u : 0u;
-      go.serial = ticket;
-      go.bufferSize = m_bufferBytes;
-      if (!SendRequest(&go, sizeof go, -1)) break;
-      continued = true;
-      continue;
-    }
     switch (answer.outcome) {
       case kLoaded: {
         // The program alone sizes the buffer (the decoder may not), but a decoder that
@@ -541,7 +519,7 @@ DecodeVerdict DecoderProcess::Collect(uint64_t ticket) {
         struct stat st;
         if (::fstat(m_buffer, &st) != 0 || static_cast<uint64_t>(st.st_size) < m_bufferBytes) break;
         verdict.picture =
-            BitmapFromAnswer(answer, m_mapped, m_bufferBytes, m_sentMaxPixels, std::move(taken));
+            BitmapFromAnswer(answer, m_mapped, m_bufferBytes, m_sentMaxPixels, pixels.fd);
         if (verdict.picture) verdict.kind = DecodeVerdict::kPicture;
         break;
       }
@@ -565,7 +543,6 @@ DecodeVerdict DecoderProcess::Collect(uint64_t ticket) {
       default:
         break;
     }
-    if (m_bufferBytes > kKeptBuffer) ResizeBuffer(kKeptBuffer, true);
     // Only the answers above come from a decoder still in step.
     if (verdict.kind == DecodeVerdict::kDamaged && answer.outcome != kNoHeader &&
         answer.outcome != kCut && answer.outcome != kEarlyEnd)
@@ -574,7 +551,6 @@ DecodeVerdict DecoderProcess::Collect(uint64_t ticket) {
   }
   // Crashed, killed, out of time or out of step: this decoder is done.
   Stop();
-  if (m_bufferBytes > kKeptBuffer) ResizeBuffer(kKeptBuffer, true);
   verdict.picture.reset();
   verdict.kind = DecodeVerdict::kDamaged;
   return verdict;

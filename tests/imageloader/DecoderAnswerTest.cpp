@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -94,7 +100,7 @@ TEST(BitmapFromAnswer, RefusesEveryUnsoundField) {
   const uint16_t shorts[2] = {1, 2};
   const Case cases[] = {
       {"magic", [](Exchange& e) { e.answer.magic = 0; }},
-      {"not loaded", [](Exchange& e) { e.answer.outcome = decoder_exchange::kNeedsBuffer; }},
+      {"not loaded", [](Exchange& e) { e.answer.outcome = decoder_exchange::kSized; }},
       {"no width", [](Exchange& e) { e.answer.width = 0; }},
       {"over the budget",
        [](Exchange& e) {
@@ -110,7 +116,7 @@ TEST(BitmapFromAnswer, RefusesEveryUnsoundField) {
       {"transparency past the palette", [](Exchange& e) { e.answer.transparencyCount = 257; }},
       {"masks on a palette", [](Exchange& e) { e.answer.redMask = 0xff; }},
       {"header only", [](Exchange& e) { e.answer.hasPixels = 0; }},
-      {"pixels said taken", [](Exchange& e) { e.answer.pixelsInBuffer = 0; }},
+      {"pixels said sent and none sent", [](Exchange& e) { e.answer.pixelsInBuffer = 0; }},
       {"pixels neither here nor taken", [](Exchange& e) { e.answer.pixelsInBuffer = 2; }},
       {"pixel bytes", [](Exchange& e) { e.answer.pixelBytes = 23; }},
       {"pixels past the buffer", [](Exchange& e) { e.buffer.resize(20); }},
@@ -140,36 +146,128 @@ TEST(BitmapFromAnswer, RefusesEveryUnsoundField) {
   }
 }
 
-// A large picture's pixels the program read itself: the answer must say so, and the
-// bitmap they were read into must be the one it describes; the tags start the buffer.
-TEST(BitmapFromAnswer, TakesPixelsReadIntoABitmapOfTheAnswersShape) {
-  const auto takenAnswer = [] {
-    Exchange e;
-    e.answer.pixelsInBuffer = 0;
-    e.buffer.erase(e.buffer.begin(), e.buffer.begin() + 24);
-    return e;
-  };
-  const auto shaped = [](int w, int h, int bpp) {
-    FreeImagePtr b(FreeImage_Allocate(w, h, bpp));
-    if (b) std::memset(FreeImage_GetBits(b.get()), 0x5a, FreeImage_GetPitch(b.get()) * h);
-    return b;
-  };
-  const Exchange e = takenAnswer();
-  FreeImagePtr bitmap = BitmapFromAnswer(e.answer, e.buffer.data(), e.buffer.size(),
-                                         kMaxImagePixels, shaped(5, 3, 8));
+// A memfd of the decoder's own: a page of something else, then the pixels of the sound
+// answer's picture, 16-byte aligned as FreeImage lays them.
+struct PixelMemory {
+  static constexpr uint64_t kOffset = 4096 + 48;
+  int fd = memfd_create("answer-test", MFD_CLOEXEC | MFD_ALLOW_SEALING);
+  void* writable = nullptr;  // a mapping the decoder kept
+
+  explicit PixelMemory(uint64_t bytes = kOffset + 24) {
+    if (fd < 0 || ftruncate(fd, off_t(bytes)) != 0) return;
+    char pixels[24];
+    for (int i = 0; i < 24; ++i) pixels[i] = char(100 + i);
+    if (bytes >= kOffset + 24) {
+      EXPECT_EQ(pwrite(fd, pixels, 24, kOffset), 24);
+    }
+  }
+  ~PixelMemory() {
+    if (writable) munmap(writable, 8192);
+    if (fd >= 0) close(fd);
+  }
+  PixelMemory(const PixelMemory&) = delete;
+  PixelMemory& operator=(const PixelMemory&) = delete;
+};
+
+// The answer for pixels in a memfd: the tags alone start the buffer.
+Exchange SentAnswer(uint64_t offset = PixelMemory::kOffset) {
+  Exchange e;
+  e.answer.pixelsInBuffer = 0;
+  e.answer.pixelOffset = offset;
+  e.buffer.erase(e.buffer.begin(), e.buffer.begin() + 24);
+  return e;
+}
+
+FreeImagePtr BuildSent(const Exchange& e, int fd) {
+  return BitmapFromAnswer(e.answer, e.buffer.data(), e.buffer.size(), kMaxImagePixels, fd);
+}
+
+// Whether p lies in a mapping of this process.
+bool Mapped(const void* p) {
+  unsigned char resident;
+  void* page = reinterpret_cast<void*>(reinterpret_cast<uintptr_t>(p) & ~uintptr_t(4095));
+  return mincore(page, 4096, &resident) == 0;
+}
+
+// A large picture's pixels come in the decoder's memfd: the bitmap lies over them where
+// they are, sealed for good, and its unloading unmaps them.
+TEST(BitmapFromAnswer, LiesOverThePixelsSentInASealedMemfd) {
+  PixelMemory memory;
+  ASSERT_GE(memory.fd, 0);
+  FreeImagePtr bitmap = BuildSent(SentAnswer(), memory.fd);
   ASSERT_TRUE(bitmap);
-  EXPECT_EQ(FreeImage_GetBits(bitmap.get())[23], 0x5a);
+  const BYTE* bits = FreeImage_GetBits(bitmap.get());
+  for (int i = 0; i < 24; ++i) EXPECT_EQ(bits[i], 100 + i) << i;
   EXPECT_EQ(FreeImage_GetPalette(bitmap.get())[7].rgbGreen, 7);
   EXPECT_EQ(ExposureText(bitmap.get()), "ExposureTime=1/125 sec");
+  const int seals = F_SEAL_WRITE | F_SEAL_GROW | F_SEAL_SHRINK | F_SEAL_SEAL;
+  EXPECT_EQ(fcntl(memory.fd, F_GET_SEALS) & seals, seals);
+  const char change = 1;
+  EXPECT_NE(pwrite(memory.fd, &change, 1, PixelMemory::kOffset), 1);
+  EXPECT_NE(ftruncate(memory.fd, 0), 0);
+  // The program may still write its own copy of a page; the memfd stays as sent.
+  FreeImage_GetBits(bitmap.get())[0] = 7;
+  char first = 0;
+  EXPECT_EQ(pread(memory.fd, &first, 1, PixelMemory::kOffset), 1);
+  EXPECT_EQ(first, 100);
+  EXPECT_TRUE(Mapped(bits));
+  bitmap.reset();
+  EXPECT_FALSE(Mapped(bits));
+}
 
-  EXPECT_FALSE(BitmapFromAnswer(e.answer, e.buffer.data(), e.buffer.size(), kMaxImagePixels,
-                                shaped(6, 3, 8)));
-  EXPECT_FALSE(BitmapFromAnswer(e.answer, e.buffer.data(), e.buffer.size(), kMaxImagePixels,
-                                shaped(5, 3, 24)));
-  EXPECT_FALSE(BitmapFromAnswer(e.answer, e.buffer.data(), e.buffer.size(), kMaxImagePixels));
-  const Exchange inBuffer;
-  EXPECT_FALSE(BitmapFromAnswer(inBuffer.answer, inBuffer.buffer.data(), inBuffer.buffer.size(),
-                                kMaxImagePixels, shaped(5, 3, 8)));
+// Pixels the decoder could still change, pixels past the memfd's end, a descriptor that is
+// no memfd that can be sealed, or one sent while the answer says the pixels are in the
+// buffer: nothing is built.
+TEST(BitmapFromAnswer, RefusesPixelsThatCannotBeSealedOrLieBeyondTheMemfd) {
+  char regular[] = "/tmp/answer-test-XXXXXX";
+  const int file = mkstemp(regular);
+  ASSERT_GE(file, 0);
+  unlink(regular);
+  ASSERT_EQ(ftruncate(file, 8192), 0);
+  struct Case {
+    const char* name;
+    std::function<int(PixelMemory&)> descriptor;  // the descriptor sent
+    uint64_t offset;
+    bool pixelsInBuffer;
+  };
+  const Case cases[] = {
+      {"a writable mapping kept",
+       [](PixelMemory& m) {
+         m.writable = mmap(nullptr, 8192, PROT_READ | PROT_WRITE, MAP_SHARED, m.fd, 0);
+         return m.writable == MAP_FAILED ? -1 : m.fd;
+       },
+       PixelMemory::kOffset, false},
+      {"a regular file", [file](PixelMemory&) { return file; }, PixelMemory::kOffset, false},
+      {"a memfd that cannot be sealed",
+       [](PixelMemory& m) {
+         close(m.fd);
+         m.fd = memfd_create("unsealable", MFD_CLOEXEC);
+         ftruncate(m.fd, 8192);
+         return m.fd;
+       },
+       PixelMemory::kOffset, false},
+      {"pixels past the end", [](PixelMemory& m) { return m.fd; }, 8192 - 16, false},
+      {"offset far past the end", [](PixelMemory& m) { return m.fd; }, ~uint64_t(15), false},
+      {"pixels off FreeImage's alignment", [](PixelMemory& m) { return m.fd; },
+       PixelMemory::kOffset + 4, false},
+      {"sent, and said in the buffer", [](PixelMemory& m) { return m.fd; }, PixelMemory::kOffset,
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PixelMemory memory(8192);
+    ASSERT_GE(memory.fd, 0);
+    const int fd = c.descriptor(memory);
+    ASSERT_GE(fd, 0);
+    if (c.pixelsInBuffer) {
+      const Exchange inBuffer;
+      EXPECT_FALSE(BitmapFromAnswer(inBuffer.answer, inBuffer.buffer.data(), inBuffer.buffer.size(),
+                                    kMaxImagePixels, fd));
+    } else {
+      EXPECT_FALSE(BuildSent(SentAnswer(c.offset), fd));
+    }
+  }
+  close(file);
 }
 
 }  // namespace

@@ -10,9 +10,11 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <set>
 #include <sstream>
@@ -23,6 +25,7 @@
 #include "imagedecoder/DecoderExchange.h"
 #include "executable_folder/ExecutableFolder.h"
 #include "support/HostileImages.h"
+#include "support/SameBitmap.h"
 #include "support/TempDir.h"
 #include "imageloader/DecoderProcess.h"
 #include "imageloader/FreeImageIO.h"
@@ -209,32 +212,6 @@ TEST_F(DecoderProcessTest, TheDecoderIsFoundWhereverTheExecutableFolderPoints) {
   ExpectNextLoads();
 }
 
-// b is a, down to the palette, the masks, the resolution, the transparency and the last
-// byte of every row.
-void ExpectSameBitmap(FIBITMAP* a, FIBITMAP* b) {
-  EXPECT_EQ(FreeImage_GetImageType(b), FreeImage_GetImageType(a));
-  EXPECT_EQ(FreeImage_GetBPP(b), FreeImage_GetBPP(a));
-  EXPECT_EQ(FreeImage_GetWidth(b), FreeImage_GetWidth(a));
-  EXPECT_EQ(FreeImage_GetHeight(b), FreeImage_GetHeight(a));
-  EXPECT_EQ(FreeImage_GetColorType(b), FreeImage_GetColorType(a));
-  EXPECT_EQ(FreeImage_GetRedMask(b), FreeImage_GetRedMask(a));
-  EXPECT_EQ(FreeImage_GetDotsPerMeterX(b), FreeImage_GetDotsPerMeterX(a));
-  EXPECT_EQ(FreeImage_GetDotsPerMeterY(b), FreeImage_GetDotsPerMeterY(a));
-  EXPECT_EQ(FreeImage_GetTransparencyCount(b), FreeImage_GetTransparencyCount(a));
-  EXPECT_EQ(FreeImage_IsTransparent(b), FreeImage_IsTransparent(a));
-  const unsigned colours = FreeImage_GetColorsUsed(a);
-  EXPECT_EQ(FreeImage_GetColorsUsed(b), colours);
-  if (colours && FreeImage_GetPalette(a) && FreeImage_GetPalette(b)) {
-    EXPECT_EQ(0, std::memcmp(FreeImage_GetPalette(a), FreeImage_GetPalette(b),
-                             colours * sizeof(RGBQUAD)));
-  }
-  ASSERT_EQ(FreeImage_GetPitch(b), FreeImage_GetPitch(a));
-  for (unsigned y = 0; y < FreeImage_GetHeight(a); ++y)
-    EXPECT_EQ(0, std::memcmp(FreeImage_GetScanLine(a, int(y)), FreeImage_GetScanLine(b, int(y)),
-                             FreeImage_GetLine(a)))
-        << "row " << y;
-}
-
 // The program's bitmap is the one FreeImage makes in-process, loaded at once or asked
 // first and answered after the caller's own work.
 TEST_F(DecoderProcessTest, TheBitmapIsTheOneFreeImageMakesInProcess) {
@@ -306,6 +283,181 @@ TEST_F(DecoderProcessTest, ALargePicturesPagesGoWithItsBitmap) {
                            FreeImage_GetScanLine(bare.get(), 1999), 9000));
 }
 
+
+// The mappings of the decoder's memory this process holds (a large picture's pixels each).
+int DecoderMemoryMappings() {
+  std::ifstream maps("/proc/self/maps");
+  int count = 0;
+  for (std::string line; std::getline(maps, line);)
+    count += line.find("/memfd:lumavar-picture") != std::string::npos;
+  return count;
+}
+
+// A large picture's bitmap lies over its decoder's memory, and outlives that decoder and
+// the next picture with the right pixels; unloading it leaves nothing mapped.
+TEST_F(DecoderProcessTest, ALargeBitmapOutlivesItsDecoderAndTheNextPicture) {
+  const std::string first = m_dir.File("first.png"), second = m_dir.File("second.png");
+  ASSERT_TRUE(FreeImage_Save(FIF_PNG, hostile::Gradient(1000, 700).get(), first.c_str(), 0));
+  FreeImagePtr other(FreeImage_ConvertTo32Bits(hostile::Gradient(900, 600).get()));
+  ASSERT_TRUE(FreeImage_Save(FIF_PNG, other.get(), second.c_str(), 0));
+  const int before = DecoderMemoryMappings();
+  FreeImagePtr picture = LoadImageThroughIO(W(first));
+  ASSERT_TRUE(picture);
+  EXPECT_TRUE(LiesInDecoderMemory(FreeImage_GetBits(picture.get())));
+  DecoderProcess::Instance().Stop();
+  EXPECT_TRUE(Children().empty());
+  FreeImagePtr next = LoadImageThroughIO(W(second));
+  ASSERT_TRUE(next);
+  EXPECT_EQ(DecoderMemoryMappings(), before + 2);
+  FreeImagePtr bare(FreeImage_Load(FIF_PNG, first.c_str(), 0));
+  ASSERT_TRUE(bare);
+  ExpectSameBitmap(bare.get(), picture.get());
+  picture.reset();
+  FreeImagePtr nextBare(FreeImage_Load(FIF_PNG, second.c_str(), 0));
+  ASSERT_TRUE(nextBare);
+  ExpectSameBitmap(nextBare.get(), next.get());
+  next.reset();
+  EXPECT_EQ(DecoderMemoryMappings(), before);
+}
+
+// Pixels their decoder could still change are refused as a damaged picture, that decoder
+// is ended, and the next picture loads.
+TEST_F(DecoderProcessTest, ADecoderThatKeepsAWritableMappingOfThePixelsIsRefused) {
+  const std::string path = m_dir.File("large.png");
+  ASSERT_TRUE(FreeImage_Save(FIF_PNG, hostile::Gradient(1000, 700).get(), path.c_str(), 0));
+  {
+    DecoderFault fault("keep-mapping");
+    wxString refusal;
+    EXPECT_FALSE(LoadImageThroughIO(W(path), 0, nullptr, &refusal));
+    EXPECT_EQ(refusal.ToStdString(), Damaged(path));
+    EXPECT_EQ(DecoderProcess::Instance().Pid(), 0);
+    EXPECT_TRUE(Children().empty());
+  }
+  ExpectNextLoads();
+}
+
+// The memfd a process holds as descriptor fd, by inode; 0 when none.
+ino_t BufferOf(pid_t pid, int fd) {
+  struct stat st;
+  const std::string link = "/proc/" + std::to_string(pid) + "/fd/" + std::to_string(fd);
+  return stat(link.c_str(), &st) == 0 ? st.st_ino : 0;
+}
+
+// Nothing a decoder before left in or mapped of its shared buffer reaches the next one.
+TEST_F(DecoderProcessTest, EachDecoderStartedGetsAFreshBuffer) {
+  ASSERT_TRUE(LoadImageThroughIO(W(m_good)));
+  const pid_t first = DecoderProcess::Instance().Pid();
+  const ino_t firstBuffer = BufferOf(first, decoder_exchange::kBufferFd);
+  ASSERT_NE(firstBuffer, 0u);
+  DecoderProcess::Instance().Stop();
+  ExpectNextLoads();
+  const pid_t second = DecoderProcess::Instance().Pid();
+  ASSERT_GT(second, 0);
+  const ino_t secondBuffer = BufferOf(second, decoder_exchange::kBufferFd);
+  EXPECT_NE(secondBuffer, 0u);
+  EXPECT_NE(secondBuffer, firstBuffer);
+}
+
+// One field of /proc/<pid>/status, in bytes.
+uint64_t StatusBytes(pid_t pid, const char* field) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind(field, 0) == 0) return std::stoull(line.substr(std::strlen(field))) * 1024;
+  return 0;
+}
+
+// A gradient with grain, which compresses as a camera's photo does (a file of several MB).
+FreeImagePtr Grainy(int w, int h) {
+  FreeImagePtr image = hostile::Gradient(w, h);
+  unsigned seed = 1;
+  for (int y = 0; y < h; ++y) {
+    BYTE* p = FreeImage_GetScanLine(image.get(), y);
+    for (int x = 0; x < w * 3; ++x) {
+      seed = seed * 1103515245u + 12345u;
+      p[x] = BYTE(p[x] + (seed >> 27));
+    }
+  }
+  return image;
+}
+
+FreeImagePtr GrainyFloat(int w, int h) {
+  FreeImagePtr image = hostile::FloatGradient(w, h);
+  unsigned seed = 1;
+  for (int y = 0; y < h; ++y) {
+    auto* p = reinterpret_cast<float*>(FreeImage_GetScanLine(image.get(), y));
+    for (int x = 0; x < w * 3; ++x) {
+      seed = seed * 1103515245u + 12345u;
+      p[x] += float(seed >> 24) / 4096;
+    }
+  }
+  return image;
+}
+
+// A byte of every page of bytes from p, summed, as a reader of the picture touches them;
+// unchecked, so that a sanitizer build's checks do not add their own memory.
+__attribute__((no_sanitize("address"))) uint64_t ReadEveryPage(const BYTE* p, uint64_t bytes) {
+  uint64_t sum = 0;
+  for (uint64_t i = 0; i < bytes; i += 509) sum += p[i];
+  return sum;
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+// A sanitizer build's decoder also holds its checks' shadow of the pixels it copies (an
+// eighth of them) and what its allocator keeps back from reuse (a codec's freed buffers):
+// the goals are the plain build's; here the figure still shows no second copy.
+constexpr double kSanitizerShare = 0.25;
+#else
+constexpr double kSanitizerShare = 0;
+#endif
+
+// Memory at the hand-over of a large picture: the decoder's peak over what it held, and the
+// program's own peak beside the picture's pages it maps (the same pages the decoder's peak
+// counts), against the picture's bytes; and what the program holds once it has read every
+// pixel.
+TEST_F(DecoderProcessTest, TheHandOverTakesLittleMoreMemoryThanThePicture) {
+  struct Case {
+    const char* name;
+    FREE_IMAGE_FORMAT format;
+    std::function<FreeImagePtr()> make;
+  };
+  const Case cases[] = {
+      {"photo.jpg", FIF_JPEG, [] { return Grainy(6000, 4000); }},  // 24 MP
+      {"float.exr", FIF_EXR, [] { return GrainyFloat(3840, 2160); }},  // 4K
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = m_dir.File(c.name);
+    ASSERT_TRUE(FreeImage_Save(c.format, c.make().get(), path.c_str(), c.format == FIF_JPEG ? 95 : 0));
+    // A decoder of its own, which has decoded a small picture.
+    DecoderProcess::Instance().Stop();
+    ASSERT_TRUE(LoadImageThroughIO(W(m_good)));
+    const pid_t decoder = DecoderProcess::Instance().Pid();
+    const uint64_t decoderBefore = StatusBytes(decoder, "VmHWM:");
+    ASSERT_GT(decoderBefore, 0u);
+    const uint64_t programBefore = StatusBytes(getpid(), "VmRSS:");
+    const uint64_t sharedBefore = StatusBytes(getpid(), "RssShmem:");
+    {
+      std::ofstream reset("/proc/self/clear_refs");
+      reset << "5";  // the peak starts again from here
+    }
+    FreeImagePtr picture = LoadImageThroughIO(W(path));
+    ASSERT_TRUE(picture);
+    ASSERT_EQ(DecoderProcess::Instance().Pid(), decoder);
+    const uint64_t decoderPeak = StatusBytes(decoder, "VmHWM:") - decoderBefore;
+    const uint64_t bytes = uint64_t(FreeImage_GetPitch(picture.get())) * FreeImage_GetHeight(picture.get());
+    EXPECT_GT(ReadEveryPage(FreeImage_GetBits(picture.get()), bytes), 0u);
+    const uint64_t programHeld = StatusBytes(getpid(), "VmRSS:") - programBefore;
+    const uint64_t shared = StatusBytes(getpid(), "RssShmem:") - sharedBefore;
+    const uint64_t programPeak = StatusBytes(getpid(), "VmHWM:") - programBefore;
+    const double together = double(decoderPeak + programPeak - std::min(shared, programPeak)) / bytes;
+    const double held = double(programHeld) / bytes;
+    RecordProperty(std::string(c.name) + " together", std::to_string(together));
+    RecordProperty(std::string(c.name) + " program after", std::to_string(held));
+    EXPECT_LE(together, 1.2 + kSanitizerShare) << "decoder " << decoderPeak << ", program " << programPeak
+                             << " of which the picture's pages " << shared << ", picture " << bytes;
+    EXPECT_LE(held, 1.05) << programHeld << " held for " << bytes;
+  }
+}
 
 // Loads asked first are answered each with its own picture, however they cross: another
 // load between the asking and the answer, two asked before either is answered, or the

@@ -2,12 +2,14 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "support/HostileImages.h"
 #include "support/HostileRefusals.h"
+#include "support/SameBitmap.h"
 #include "support/TempDir.h"
 #include "imageloader/FreeImageIO.h"
 
@@ -29,22 +31,38 @@ TEST(LoadImageThroughIO, ReadsAnImageFile) {
   EXPECT_EQ(FreeImage_GetHeight(back.get()), 2u);
 }
 
+// The cases named "large..." are pictures whose pixels the decoder hands over as they lie.
+bool IsLarge(const char* name) { return std::strncmp(name, "large", 5) == 0; }
+
+// The bitmap FreeImage itself makes of the file at path.
+FreeImagePtr InProcess(const std::string& path) {
+  return FreeImagePtr(FreeImage_Load(FreeImage_GetFileType(path.c_str(), 0), path.c_str(), 0));
+}
+
 // The header pass and the type from the name change nothing for sound files, whatever
-// their name says.
+// their name says, and each is the bitmap FreeImage makes in-process, pixel for pixel:
+// small ones (their pixels through the shared buffer) and large ones (over the decoder's
+// own memory).
 TEST(LoadImageThroughIO, ReadsEveryKindByContentWhateverItsName) {
   struct Case {
     const char* name;
     std::string bytes;
     FREE_IMAGE_TYPE type;
+    unsigned width, height;
   };
   const Case cases[] = {
-      {"a.png", hostile::Saved(FIF_PNG, hostile::Gradient(5, 3).get()), FIT_BITMAP},
-      {"a.jpg", hostile::Saved(FIF_JPEG, hostile::Gradient(5, 3).get()), FIT_BITMAP},
-      {"a.tif", hostile::Saved(FIF_TIFF, hostile::Gradient(5, 3).get()), FIT_BITMAP},
-      {"a.exr", hostile::Saved(FIF_EXR, hostile::FloatGradient(5, 3).get()), FIT_RGBF},
-      {"a.hdr", hostile::Saved(FIF_HDR, hostile::FloatGradient(5, 3).get()), FIT_RGBF},
-      {"png_thumb.jpg", hostile::Saved(FIF_PNG, hostile::Gradient(5, 3).get()), FIT_BITMAP},
-      {"exr.png", hostile::Saved(FIF_EXR, hostile::FloatGradient(5, 3).get()), FIT_RGBF},
+      {"a.png", hostile::Saved(FIF_PNG, hostile::Gradient(5, 3).get()), FIT_BITMAP, 5, 3},
+      {"a.jpg", hostile::Saved(FIF_JPEG, hostile::Gradient(5, 3).get()), FIT_BITMAP, 5, 3},
+      {"a.tif", hostile::Saved(FIF_TIFF, hostile::Gradient(5, 3).get()), FIT_BITMAP, 5, 3},
+      {"a.exr", hostile::Saved(FIF_EXR, hostile::FloatGradient(5, 3).get()), FIT_RGBF, 5, 3},
+      {"a.hdr", hostile::Saved(FIF_HDR, hostile::FloatGradient(5, 3).get()), FIT_RGBF, 5, 3},
+      {"png_thumb.jpg", hostile::Saved(FIF_PNG, hostile::Gradient(5, 3).get()), FIT_BITMAP, 5, 3},
+      {"exr.png", hostile::Saved(FIF_EXR, hostile::FloatGradient(5, 3).get()), FIT_RGBF, 5, 3},
+      {"large.png", hostile::Saved(FIF_PNG, hostile::Gradient(401, 300).get()), FIT_BITMAP, 401, 300},
+      {"large.jpg", hostile::Saved(FIF_JPEG, hostile::Gradient(401, 300).get()), FIT_BITMAP, 401, 300},
+      {"large.tif", hostile::Saved(FIF_TIFF, hostile::Gradient(401, 300).get()), FIT_BITMAP, 401, 300},
+      {"large.exr", hostile::Saved(FIF_EXR, hostile::FloatGradient(201, 150).get()), FIT_RGBF, 201, 150},
+      {"large.hdr", hostile::Saved(FIF_HDR, hostile::FloatGradient(201, 150).get()), FIT_RGBF, 201, 150},
   };
   TempDir dir;
   for (const Case& c : cases) {
@@ -52,19 +70,25 @@ TEST(LoadImageThroughIO, ReadsEveryKindByContentWhateverItsName) {
     ASSERT_FALSE(c.bytes.empty());
     bool typeKnown = false;
     wxString refusal = "stale";
-    FreeImagePtr image = LoadImageThroughIO(W(dir.Write(c.name, c.bytes)), 0, &typeKnown, &refusal);
+    const std::string path = dir.Write(c.name, c.bytes);
+    FreeImagePtr image = LoadImageThroughIO(W(path), 0, &typeKnown, &refusal);
     ASSERT_TRUE(image);
     EXPECT_TRUE(typeKnown);
     EXPECT_TRUE(refusal.empty());
     EXPECT_EQ(FreeImage_GetImageType(image.get()), c.type);
-    EXPECT_EQ(FreeImage_GetWidth(image.get()), 5u);
-    EXPECT_EQ(FreeImage_GetHeight(image.get()), 3u);
+    EXPECT_EQ(FreeImage_GetWidth(image.get()), c.width);
+    EXPECT_EQ(FreeImage_GetHeight(image.get()), c.height);
+    FreeImagePtr bare = InProcess(path);
+    ASSERT_TRUE(bare);
+    ExpectSameBitmap(bare.get(), image.get());
+    EXPECT_EQ(LiesInDecoderMemory(FreeImage_GetBits(image.get())), IsLarge(c.name));
   }
 }
 
 // The container formats the header checks follow load whole when sound: Photoshop files
 // stored and run-length coded (with a thumbnail, with padding after the resources), icons of one and two entries (those FreeImage writes too),
-// run-length Targa files at their best coding and FreeImage's own.
+// run-length Targa files at their best coding and FreeImage's own; each small and large,
+// the bitmap FreeImage makes in-process.
 TEST(LoadImageThroughIO, SoundContainersLoadWhole) {
   struct Case {
     const char* name;
@@ -72,27 +96,37 @@ TEST(LoadImageThroughIO, SoundContainersLoadWhole) {
     unsigned width, height;
   };
   FreeImagePtr alpha(FreeImage_ConvertTo32Bits(hostile::Gradient(16, 16).get()));
+  FreeImagePtr largeAlpha(FreeImage_ConvertTo32Bits(hostile::Gradient(256, 256).get()));
   const Case cases[] = {
       {"stored.psd", hostile::PsdStored(), 16, 8},
       {"thumb.psd", hostile::PsdStored(hostile::PsdResource(
                         0x040C, hostile::PsdThumbnailData(0, 4, 2, std::string(24, 'x')))), 16, 8},
       {"padded.psd", hostile::PsdStored(hostile::PsdResource(0x0400, "odd") + std::string(4, '\0')), 16, 8},
       {"rle.psd", hostile::PsdRunLength(), 200, 6},
+      {"large.psd", hostile::Psd(401, 300, 3, std::string(), 0, hostile::PsdPlanes(401, 300, 3)), 401, 300},
       {"a.ico", hostile::Icon({hostile::IconBitmap(24)}), 16, 16},
       {"two.ico", hostile::Icon({hostile::IconBitmap(32), hostile::IconBitmap(24)}), 16, 16},
       {"saved.ico", hostile::Saved(FIF_ICO, alpha.get()), 16, 16},
+      // The largest an icon can be still goes through the shared buffer.
+      {"256.ico", hostile::Saved(FIF_ICO, largeAlpha.get()), 256, 256},
       {"uniform.tga", hostile::TargaUniform(256, 64), 256, 64},
       {"saved.tga", hostile::Saved(FIF_TARGA, hostile::Gradient(48, 20).get(), TARGA_SAVE_RLE), 48, 20},
+      {"large.tga", hostile::Saved(FIF_TARGA, hostile::Gradient(401, 300).get(), TARGA_SAVE_RLE), 401, 300},
   };
   TempDir dir;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ASSERT_FALSE(c.bytes.empty());
     wxString refusal;
-    FreeImagePtr image = LoadImageThroughIO(W(dir.Write(c.name, c.bytes)), 0, nullptr, &refusal);
+    const std::string path = dir.Write(c.name, c.bytes);
+    FreeImagePtr image = LoadImageThroughIO(W(path), 0, nullptr, &refusal);
     ASSERT_TRUE(image) << refusal;
     EXPECT_EQ(FreeImage_GetWidth(image.get()), c.width);
     EXPECT_EQ(FreeImage_GetHeight(image.get()), c.height);
+    FreeImagePtr bare = InProcess(path);
+    ASSERT_TRUE(bare);
+    ExpectSameBitmap(bare.get(), image.get());
+    EXPECT_EQ(LiesInDecoderMemory(FreeImage_GetBits(image.get())), IsLarge(c.name));
   }
 }
 

@@ -41,8 +41,10 @@ bool OpenChannel(int channel[2]) { return socketpair(AF_UNIX, SOCK_STREAM, 0, ch
 std::string TryUnderLimits() {
   int channel[2];
   if (!OpenChannel(channel)) return "";
-  const int buffer = memfd_create("limits-test", MFD_CLOEXEC);
-  if (buffer < 0 || ftruncate(buffer, 4096) != 0) return "";
+  // Sealed against shrinking, as the program's shared buffer is.
+  const int buffer = memfd_create("limits-test", MFD_CLOEXEC | MFD_ALLOW_SEALING);
+  if (buffer < 0 || ftruncate(buffer, 4096) != 0 || fcntl(buffer, F_ADD_SEALS, F_SEAL_SHRINK) != 0)
+    return "";
   const pid_t child = fork();
   if (child == 0) {
     close(channel[0]);

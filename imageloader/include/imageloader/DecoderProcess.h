@@ -44,10 +44,11 @@ struct DecodeVerdict {
 
 /// The program's picture decoder: a process of its own (decoder_exchange::kDecoderName,
 /// beside the executable), started with the first picture and kept for the next, started
-/// again after it dies. It is handed each file's descriptor and leaves the pixels in one
-/// shared buffer (a memfd of 4 MiB); a larger picture's pixels the program reads from the
-/// decoder itself (process_vm_readv) into a bitmap on pages of its own, or, where that is
-/// not allowed, the buffer grows for them and is emptied after. A decoder that crashes, is
+/// again after it dies. It is handed each file's descriptor. A small picture's pixels it
+/// leaves in the buffer it shares with the program (a memfd of 4 MiB, new for each decoder
+/// started); a large one's it decodes into a memfd of its own and hands that over, and the
+/// program's bitmap is made over those very pages, sealed and mapped, and unmapped with the
+/// bitmap: no copy. A decoder that crashes, is
 /// killed, answers something unsound or runs past its time is ended and reaped, and that
 /// picture is refused as damaged; one that answers out of step (see DecoderExchange.h) is
 /// ended, and that picture refused as the decoder's failure. The decoder runs in a process
@@ -105,10 +106,11 @@ class DecoderProcess {
   bool TryAgainYet() const;
   bool InStep() const;
   int End();
-  bool SetUpBuffer();
-  bool ResizeBuffer(uint64_t bytes, bool clear);
+  bool FreshBuffer();
+  bool ResizeBuffer(uint64_t bytes);
   bool SendRequest(const void* request, size_t bytes, int fd);
-  bool Receive(void* answer, size_t bytes, std::chrono::steady_clock::time_point deadline);
+  bool Receive(void* answer, size_t bytes, std::chrono::steady_clock::time_point deadline,
+               int* fd);
   void ForgetInherited();
 
   // The task in flight: its ticket (0 for none), when it went, what Collect needs of it.
@@ -134,5 +136,4 @@ class DecoderProcess {
   std::string m_failedPath;
   std::string m_failedFile;
   std::chrono::steady_clock::time_point m_failedAt;
-  bool m_readsDirectly = true;  // process_vm_readv is allowed
 };

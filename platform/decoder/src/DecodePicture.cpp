@@ -1,5 +1,7 @@
 #include "imagedecoder/DecodePicture.h"
 
+#include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <IexBaseExc.h>
@@ -165,6 +167,19 @@ void TestFault() {
 #endif
 }
 
+// Test builds only: "keep-mapping" keeps a writable mapping of the pixels' memfd, which
+// the program must refuse.
+void TestKeepMapping(int fd) {
+#ifdef LUMAVAR_DECODER_TEST_HOOKS
+  static const char* const fault = std::getenv("LUMAVAR_DECODER_TEST_FAULT");
+  struct stat st;
+  if (fault && std::strcmp(fault, "keep-mapping") == 0 && ::fstat(fd, &st) == 0)
+    ::mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+#else
+  (void)fd;
+#endif
+}
+
 void AddTags(FIBITMAP* bitmap, FREE_IMAGE_MDMODEL model, std::string& out) {
   FITAG* tag = nullptr;
   FIMETADATA* search = FreeImage_FindFirstMetadata(model, bitmap, &tag);
@@ -211,7 +226,6 @@ void Describe(FIBITMAP* bitmap, DecodedPicture& result) {
   a.hasPixels = FreeImage_HasPixels(bitmap) ? 1 : 0;
   a.pixelBytes = a.hasPixels ? uint64_t(a.pitch) * a.height : 0;
   a.pixelsInBuffer = 1;
-  a.bitsAddress = reinterpret_cast<uintptr_t>(FreeImage_GetBits(bitmap));
   // What the program's readers take off a picture: its exposure tags.
   AddTags(bitmap, FIMD_EXIF_EXIF, result.tags);
   AddTags(bitmap, FIMD_EXIF_MAKERNOTE, result.tags);
@@ -306,15 +320,37 @@ void DecodePicture(const Request& request, int fd, const std::vector<ByteRun>& r
   answer.outcome = decoder_exchange::kLoaded;
 }
 
-void HandOver(DecodedPicture& picture, void* buffer, bool pixelsTaken) {
+int HandOver(DecodedPicture& picture, void* buffer, uint64_t bufferBytes,
+             PixelMemoryFinder findMemory) {
+  Answer& answer = picture.answer;
   char* out = static_cast<char*>(buffer);
-  picture.answer.pixelsInBuffer = pixelsTaken ? 0 : 1;
-  if (!pixelsTaken && picture.bitmap && picture.answer.pixelBytes) {
-    std::memcpy(out, FreeImage_GetBits(picture.bitmap), picture.answer.pixelBytes);
-    out += picture.answer.pixelBytes;
+  uint64_t room = bufferBytes;
+  int fd = -1;
+  if (picture.bitmap && answer.pixelBytes) {
+    const BYTE* bits = FreeImage_GetBits(picture.bitmap);
+    uint64_t offset = 0;
+    if (findMemory && findMemory(bits, answer.pixelBytes, &fd, &offset)) {
+      answer.pixelsInBuffer = 0;
+      answer.pixelOffset = offset;
+      TestKeepMapping(fd);
+    } else if (answer.pixelBytes <= room) {
+      answer.pixelsInBuffer = 1;
+      std::memcpy(out, bits, answer.pixelBytes);
+      out += answer.pixelBytes;
+      room -= answer.pixelBytes;
+    } else {
+      answer = Answer{};
+      answer.magic = decoder_exchange::kAnswerMagic;
+      answer.outcome = decoder_exchange::kNotLoaded;
+    }
   }
-  if (!picture.tags.empty()) std::memcpy(out, picture.tags.data(), picture.tags.size());
+  // Tags that would not fit are left off (a picture's exposure tags are a few hundred bytes).
+  if (answer.outcome == decoder_exchange::kLoaded && picture.tags.size() <= room)
+    std::memcpy(out, picture.tags.data(), picture.tags.size());
+  else
+    answer.tagBytes = 0;
   ReleasePicture(picture);
+  return fd;
 }
 
 void ReleasePicture(DecodedPicture& picture) {

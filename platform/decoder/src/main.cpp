@@ -1,7 +1,8 @@
 // The program's picture decoder: a process of its own, started by the program with its
 // first picture and kept for the next ones. It reads each file from the descriptor it is
 // handed, under limits a damaged file cannot pass (see DecoderLimits.h), and leaves the
-// pixels in the buffer it shares with the program. Whatever goes wrong ends it; the
+// pixels for the program: a large picture's where they lie, in a memfd it hands over, a
+// small one's in the buffer it shares with the program. Whatever goes wrong ends it; the
 // program refuses that picture and starts another decoder for the next. What the two say,
 // and in which order, is in DecoderExchange.h.
 #include <sched.h>
@@ -16,6 +17,7 @@
 #include <cstring>
 #include <vector>
 
+#include "allocator/DecoderAllocator.h"
 #include "imagedecoder/DecodePicture.h"
 #include "imagedecoder/DecoderLimits.h"
 
@@ -30,6 +32,28 @@ using namespace decoder_exchange;
 void Send(const void* message, size_t bytes) {
   for (;;) {
     const ssize_t sent = ::send(kSocketFd, message, bytes, MSG_NOSIGNAL);
+    if (sent == static_cast<ssize_t>(bytes)) return;
+    if (sent < 0 && errno == EINTR) continue;
+    Leave(0);  // the program is gone
+  }
+}
+
+// A message with a descriptor (SCM_RIGHTS).
+void SendWithDescriptor(const void* message, size_t bytes, int fd) {
+  iovec part{const_cast<void*>(message), bytes};
+  msghdr header{};
+  header.msg_iov = &part;
+  header.msg_iovlen = 1;
+  alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))] = {};
+  header.msg_control = control;
+  header.msg_controllen = sizeof control;
+  cmsghdr* c = CMSG_FIRSTHDR(&header);
+  c->cmsg_level = SOL_SOCKET;
+  c->cmsg_type = SCM_RIGHTS;
+  c->cmsg_len = CMSG_LEN(sizeof(int));
+  std::memcpy(CMSG_DATA(c), &fd, sizeof fd);
+  for (;;) {
+    const ssize_t sent = ::sendmsg(kSocketFd, &header, MSG_NOSIGNAL);
     if (sent == static_cast<ssize_t>(bytes)) return;
     if (sent < 0 && errno == EINTR) continue;
     Leave(0);  // the program is gone
@@ -128,22 +152,13 @@ void Serve() {
                   picture);
     ::close(fd);
     picture.answer.serial = request.serial;
-    if (picture.answer.outcome == kLoaded) {
-      bool taken = false;
-      if (picture.answer.pixelBytes + picture.answer.tagBytes > buffer.Bytes()) {
-        // The program reads a large picture's pixels from here itself, or grows the buffer.
-        Answer grow = picture.answer;
-        grow.outcome = kNeedsBuffer;
-        Send(&grow, sizeof grow);
-        Continue go{};
-        if (!Receive(&go, sizeof go, nullptr) || go.magic != kContinueMagic ||
-            go.serial != request.serial || !buffer.Map(go.bufferSize))
-          Leave(2);
-        taken = go.pixelsTaken != 0;
-        if (buffer.Bytes() < picture.answer.tagBytes + (taken ? 0 : picture.answer.pixelBytes))
-          Leave(2);
-      }
-      HandOver(picture, buffer.Data(), taken);
+    int pixels = -1;  // the memfd of a large picture's pixels
+    if (picture.answer.outcome == kLoaded)
+      pixels = HandOver(picture, buffer.Data(), buffer.Bytes(), GiveAwaySharedBlock);
+    if (pixels >= 0) {
+      SendWithDescriptor(&picture.answer, sizeof picture.answer, pixels);
+      ::close(pixels);
+      continue;
     }
     Send(&picture.answer, sizeof picture.answer);
   }

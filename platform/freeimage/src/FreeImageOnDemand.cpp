@@ -22,6 +22,11 @@
 #define FREEIMAGE_LIB
 #include <FreeImage.h>
 
+// FreeImage 3.18 has it; the header Debian ships leaves it out.
+extern "C" DLL_API FIBITMAP* DLL_CALLCONV FreeImage_AllocateHeaderForBits(
+    BYTE* ext_bits, unsigned ext_pitch, FREE_IMAGE_TYPE type, int width, int height, int bpp,
+    unsigned red_mask, unsigned green_mask, unsigned blue_mask);
+
 namespace {
 
 std::atomic<FreeImage_OutputMessageFunction> g_outputMessage{nullptr};
@@ -32,9 +37,9 @@ std::atomic<void*> g_loaded{nullptr};
 
 // Handed on once the library is there; found with the others.
 constexpr const char* kSetOutputMessage = LUMAVAR_DECLARED_NAME(FreeImage_SetOutputMessage);
-// Handed on after the pixels of a bitmap on pages of its own are unmapped.
+// Handed on after the pixels of a bitmap over a mapping of its own are unmapped.
 constexpr const char* kUnload = LUMAVAR_DECLARED_NAME(FreeImage_Unload);
-// The custom tag that marks such a bitmap: the address and length of its pages.
+// The custom tag that marks such a bitmap: the address and length of its mapping.
 constexpr char kOwnPagesKey[] = "lumavar.own-pages";
 
 // Below the table of functions.
@@ -86,6 +91,10 @@ Function Resolve(const char* name) {
   X(FIBITMAP*, FreeImage_Allocate,                                                             \
     (int width, int height, int bpp, unsigned red, unsigned green, unsigned blue),             \
     (width, height, bpp, red, green, blue), nullptr)                                           \
+  X(FIBITMAP*, FreeImage_AllocateHeaderForBits,                                                \
+    (BYTE * ext_bits, unsigned ext_pitch, FREE_IMAGE_TYPE type, int width, int height, int bpp, \
+     unsigned red_mask, unsigned green_mask, unsigned blue_mask),                              \
+    (ext_bits, ext_pitch, type, width, height, bpp, red_mask, green_mask, blue_mask), nullptr) \
   X(FIBITMAP*, FreeImage_AllocateT,                                                            \
     (FREE_IMAGE_TYPE type, int width, int height, int bpp, unsigned red, unsigned green,       \
      unsigned blue),                                                                           \
@@ -234,30 +243,21 @@ std::vector<std::string> FreeImageForwardedNames() { return {kNames, kNames + kF
 
 const char* FreeImageLibraryName() { return LUMAVAR_FREEIMAGE_SONAME; }
 
-FIBITMAP* FreeImageAllocateOnOwnPages(int type, int width, int height, int bpp, unsigned red,
-                                      unsigned green, unsigned blue) {
-  if (width < 1 || height < 1 || bpp < 1) return nullptr;
-  const uint64_t line = (uint64_t(width) * unsigned(bpp) + 7) / 8;
-  const uint64_t pitch = (line + 3) & ~uint64_t(3);
-  if (pitch > 0x7fffffff) return nullptr;
-  const size_t bytes = (pitch * unsigned(height) + 4095) & ~size_t(4095);
-  void* pages = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  if (pages == MAP_FAILED) return nullptr;
-  // Huge pages where the kernel has them: each small page's first touch is a fault.
-  madvise(pages, bytes, MADV_HUGEPAGE);
-  FIBITMAP* dib = FreeImage_ConvertFromRawBitsEx(
-      FALSE, static_cast<BYTE*>(pages), static_cast<FREE_IMAGE_TYPE>(type), width, height,
-      static_cast<int>(pitch), unsigned(bpp), red, green, blue, FALSE);
-  const uint64_t mark[2] = {reinterpret_cast<uintptr_t>(pages), bytes};
+FIBITMAP* FreeImageOverMapping(void* mapping, size_t mappingBytes, unsigned char* bits, int type,
+                               int width, int height, unsigned pitch, int bpp, unsigned red,
+                               unsigned green, unsigned blue) {
+  FIBITMAP* dib = FreeImage_AllocateHeaderForBits(bits, pitch, static_cast<FREE_IMAGE_TYPE>(type),
+                                                  width, height, bpp, red, green, blue);
+  const uint64_t mark[2] = {reinterpret_cast<uintptr_t>(mapping), mappingBytes};
   FITAG* tag = dib ? FreeImage_CreateTag() : nullptr;
   const bool marked = tag && FreeImage_SetTagKey(tag, kOwnPagesKey) &&
                       FreeImage_SetTagType(tag, FIDT_LONG8) && FreeImage_SetTagCount(tag, 2) &&
                       FreeImage_SetTagLength(tag, sizeof mark) && FreeImage_SetTagValue(tag, mark) &&
                       FreeImage_SetMetadata(FIMD_CUSTOM, dib, kOwnPagesKey, tag);
   if (tag) FreeImage_DeleteTag(tag);
-  if (!marked) {
-    if (dib) FreeImage_Unload(dib);  // unmarked: leaves the pages
-    munmap(pages, bytes);
+  if (!marked || FreeImage_GetBits(dib) != bits) {
+    if (dib) FreeImage_Unload(dib);  // unmarked: leaves the mapping
+    munmap(mapping, mappingBytes);
     return nullptr;
   }
   return dib;
@@ -267,8 +267,8 @@ extern "C" {
 
 LUMAVAR_FREEIMAGE_FUNCTIONS(LUMAVAR_FORWARD)
 
-// A bitmap on pages of its own is marked by a tag (which a clone copies, with pixels of
-// its own: only the bitmap whose pixels are those pages unmaps them).
+// A bitmap over a mapping of its own is marked by a tag (which a clone copies, with pixels
+// of its own: only the bitmap whose pixels lie in that mapping unmaps it).
 void DLL_CALLCONV FreeImage_Unload(FIBITMAP* dib) {
   static const auto real = Resolve<void(DLL_CALLCONV*)(FIBITMAP*)>(kUnload);
   if (!real || !dib) return;
@@ -277,7 +277,8 @@ void DLL_CALLCONV FreeImage_Unload(FIBITMAP* dib) {
   if (FreeImage_GetMetadata(FIMD_CUSTOM, dib, kOwnPagesKey, &tag) && tag &&
       FreeImage_GetTagLength(tag) == sizeof pages && FreeImage_GetTagValue(tag)) {
     std::memcpy(pages, FreeImage_GetTagValue(tag), sizeof pages);
-    if (reinterpret_cast<uintptr_t>(FreeImage_GetBits(dib)) != pages[0]) pages[0] = 0;
+    const auto bits = reinterpret_cast<uintptr_t>(FreeImage_GetBits(dib));
+    if (bits < pages[0] || bits - pages[0] >= pages[1]) pages[0] = 0;
   }
   real(dib);
   if (pages[0]) munmap(reinterpret_cast<void*>(pages[0]), pages[1]);

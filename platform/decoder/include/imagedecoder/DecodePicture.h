@@ -29,9 +29,17 @@ void DecodePicture(const decoder_exchange::Request& request, int fd,
                    const std::function<void(unsigned width, unsigned height)>& onSized,
                    DecodedPicture& result);
 
-/// Copies the pixels and then the tags into buffer (answer.pixelBytes + answer.tagBytes
-/// long), or only the tags when the program took the pixels itself, and frees the bitmap.
-void HandOver(DecodedPicture& picture, void* buffer, bool pixelsTaken = false);
+/// Where pixels (bytes long) lie in memory the program can map: that memory's descriptor
+/// and their offset in it, given away to the hand-over. False when they lie in none.
+using PixelMemoryFinder = bool (*)(const void* pixels, uint64_t bytes, int* fd, uint64_t* offset);
+
+/// Hands a loaded picture over and frees the bitmap. Its pixels stay where they lie when
+/// findMemory finds them in such memory, whose descriptor is returned to go with the
+/// answer (the bitmap's freeing unmapped it here); else they are copied into buffer
+/// (bufferBytes long), or, when they do not fit, the answer becomes kNotLoaded. The tags
+/// follow in buffer if they fit, else are left off. -1 when no descriptor goes.
+int HandOver(DecodedPicture& picture, void* buffer, uint64_t bufferBytes,
+             PixelMemoryFinder findMemory = nullptr);
 
 /// Frees the bitmap, if any.
 void ReleasePicture(DecodedPicture& picture);

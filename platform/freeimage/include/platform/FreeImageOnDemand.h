@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -15,8 +16,9 @@ const char* FreeImageLibraryName();
 
 struct FIBITMAP;
 
-/// A bitmap of FreeImage's type (FREE_IMAGE_TYPE), size and masks whose pixels lie on pages
-/// mapped for it alone, with huge pages asked for (FreeImage's own allocation touches every
-/// page, each a fault), unmapped by FreeImage_Unload. Null when it cannot be made.
-FIBITMAP* FreeImageAllocateOnOwnPages(int type, int width, int height, int bpp, unsigned red,
-                                      unsigned green, unsigned blue);
+/// A bitmap of FreeImage's type (FREE_IMAGE_TYPE), size, pitch and masks whose pixels are
+/// bits, which lie in mapping (mappingBytes long, mapped for it alone); FreeImage_Unload
+/// unmaps it with the bitmap. Null when it cannot be made, the mapping then unmapped.
+FIBITMAP* FreeImageOverMapping(void* mapping, size_t mappingBytes, unsigned char* bits, int type,
+                               int width, int height, unsigned pitch, int bpp, unsigned red,
+                               unsigned green, unsigned blue);

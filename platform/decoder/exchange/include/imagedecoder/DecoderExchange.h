@@ -1,7 +1,8 @@
 #pragma once
 // What the program and its picture decoder say to each other over their socket (one
-// message a datagram, SOCK_SEQPACKET) and leave in the shared pixel buffer (a memfd both
-// map). Plain fixed-size records of one build: both ends are built together.
+// message a datagram, SOCK_SEQPACKET) and leave in the shared buffer (a memfd both map,
+// new for each decoder). A large picture's pixels come in a memfd of their own, sent with
+// the answer. Plain fixed-size records of one build: both ends are built together.
 //
 // The conversation, in order:
 //   start     The program starts the decoder with nothing but its end of the socket
@@ -13,10 +14,8 @@
 //             serial (rising, never 0). Each message the decoder sends about it carries
 //             that serial:
 //   Answer    kSized      at most once, before the decode of a large picture;
-//   Answer    kNeedsBuffer at most once, after the decode: the decoder then waits for
-//   Continue  program -> decoder, same serial;
-//   Answer    the last one: kLoaded, kNotLoaded, kUnsizable, kNoHeader, kOverBudget, kCut
-//             or kEarlyEnd.
+//   Answer    the last one: kLoaded (a large picture's pixels in the memfd that rides
+//             with it), kNotLoaded, kUnsizable, kNoHeader, kOverBudget, kCut or kEarlyEnd.
 // After the last answer both are in step: the decoder says nothing until the next Request.
 // Anything else (another serial, a second last answer, a message where none is due, one
 // of the wrong size or magic, a greeting of another version) puts the decoder out of step:
@@ -48,7 +47,6 @@ constexpr std::chrono::milliseconds kGreetingLimit{2000};
 
 constexpr uint32_t kGreetingMagic = 0x4c4d4752;  // "LMGR"
 constexpr uint32_t kRequestMagic = 0x4c4d5251;   // "LMRQ"
-constexpr uint32_t kContinueMagic = 0x4c4d434f;  // "LMCO"
 constexpr uint32_t kAnswerMagic = 0x4c4d414e;    // "LMAN"
 
 /// The decoder's first message.
@@ -83,18 +81,8 @@ struct Request {
   uint64_t bufferSize;    ///< bytes of the shared buffer
 };
 
-/// The program took the pixels itself (from Answer::bitsAddress, with
-/// process_vm_readv), or grew the shared buffer to bufferSize for them: copy the rest now.
-struct Continue {
-  uint32_t magic;
-  uint32_t pixelsTaken;   ///< 1: only the tags go to the buffer, at its start
-  uint64_t serial;        ///< the request's
-  uint64_t bufferSize;
-};
-
 enum Outcome : uint32_t {
-  kLoaded = 1,      ///< the picture is in the buffer: pixels, then its tags
-  kNeedsBuffer,     ///< decoded, larger than the buffer: the program takes the pixels or grows it
+  kLoaded = 1,      ///< decoded: pixels in the buffer or the memfd sent along, tags in the buffer
   kSized,           ///< a large picture's header was read (width, height); the decode follows
   kUnsizable,       ///< a kind whose header cannot be read alone
   kNoHeader,        ///< the header pass failed
@@ -120,11 +108,13 @@ struct Answer {
   uint32_t transparencyCount;
   uint32_t transparent;     ///< 0 or 1
   uint32_t hasPixels;       ///< 0 for a header-only load
-  uint32_t pixelsInBuffer;  ///< 1: the pixels start the buffer; 0: the program took them
+  /// 1: the pixels start the buffer; 0: they lie in the memfd sent with this answer, from
+  /// pixelOffset, which the program seals and maps (the decoder has unmapped it).
+  uint32_t pixelsInBuffer;
   uint32_t reserved;
   uint64_t pixelBytes;      ///< pitch x height when there are pixels, else 0
   uint64_t tagBytes;        ///< the tag records after the pixels (at the start without them)
-  uint64_t bitsAddress;     ///< where the pixels lie in the decoder (kNeedsBuffer)
+  uint64_t pixelOffset;     ///< where the pixels start in that memfd
   uint8_t palette[256 * 4]; ///< RGBQUAD entries
   uint8_t transparency[256];
 };

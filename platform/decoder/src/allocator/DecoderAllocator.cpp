@@ -1,0 +1,303 @@
+// The decoder's malloc: blocks of kSharedBlockBytes and more each lie in a memfd of their
+// own, mapped shared, so that the block holding a decoded picture can be handed to the
+// program, which maps the same pages (see GiveAwaySharedBlock). A memfd's pages are
+// cleared once, by the kernel, and calloc needs no more. Smaller blocks, and whatever a
+// memfd cannot be had for, go to the next allocator (the C library's, or a sanitizer's,
+// found the same way).
+#include "DecoderAllocator.h"
+
+#include <dlfcn.h>
+#include <errno.h>
+#include <pthread.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdint>
+#include <cstring>
+
+namespace {
+
+constexpr size_t kPage = 4096;
+#ifdef MADV_POPULATE_WRITE
+constexpr int kPopulateWrite = MADV_POPULATE_WRITE;
+#else
+constexpr int kPopulateWrite = 23;  // Linux 5.14's
+#endif
+
+// The next allocator's functions, found at the first call.
+struct Next {
+  void* (*malloc)(size_t);
+  void (*free)(void*);
+  void* (*calloc)(size_t, size_t);
+  void* (*realloc)(void*, size_t);
+  int (*posix_memalign)(void**, size_t, size_t);
+  void* (*aligned_alloc)(size_t, size_t);
+  void* (*memalign)(size_t, size_t);
+  size_t (*malloc_usable_size)(void*);
+};
+Next g_next{};
+std::atomic<bool> g_found{false};
+std::atomic<bool> g_finding{false};
+
+// What dlsym itself asks for while the next allocator is being found: never freed.
+alignas(16) char g_arena[64 << 10];
+std::atomic<size_t> g_arenaUsed{0};
+
+bool InArena(const void* p) {
+  return p >= static_cast<const void*>(g_arena) &&
+         p < static_cast<const void*>(g_arena + sizeof g_arena);
+}
+
+// 16 bytes before each block say its size, for realloc.
+void* ArenaAllocate(size_t bytes) {
+  const size_t need = ((bytes + 15) & ~size_t(15)) + 16;
+  const size_t at = g_arenaUsed.fetch_add(need);
+  if (at + need > sizeof g_arena) return nullptr;
+  std::memcpy(g_arena + at, &bytes, sizeof bytes);
+  return g_arena + at + 16;
+}
+
+size_t ArenaSize(const void* p) {
+  size_t bytes;
+  std::memcpy(&bytes, static_cast<const char*>(p) - 16, sizeof bytes);
+  return bytes;
+}
+
+template <typename Function>
+void Find(Function& function, const char* name) {
+  function = reinterpret_cast<Function>(dlsym(RTLD_NEXT, name));
+}
+
+// False while dlsym is at work (its own allocations then come from the arena).
+bool FindNext() {
+  if (g_found.load(std::memory_order_acquire)) return true;
+  if (g_finding.exchange(true)) return false;
+  Next next{};
+  Find(next.malloc, "malloc");
+  Find(next.free, "free");
+  Find(next.calloc, "calloc");
+  Find(next.realloc, "realloc");
+  Find(next.posix_memalign, "posix_memalign");
+  Find(next.aligned_alloc, "aligned_alloc");
+  Find(next.memalign, "memalign");
+  Find(next.malloc_usable_size, "malloc_usable_size");
+  g_next = next;
+  g_found.store(true, std::memory_order_release);
+  g_finding = false;
+  return true;
+}
+
+// The live memfd blocks. Few are live at once (a picture, a codec's large buffers).
+struct Block {
+  uintptr_t start;
+  size_t bytes;     // mapped, whole pages
+  int fd;
+  bool givenAway;   // its descriptor is the hand-over's: freeing leaves it open
+};
+constexpr int kMaxBlocks = 512;
+Block g_blocks[kMaxBlocks];
+int g_blockCount = 0;
+pthread_mutex_t g_lock = PTHREAD_MUTEX_INITIALIZER;
+// Every block lies between these (they only widen): a pointer outside them is not ours,
+// without the lock.
+std::atomic<uintptr_t> g_lowest{UINTPTR_MAX};
+std::atomic<uintptr_t> g_highest{0};
+
+class Locked {
+ public:
+  Locked() { pthread_mutex_lock(&g_lock); }
+  ~Locked() { pthread_mutex_unlock(&g_lock); }
+  Locked(const Locked&) = delete;
+  Locked& operator=(const Locked&) = delete;
+};
+
+bool MaybeOurs(const void* p) {
+  const auto at = reinterpret_cast<uintptr_t>(p);
+  return at >= g_lowest.load(std::memory_order_relaxed) &&
+         at < g_highest.load(std::memory_order_relaxed);
+}
+
+// The block starting at p; the lock is held.
+Block* BlockAt(const void* p) {
+  const auto at = reinterpret_cast<uintptr_t>(p);
+  for (int i = 0; i < g_blockCount; ++i)
+    if (g_blocks[i].start == at) return &g_blocks[i];
+  return nullptr;
+}
+
+// A block of bytes in a memfd of its own, cleared; null when none can be had.
+void* SharedAllocate(size_t bytes) {
+  if (bytes > (SIZE_MAX >> 1)) return nullptr;
+  const size_t mapped = (bytes + kPage - 1) & ~(kPage - 1);
+  {
+    Locked lock;
+    if (g_blockCount == kMaxBlocks) return nullptr;
+  }
+  const int saved = errno;
+  const int fd = memfd_create("lumavar-picture", MFD_CLOEXEC | MFD_ALLOW_SEALING);
+  if (fd < 0) {
+    errno = saved;
+    return nullptr;
+  }
+  void* p = MAP_FAILED;
+  if (ftruncate(fd, static_cast<off_t>(mapped)) == 0)
+    p = mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+  if (p == MAP_FAILED) {
+    close(fd);
+    errno = saved;
+    return nullptr;
+  }
+  // Every page at once: a memfd has no huge pages here, and a fault for each small page
+  // took the larger part of a decode (FreeImage clears a bitmap's block whole anyway).
+  // Where the kernel cannot, the pages come as they are touched.
+  madvise(p, mapped, kPopulateWrite);
+  errno = saved;
+  Locked lock;
+  if (g_blockCount == kMaxBlocks) {
+    munmap(p, mapped);
+    close(fd);
+    return nullptr;
+  }
+  g_blocks[g_blockCount++] = Block{reinterpret_cast<uintptr_t>(p), mapped, fd, false};
+  const auto start = reinterpret_cast<uintptr_t>(p);
+  if (start < g_lowest.load()) g_lowest = start;
+  if (start + mapped > g_highest.load()) g_highest = start + mapped;
+  return p;
+}
+
+// Frees p if it is a memfd block; false when it is not one.
+bool SharedFree(void* p) {
+  if (!MaybeOurs(p)) return false;
+  Block block;
+  {
+    Locked lock;
+    Block* found = BlockAt(p);
+    if (!found) return false;
+    block = *found;
+    *found = g_blocks[--g_blockCount];
+  }
+  munmap(p, block.bytes);
+  if (!block.givenAway) close(block.fd);
+  return true;
+}
+
+// The usable bytes of a memfd block at p, 0 when p is none.
+size_t SharedSize(const void* p) {
+  if (!MaybeOurs(p)) return 0;
+  Locked lock;
+  const Block* found = BlockAt(p);
+  return found ? found->bytes : 0;
+}
+
+void* Allocate(size_t bytes) {
+  if (!FindNext()) return ArenaAllocate(bytes);
+  if (bytes >= kSharedBlockBytes)
+    if (void* p = SharedAllocate(bytes)) return p;
+  return g_next.malloc(bytes);
+}
+
+}  // namespace
+
+bool GiveAwaySharedBlock(const void* pixels, uint64_t bytes, int* fd, uint64_t* offset) {
+  if (!pixels || !MaybeOurs(pixels)) return false;
+  const auto at = reinterpret_cast<uintptr_t>(pixels);
+  Locked lock;
+  for (int i = 0; i < g_blockCount; ++i) {
+    Block& block = g_blocks[i];
+    if (at < block.start || at - block.start > block.bytes || bytes > block.bytes - (at - block.start))
+      continue;
+    block.givenAway = true;
+    *fd = block.fd;
+    *offset = at - block.start;
+    return true;
+  }
+  return false;
+}
+
+extern "C" {
+
+void* malloc(size_t bytes) { return Allocate(bytes); }
+
+void free(void* p) {
+  if (!p || InArena(p) || SharedFree(p)) return;
+  if (FindNext()) g_next.free(p);
+}
+
+void* calloc(size_t count, size_t size) {
+  size_t bytes;
+  if (__builtin_mul_overflow(count, size, &bytes)) {
+    errno = ENOMEM;
+    return nullptr;
+  }
+  if (!FindNext()) return ArenaAllocate(bytes);  // the arena is cleared
+  if (bytes >= kSharedBlockBytes)
+    if (void* p = SharedAllocate(bytes)) return p;
+  return g_next.calloc(count, size);
+}
+
+void* realloc(void* p, size_t bytes) {
+  if (!p) return Allocate(bytes);
+  const size_t shared = SharedSize(p);
+  const bool arena = InArena(p);
+  if (!shared && !arena) {
+    if (bytes < kSharedBlockBytes || !FindNext()) return g_next.realloc(p, bytes);
+    void* moved = SharedAllocate(bytes);
+    if (!moved) return g_next.realloc(p, bytes);
+    const size_t had = g_next.malloc_usable_size(p);
+    std::memcpy(moved, p, had < bytes ? had : bytes);
+    g_next.free(p);
+    return moved;
+  }
+  const size_t had = shared ? shared : ArenaSize(p);
+  if (shared && bytes <= shared && bytes >= kSharedBlockBytes) return p;
+  if (bytes == 0) {
+    free(p);
+    return nullptr;
+  }
+  void* moved = Allocate(bytes);
+  if (!moved) return nullptr;
+  std::memcpy(moved, p, had < bytes ? had : bytes);
+  free(p);
+  return moved;
+}
+
+int posix_memalign(void** out, size_t alignment, size_t bytes) {
+  if (alignment < sizeof(void*) || (alignment & (alignment - 1))) return EINVAL;
+  if (!FindNext()) {
+    void* p = alignment <= 16 ? ArenaAllocate(bytes) : nullptr;
+    if (!p) return ENOMEM;
+    *out = p;
+    return 0;
+  }
+  // A memfd block starts a page.
+  if (bytes >= kSharedBlockBytes && alignment <= kPage)
+    if (void* p = SharedAllocate(bytes)) {
+      *out = p;
+      return 0;
+    }
+  return g_next.posix_memalign(out, alignment, bytes);
+}
+
+void* aligned_alloc(size_t alignment, size_t bytes) {
+  if (!FindNext()) return alignment <= 16 ? ArenaAllocate(bytes) : nullptr;
+  if (bytes >= kSharedBlockBytes && alignment <= kPage)
+    if (void* p = SharedAllocate(bytes)) return p;
+  return g_next.aligned_alloc(alignment, bytes);
+}
+
+void* memalign(size_t alignment, size_t bytes) {
+  if (!FindNext()) return alignment <= 16 ? ArenaAllocate(bytes) : nullptr;
+  if (bytes >= kSharedBlockBytes && alignment <= kPage)
+    if (void* p = SharedAllocate(bytes)) return p;
+  return g_next.memalign(alignment, bytes);
+}
+
+size_t malloc_usable_size(void* p) {
+  if (!p) return 0;
+  if (InArena(p)) return ArenaSize(p);
+  if (const size_t shared = SharedSize(p)) return shared;
+  return FindNext() ? g_next.malloc_usable_size(p) : 0;
+}
+
+}  // extern "C"
