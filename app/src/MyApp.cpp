@@ -7,6 +7,7 @@
 #include <wx/log.h>
 
 #include "settings/ExecutableFolder.h"
+#include "app/FileSizeSignal.h"
 #include "app/MyFrame.h"
 #include "editor/BWGLCanvas.h"
 #include "settings/Settings.h"
@@ -46,6 +47,7 @@ bool MyApp::OnInit() {
 }
 
 MyFrame* MyApp::StartUp() {
+  IgnoreFileSizeSignal();
   StartFontSetUp();  // the fonts are read while the windows are built
   InitFreeImageIO();
 
