@@ -274,6 +274,7 @@ TEST_F(EditorPage, EditingOneColourComponentKeepsTheOthers) {
     for (int k = 0; k < 8; ++k) guitest::PressKey(WXK_DELETE);
     for (char key : std::string("0.2")) guitest::PressKey(key);
     ASSERT_EQ(f.box->GetValue(), "0.2,0.500000,0.6");
+    guitest::KeepScreenshot(guitest::GrabWindow(page), wxString("colour-edit-") + f.what + ".png");
     EXPECT_EQ(f.colour[0], double(0.2f));
     EXPECT_EQ(f.colour[1], 0.5);
     EXPECT_EQ(f.colour[2], double(0.6f));
