@@ -6,6 +6,7 @@
 #include <wx/intl.h>
 #include <wx/log.h>
 
+#include "app/FileSizeSignal.h"
 #include "executable_folder/ExecutableFolder.h"
 #include "app/MyFrame.h"
 #include "editor/BWGLCanvas.h"
@@ -46,6 +47,7 @@ bool MyApp::OnInit() {
 }
 
 MyFrame* MyApp::StartUp() {
+  IgnoreFileSizeSignal();
   StartFontSetUp();  // the fonts are read while the windows are built
   InitFreeImageIO();
 

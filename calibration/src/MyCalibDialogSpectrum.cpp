@@ -1,6 +1,5 @@
 #include <wx/wx.h>
 #include <wx/filename.h>
-#include <wx/textfile.h>
 #include "calibration/MyCalibDialog.h"
 
 #include <string>
@@ -63,20 +62,6 @@ void MyCalibDialog::OnLoadSpectrum(wxCommandEvent&) {
   ReplaceSpectrum(*m_workChannels[0], read);
   SpectrumEdited();
   Refresh();
-}
-
-void MyCalibDialog::ReadSpectrumImage(const wxString& path) {
-  if (m_workChannels.empty()) return;
-  ::ReadSpectrumImage(path, *m_workChannels[0]);
-  SpectrumEdited();
-}
-
-void MyCalibDialog::ReadSpectrumDateFile(wxTextFile& file) {
-  if (m_workChannels.empty()) return;
-  wxArrayString lines;
-  for (size_t i = 0; i < file.GetLineCount(); ++i) lines.Add(file.GetLine(i));
-  ::ReadSpectrumDateFile(lines, *m_workChannels[0]);
-  SpectrumEdited();
 }
 
 void MyCalibDialog::OnGenPseudoSpectrum(wxCommandEvent&) {

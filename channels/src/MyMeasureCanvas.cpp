@@ -38,7 +38,6 @@ wxIMPLEMENT_DYNAMIC_CLASS(MyMeasureCanvas, wxScrolledWindow);
 
 wxBEGIN_EVENT_TABLE(MyMeasureCanvas, wxScrolledWindow)
   EVT_PAINT(MyMeasureCanvas::OnPaint)
-  EVT_TEXT(MyMeasureCanvas::kDmxChannelId, MyMeasureCanvas::OnDmxChannelText)
   EVT_MOUSE_EVENTS(MyMeasureCanvas::OnMouse)
   EVT_COMBOBOX(MyMeasureCanvas::kChannelTypeId, MyMeasureCanvas::OnChannelType)
   EVT_COMBOBOX(MyMeasureCanvas::kChannelNameId, MyMeasureCanvas::OnChannelName)

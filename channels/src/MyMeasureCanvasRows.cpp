@@ -145,18 +145,10 @@ void MyMeasureCanvas::AddChannelRow() {
       ProgramFont());
   InputColours(row.m_dmxChannelText);
   row.m_dmxChannelText->ChangeValue(FormatIntWx(channel.dmxChannel));
-  // Typing stores each number the channel may take; one it refuses would stay in the
-  // field over the number kept, so the field shows that number again once left.
+  // Nothing is stored while typing: "513" would pass through 5 and 51, other fixtures'
+  // slots the output drives at once.
   wxTextCtrl* dmxField = row.m_dmxChannelText;
-  OnTextCommit(dmxField, [this, dmxField] {
-    if (IsBeingDeleted()) return;
-    for (int i = 0; i < static_cast<int>(m_rows.size()); ++i) {
-      if (m_rows[i]->m_dmxChannelText != dmxField || !IsRowAndChannel(i)) continue;
-      const sIBLLamp& light = CurrentLight();
-      if (!TypedDmxChannel(dmxField->GetValue(), light.dmxBase))
-        dmxField->ChangeValue(FormatIntWx(light.channels[i]->dmxChannel));
-    }
-  });
+  OnTextCommit(dmxField, [this, dmxField] { CommitDmxChannelText(dmxField); });
 
   row.m_spectrumDisplay = new MYSpectrumDisplay(this, wxID_ANY, wxNullBitmap, kOffScreen,
                                                 wxSize(320, 45), wxBORDER_NONE,
@@ -404,13 +396,16 @@ void MyMeasureCanvas::OnChannelValue(wxCommandEvent& event) {
   SetSliderValue(*CurrentLight().channels[index], m_rows[index]->m_valueSlider->m_value);
 }
 
-void MyMeasureCanvas::OnDmxChannelText(wxCommandEvent& event) {
-  const int index = RowOfSender(event);
-  if (IsRowAndChannel(index)) {
+void MyMeasureCanvas::CommitDmxChannelText(wxTextCtrl* field) {
+  if (IsBeingDeleted() || field->IsBeingDeleted()) return;
+  for (int i = 0; i < static_cast<int>(m_rows.size()); ++i) {
+    if (m_rows[i]->m_dmxChannelText != field || !IsRowAndChannel(i)) continue;
     sIBLLamp& light = CurrentLight();
-    if (const auto channel =
-            TypedDmxChannel(m_rows[index]->m_dmxChannelText->GetValue(), light.dmxBase))
-      light.channels[index]->dmxChannel = *channel;
+    ChannellArray& channel = *light.channels[i];
+    if (const auto typed = TypedDmxChannel(field->GetValue(), light.dmxBase))
+      channel.dmxChannel = *typed;
+    const wxString held = FormatIntWx(channel.dmxChannel);
+    if (field->GetValue() != held) field->ChangeValue(held);
   }
   Refresh();
 }

@@ -275,11 +275,11 @@ void MyBWCanvas::FillFromLight() {
   m_areaWidthSlider->SetValue(l.areaWidth);
   m_areaHeightSlider->SetValue(l.areaHeight);
   m_multiplyText->SetValue(FitNumberText(*m_multiplyText, l.multi));
-  FillColourField(m_colorText, l.color, 6, m_colorSwatch);
+  FillColourField(m_colorText, l.color, 6, m_colorSwatch, m_colorShown);
   ColourIntoSwatch(l.color, m_colorSwatch);
   m_frameFileText->SetValue(FileNameText(l.frameFile));
   m_objectFileText->SetValue(FileNameText(l.objectFile));
-  FillColourField(m_frameColorText, l.frameColor, 6, m_frameColorSwatch);
+  FillColourField(m_frameColorText, l.frameColor, 6, m_frameColorSwatch, m_frameColorShown);
   ColourIntoSwatch(l.frameColor, m_frameColorSwatch);
   m_scaleSlider->SetValue(l.scale);
   m_shapePopup->SetSelection(l.shape);
@@ -342,22 +342,23 @@ void MyBWCanvas::ShowColourOnSwatch(const double colour[3], MyColorButton* swatc
   RepaintPreview();
 }
 
-void MyBWCanvas::FillColourField(wxTextCtrl* field, double colour[3], int decimals,
-                                 MyColorButton* swatch) {
-  // What the text handler would store from the whole text; the box shows what fits of it.
-  ParseColourText(FormatColourText(colour, decimals), colour);
-  field->ChangeValue(
-      FitDecimalsText(*field, decimals, [colour](int d) { return FormatColourText(colour, d); }));
+void MyBWCanvas::FillColourField(wxTextCtrl* field, const double colour[3], int decimals,
+                                 MyColorButton* swatch, wxString& shown) {
+  // Whole, not rounded to fit: a component the user does not edit must read back as it is.
+  shown = FormatColourText(colour, decimals);
+  field->ChangeValue(shown);
   ShowColourOnSwatch(colour, swatch);
 }
 
 void MyBWCanvas::OnLightColorText(wxCommandEvent& event) {
-  ParseColourText(event.GetString(), CurrentLight().color);
+  EditColourText(m_colorShown, event.GetString(), CurrentLight().color);
+  m_colorShown = event.GetString();
   ShowColourOnSwatch(CurrentLight().color, m_colorSwatch);
 }
 
 void MyBWCanvas::OnFrameColorText(wxCommandEvent& event) {
-  ParseColourText(event.GetString(), CurrentLight().frameColor);
+  EditColourText(m_frameColorShown, event.GetString(), CurrentLight().frameColor);
+  m_frameColorShown = event.GetString();
   ShowColourOnSwatch(CurrentLight().frameColor, m_frameColorSwatch);
 }
 
@@ -432,19 +433,23 @@ void MyBWCanvas::OnShape(wxCommandEvent&) {
   RepaintPreview();
 }
 
-void MyBWCanvas::SwatchIntoColour(MyColorButton* swatch, double colour[3], wxTextCtrl* field) {
+void MyBWCanvas::SwatchIntoColour(MyColorButton* swatch, double colour[3], wxTextCtrl* field,
+                                  wxString& shown) {
   const double picked[3] = {swatch->m_red, swatch->m_green, swatch->m_blue};
   for (int i = 0; i < 3; ++i) RoundToSingle(picked[i], colour[i]);
-  FillColourField(field, colour, 3, swatch);
+  // A pick stores the colour its three-decimal text shows.
+  ParseColourText(FormatColourText(colour, 3), colour);
+  FillColourField(field, colour, 3, swatch, shown);
   RepaintPreview();
 }
 
 void MyBWCanvas::OnLightColorButton(wxCommandEvent&) {
-  SwatchIntoColour(m_colorSwatch, CurrentLight().color, m_colorText);
+  SwatchIntoColour(m_colorSwatch, CurrentLight().color, m_colorText, m_colorShown);
 }
 
 void MyBWCanvas::OnFrameColorButton(wxCommandEvent&) {
-  SwatchIntoColour(m_frameColorSwatch, CurrentLight().frameColor, m_frameColorText);
+  SwatchIntoColour(m_frameColorSwatch, CurrentLight().frameColor, m_frameColorText,
+                   m_frameColorShown);
 }
 
 // Fitting commands.

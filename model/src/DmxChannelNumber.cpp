@@ -9,7 +9,9 @@
 std::optional<int> TypedDmxChannel(const wxString& text, int dmxBase) {
   double number = 0;
   if (!ParseLeadingNumber(text, number)) return std::nullopt;
+  // "12.9" is a slip, not slot 12.
   const double whole = std::trunc(number);
+  if (whole != number) return std::nullopt;
   if (whole < INT_MIN || whole > INT_MAX) return std::nullopt;
   const int channel = static_cast<int>(whole);
   if (channel < 0) return channel;

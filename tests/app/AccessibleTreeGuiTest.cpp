@@ -31,6 +31,7 @@
 #include "model/CurrentSet.h"
 #include "model/WhitepointRules.h"
 #include "support/AccessibleTree.h"
+#include "support/TypedDmxChannels.h"
 #include "whitepoint/MyWBCanvas.h"
 #include "whitepoint/MyWChanCanvas.h"
 #include "whitepoint/Mywpdlg.h"
@@ -450,6 +451,7 @@ TEST_F(AccessibleTreeTest, ChannelListReadsOutTheChosenChannel) {
             std::vector<std::string>{"Green, Intensity: 0.500000, DMX: 4"});
   channels.m_levelText->SetValue("0.75");
   channels.m_dmxText->SetValue("9");
+  CommitField(channels.m_dmxText, FieldCommit::Return);  // a typed number counts from then
   PumpEvents();
   EXPECT_EQ(ListDescriptions(guitest::ReadAccessibleTree(), "Channel Levels"),
             std::vector<std::string>{"Green, Intensity: 0.750000, DMX: 9"});

@@ -1,5 +1,6 @@
 #include "support/GuiTest.h"
 
+#include <csignal>
 #include <dlfcn.h>
 #include <link.h>
 
@@ -83,9 +84,12 @@ class StartUpTest : public testing::Test {
 TEST_F(StartUpTest, ShowsTheFrameWithTheSettingsAndADefaultDocument) {
   AddDriver("full");
   const std::string localeBefore = std::setlocale(LC_ALL, nullptr);
+  std::signal(SIGXFSZ, SIG_DFL);
 
   m_frame = MyApp::StartUp();
   PumpEvents();
+  // A write past the file-size limit fails as on a full disk, not with the signal.
+  EXPECT_EQ(std::signal(SIGXFSZ, SIG_IGN), SIG_IGN);
 
   ASSERT_NE(m_frame, nullptr);
   EXPECT_TRUE(m_dialogs.messages.empty());

@@ -13,6 +13,7 @@
 #include "channels/MYSpectrumDisplay.h"
 #include "channels/MeasurePageLayout.h"
 #include "channels/MyChannelDisplay.h"
+#include "support/KeyboardDriving.h"
 #include "support/TempDir.h"
 #include "support/TypedDmxChannels.h"
 #include "widgets/ApplyButton.h"
@@ -375,10 +376,11 @@ TEST_F(RowsTest, DmxFieldStoresTheLeadingWholeNumber) {
   struct Case {
     const char* text;
     int stored;
-  } cases[] = {{"12ab", 12}, {"7.9", 7}, {"-3", -3}, {" 40", 40},
-               {"abc", 40},  {"", 40},   {"x12", 40}};
+  } cases[] = {{"12ab", 12}, {"7.9", 12}, {"-3", -3}, {" 40", 40},
+               {"abc", 40},  {"", 40},    {"x12", 40}};
   for (const Case& c : cases) {
     Row(1).m_dmxChannelText->SetValue(c.text);
+    CommitField(Row(1).m_dmxChannelText, FieldCommit::Leave);
     EXPECT_EQ(Channel(1).dmxChannel, c.stored) << c.text;
   }
   EXPECT_EQ(Channel(0).dmxChannel, 1);
@@ -393,13 +395,48 @@ TEST_F(RowsTest, DmxFieldKeepsTheChannelOnTheFrame) {
       Light().dmxBase = c.dmxBase;
       Channel(1).dmxChannel = kDmxBefore;
       Row(1).m_dmxChannelText->SetValue(c.text);
-      EXPECT_EQ(Channel(1).dmxChannel, c.stored);
+      EXPECT_EQ(Channel(1).dmxChannel, kDmxBefore) << "not before the commit";
       CommitField(Row(1).m_dmxChannelText, how);
       EXPECT_EQ(Row(1).m_dmxChannelText->GetValue().ToStdString(), ShownAfterCommit(c));
       EXPECT_EQ(Channel(1).dmxChannel, c.stored);
     }
   EXPECT_EQ(Channel(0).dmxChannel, 1);
   EXPECT_EQ(Row(0).m_dmxChannelText->GetValue(), "1");
+}
+
+// Typed through the X server key by key: the channel keeps its number until the field is
+// committed, then takes the typed one or, refused, shows its own again.
+TEST_F(RowsTest, TypedDmxNumbersAreStoredOnlyWhenCommitted) {
+  Build({{"a", 1, 0, 0, 0, 1}, {"b", 1, 0, 0, 0, 2}});
+  wxTextCtrl* field = Row(1).m_dmxChannelText;
+  for (const KeyCommit how : {KeyCommit::Tab, KeyCommit::Return, KeyCommit::Leave})
+    for (const TypedDmxCase& c : kTypedKeysCases) {
+      SCOPED_TRACE(testing::Message() << c.text << " base " << c.dmxBase << ", "
+                                      << CommitName(how));
+      Light().dmxBase = c.dmxBase;
+      Channel(1).dmxChannel = kDmxBefore;
+      field->ChangeValue("7");
+      field->SetFocus();
+      ASSERT_TRUE(WaitUntil([&] { return field->HasFocus(); }));
+      field->SelectAll();  // typed over, as after a double click
+      std::string typed;
+      for (const char* key = c.text; *key; ++key) {
+        PressKey(*key);
+        typed += *key;
+        ASSERT_EQ(field->GetValue().ToStdString(), typed);
+        EXPECT_EQ(Channel(1).dmxChannel, kDmxBefore) << "after " << typed;
+      }
+      if (how == KeyCommit::Leave)
+        Row(0).m_dmxChannelText->SetFocus();
+      else
+        PressKey(how == KeyCommit::Tab ? WXK_TAB : WXK_RETURN);
+      const std::string shown = std::to_string(c.stored);
+      WaitUntil([&] { return field->GetValue() == shown; }, 1000);  // a focus change is late
+      EXPECT_EQ(Channel(1).dmxChannel, c.stored);
+      EXPECT_EQ(field->GetValue().ToStdString(), shown);
+      EXPECT_EQ(Channel(0).dmxChannel, 1);
+      EXPECT_EQ(Row(0).m_dmxChannelText->GetValue(), "1");
+    }
 }
 
 TEST_F(RowsTest, NamePresetsAndTypingNameTheCurrentRowsChannel) {
@@ -517,7 +554,11 @@ TEST_F(RowsTest, ARowControlChangesItsOwnChannelWhereverThePointerIs) {
          r.m_namePopup->m_text->SetValue("typed");
        },
        [](const ChannellArray& c) { EXPECT_EQ(c.name, "typed"); }},
-      {"DMX field", 1, [](ControlArray& r) { r.m_dmxChannelText->SetValue("12"); },
+      {"DMX field", 1,
+       [](ControlArray& r) {
+         r.m_dmxChannelText->SetValue("12");
+         CommitField(r.m_dmxChannelText, FieldCommit::Return);
+       },
        [](const ChannellArray& c) { EXPECT_EQ(c.dmxChannel, 12); }},
   };
   for (const Case& c : cases) {

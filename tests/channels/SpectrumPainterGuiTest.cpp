@@ -17,34 +17,50 @@ namespace {
 using guitest::PixelAt;
 
 // The row display and the dialog's graph share the painter; they differ only in what
-// an empty spectrum shows.
+// an empty spectrum shows. Whichever way it draws (one composed picture, or boxes on a
+// DC that maps or blends), the caller's pen, brush and text colours come back.
 TEST(SpectrumPainter, EmptySpectrumAndTheDrawingToolsLeftBehind) {
-  const wxColour background(20, 30, 40);
-  for (EmptySpectrum empty : {EmptySpectrum::ShowBand, EmptySpectrum::BackgroundOnly}) {
-    wxBitmap bitmap(120, 40, 24);
-    wxMemoryDC dc(bitmap);
-    const wxPen pen(wxColour(1, 2, 3), 3);
-    const wxBrush brush(wxColour(4, 5, 6));
-    dc.SetPen(pen);
-    dc.SetBrush(brush);
-    dc.SetTextForeground(wxColour(7, 8, 9));
-    dc.SetTextBackground(wxColour(10, 11, 12));
-    PaintSpectrum(dc, {}, {}, wxPoint(10, 0), wxSize(100, 40), background, empty);
-    EXPECT_EQ(dc.GetPen().GetColour(), pen.GetColour());
-    EXPECT_EQ(dc.GetPen().GetWidth(), 3);
-    EXPECT_EQ(dc.GetBrush().GetColour(), brush.GetColour());
-    EXPECT_EQ(dc.GetTextForeground(), wxColour(7, 8, 9));
-    EXPECT_EQ(dc.GetTextBackground(), wxColour(10, 11, 12));
-    dc.SelectObject(wxNullBitmap);
-    const wxImage image = bitmap.ConvertToImage();
-    EXPECT_EQ(PixelAt(image, 10, 0), background);
-    EXPECT_EQ(PixelAt(image, 60, 1), background);
-    // 550 nm, halfway: the dimmed band, or nothing.
-    if (empty == EmptySpectrum::ShowBand)
-      EXPECT_NE(PixelAt(image, 60, 20), background);
-    else
-      EXPECT_EQ(PixelAt(image, 60, 20), background);
-  }
+  const wxColour opaque(20, 30, 40);
+  struct Way {
+    const char* what;
+    wxColour background;
+    double scale;
+    bool composed;
+  } ways[] = {
+      {"composed picture", opaque, 1, true},
+      {"boxes on a scaled DC", opaque, 2, false},
+      {"boxes of a translucent background", wxColour(20, 30, 40, 128), 1, false},
+  };
+  for (EmptySpectrum empty : {EmptySpectrum::ShowBand, EmptySpectrum::BackgroundOnly})
+    for (const Way& way : ways) {
+      SCOPED_TRACE(testing::Message() << way.what
+                                      << (empty == EmptySpectrum::ShowBand ? ", band" : ""));
+      wxBitmap bitmap(240, 80, 24);
+      wxMemoryDC dc(bitmap);
+      dc.SetUserScale(way.scale, way.scale);
+      const wxPen pen(wxColour(1, 2, 3), 3);
+      const wxBrush brush(wxColour(4, 5, 6));
+      dc.SetPen(pen);
+      dc.SetBrush(brush);
+      dc.SetTextForeground(wxColour(7, 8, 9));
+      dc.SetTextBackground(wxColour(10, 11, 12));
+      PaintSpectrum(dc, {}, {}, wxPoint(10, 0), wxSize(100, 40), way.background, empty);
+      EXPECT_EQ(dc.GetPen().GetColour(), pen.GetColour());
+      EXPECT_EQ(dc.GetPen().GetWidth(), 3);
+      EXPECT_EQ(dc.GetBrush().GetColour(), brush.GetColour());
+      EXPECT_EQ(dc.GetTextForeground(), wxColour(7, 8, 9));
+      EXPECT_EQ(dc.GetTextBackground(), wxColour(10, 11, 12));
+      dc.SelectObject(wxNullBitmap);
+      if (!way.composed) continue;
+      const wxImage image = bitmap.ConvertToImage();
+      EXPECT_EQ(PixelAt(image, 10, 0), opaque);
+      EXPECT_EQ(PixelAt(image, 60, 1), opaque);
+      // 550 nm, halfway: the dimmed band, or nothing.
+      if (empty == EmptySpectrum::ShowBand)
+        EXPECT_NE(PixelAt(image, 60, 20), opaque);
+      else
+        EXPECT_EQ(PixelAt(image, 60, 20), opaque);
+    }
 }
 
 TEST(SpectrumPainter, GraphOfAChannelAtItsOrigin) {

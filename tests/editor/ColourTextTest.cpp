@@ -47,6 +47,36 @@ TEST(ColourText, ParsesBothSeparatorsWithoutClamping) {
   }
 }
 
+// An edit from the text shown: only a component whose number changed is read again; the
+// others keep their stored value to the bit, where their six-decimal text would round it.
+TEST(ColourText, AnEditStoresOnlyTheComponentsWhoseNumberChanged) {
+  const char* shown = "0.123456,0.500000,0.500000";
+  const ColourCase cases[] = {
+      {"0.123456,0.500000,0.6", 0.123456, 0.5, Single(0.6)},
+      {"0.123456,0.7,0.500000", 0.123456, Single(0.7), 0.5},
+      {"0.2,0.500000,0.500000", Single(0.2), 0.5, 0.5},
+      {"0.1234560,0.5,0.5", 0.123456, 0.5, 0.5},  // the same numbers written otherwise
+      {"0.123456,0.500000,", 0.123456, 0.5, 0.5},  // a piece without a number
+      {"0.123456", 0.123456, 0.5, 0.5},            // no separator left
+      {"0.123456,0.500000", 0.123456, 0.5, 0.5},   // blue reads green's piece, 0.5 too
+      {"0.123456 0.25 0.500000", 0.123456, Single(0.25), 0.5},
+      {"", 0.123456, 0.5, 0.5},
+  };
+  for (const ColourCase& c : cases) {
+    double colour[3] = {0.123456, 0.5, 0.5};
+    EditColourText(shown, c.text, colour);
+    EXPECT_EQ(colour[0], c.r) << c.text;
+    EXPECT_EQ(colour[1], c.g) << c.text;
+    EXPECT_EQ(colour[2], c.b) << c.text;
+  }
+  // From a text that gave no number, every number read is new.
+  double colour[3] = {9, 9, 9};
+  EditColourText("", "0.5,0.25,1", colour);
+  EXPECT_EQ(colour[0], 0.5);
+  EXPECT_EQ(colour[1], 0.25);
+  EXPECT_EQ(colour[2], 1);
+}
+
 TEST(ColourText, StoresSinglePrecision) {
   double colour[3] = {0, 0, 0};
   ParseColourText("0.1,0.1,0.1", colour);

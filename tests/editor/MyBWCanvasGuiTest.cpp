@@ -18,6 +18,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <string>
+#include "support/KeyboardDriving.h"
 #include <vector>
 #include <fstream>
 #include <memory>
@@ -200,8 +202,6 @@ TEST_F(EditorPage, LabelsAndNumbersFitTheirBoxes) {
                {"AreaHeight", page->m_areaHeightSlider->m_text, {l.areaHeight}},
                {"Scale", page->m_scaleSlider->m_text, {l.scale}},
                {"Multiply", page->m_multiplyText, {l.multi}},
-               {"Light Color", page->m_colorText, {colour[0], colour[1], colour[2]}},
-               {"Frame Color", page->m_frameColorText, {0.5, 0.25, 0.125}},
                {"Camera Kelvin", page->m_cameraKelvinText, {5600.5}},
                {"DMX Base", page->m_dmxBaseText, {511}},
                {"DMX Offset", page->m_dmxOffsetText, {-12}}};
@@ -209,8 +209,10 @@ TEST_F(EditorPage, LabelsAndNumbersFitTheirBoxes) {
     SCOPED_TRACE(b.what);
     guitest::ExpectShowsRounded(b.box, b.values);
   }
-  // Stored as the fill's six-decimal text gives them, not as the rounded text shown.
-  for (int i = 0; i < 3; ++i) EXPECT_EQ(l.color[i], double(float(colour[i])));
+  // The colours in full ("%f", the field scrolls), and stored as they were.
+  EXPECT_EQ(page->m_colorText->GetValue(), "0.123456,0.654321,1.000000");
+  EXPECT_EQ(page->m_frameColorText->GetValue(), "0.500000,0.250000,0.125000");
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(l.color[i], colour[i]);
   EXPECT_EQ(l.frameColor[2], 0.125);
   EXPECT_EQ(l.width, 123.456789);
   EXPECT_EQ(l.height, 0.000123);
@@ -240,24 +242,64 @@ TEST_F(EditorPage, ColourTextIsStoredAndShownOnTheSwatch) {
   EXPECT_EQ(light().color[0], 255);
 }
 
+// Keys through the X server edit one component at a time: the others keep their stored
+// value to the bit, though the field's six decimals would round them.
+TEST_F(EditorPage, EditingOneColourComponentKeepsTheOthers) {
+  struct Field {
+    const char* what;
+    wxTextCtrl* box;
+    double* colour;
+  } fields[] = {{"Light Color", page->m_colorText, light().color},
+                {"Frame Color", page->m_frameColorText, light().frameColor}};
+  for (const Field& f : fields) {
+    SCOPED_TRACE(f.what);
+    const double stored[3] = {0.123456, 0.5, 0.5};
+    std::copy(stored, stored + 3, f.colour);
+    page->FillFromLight();
+    EXPECT_EQ(f.box->GetValue(), "0.123456,0.500000,0.500000");
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(f.colour[i], stored[i]) << "shown, not stored";
+
+    f.box->SetFocus();
+    ASSERT_TRUE(guitest::WaitUntil([&] { return f.box->HasFocus(); }));
+    // The last number: 0.6 over 0.500000.
+    guitest::PressKey(WXK_END);
+    for (int k = 0; k < 8; ++k) guitest::PressKey(WXK_BACK);
+    for (char key : std::string("0.6")) guitest::PressKey(key);
+    ASSERT_EQ(f.box->GetValue(), "0.123456,0.500000,0.6");
+    EXPECT_EQ(f.colour[0], 0.123456);
+    EXPECT_EQ(f.colour[1], 0.5);
+    EXPECT_EQ(f.colour[2], double(0.6f));
+    // The first number: 0.2 over 0.123456.
+    guitest::PressKey(WXK_HOME);
+    for (int k = 0; k < 8; ++k) guitest::PressKey(WXK_DELETE);
+    for (char key : std::string("0.2")) guitest::PressKey(key);
+    ASSERT_EQ(f.box->GetValue(), "0.2,0.500000,0.6");
+    guitest::KeepScreenshot(guitest::GrabWindow(page), wxString("colour-edit-") + f.what + ".png");
+    EXPECT_EQ(f.colour[0], double(0.2f));
+    EXPECT_EQ(f.colour[1], 0.5);
+    EXPECT_EQ(f.colour[2], double(0.6f));
+  }
+  EXPECT_EQ(light().color[0], double(0.2f)) << "each field its own colour";
+}
+
 TEST_F(EditorPage, SwatchPickStoresTheThreeDecimalColour) {
   guitest::ScriptedDialogs dialogs;
   dialogs.colourAnswers = {wxColour(204, 102, 0), wxColour(10, 20, 30)};
   guitest::SendMouse(page->m_colorSwatch, wxEVT_LEFT_DOWN, wxPoint(5, 5));
   ASSERT_EQ(dialogs.colours.size(), 1u);
   EXPECT_EQ(dialogs.colours[0].title, "Choose Color");
-  guitest::ExpectShowsRounded(page->m_colorText, {0.8, 0.4, 0});
+  EXPECT_EQ(page->m_colorText->GetValue(), "0.800,0.400,0.000");
   EXPECT_EQ(light().color[0], double(0.8f));
   EXPECT_EQ(light().color[1], double(0.4f));
   EXPECT_EQ(light().color[2], 0.0);
 
   guitest::SendMouse(page->m_frameColorSwatch, wxEVT_LEFT_DOWN, wxPoint(5, 5));
-  guitest::ExpectShowsRounded(page->m_frameColorText, {0.039, 0.078, 0.118});
+  EXPECT_EQ(page->m_frameColorText->GetValue(), "0.039,0.078,0.118");
   EXPECT_EQ(light().frameColor[2], double(0.118f));
 
   // Cancel changes nothing.
   guitest::SendMouse(page->m_colorSwatch, wxEVT_LEFT_DOWN, wxPoint(5, 5));
-  guitest::ExpectShowsRounded(page->m_colorText, {0.8, 0.4, 0});
+  EXPECT_EQ(page->m_colorText->GetValue(), "0.800,0.400,0.000");
   EXPECT_EQ(light().color[0], double(0.8f));
 }
 
@@ -404,8 +446,8 @@ TEST_F(EditorPage, FillFromLightWritesEveryField) {
                {page->m_dmxOffsetText, "-2"}};
   for (const auto& t : texts) EXPECT_EQ(t.field->GetValue(), t.text);
   guitest::ExpectShowsRounded(page->m_multiplyText, {2.5});
-  guitest::ExpectShowsRounded(page->m_colorText, {2, -1, 0.5});
-  guitest::ExpectShowsRounded(page->m_frameColorText, {0.25, 0, 0});
+  EXPECT_EQ(page->m_colorText->GetValue(), "2.000000,-1.000000,0.500000");
+  EXPECT_EQ(page->m_frameColorText->GetValue(), "0.250000,0.000000,0.000000");
   EXPECT_EQ(page->m_widthSlider->m_value, 1.5);
   EXPECT_EQ(page->m_heightSlider->m_value, 0.75);
   EXPECT_EQ(page->m_areaWidthSlider->m_value, 1.25);
@@ -544,7 +586,7 @@ TEST_F(EditorPage, AutoLightFillsMultiplierAndColour) {
   EXPECT_EQ(light().color[1], 0.5);
   EXPECT_EQ(light().color[2], 0.25);
   guitest::ExpectShowsRounded(page->m_multiplyText, {2});
-  guitest::ExpectShowsRounded(page->m_colorText, {1, 0.5, 0.25});
+  EXPECT_EQ(page->m_colorText->GetValue(), "1.000000,0.500000,0.250000");
   EXPECT_EQ(page->m_colorSwatch->m_green, 0.5);
 
   Bitmap black = Uniform(8, 8, FIRGBF{0, 0, 0});

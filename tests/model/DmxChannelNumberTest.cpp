@@ -23,7 +23,10 @@ TEST(TypedDmxChannel, StoresWhatTheFrameTakes) {
       {"511", 1, 511},
       {"512", 1, kRefused},
       {"12ab", 0, 12},
-      {"7.9", 0, 7},
+      {"7.9", 0, kRefused},  // a fraction is a slip, not slot 7
+      {"12.9", 0, kRefused},
+      {"7.0", 0, 7},
+      {"1e-1", 0, kRefused},
       {" 40", 0, 40},
       {"1e2", 0, 100},
       {"12", 500, 12},
@@ -33,7 +36,7 @@ TEST(TypedDmxChannel, StoresWhatTheFrameTakes) {
       {"5", -10, kRefused},
       {"-1", 0, -1},  // no slot
       {"-3", 0, -3},
-      {"-3.7", 0, -3},
+      {"-3.7", 0, kRefused},
       {"-2147483648", 0, -2147483648},
       {"-2147483649", 0, kRefused},
       {"2147483647", 0, kRefused},

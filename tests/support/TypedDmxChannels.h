@@ -50,3 +50,20 @@ inline void CommitField(wxTextCtrl* field, FieldCommit how) {
     field->GetEventHandler()->ProcessEvent(leave);
   }
 }
+
+// Numbers typed key by key over a channel holding kDmxBefore: while typing the channel
+// holds kDmxBefore throughout ("513" passes through 5 and 51, "12.9" through 12); once the
+// field is committed it holds stored, and the field shows that number.
+inline constexpr TypedDmxCase kTypedKeysCases[] = {
+    {"513", 0, kDmxBefore},  {"600", 0, kDmxBefore}, {"99999999999", 0, kDmxBefore},
+    {"12.9", 0, kDmxBefore}, {"12", 0, 12},          {"512", 0, 512},
+    {"-1", 0, -1},           {"12", 500, 12},        {"13", 500, kDmxBefore},
+};
+
+// How the user is done with a field: Tab or Return pressed in it, or the focus put
+// elsewhere (a click on another field).
+enum class KeyCommit { Tab, Return, Leave };
+
+inline const char* CommitName(KeyCommit how) {
+  return how == KeyCommit::Tab ? "Tab" : how == KeyCommit::Return ? "Return" : "left";
+}

@@ -5,6 +5,8 @@
 #include <dlfcn.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "model/CurrentSet.h"
@@ -77,6 +79,38 @@ TEST(CameraModule, MissingMeansNoCameraThenLoadedOnTheFirstProbe) {
   EXPECT_NE(dynamic_cast<OpenCvCapture*>(NewCameraCapture().get()), nullptr);
   dialog->Destroy();
   PumpEvents();
+}
+
+// A module cut short (a copy broken off, a full disk) is refused before it is loaded, as a
+// missing one is: the loader would map pieces past its end and die of SIGBUS. Run in a
+// fresh process, where nothing has looked for the module yet.
+TEST(CameraModuleDeathTest, ACutShortModuleMeansNoCamera) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const auto refused = [] {
+    TempDir dir;
+    std::string bytes = TempDir::Read(ModuleBesideUs());
+    bytes.resize(bytes.size() / 2);
+    const std::string module = dir.Write(g_cameraModuleFileName, bytes);
+    ScopedExecutableFolder folder(wxString::FromUTF8(dir.str()));
+    const std::string said = dir.File("stderr.txt");
+    std::fflush(stderr);
+    if (!std::freopen(said.c_str(), "w", stderr)) return false;
+    g_workingLight.ClearLists();
+    auto* dialog = new Mywpdlg(nullptr, wxID_ANY, "Calibrate Whitepoint");
+    dialog->Show();
+    PumpEvents();
+    const bool none = dialog->m_cameraCount == 0 &&
+                      dialog->m_cameraPopup->m_list->m_items.GetCount() == 1 &&
+                      dialog->m_cameraPopup->m_list->m_items[0] == "none";
+    dialog->Destroy();
+    PumpEvents();
+    std::fflush(stderr);
+    const std::string text = TempDir::Read(said);
+    return none && !Loaded(module) &&
+           text.rfind("The camera module " + module + " could not be loaded (cut short", 0) == 0 &&
+           text.find("): no camera can be used.\n") != std::string::npos;
+  };
+  EXPECT_EXIT(std::_Exit(refused() ? 0 : 1), testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

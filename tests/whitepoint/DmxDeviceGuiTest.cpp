@@ -169,6 +169,32 @@ TEST(DmxDevice, WithoutTheDriverLibraryNothingReachesADevice) {
   EXPECT_TRUE(driver.Calls().empty());
 }
 
+// A driver cut short is refused before it is loaded, at its first use as at any later
+// load, as one that is no library is: the loader would map pieces past its end and die of
+// SIGBUS. Run in a fresh process, so no copy of the driver is loaded already.
+TEST(DmxDeviceDeathTest, ACutShortDriverIsRefusedAsAMissingOne) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const auto refused = [] {
+    ScriptedDialogs dialogs;
+    TempDir dir;
+    std::string bytes = TempDir::Read(FakeDriverRoot() + "/full/" + g_ftdiDriverFileName);
+    bytes.resize(bytes.size() / 2);
+    dir.Write(g_ftdiDriverFileName, bytes);
+    ScopedExecutableFolder folder(wxString::FromUTF8(dir.str()));
+    DmxDevice device;
+    AwaitFtdiDriver(device);
+    StartAwaitedFtdiDriver(device);
+    void* module = reinterpret_cast<void*>(1);
+    const bool loaded = LoadFtdiDriver(module);
+    bool said = dialogs.messages.size() == 2;
+    for (const auto& message : dialogs.messages)
+      said = said && message.text == "Could not load the dynamic library";
+    return !device.m_driverAwaited && device.m_module == nullptr && !loaded &&
+           module == nullptr && said;
+  };
+  EXPECT_EXIT(std::_Exit(refused() ? 0 : 1), testing::ExitedWithCode(0), "");
+}
+
 TEST(DmxDevice, TheGlobalDeviceStartsWithoutDriver) {
   EXPECT_EQ(g_dmxDevice.m_module, nullptr);
   EXPECT_EQ(g_dmxDevice.m_handle, nullptr);

@@ -99,10 +99,11 @@ TEST_F(MyWChanCanvasTest, TypedValuesGoToTheCurrentRowOfTheShownWhitepoint) {
   struct Dmx {
     const char* text;
     int channel;
-  } numbers[] = {{"12.9", 12}, {"-3", -3}, {"x", -3}, {"1e20", -3}, {"400", 400}};
+  } numbers[] = {{"12.9", 11}, {"-3", -3}, {"x", -3}, {"1e20", -3}, {"400", 400}};
   for (const Dmx& c : numbers) {
     SCOPED_TRACE(c.text);
     m_list->m_dmxText->SetValue(c.text);
+    CommitField(m_list->m_dmxText, FieldCommit::Return);
     EXPECT_EQ(g_workingLight.channels[1]->dmxChannel, c.channel);
   }
   EXPECT_EQ(g_workingLight.whitepoints[1]->levels[1], 0.8) << "other whitepoints untouched";
@@ -119,11 +120,32 @@ TEST_F(MyWChanCanvasTest, DmxBoxKeepsTheChannelOnTheFrame) {
       g_workingLight.dmxBase = c.dmxBase;
       g_workingLight.channels[1]->dmxChannel = kDmxBefore;
       m_list->m_dmxText->SetValue(c.text);
-      EXPECT_EQ(g_workingLight.channels[1]->dmxChannel, c.stored);
+      EXPECT_EQ(g_workingLight.channels[1]->dmxChannel, kDmxBefore) << "not before the commit";
       CommitField(m_list->m_dmxText, how);
       EXPECT_EQ(m_list->m_dmxText->GetValue().ToStdString(), ShownAfterCommit(c));
       EXPECT_EQ(g_workingLight.channels[1]->dmxChannel, c.stored);
     }
+  EXPECT_EQ(g_workingLight.channels[0]->dmxChannel, 10);
+}
+
+// The box follows the pointer: over the row it was typed on it keeps what is typed; taken
+// to another row, the typed number goes to its own row first.
+TEST_F(MyWChanCanvasTest, ATypedDmxNumberStaysWithTheRowItWasTypedOn) {
+  Hover(wxPoint(20, 53 + 20));
+  ASSERT_EQ(m_list->m_currentRow, 1);
+  m_list->m_dmxText->SetValue("");
+  m_list->m_dmxText->WriteText("42");  // as typed: the box is marked as edited
+  Hover(wxPoint(30, 53 + 30));
+  EXPECT_EQ(m_list->m_dmxText->GetValue(), "42");
+  EXPECT_EQ(g_workingLight.channels[1]->dmxChannel, 11);
+  Hover(wxPoint(20, 2 * 53 + 20));
+  EXPECT_EQ(g_workingLight.channels[1]->dmxChannel, 42);
+  EXPECT_EQ(g_workingLight.channels[2]->dmxChannel, 12);
+  EXPECT_EQ(m_list->m_dmxText->GetValue(), "12");
+  m_list->m_dmxText->SetValue("");
+  m_list->m_dmxText->WriteText("99");
+  Hover(wxPoint(20, 4 * 53 + 10));  // off the rows: the editors hide
+  EXPECT_EQ(g_workingLight.channels[2]->dmxChannel, 99);
   EXPECT_EQ(g_workingLight.channels[0]->dmxChannel, 10);
 }
 
@@ -243,6 +265,7 @@ TEST_F(MyWChanCanvasTest, KeysChooseTheRowTheEditorsStandOnAsHoveringIt) {
   }
   m_list->m_levelText->SetValue("0.75");
   m_list->m_dmxText->SetValue("42");
+  CommitField(m_list->m_dmxText, FieldCommit::Return);
   EXPECT_EQ(g_workingLight.whitepoints[0]->levels, (std::vector<double>{0.1, 0.75, 0.3, 0.4}));
   EXPECT_EQ(g_workingLight.channels[1]->dmxChannel, 42);
 

@@ -5,6 +5,8 @@
 
 #include "whitepoint/FakeDriver.h"
 #include "widgets/ApplyButton.h"
+#include "support/KeyboardDriving.h"
+#include "support/TypedDmxChannels.h"
 #include "support/UdpReceiver.h"
 
 namespace {
@@ -85,6 +87,68 @@ TEST_F(MywpdlgDmxTest, ATickSendsTheSelectedLevelsToBothOutputs) {
     m_dialog = nullptr;
     PumpEvents();
   }
+}
+
+// Typed through the X server key by key into the channel list's DMX box while the output
+// ticks: no frame drives the slot of a number still being typed, or of one refused.
+TEST_F(MywpdlgDmxTest, ATypedDmxNumberReachesTheFrameOnlyOnceCommitted) {
+  AddChannel(g_workingLight, "ch", 1);
+  AddChannel(g_workingLight, "ch", kDmxBefore);
+  AddWhitepoint(g_workingLight, "wp", 5400, {0.2, 1.0});
+  ScopedSingleClicks clicks;
+  for (const KeyCommit how : {KeyCommit::Tab, KeyCommit::Leave, KeyCommit::Return})
+    for (const TypedDmxCase& c : kTypedKeysCases) {
+      SCOPED_TRACE(testing::Message() << c.text << " base " << c.dmxBase << ", "
+                                      << CommitName(how));
+      g_workingLight.dmxBase = c.dmxBase;
+      g_workingLight.channels[1]->dmxChannel = kDmxBefore;
+      // Return also presses the dialog's default button, which ends it: a new one then.
+      if (m_dialog == nullptr || !m_dialog->IsShown()) {
+        if (m_dialog) m_dialog->Destroy();
+        m_dialog = nullptr;
+        PumpEvents();
+        OpenDriving();
+      }
+      Mywpdlg& d = *m_dialog;
+      PressList(d.m_wpList, wxPoint(100, 30));  // the whitepoint chosen shows its levels
+      ASSERT_EQ(d.m_wpList->m_selection, 0);
+      MyWChanCanvas* list = d.m_channelList;
+      ASSERT_TRUE(WaitUntil([&] { return list->IsShownOnScreen(); }));
+      // The real pointer over the second row: the editors follow it.
+      ASSERT_TRUE(MovePointer(list->ClientToScreen(wxPoint(20, list->m_rowHeight + 20))));
+      ASSERT_TRUE(WaitUntil([&] { return list->m_currentRow == 1; }));
+      wxTextCtrl* box = list->m_dmxText;
+      ASSERT_TRUE(WaitUntil([&] { return box->IsShownOnScreen(); }));
+      box->ChangeValue("7");
+      ASSERT_TRUE(RealClick(box, wxPoint(10, 7), [&] { return box->HasFocus(); }));
+      ASSERT_EQ(list->m_currentRow, 1);
+      box->SelectAll();
+      // The first channel at level 0.2, the edited one at full level where it has a slot.
+      const auto sentFor = [&](int dmx) {
+        Slots slots{{c.dmxBase + 1, 51}};
+        const int slot = c.dmxBase + dmx;
+        if (slot >= 1 && slot <= 512) slots[slot] = 255;
+        return UsbFrame(slots);
+      };
+      std::string typed;
+      for (const char* key = c.text; *key; ++key) {
+        PressKey(*key);
+        typed += *key;
+        ASSERT_EQ(box->GetValue().ToStdString(), typed);
+        Tick(d);
+        EXPECT_EQ(m_driver->LastWrite(), sentFor(kDmxBefore)) << "after " << typed;
+      }
+      if (how == KeyCommit::Leave)
+        list->m_levelText->SetFocus();
+      else
+        PressKey(how == KeyCommit::Tab ? WXK_TAB : WXK_RETURN);
+      const std::string shown = std::to_string(c.stored);
+      WaitUntil([&] { return box->GetValue() == shown; }, 1000);  // a focus change is late
+      EXPECT_EQ(box->GetValue().ToStdString(), shown);
+      EXPECT_EQ(g_workingLight.channels[1]->dmxChannel, c.stored);
+      Tick(d);
+      EXPECT_EQ(m_driver->LastWrite(), sentFor(c.stored));
+    }
 }
 
 TEST_F(MywpdlgDmxTest, WithinATickTheLineIsSetUpThenArtNetThenUsb) {

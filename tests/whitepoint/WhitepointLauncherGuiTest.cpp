@@ -12,6 +12,7 @@
 
 #include "channels/MyMeasureCanvas.h"
 #include "support/NetNamespace.h"
+#include "support/TypedDmxChannels.h"
 #include "whitepoint/FakeDriver.h"
 #include "support/UdpReceiver.h"
 #include "whitepoint/WhitepointLauncher.h"
@@ -147,6 +148,7 @@ TEST_F(LauncherTest, AChannelNumberEditedInTheDialogDrivesTheOutputButStaysBehin
         SendMouse(d.m_channelList, wxEVT_MOTION, wxPoint(20, 20));
         ASSERT_EQ(d.m_channelList->m_currentRow, 0);
         d.m_channelList->m_dmxText->SetValue("42");
+        CommitField(d.m_channelList->m_dmxText, FieldCommit::Return);
         wxTimerEvent tick(*d.m_dmxTimer);
         d.GetEventHandler()->ProcessEvent(tick);
         const std::vector<unsigned char> frame = driver.LastWrite();

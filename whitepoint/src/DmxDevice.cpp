@@ -12,6 +12,7 @@
 
 #include "platform/DeclaredFunction.h"
 #include "executable_folder/ExecutableFolder.h"
+#include "platform/SharedLibraryFile.h"
 #include "settings/Settings.h"
 #include "widgets/ModalDialogs.h"
 
@@ -53,10 +54,15 @@ void SayDriverNotLoaded() {
   ShowMessageBox("Could not load the dynamic library", "Message", wxOK | wxCENTRE);
 }
 
+// A file the loader could not map whole, or one for another machine, is no driver.
+bool DriverLoadable() {
+  return SharedLibraryRefusal(std::string(DriverPath().utf8_str())).empty();
+}
+
 }  // namespace
 
 bool LoadFtdiDriver(void*& module) {
-  module = dlopen(DriverPath().utf8_str(), RTLD_NOW | RTLD_LOCAL);
+  module = DriverLoadable() ? dlopen(DriverPath().utf8_str(), RTLD_NOW | RTLD_LOCAL) : nullptr;
   if (module == nullptr) {
     SayDriverNotLoaded();
     return false;

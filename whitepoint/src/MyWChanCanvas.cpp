@@ -30,7 +30,6 @@ wxBEGIN_EVENT_TABLE(MyWChanCanvas, wxScrolledWindow)
   EVT_MOUSE_EVENTS(MyWChanCanvas::OnMouse)
   EVT_KEY_DOWN(MyWChanCanvas::OnKey)
   EVT_TEXT(MyWChanCanvas::kLevelTextId, MyWChanCanvas::OnLevelText)
-  EVT_TEXT(MyWChanCanvas::kDmxTextId, MyWChanCanvas::OnDmxChannelText)
 wxEND_EVENT_TABLE()
 
 namespace {
@@ -68,13 +67,9 @@ MyWChanCanvas::MyWChanCanvas(wxWindow* parent, wxWindowID id, const wxPoint& pos
   m_levelSlider->SetForegroundColour(g_colourInputFg);
   m_levelSlider->SetBackgroundColour(g_colourInputBg);
   m_dmxText = AddEditorField(this, kDmxTextId, wxPoint(-220, 2), wxSize(48, 15));
-  // A refused number stays out of the channel; once the box is left it shows the kept one.
-  OnTextCommit(m_dmxText, [this] {
-    if (IsBeingDeleted() || Level(m_currentRow) == nullptr) return;
-    if (m_currentRow >= static_cast<int>(g_workingLight.channels.size())) return;
-    if (!TypedDmxChannel(m_dmxText->GetValue(), g_workingLight.dmxBase))
-      m_dmxText->ChangeValue(FormatIntWx(g_workingLight.channels[m_currentRow]->dmxChannel));
-  });
+  // Nothing is stored while typing: "513" would pass through 5 and 51, slots the output
+  // tick drives at once.
+  OnTextCommit(m_dmxText, [this] { CommitDmxChannelText(); });
   // Named as the labels painted on each row.
   NameField(m_levelText, "Intensity");
   NameField(m_levelSlider, "Intensity");
@@ -161,6 +156,8 @@ void MyWChanCanvas::OnPaint(wxPaintEvent&) {
 }
 
 void MyWChanCanvas::HideEditors() {
+  CommitDmxChannelText();  // the box leaves the row it was typed on
+  m_dmxRow = -1;
   m_levelText->Hide();
   m_levelSlider->Hide();
   m_dmxText->Hide();
@@ -181,7 +178,13 @@ void MyWChanCanvas::ShowEditorsAt(int row) {
   m_levelSlider->Move(CalcScrolledPosition(wxPoint(100, top + 17)));
   m_levelSlider->Show();
   m_levelSlider->Refresh();
-  m_dmxText->SetValue(FormatIntWx(g_workingLight.channels[row]->dmxChannel));
+  // The pointer moving over the row the box was typed on keeps what is typed; moving to
+  // another row takes the box along, so the number goes to its own row first.
+  if (row != m_dmxRow) {
+    CommitDmxChannelText();
+    m_dmxText->ChangeValue(FormatIntWx(g_workingLight.channels[row]->dmxChannel));
+    m_dmxRow = row;
+  }
   m_dmxText->Move(CalcScrolledPosition(wxPoint(50, top + 34)));
   m_dmxText->Show();
   DescribeCurrentRow();
@@ -253,11 +256,15 @@ void MyWChanCanvas::OnLevelText(wxCommandEvent&) {
   DescribeCurrentRow();
 }
 
-void MyWChanCanvas::OnDmxChannelText(wxCommandEvent&) {
-  const auto channel = TypedDmxChannel(m_dmxText->GetValue(), g_workingLight.dmxBase);
-  if (!channel) return;
-  if (Level(m_currentRow) == nullptr) return;
-  if (m_currentRow >= static_cast<int>(g_workingLight.channels.size())) return;
-  g_workingLight.channels[m_currentRow]->dmxChannel = *channel;
+void MyWChanCanvas::CommitDmxChannelText() {
+  if (IsBeingDeleted() || m_dmxText->IsBeingDeleted()) return;
+  // The number is the channel's, whatever whitepoint is shown meanwhile.
+  if (m_dmxRow < 0 || m_dmxRow >= static_cast<int>(g_workingLight.channels.size())) return;
+  ChannellArray& channel = *g_workingLight.channels[m_dmxRow];
+  if (const auto typed = TypedDmxChannel(m_dmxText->GetValue(), g_workingLight.dmxBase))
+    channel.dmxChannel = *typed;
+  const wxString held = FormatIntWx(channel.dmxChannel);
+  if (m_dmxText->GetValue() != held) m_dmxText->ChangeValue(held);
   DescribeCurrentRow();
+  Refresh();  // the row paints the number too
 }

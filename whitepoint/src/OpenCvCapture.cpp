@@ -7,6 +7,7 @@
 #include <wx/string.h>
 
 #include "platform/DeclaredFunction.h"
+#include "platform/SharedLibraryFile.h"
 #include "platform/camera/CameraModule.h"
 #include "executable_folder/ExecutableFolder.h"
 #include "settings/Settings.h"
@@ -45,6 +46,11 @@ std::unique_ptr<OpenCvCapture> OpenCvCapture::Create() {
   if (!loaded) {
     // Always the absolute path in our own folder: never a library found on a search path.
     const wxString path = GetExecutableFolder() + g_pathSeparator + g_cameraModuleFileName;
+    const std::string refusal = SharedLibraryRefusal(std::string(path.utf8_str()));
+    if (!refusal.empty()) {
+      SayModuleMissing(path, refusal.c_str());
+      return nullptr;
+    }
     void* library = dlopen(path.utf8_str(), RTLD_NOW | RTLD_LOCAL);
     if (library == nullptr) {
       SayModuleMissing(path, dlerror());

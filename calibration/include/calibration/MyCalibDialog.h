@@ -20,7 +20,6 @@ class MyPopup;
 class MyPopupNew;
 class MySliderNew;
 class MyXIcns;
-class wxTextFile;
 
 /// The modal "Calibrate Channel" dialog. It derives one channel's spectrum, colour,
 /// intensity and DMX offset from a colour-checker photograph, a spectrum file or a
@@ -114,10 +113,6 @@ class MyCalibDialog : public wxDialog {
   void OnOutputChanged(wxCommandEvent& event);
   void OnNdFilter(wxCommandEvent& event);
 
-  /// Appends the samples of a photographed spectrum band to the working channel.
-  void ReadSpectrumImage(const wxString& path);
-  /// Appends the samples of a spectrometer export whose first line has been read.
-  void ReadSpectrumDateFile(wxTextFile& file);
   /// To be called after the working channel's spectrum was edited in place: the graph
   /// keeps the spectrum's pixel columns from paint to paint.
   void SpectrumEdited() { m_graph.Forget(); }

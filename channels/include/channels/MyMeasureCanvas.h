@@ -115,7 +115,9 @@ class MyMeasureCanvas : public wxScrolledWindow {
   void OnChannelType(wxCommandEvent& event);
   void OnChannelName(wxCommandEvent& event);
   void OnChannelValue(wxCommandEvent& event);
-  void OnDmxChannelText(wxCommandEvent& event);
+  /// The user is done with a row's DMX field: its channel takes the number typed, when
+  /// the number is one it may take, and the field shows what the channel holds.
+  void CommitDmxChannelText(wxTextCtrl* field);
   void OnCalibrateChannel(wxCommandEvent& event);
   void OnDeleteChannel(wxCommandEvent& event);
   void OnAddChannel(wxCommandEvent& event);

@@ -17,6 +17,11 @@ bool ReadFieldNumber(const wxString& text, double& value);
 /// its component as it was; a text with neither separator changes nothing. No clamping.
 void ParseColourText(const wxString& text, double colour[3]);
 
+/// What an edit of a colour text from before to after stores: a component whose number
+/// the rule above reads differently from the two texts takes the new one, rounded to
+/// single precision; every other keeps its value to the bit, however its text rounds it.
+void EditColourText(const wxString& before, const wxString& after, double colour[3]);
+
 /// "r,g,b" with the given number of decimals ("%f,%f,%f" is 6, the swatch's 3).
 wxString FormatColourText(const double colour[3], int decimals);
 

@@ -137,13 +137,19 @@ class MyBWCanvas : public wxScrolledWindow {
   void OnFrameColorButton(wxCommandEvent& event);
   void OnShape(wxCommandEvent& event);
 
-  void SwatchIntoColour(MyColorButton* swatch, double colour[3], wxTextCtrl* field);
+  void SwatchIntoColour(MyColorButton* swatch, double colour[3], wxTextCtrl* field,
+                        wxString& shown);
   void ColourIntoSwatch(const double colour[3], MyColorButton* swatch);
   void ShowColourOnSwatch(const double colour[3], MyColorButton* swatch);
-  /// Stores the colour as its text with the given decimals gives it and shows it in the
-  /// field with the decimals that fit, as if the text had been written there.
-  void FillColourField(wxTextCtrl* field, double colour[3], int decimals,
-                       MyColorButton* swatch);
+  /// Shows the colour in the field with the given decimals (the field scrolls where the
+  /// text is longer) and on the swatch; shown keeps the text, against which an edit of
+  /// the field is read.
+  void FillColourField(wxTextCtrl* field, const double colour[3], int decimals,
+                       MyColorButton* swatch, wxString& shown);
+  /// The field's text as the page last wrote it or the user left it: a component whose
+  /// number an edit leaves as it was keeps its stored value.
+  wxString m_colorShown;
+  wxString m_frameColorShown;
 
   // What the page reads of its 3D view; null without one.
   MeshArray* PreviewObjectMesh();

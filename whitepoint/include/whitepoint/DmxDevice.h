@@ -55,6 +55,7 @@ void AwaitFtdiDriver(DmxDevice& device);
 /// so only the first call acts.
 void StartAwaitedFtdiDriver(DmxDevice& device);
 
-/// Loads the driver from GetExecutableFolder(). On failure shows "Could not load the
-/// dynamic library" and returns false with module null.
+/// Loads the driver from GetExecutableFolder(), unless its headers say the loader could
+/// not map it whole. On failure shows "Could not load the dynamic library" and returns
+/// false with module null.
 bool LoadFtdiDriver(void*& module);

@@ -39,6 +39,7 @@ class MyWChanCanvas : public wxScrolledWindow {
   /// Left edge of a row's level box, right of its "Intensity:" label.
   int LevelValueX() const;
   wxSize m_fittedSize{-1, -1};  // the virtual size last set
+  int m_dmxRow = -1;  // the row whose channel number the DMX box holds, -1 none
   /// The level of channel row of the shown whitepoint, or null when it has none.
   double* Level(int row) const;
   /// True when row is a channel the shown whitepoint has a level for.
@@ -52,7 +53,9 @@ class MyWChanCanvas : public wxScrolledWindow {
   void OnMouse(wxMouseEvent& event);
   void OnKey(wxKeyEvent& event);
   void OnLevelText(wxCommandEvent& event);
-  void OnDmxChannelText(wxCommandEvent& event);
+  /// The user is done with the DMX box: the channel of the row it was filled for takes
+  /// the number typed, when it may, and the box shows what that channel holds.
+  void CommitDmxChannelText();
 
   wxDECLARE_DYNAMIC_CLASS(MyWChanCanvas);
   wxDECLARE_EVENT_TABLE();
