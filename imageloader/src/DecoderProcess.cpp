@@ -268,24 +268,14 @@ uint64_t DecoderProcess::Send(const DecodeTask& task) {
   // The buffer and the answer are the task's in flight until it is collected.
   Forget(m_inFlight);
   if (!SetUpBuffer()) return 0;
-  const uint64_t runBytes = task.runs.size() * sizeof(ByteRun);
-  if (runBytes > m_bufferBytes && !ResizeBuffer(runBytes, false)) return 0;
-  for (size_t i = 0; i < task.runs.size(); ++i) {
-    const ByteRun run{static_cast<uint64_t>(task.runs[i].offset),
-                      static_cast<uint64_t>(task.runs[i].length)};
-    std::memcpy(static_cast<char*>(m_mapped) + i * sizeof run, &run, sizeof run);
-  }
   Request request{};
   request.magic = kRequestMagic;
-  request.format = task.format;
   request.flags = task.flags;
-  request.runCount = static_cast<uint32_t>(task.runs.size());
   request.fileSize = task.fileSize;
   request.maxPixels = task.maxPixels;
-  request.knownWidth = task.knownWidth;
-  request.knownHeight = task.knownHeight;
-  request.sizeOnly = task.sizeOnly ? 1 : 0;
-  request.sizeFromFrame = task.sizeFromFrame ? 1 : 0;
+  request.readExposure = task.readExposure ? 1 : 0;
+  if (task.nameEnding.size() <= kMaxNameEnding)
+    std::memcpy(request.nameEnding, task.nameEnding.data(), task.nameEnding.size());
   request.bufferSize = m_bufferBytes;
 
   // A decoder kept from before may have died since: then a new one takes the picture.
@@ -370,6 +360,7 @@ DecodeVerdict DecoderProcess::Collect(uint64_t ticket) {
         verdict.picture =
             BitmapFromAnswer(answer, m_mapped, m_bufferBytes, m_sentMaxPixels, std::move(taken));
         if (verdict.picture) verdict.kind = DecodeVerdict::kPicture;
+        verdict.exposure = ExposureFromAnswer(answer);
         break;
       }
       case kNotLoaded:
@@ -378,9 +369,13 @@ DecodeVerdict DecoderProcess::Collect(uint64_t ticket) {
       case kUnsizable:
         verdict.kind = DecodeVerdict::kUnsizable;
         break;
+      case kUnknownType:
+        verdict.kind = DecodeVerdict::kUnknownType;
+        break;
       case kNoHeader:
       case kCut:
       case kEarlyEnd:
+      case kDamaged:
         verdict.kind = DecodeVerdict::kDamaged;
         break;
       case kOverBudget:
@@ -395,7 +390,7 @@ DecodeVerdict DecoderProcess::Collect(uint64_t ticket) {
     if (m_bufferBytes > kKeptBuffer) ResizeBuffer(kKeptBuffer, true);
     // Only the answers above come from a decoder still in step.
     if (verdict.kind == DecodeVerdict::kDamaged && answer.outcome != kNoHeader &&
-        answer.outcome != kCut && answer.outcome != kEarlyEnd)
+        answer.outcome != kCut && answer.outcome != kEarlyEnd && answer.outcome != kDamaged)
       Stop();
     return verdict;
   }

@@ -101,7 +101,6 @@ class SharedBuffer {
 void Serve() {
   SharedBuffer buffer;
   DecodedPicture picture;
-  std::vector<ByteRun> runs;
   for (bool answered = false;; answered = true) {
     Request request{};
     int fd = -1;
@@ -109,13 +108,7 @@ void Serve() {
         fd < 0 ||
         !buffer.Map(request.bufferSize))
       Leave(2);
-    runs.clear();
-    if (request.runCount) {
-      if (request.runCount > buffer.Bytes() / sizeof(ByteRun)) Leave(2);
-      const auto* first = static_cast<const ByteRun*>(buffer.Data());
-      runs.assign(first, first + request.runCount);
-    }
-    DecodePicture(request, fd, runs,
+    DecodePicture(request, fd,
                   [](unsigned width, unsigned height) {
                     Answer sized{};
                     sized.magic = kAnswerMagic;

@@ -1,4 +1,4 @@
-#include "imageloader/FreeImageIOHeaders.h"
+#include "imagedecoder/FreeImageIOHeaders.h"
 
 #include <algorithm>
 #include <climits>
