@@ -239,6 +239,8 @@ inline std::vector<Image> DamagedContainers() {
   // Stored thumbnails claiming 60000 x 60000, in both resource kinds.
   table.push_back({"thumb.psd", PsdStored(PsdResource(0x040C, PsdThumbnailData(0, 60000, 60000, "xyz"))), false});
   table.push_back({"thumb4.psd", PsdStored(PsdResource(0x0409, PsdThumbnailData(0, 60000, 60000, "xyz"))), false});
+  // One whose rows' bytes times its height pass 64 bits.
+  table.push_back({"thumb_wrap.psd", PsdStored(PsdResource(0x040C, PsdThumbnailData(0, 0xFFFFFFFFu, 0xFFFFFFFFu, "xyz"))), false});
   // A stored thumbnail whose rows outrun the resource, and a resource longer than its section.
   table.push_back({"thumb_rows.psd", PsdStored(PsdResource(0x040C, PsdThumbnailData(0, 16, 16, std::string(100, 'r')))), false});
   {
