@@ -64,7 +64,8 @@ TEST(LoadImageThroughIO, ReadsEveryKindByContentWhateverItsName) {
 
 // The container formats the header checks follow load whole when sound: Photoshop files
 // stored and run-length coded (with a thumbnail, with padding after the resources), icons of one and two entries (those FreeImage writes too),
-// run-length Targa files at their best coding and FreeImage's own.
+// run-length Targa files at their best coding and FreeImage's own, and JNG and WebP files
+// carrying a sound EXIF block (a WebP's without the JPEG's "Exif" header).
 TEST(LoadImageThroughIO, SoundContainersLoadWhole) {
   struct Case {
     const char* name;
@@ -78,6 +79,8 @@ TEST(LoadImageThroughIO, SoundContainersLoadWhole) {
                         0x040C, hostile::PsdThumbnailData(0, 4, 2, std::string(24, 'x')))), 16, 8},
       {"padded.psd", hostile::PsdStored(hostile::PsdResource(0x0400, "odd") + std::string(4, '\0')), 16, 8},
       {"rle.psd", hostile::PsdRunLength(), 200, 6},
+      {"exif.jng", hostile::Jng(32, 24, hostile::JpegWithApp1(hostile::SoundExifBlock())), 32, 24},
+      {"exif.webp", hostile::WebpWithExif(hostile::SoundExifBlock().substr(6)), 16, 16},
       {"a.ico", hostile::Icon({hostile::IconBitmap(24)}), 16, 16},
       {"two.ico", hostile::Icon({hostile::IconBitmap(32), hostile::IconBitmap(24)}), 16, 16},
       {"saved.ico", hostile::Saved(FIF_ICO, alpha.get()), 16, 16},

@@ -280,7 +280,7 @@ inline std::vector<Image> DamagedContainers() {
 }
 
 /// Files whose only harm is done inside the decoder's own metadata readers: EXIF blocks
-/// in Photoshop resources (0x0423 even when sound), in a JNG's JPEG and in a WebP chunk,
+/// in Photoshop resources (even when sound), in a JNG's JPEG and in a WebP chunk,
 /// and JPEG-XR EXIF directories that lead back to themselves. Each crashes or aborts the
 /// decoder; only a decoder apart from the program survives them.
 inline std::vector<Image> DecoderFaults() {
@@ -288,6 +288,9 @@ inline std::vector<Image> DecoderFaults() {
   const std::string sound = SoundExifBlock();
   // Photoshop's EXIF resources hold the TIFF structure without the "Exif" prefix.
   table.push_back({"exif3.psd", PsdStored(PsdResource(0x0423, sound.substr(6))), false});
+  table.push_back({"exif1.psd", PsdStored(PsdResource(0x0422, sound.substr(6))), false});
+  // A WebP chunk holds the TIFF structure alone: one with the JPEG's header is read wrong.
+  table.push_back({"exif_header.webp", WebpWithExif(sound), false});
   for (const Image& block : DamagedExifBlocks()) {
     if (block.name != "entries" && block.name != "first_count") continue;
     const std::string tiff = block.bytes.substr(6);

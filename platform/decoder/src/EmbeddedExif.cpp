@@ -51,7 +51,6 @@ bool PhotoshopExifIsSound(FILE* file) {
   const uint64_t resourcesAt = 30 + colourMode + 4;
   if (!ReadAt(file, 30 + colourMode, b, 4)) return true;  // the length checks say cut
   const uint64_t resourcesEnd = resourcesAt + Big(b, 4);
-  std::string block;
   for (uint64_t at = resourcesAt; resourcesEnd >= at + 12;) {
     unsigned char r[7];
     if (!ReadAt(file, at, r, 7)) return false;
@@ -62,9 +61,7 @@ bool PhotoshopExifIsSound(FILE* file) {
     const uint64_t data = Big(n, 4), dataAt = at + 6 + name + 4;
     if (dataAt + data > resourcesEnd) return false;
     const uint32_t id = Big(r + 4, 2);
-    if (id == 0x0423) return false;
-    if (id == 0x0422 && !(ReadBlock(file, dataAt, data, block) && BlockIsSound(block)))
-      return false;
+    if (id == 0x0422 || id == 0x0423) return false;
     at = dataAt + (data + 1) / 2 * 2;
   }
   return true;
@@ -129,7 +126,10 @@ bool WebpExifIsSound(FILE* file) {
   std::string block;
   for (uint64_t at = 12; ReadAt(file, at, b, 8);) {
     const uint64_t length = Little(b + 4, 4);
-    if (std::memcmp(b, "EXIF", 4) == 0 && !(ReadBlock(file, at + 8, length, block) && BlockIsSound(block)))
+    // The chunk holds the TIFF structure itself; the reader takes one with the JPEG's
+    // "Exif" header before it as such a structure too, and reads past it.
+    if (std::memcmp(b, "EXIF", 4) == 0 &&
+        !(ReadBlock(file, at + 8, length, block) && ExifStructureIsSound(block)))
       return false;
     at += 8 + (length + 1) / 2 * 2;
   }
