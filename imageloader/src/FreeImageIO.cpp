@@ -115,6 +115,9 @@ PendingImageLoad::PendingImageLoad(const wxString& path, int flags, PictureExpos
   if (s.fd < 0) return;
   struct stat st;
   if (::fstat(s.fd, &st) != 0 || !S_ISREG(st.st_mode)) return;
+  // The picture is rebuilt in this process's FreeImage: without it (said once, when it
+  // failed to load) nothing loads, as for a file that does not open.
+  if (!FreeImage_FIFSupportsReading(FIF_PNG)) return;
   // Not a byte of the file is read here: the decoder reads it from the descriptor, finds
   // its type and makes every check of its header before it decodes.
   s.task.fd = s.fd;
