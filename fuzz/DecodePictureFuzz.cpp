@@ -1,15 +1,16 @@
-// Feeds arbitrary bytes to the picture decoder's own decode, in this process and without
-// the loader's header checks or the decoder's limits: what it finds are faults of the
-// image library, which the decoder process contains. The first byte picks the format
-// (its top bit: by the content, as the loader mostly does; else of FreeImage's by number)
-// and whether a thumbnail's reduced decode is asked for (0x40); the rest is the file,
-// read from a memfd as the decoder reads the program's file.
+// Feeds arbitrary bytes to the picture decoder's own decode, with its type detection and
+// header checks, in this process and without the decoder's limits: what it finds are
+// faults of those checks or of the image library, which the decoder process contains.
+// The first byte picks the file name's ending (the type is tried from it first), whether
+// a thumbnail's reduced decode is asked for (0x40) and whether the exposure tags are read
+// (0x80); the rest is the file, read from a memfd as the decoder reads the program's file.
 #include <sys/mman.h>
 #include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "imagedecoder/DecodePicture.h"
@@ -27,19 +28,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (ftruncate(file, 0) != 0 || pwrite(file, data + 1, size - 1, 0) != ssize_t(size - 1)) return 0;
   decoder_exchange::Request request{};
   request.magic = decoder_exchange::kRequestMagic;
-  FREE_IMAGE_FORMAT format = static_cast<FREE_IMAGE_FORMAT>(data[0] % FreeImage_GetFIFCount());
-  if (data[0] & 0x80) {
-    FIMEMORY* memory = FreeImage_OpenMemory(const_cast<BYTE*>(data + 1), DWORD(size - 1));
-    format = FreeImage_GetFileTypeFromMemory(memory, 0);
-    FreeImage_CloseMemory(memory);
-    if (format == FIF_UNKNOWN) return 0;
-  }
-  request.format = format;
+  static const char* const endings[] = {"jpg", "png", "tif", "exr", "hdr", "bmp", "tga", "psd",
+                                        "pfm", "ppm", "webp", "gif", "ico", "jng", "jxr", ""};
+  std::strcpy(request.nameEnding, endings[data[0] % 16]);
   request.flags = data[0] & 0x40 ? (50 << 16) : 0;
+  request.readExposure = data[0] & 0x80 ? 1 : 0;
   request.fileSize = size - 1;
   request.maxPixels = kMaxPixels;
   DecodedPicture picture;
-  DecodePicture(request, file, {}, nullptr, picture);
+  DecodePicture(request, file, nullptr, picture);
   if (picture.answer.outcome != decoder_exchange::kLoaded) return 0;
   const decoder_exchange::Answer& a = picture.answer;
   if (uint64_t(a.width) * a.height > kMaxPixels) {

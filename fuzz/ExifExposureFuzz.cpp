@@ -3,12 +3,12 @@
 #include <cstdint>
 #include <string>
 
-#include "calibration/ExifExposure.h"
+#include "imagedecoder/ExifExposure.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string block =
       std::string("Exif\0\0", 6) + std::string(reinterpret_cast<const char*>(data), size);
-  PhotoExposure exposure;
+  ExposureTags exposure;
   ReadExifExposure(block, exposure);
   return 0;
 }

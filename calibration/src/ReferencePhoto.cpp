@@ -1,24 +1,7 @@
 #include "calibration/ReferencePhoto.h"
 
 #include "calibration/CheckerSampling.h"
-#include "calibration/ExifExposure.h"
 #include "imageloader/FreeImageIO.h"
-
-namespace {
-void TakeTags(FIBITMAP* photo, FREE_IMAGE_MDMODEL model, TagSource source,
-              PhotoExposure& exposure) {
-  FITAG* tag = nullptr;
-  FIMETADATA* search = FreeImage_FindFirstMetadata(model, photo, &tag);
-  if (!search) return;
-  do {
-    const char* key = FreeImage_GetTagKey(tag);
-    // Maker-note values are written as text the way EXIF values are.
-    const char* text = FreeImage_TagToString(FIMD_EXIF_EXIF, tag, nullptr);
-    if (key && text) TakeExposureTag(source, key, text, exposure);
-  } while (FreeImage_FindNextMetadata(search, &tag));
-  FreeImage_FindCloseMetadata(search);
-}
-}  // namespace
 
 bool IsBytePhoto(FIBITMAP* image) {
   const unsigned bpp = image ? FreeImage_GetBPP(image) : 0;
@@ -50,24 +33,19 @@ FIBITMAP* ConvertToFloatRgb(FIBITMAP* image) {
 
 bool LoadReferencePhoto(const wxString& path, ReferencePhoto& result, wxString* refusal) {
   wxString why;
-  std::string exifBlock;
-  FreeImagePtr loaded(LoadImageThroughIO(path, 0, nullptr, &why, &exifBlock));
+  PictureExposure tags;
+  FreeImagePtr loaded(LoadImageThroughIO(path, 0, nullptr, &why, &tags));
   if (refusal)
     *refusal = !why.empty() ? why
                             : wxString::Format("The file \"%s\" is no image this program can read.", path);
   if (!loaded) return false;
-  // A JPEG's EXIF block comes to us unparsed; the tags of other formats are read by
-  // their own libraries (TIFF's by libtiff).
+  // The decoder read the tags (a JPEG's EXIF block, or those of the format's own
+  // library, a TIFF's); what they did not give takes the defaults.
   PhotoExposure exposure;
-  bool tagsUnread =
-      !exifBlock.empty() && ReadExifExposure(exifBlock, exposure) == ExifReading::Damaged;
-  TakeTags(loaded.get(), FIMD_EXIF_EXIF, TagSource::Exif, exposure);
-  TakeTags(loaded.get(), FIMD_EXIF_MAKERNOTE, TagSource::MakerNote, exposure);
-  // Tags of which one holds a value no camera writes are not to be trusted for the rest.
-  if (exposure.implausible) {
-    exposure = PhotoExposure();
-    tagsUnread = true;
-  }
+  if (tags.exposureTimeFound) exposure.exposureTime = tags.exposureTime;
+  if (tags.fNumberFound) exposure.fNumber = tags.fNumber;
+  if (tags.isoFound) exposure.iso = tags.iso;
+  const bool tagsUnread = tags.unread;
   ApplyExposureDefaults(exposure);
   const int bitsPerPixel = static_cast<int>(FreeImage_GetBPP(loaded.get()));
   // A float RGB photo and an 8-bit RGB one are taken as they are: a float copy of a

@@ -429,33 +429,19 @@ uint64_t DecoderProcess::Send(const DecodeTask& task) {
   Request request{};
   request.magic = kRequestMagic;
   request.serial = m_lastTicket + 1;
-  request.format = task.format;
   request.flags = task.flags;
-  request.runCount = static_cast<uint32_t>(task.runs.size());
   request.fileSize = task.fileSize;
   request.maxPixels = task.maxPixels;
-  request.knownWidth = task.knownWidth;
-  request.knownHeight = task.knownHeight;
-  request.sizeOnly = task.sizeOnly ? 1 : 0;
-  request.sizeFromFrame = task.sizeFromFrame ? 1 : 0;
-  // The runs go in the buffer of the decoder that takes the request.
-  const auto writeRuns = [&] {
-    const uint64_t runBytes = task.runs.size() * sizeof(ByteRun);
-    if (runBytes > m_bufferBytes && !ResizeBuffer(runBytes)) return false;
-    for (size_t i = 0; i < task.runs.size(); ++i) {
-      const ByteRun run{static_cast<uint64_t>(task.runs[i].offset),
-                        static_cast<uint64_t>(task.runs[i].length)};
-      std::memcpy(static_cast<char*>(m_mapped) + i * sizeof run, &run, sizeof run);
-    }
-    request.bufferSize = m_bufferBytes;
-    return true;
-  };
+  request.readExposure = task.readExposure ? 1 : 0;
+  if (task.nameEnding.size() <= kMaxNameEnding)
+    std::memcpy(request.nameEnding, task.nameEnding.data(), task.nameEnding.size());
 
   // A decoder kept from before may have died since: then a new one takes the picture.
   bool sent = false;
   for (int attempt = 0; attempt < 2 && !sent; ++attempt) {
     if (m_pid == 0 && !Start()) break;
-    if (!writeRuns()) break;
+    // The buffer is the one of the decoder that takes the request.
+    request.bufferSize = m_bufferBytes;
     sent = SendRequest(&request, sizeof request, task.fd);
     if (!sent) Stop();
   }
@@ -521,6 +507,7 @@ DecodeVerdict DecoderProcess::Collect(uint64_t ticket) {
         verdict.picture =
             BitmapFromAnswer(answer, m_mapped, m_bufferBytes, m_sentMaxPixels, pixels.fd);
         if (verdict.picture) verdict.kind = DecodeVerdict::kPicture;
+        verdict.exposure = ExposureFromAnswer(answer);
         break;
       }
       case kNotLoaded:
@@ -529,9 +516,13 @@ DecodeVerdict DecoderProcess::Collect(uint64_t ticket) {
       case kUnsizable:
         verdict.kind = DecodeVerdict::kUnsizable;
         break;
+      case kUnknownType:
+        verdict.kind = DecodeVerdict::kUnknownType;
+        break;
       case kNoHeader:
       case kCut:
       case kEarlyEnd:
+      case kDamaged:
         verdict.kind = DecodeVerdict::kDamaged;
         break;
       case kOverBudget:
@@ -545,7 +536,7 @@ DecodeVerdict DecoderProcess::Collect(uint64_t ticket) {
     }
     // Only the answers above come from a decoder still in step.
     if (verdict.kind == DecodeVerdict::kDamaged && answer.outcome != kNoHeader &&
-        answer.outcome != kCut && answer.outcome != kEarlyEnd)
+        answer.outcome != kCut && answer.outcome != kEarlyEnd && answer.outcome != kDamaged)
       Stop();
     return verdict;
   }

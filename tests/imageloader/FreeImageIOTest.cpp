@@ -87,8 +87,9 @@ TEST(LoadImageThroughIO, ReadsEveryKindByContentWhateverItsName) {
 
 // The container formats the header checks follow load whole when sound: Photoshop files
 // stored and run-length coded (with a thumbnail, with padding after the resources), icons of one and two entries (those FreeImage writes too),
-// run-length Targa files at their best coding and FreeImage's own; each small and large,
-// the bitmap FreeImage makes in-process.
+// run-length Targa files at their best coding and FreeImage's own, and JNG and WebP files
+// carrying a sound EXIF block (a WebP's without the JPEG's "Exif" header); each small and
+// large, the bitmap FreeImage makes in-process.
 TEST(LoadImageThroughIO, SoundContainersLoadWhole) {
   struct Case {
     const char* name;
@@ -104,6 +105,8 @@ TEST(LoadImageThroughIO, SoundContainersLoadWhole) {
       {"padded.psd", hostile::PsdStored(hostile::PsdResource(0x0400, "odd") + std::string(4, '\0')), 16, 8},
       {"rle.psd", hostile::PsdRunLength(), 200, 6},
       {"large.psd", hostile::Psd(401, 300, 3, std::string(), 0, hostile::PsdPlanes(401, 300, 3)), 401, 300},
+      {"exif.jng", hostile::Jng(32, 24, hostile::JpegWithApp1(hostile::SoundExifBlock())), 32, 24},
+      {"exif.webp", hostile::WebpWithExif(hostile::SoundExifBlock().substr(6)), 16, 16},
       {"a.ico", hostile::Icon({hostile::IconBitmap(24)}), 16, 16},
       {"two.ico", hostile::Icon({hostile::IconBitmap(32), hostile::IconBitmap(24)}), 16, 16},
       {"saved.ico", hostile::Saved(FIF_ICO, alpha.get()), 16, 16},
@@ -184,27 +187,87 @@ TEST(LoadImageThroughIO, RefusesHostileImagesWithinFiftyMegabytes) {
 }
 
 // A JPEG's EXIF block, however damaged, reaches no decoder: the picture loads, at the
-// browser's hinted sizes too, and the block is handed out as the file holds it.
+// browser's hinted sizes too, and the exposure is said to be unread. A sound block gives
+// its exposure, a photo without one none.
 TEST(LoadImageThroughIO, DamagedExifBlocksLoadThePictureWithinFiftyMegabytes) {
   for (int flags : {0, 50 << 16}) {
     SCOPED_TRACE(testing::Message() << "flags " << flags);
     hostile::ExpectLoadedWithinBudget([flags](const std::string& path) {
-      std::string exif;
-      FreeImagePtr image = LoadImageThroughIO(W(path), flags, nullptr, nullptr, &exif);
+      PictureExposure exposure;
+      FreeImagePtr image = LoadImageThroughIO(W(path), flags, nullptr, nullptr, &exposure);
       if (!image || FreeImage_GetWidth(image.get()) == 0) return std::string("refused");
-      return std::string(exif.compare(0, 6, std::string("Exif\0\0", 6)) == 0 ? "loaded"
-                                                                             : "no block");
+      if (exposure.exposureTimeFound || exposure.fNumberFound || exposure.isoFound)
+        return std::string("tags taken");
+      return std::string(exposure.unread ? "loaded" : "not told");
     });
   }
   TempDir dir;
-  std::string exif = "stale";
+  PictureExposure exposure;
+  exposure.iso = 3;
   const std::string plain = hostile::Saved(FIF_JPEG, hostile::Gradient(8, 8).get());
-  ASSERT_TRUE(LoadImageThroughIO(W(dir.Write("plain.jpg", plain)), 0, nullptr, nullptr, &exif));
-  EXPECT_EQ(exif, "");
+  ASSERT_TRUE(LoadImageThroughIO(W(dir.Write("plain.jpg", plain)), 0, nullptr, nullptr, &exposure));
+  EXPECT_FALSE(exposure.unread || exposure.exposureTimeFound || exposure.fNumberFound ||
+               exposure.isoFound);
+  EXPECT_EQ(exposure.iso, 0);
+  const std::string tagged = dir.Write("tagged.jpg", hostile::JpegWithApp1(hostile::SoundExifBlock()));
+  ASSERT_TRUE(LoadImageThroughIO(W(tagged), 0, nullptr, nullptr, &exposure));
+  EXPECT_FALSE(exposure.unread);
+  EXPECT_TRUE(exposure.exposureTimeFound && exposure.fNumberFound && exposure.isoFound);
+  EXPECT_DOUBLE_EQ(exposure.exposureTime, 0.008);
+  EXPECT_DOUBLE_EQ(exposure.fNumber, 5.6);
+  EXPECT_DOUBLE_EQ(exposure.iso, 400);
+  // Refused, nothing is given.
+  const std::string cut = dir.Write("cut.jpg", hostile::JpegWithApp1(hostile::SoundExifBlock()).substr(0, 200));
+  EXPECT_FALSE(LoadImageThroughIO(W(cut), 0, nullptr, nullptr, &exposure));
+  EXPECT_FALSE(exposure.exposureTimeFound || exposure.fNumberFound || exposure.isoFound);
+}
+
+// Bytes this process has read through read and pread calls of every kind (the kernel's
+// count; the socket's messages come through recvmsg, which it leaves out).
+long long BytesReadByThisProcess() {
+  std::ifstream io("/proc/self/io");
+  std::string key;
+  long long value = -1;
+  while (io >> key >> value)
+    if (key == "rchar:") return value;
+  return -1;
+}
+
+// The program hands the decoder the file's descriptor and reads none of it: loading,
+// refusing and sizing a file each read no more than a small fraction of its bytes here
+// (the decoder, another process, reads them all).
+TEST(LoadImageThroughIO, ReadsNoByteOfThePictureInThisProcess) {
+  TempDir dir;
+  FreeImagePtr noise(FreeImage_Allocate(700, 700, 24));
+  unsigned seed = 7;
+  for (unsigned y = 0; y < 700; ++y) {
+    BYTE* p = FreeImage_GetScanLine(noise.get(), y);
+    for (unsigned i = 0; i < 3 * 700; ++i) p[i] = BYTE((seed = seed * 1103515245 + 12345) >> 16);
+  }
+  const std::string jpeg = hostile::Saved(FIF_JPEG, noise.get(), JPEG_QUALITYSUPERB);
+  const std::string bmp = hostile::Saved(FIF_BMP, noise.get());
+  ASSERT_GT(jpeg.size(), size_t{500} << 10);
   const std::string block = hostile::SoundExifBlock();
-  const std::string tagged = dir.Write("tagged.jpg", hostile::JpegWithApp1(block));
-  ASSERT_TRUE(LoadImageThroughIO(W(tagged), 0, nullptr, nullptr, &exif));
-  EXPECT_EQ(exif, block);
+  std::string segment("\xff\xe1\0\0", 4);
+  hostile::PutBE(segment, 2, uint32_t(block.size() + 2), 2);
+  const std::string files[] = {
+      dir.Write("noise.jpg", jpeg.substr(0, 2) + segment + block + jpeg.substr(2)),
+      dir.Write("noise.bmp", bmp),
+      dir.Write("cut.bmp", bmp.substr(0, bmp.size() - 1000)),
+      dir.Write("noise.psd", hostile::PsdStored() + std::string(size_t{600} << 10, 'x')),
+  };
+  ASSERT_TRUE(LoadImageThroughIO(W(files[0])));  // the decoder runs before the count
+  for (const std::string& path : files) {
+    SCOPED_TRACE(path);
+    const long long size = static_cast<long long>(TempDir::Read(path).size());
+    const long long before = BytesReadByThisProcess();
+    ASSERT_GE(before, 0);
+    PictureExposure exposure;
+    LoadImageThroughIO(W(path), 0, nullptr, nullptr, &exposure);
+    LoadImageThroughIO(W(path), 50 << 16);
+    const long long read = BytesReadByThisProcess() - before;
+    EXPECT_LT(read, size / 50) << read << " bytes read of " << size;
+  }
 }
 
 // A file of several megabytes is read as a stream, not whole: it loads, at the hinted
@@ -230,13 +293,13 @@ TEST(LoadImageThroughIO, ALargeFileLoadsAndIsRefusedCutShortAsASmallOne) {
   const std::string block = hostile::DamagedExifBlocks()[0].bytes;
   std::string segment("\xff\xe1\0\0", 4);
   hostile::PutBE(segment, 2, uint32_t(block.size() + 2), 2);
-  std::string exif;
+  PictureExposure exposure;
   FreeImagePtr tagged = LoadImageThroughIO(
       W(dir.Write("tagged.jpg", bytes.substr(0, 2) + segment + block + bytes.substr(2))), 0,
-      nullptr, nullptr, &exif);
+      nullptr, nullptr, &exposure);
   ASSERT_TRUE(tagged);
   EXPECT_EQ(FreeImage_GetWidth(tagged.get()), 2000u);
-  EXPECT_EQ(exif, block);
+  EXPECT_TRUE(exposure.unread);
 
   const wxString cut = W(dir.Write("cut.jpg", bytes.substr(0, bytes.size() / 2)));
   wxString refusal;

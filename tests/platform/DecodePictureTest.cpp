@@ -1,12 +1,102 @@
+#include "imagedecoder/DecodePicture.h"
+
 #include <gtest/gtest.h>
+
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <string>
 #include <vector>
 
-#include "imagedecoder/DecodePicture.h"
+#include "support/DamagedImages.h"
+#include "support/HostileImages.h"
 
 namespace {
+
+using namespace decoder_exchange;
+
+// The decode of bytes named with the ending, in this process, as the decoder runs it.
+DecodedPicture Decode(const std::string& bytes, const char* ending, bool exposure = false) {
+  static const bool ready = (PrepareDecoding(), true);
+  (void)ready;
+  const int fd = memfd_create("picture", MFD_CLOEXEC);
+  EXPECT_EQ(write(fd, bytes.data(), bytes.size()), ssize_t(bytes.size()));
+  Request request{};
+  request.magic = kRequestMagic;
+  request.fileSize = bytes.size();
+  request.maxPixels = 16384ull * 8192ull;
+  request.readExposure = exposure ? 1 : 0;
+  std::strncpy(request.nameEnding, ending, kMaxNameEnding);
+  DecodedPicture picture;
+  DecodePicture(request, fd, nullptr, picture);
+  close(fd);
+  return picture;
+}
+
+// The type, the checks and the budget answer first, each with its own outcome; the
+// name's type counts only where the content bears it out.
+TEST(DecodePicture, FindsTheTypeAndAnswersEachCheck) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    const char* ending;
+    uint32_t outcome;
+    unsigned width, height;
+  };
+  const std::string png = hostile::Saved(FIF_PNG, hostile::Gradient(5, 3).get());
+  const std::string psd = hostile::PsdStored();
+  const Case cases[] = {
+      {"a PNG", png, "png", kLoaded, 5, 3},
+      {"a PNG named as a JPEG", png, "jpg", kLoaded, 5, 3},
+      {"a PNG with no ending", png, "", kLoaded, 5, 3},
+      {"text", "not a picture at all", "png", kUnknownType, 0, 0},
+      {"nothing", "", "png", kUnknownType, 0, 0},
+      {"a Photoshop file cut in its pixels", psd.substr(0, psd.size() - 10), "psd", kDamaged, 0, 0},
+      {"a Radiance header that overflows", hostile::RadianceHugeRows(), "hdr", kDamaged, 0, 0},
+      {"a PNG claiming 40000 x 40000", hostile::PngClaiming(40000, 40000), "png", kOverBudget, 40000, 40000},
+      {"an OpenEXR file claiming 40000 x 40000", hostile::ExrClaiming(40000, 40000), "exr", kOverBudget, 40000, 40000},
+      {"a WebP with a damaged EXIF block", hostile::WebpWithExif(hostile::DamagedExifBlocks()[0].bytes.substr(6)), "webp", kDamaged, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DecodedPicture picture = Decode(c.bytes, c.ending);
+    EXPECT_EQ(picture.answer.outcome, c.outcome);
+    EXPECT_EQ(picture.answer.width, c.width);
+    EXPECT_EQ(picture.answer.height, c.height);
+    ReleasePicture(picture);
+  }
+}
+
+// The exposure tags come in the answer when asked for: a sound EXIF block's values, a
+// damaged one's none and the word that they were unread; a photo without tags gives none.
+TEST(DecodePicture, CarriesTheExposureTagsWhenAsked) {
+  const std::string sound = hostile::JpegWithApp1(hostile::SoundExifBlock());
+  DecodedPicture picture = Decode(sound, "jpg", true);
+  ASSERT_EQ(picture.answer.outcome, kLoaded);
+  EXPECT_EQ(picture.answer.exposureFound, kExposureTime | kFNumber | kIso);
+  EXPECT_DOUBLE_EQ(picture.answer.exposureTime, 0.008);
+  EXPECT_DOUBLE_EQ(picture.answer.fNumber, 5.6);
+  EXPECT_DOUBLE_EQ(picture.answer.iso, 400);
+  ReleasePicture(picture);
+
+  picture = Decode(sound, "jpg", false);
+  EXPECT_EQ(picture.answer.exposureFound, 0u);
+  EXPECT_EQ(picture.answer.iso, 0);
+  ReleasePicture(picture);
+
+  for (const hostile::Image& image : hostile::DamagedExifPhotos()) {
+    SCOPED_TRACE(image.name);
+    picture = Decode(image.bytes, "jpg", true);
+    EXPECT_EQ(picture.answer.outcome, kLoaded);
+    EXPECT_EQ(picture.answer.exposureFound, kExposureUnread);
+    ReleasePicture(picture);
+  }
+  picture = Decode(hostile::Saved(FIF_JPEG, hostile::Gradient(8, 8).get()), "jpg", true);
+  EXPECT_EQ(picture.answer.outcome, kLoaded);
+  EXPECT_EQ(picture.answer.exposureFound, 0u);
+  ReleasePicture(picture);
+}
 
 using decoder_exchange::Answer;
 

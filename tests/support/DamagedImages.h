@@ -239,6 +239,8 @@ inline std::vector<Image> DamagedContainers() {
   // Stored thumbnails claiming 60000 x 60000, in both resource kinds.
   table.push_back({"thumb.psd", PsdStored(PsdResource(0x040C, PsdThumbnailData(0, 60000, 60000, "xyz"))), false});
   table.push_back({"thumb4.psd", PsdStored(PsdResource(0x0409, PsdThumbnailData(0, 60000, 60000, "xyz"))), false});
+  // One whose rows' bytes times its height pass 64 bits.
+  table.push_back({"thumb_wrap.psd", PsdStored(PsdResource(0x040C, PsdThumbnailData(0, 0xFFFFFFFFu, 0xFFFFFFFFu, "xyz"))), false});
   // A stored thumbnail whose rows outrun the resource, and a resource longer than its section.
   table.push_back({"thumb_rows.psd", PsdStored(PsdResource(0x040C, PsdThumbnailData(0, 16, 16, std::string(100, 'r')))), false});
   {
@@ -278,7 +280,7 @@ inline std::vector<Image> DamagedContainers() {
 }
 
 /// Files whose only harm is done inside the decoder's own metadata readers: EXIF blocks
-/// in Photoshop resources (0x0423 even when sound), in a JNG's JPEG and in a WebP chunk,
+/// in Photoshop resources (even when sound), in a JNG's JPEG and in a WebP chunk,
 /// and JPEG-XR EXIF directories that lead back to themselves. Each crashes or aborts the
 /// decoder; only a decoder apart from the program survives them.
 inline std::vector<Image> DecoderFaults() {
@@ -286,6 +288,9 @@ inline std::vector<Image> DecoderFaults() {
   const std::string sound = SoundExifBlock();
   // Photoshop's EXIF resources hold the TIFF structure without the "Exif" prefix.
   table.push_back({"exif3.psd", PsdStored(PsdResource(0x0423, sound.substr(6))), false});
+  table.push_back({"exif1.psd", PsdStored(PsdResource(0x0422, sound.substr(6))), false});
+  // A WebP chunk holds the TIFF structure alone: one with the JPEG's header is read wrong.
+  table.push_back({"exif_header.webp", WebpWithExif(sound), false});
   for (const Image& block : DamagedExifBlocks()) {
     if (block.name != "entries" && block.name != "first_count") continue;
     const std::string tiff = block.bytes.substr(6);

@@ -21,9 +21,10 @@ bool IsBytePhoto(FIBITMAP* image);
 /// FreeImage_ConvertToRGBF makes it; null when it cannot be made.
 FIBITMAP* ConvertToFloatRgb(FIBITMAP* image);
 
-/// Loads a photograph through the fixture image loader and reads its exposure tags (a
-/// JPEG's through a reader that checks the block's bounds; a damaged block, or a value no
-/// camera writes, gives the defaults and sets tagsUnread).
+/// Loads a photograph through the fixture image loader, which gives its exposure tags as
+/// the picture decoder read them (a JPEG's through a reader that checks the block's
+/// bounds; a damaged block, or a value no camera writes, gives the defaults and sets
+/// tagsUnread).
 /// False, with result untouched, when FreeImage does not read the file or its
 /// samples have no float RGB form; refusal, when given, then names the file and why
 /// (too large, damaged or cut short, no image) and is emptied on success.

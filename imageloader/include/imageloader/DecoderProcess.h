@@ -8,20 +8,16 @@
 
 #include "imageloader/FreeImageHeader.h"
 #include "imageloader/FreeImagePtr.h"
-#include "imageloader/SplicedStream.h"
+#include "imageloader/PictureExposure.h"
 
-/// One file for the decoder, with what the loader's own header checks decided.
+/// One file for the decoder, which reads it, checks it and decodes it.
 struct DecodeTask {
   int fd = -1;                 ///< the open file; the decoder reads it with pread
   uint64_t fileSize = 0;
-  FREE_IMAGE_FORMAT format = FIF_UNKNOWN;
+  std::string nameEnding;      ///< the file name's after its last ".", for the type it promises
   int flags = 0;
-  std::vector<ByteRange> runs; ///< the bytes to decode, in order; empty for the whole file
-  unsigned knownWidth = 0;     ///< the size the loader read itself (EXR), else 0
-  unsigned knownHeight = 0;
-  bool sizeOnly = false;       ///< the file is cut: size it (for the message), decode nothing
-  bool sizeFromFrame = false;  ///< the known size is a JPEG's frame header, within the budget
   uint64_t maxPixels = 0;
+  bool readExposure = false;   ///< the exposure tags are wanted in the verdict
 };
 
 /// What became of it.
@@ -34,12 +30,14 @@ struct DecodeVerdict {
     kDamaged,      ///< cut, damaged, or the decoder crashed, ran out of time or lied
     kUnsizable,    ///< a kind whose header cannot be read alone
     kOverBudget,   ///< claims width x height, over the budget
+    kUnknownType,  ///< of no type the library reads
   };
   Kind kind = kNotLoaded;
   unsigned width = 0;
   unsigned height = 0;
   FreeImagePtr picture;
   std::string problem;  ///< kUnavailable: what is wrong with the decoder, naming its file
+  PictureExposure exposure;  ///< with kPicture, when the task asked for it
 };
 
 /// The program's picture decoder: a process of its own (decoder_exchange::kDecoderName,

@@ -1,6 +1,7 @@
 #pragma once
 #include "imageloader/FreeImageHeader.h"
 #include "imageloader/FreeImagePtr.h"
+#include "imageloader/PictureExposure.h"
 #include <wx/string.h>
 
 #include <memory>
@@ -20,38 +21,39 @@ constexpr unsigned long long kMaxImagePixels = 16384ull * 8192ull;
 /// kMaxImagePixels in all.
 bool WithinPixelBudget(unsigned width, unsigned height);
 
-/// The loader idiom every image reader uses: open the file "rb" (by the bytes the file
-/// system knows it by; a file of at most a few megabytes is read whole, once, and handed
-/// on as a C stream over those bytes), take the type from the name's extension when the
-/// content agrees, else from the content, read the header alone and refuse an image above
-/// kMaxImagePixels, then load it with the given flags, close.
+/// The loader idiom every image reader uses: open the file read-only (by the bytes the
+/// file system knows it by), and hand its descriptor to the picture decoder, which reads
+/// it: the type from the name's extension when the content agrees, else from the content,
+/// the header's checks and the pixel budget (kMaxImagePixels), then the load with the
+/// given flags. This process reads no byte of the file.
 /// Returns null when the file does not open or is not a regular file, the type is
 /// unknown, the file is refused or the load fails; typeKnown, when given, says whether
-/// FreeImage recognised the file's type (so a caller can tell "no picture" from "a picture
-/// that did not load"). refusal, when given, receives the message for the user when the
-/// file was refused (too large, damaged or cut short, or the picture decoder could not
-/// read it, named with why) and is emptied otherwise.
-/// A JPEG reaches FreeImage without its metadata segments (EXIF, XMP, ICC, IPTC), so its
-/// picture has no metadata; exifBlock, when given, receives its EXIF block from
-/// "Exif\0\0" on (empty when it has none) for a reader that checks its bounds.
+/// the file is of a type the image library reads (so a caller can tell "no picture" from
+/// "a picture that did not load"). refusal, when given, receives the message for the user
+/// when the file was refused (too large, damaged or cut short, or the picture decoder could
+/// not read it, named with why) and is emptied otherwise.
+/// A JPEG reaches the image library without its metadata segments (EXIF, XMP, ICC,
+/// IPTC), so its picture has no metadata; exposure, when given, receives the photo's
+/// exposure tags as the decoder read them (a JPEG's EXIF block through a reader that
+/// checks its bounds), and is emptied when nothing loads.
 FreeImagePtr LoadImageThroughIO(const wxString& path, int flags = 0, bool* typeKnown = nullptr,
-                                wxString* refusal = nullptr, std::string* exifBlock = nullptr);
+                                wxString* refusal = nullptr, PictureExposure* exposure = nullptr);
 
 /// LoadImageThroughIO asked first and answered later, so that the caller's own work runs
-/// while the decoder decodes: the constructor opens the file, makes the same checks (and
-/// fills exifBlock) and, unless ask is false, hands the decoder its task; Finish waits for
-/// the answer and gives what LoadImageThroughIO would have, the same refusals. The decoder
-/// has one task at a time: a load asked while this one is in flight ends its decoder, and
-/// Finish asks again. Destroyed asked and unfinished, its task is forgotten: that decoder
-/// is ended, the next load starts another.
+/// while the decoder decodes: the constructor opens the file and, unless ask is false,
+/// hands the decoder its task; Finish waits for the answer and gives what
+/// LoadImageThroughIO would have, the same refusals (and fills exposure, when given). The
+/// decoder has one task at a time: a load asked while this one is in flight ends its
+/// decoder, and Finish asks again. Destroyed asked and unfinished, its task is forgotten:
+/// that decoder is ended, the next load starts another.
 class PendingImageLoad {
  public:
-  explicit PendingImageLoad(const wxString& path, int flags = 0, std::string* exifBlock = nullptr,
-                            bool ask = true);
+  explicit PendingImageLoad(const wxString& path, int flags = 0,
+                            PictureExposure* exposure = nullptr, bool ask = true);
   ~PendingImageLoad();
-  /// Hands the decoder the task, if the checks left one and it was not asked for yet
-  /// (Finish does it otherwise): the checks of the next picture can run while the
-  /// decoder decodes the last.
+  /// Hands the decoder the task, if the file opened and it was not asked for yet (Finish
+  /// does it otherwise): the next picture's file can be opened while the decoder decodes
+  /// the last.
   void Ask();
   /// The picture, once; a second call gives null.
   FreeImagePtr Finish(bool* typeKnown = nullptr, wxString* refusal = nullptr);

@@ -6,25 +6,41 @@
 
 #include <IexBaseExc.h>
 
+#include "imagedecoder/EmbeddedExif.h"
+#include "imagedecoder/ExifExposure.h"
+#include "imagedecoder/ExposureTags.h"
+#include "imagedecoder/FreeImageIOHeaders.h"
+#include "imagedecoder/JpegMetadata.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <memory>
+#include <string>
 
 namespace {
 
 using decoder_exchange::Answer;
-using decoder_exchange::ByteRun;
 using decoder_exchange::Request;
 
 // The file as the decoder is to see it: its runs one after the other, read through a
 // window of its bytes (the whole of a small file) with pread.
 class FileSource {
  public:
-  FileSource(int fd, std::vector<ByteRun> runs, std::vector<char>& window)
-      : m_fd(fd), m_runs(std::move(runs)), m_window(window) {
-    for (const ByteRun& run : m_runs) m_length += run.length;
+  FileSource(int fd, std::vector<ByteRange> runs, std::vector<char>& window)
+      : m_fd(fd), m_window(window) {
+    SetRuns(std::move(runs));
+  }
+
+  /// Reads the given runs from now on, from their start.
+  void SetRuns(std::vector<ByteRange> runs) {
+    m_runs = std::move(runs);
+    m_length = 0;
+    for (const ByteRange& run : m_runs) m_length += static_cast<uint64_t>(run.length);
+    m_position = m_windowStart = 0;
+    m_windowLength = 0;
   }
 
   size_t Read(void* out, size_t bytes) {
@@ -73,10 +89,10 @@ class FileSource {
   size_t ReadAt(uint64_t position, char* out, size_t bytes) const {
     size_t done = 0;
     uint64_t runStart = 0;
-    for (const ByteRun& run : m_runs) {
-      const uint64_t runEnd = runStart + run.length;
+    for (const ByteRange& run : m_runs) {
+      const uint64_t runEnd = runStart + static_cast<uint64_t>(run.length);
       while (done < bytes && position + done >= runStart && position + done < runEnd) {
-        const uint64_t at = run.offset + (position + done - runStart);
+        const uint64_t at = static_cast<uint64_t>(run.offset) + (position + done - runStart);
         const size_t n =
             static_cast<size_t>(std::min<uint64_t>(bytes - done, runEnd - (position + done)));
         const ssize_t got = ::pread(m_fd, out + done, n, static_cast<off_t>(at));
@@ -91,7 +107,7 @@ class FileSource {
   }
 
   int m_fd;
-  std::vector<ByteRun> m_runs;
+  std::vector<ByteRange> m_runs;
   std::vector<char>& m_window;
   uint64_t m_length = 0;
   uint64_t m_position = 0;
@@ -237,6 +253,152 @@ std::vector<char>& Window() {
   return window;
 }
 
+
+// A stdio stream over the source, for the header checks.
+ssize_t SourceStreamRead(void* cookie, char* buffer, size_t bytes) {
+  return static_cast<ssize_t>(static_cast<FileSource*>(cookie)->Read(buffer, bytes));
+}
+int SourceStreamSeek(void* cookie, off64_t* offset, int whence) {
+  auto* source = static_cast<FileSource*>(cookie);
+  if (source->Seek(static_cast<long>(*offset), whence) != 0) return -1;
+  *offset = source->Tell();
+  return 0;
+}
+
+struct StreamCloser {
+  void operator()(FILE* file) const {
+    if (file) std::fclose(file);
+  }
+};
+using Stream = std::unique_ptr<FILE, StreamCloser>;
+
+Stream OpenSourceStream(FileSource& source) {
+  source.Seek(0, SEEK_SET);
+  const cookie_io_functions_t functions = {SourceStreamRead, nullptr, SourceStreamSeek, nullptr};
+  return Stream(fopencookie(&source, "rb", functions));
+}
+
+// The type the name promises when the content bears it out, else the content's.
+FREE_IMAGE_FORMAT DetectFormat(const Request& request, FreeImageIO& io, FileSource& source) {
+  char ending[decoder_exchange::kMaxNameEnding + 1];
+  std::memcpy(ending, request.nameEnding, sizeof ending);
+  ending[sizeof ending - 1] = '\0';
+  FREE_IMAGE_FORMAT byName = FIF_UNKNOWN;
+  if (ending[0] != '\0') byName = FreeImage_GetFIFFromFilename((std::string("x.") + ending).c_str());
+  source.Seek(0, SEEK_SET);
+  if (byName != FIF_UNKNOWN && FreeImage_FIFSupportsReading(byName) &&
+      FreeImage_ValidateFromHandle(byName, &io, &source)) {
+    source.Seek(0, SEEK_SET);
+    return byName;
+  }
+  source.Seek(0, SEEK_SET);
+  const FREE_IMAGE_FORMAT format = FreeImage_GetFileTypeFromHandle(&io, &source, 0);
+  source.Seek(0, SEEK_SET);
+  return format;
+}
+
+// What the checks of a file decided for its decode.
+struct Checked {
+  FREE_IMAGE_FORMAT format = FIF_UNKNOWN;
+  std::vector<ByteRange> runs;  ///< a JPEG without its metadata; empty for the whole file
+  std::string exif;             ///< a JPEG's first EXIF block, from "Exif\0\0" on
+  unsigned knownWidth = 0;      ///< the size read from the header here (EXR, JPEG), else 0
+  unsigned knownHeight = 0;
+  bool sizeOnly = false;        ///< the file is cut: size it (for the message), decode nothing
+  bool sizeFromFrame = false;   ///< the known size is a JPEG's frame header
+};
+
+// The first, fast answer on a file: its type, and the checks of headers and lengths that
+// the library's decoders mishandle. 0 when it is to be decoded, else the outcome.
+uint32_t CheckFile(const Request& request, FreeImageIO& io, FileSource& source, Checked& checked) {
+  const FREE_IMAGE_FORMAT format = DetectFormat(request, io, source);
+  if (format == FIF_UNKNOWN) return decoder_exchange::kUnknownType;
+  checked.format = format;
+  const Stream whole = OpenSourceStream(source);
+  if (!whole) return decoder_exchange::kNotLoaded;
+  FILE* file = whole.get();
+  // The JPEG decoder's host parses EXIF, XMP, ICC and IPTC segments by hand and reads
+  // past a damaged one: it is given the picture without them (the header pass too).
+  Stream withoutMetadata;
+  unsigned frameWidth = 0, frameHeight = 0;
+  if (format == FIF_JPEG) {
+    JpegWithoutMetadata jpeg;
+    if (LeaveOutJpegMetadata(file, jpeg)) {
+      withoutMetadata.reset(OpenSplicedStream(file, jpeg.runs));
+      if (!withoutMetadata) return decoder_exchange::kNotLoaded;
+      checked.runs = std::move(jpeg.runs);
+      file = withoutMetadata.get();
+      checked.exif = std::move(jpeg.exif);
+      frameWidth = jpeg.width;
+      frameHeight = jpeg.height;
+    }
+  }
+  unsigned width = 0, height = 0;
+  const bool sound = format == FIF_HDR   ? RadianceHeaderIsSound(file)
+                     : format == FIF_EXR ? ReadExrHeader(file, width, height)
+                                         : true;
+  const bool overBudget =
+      width > 0 && height > 0 && uint64_t(width) * height > request.maxPixels;
+  // A header that claims too much is named for that, even where it is also damaged.
+  if (!sound && !overBudget) return decoder_exchange::kDamaged;
+  // The Targa decoder's header pass already reads the footer and extension area, the
+  // Photoshop one the thumbnail, the icon one the first entry: a file cut short is
+  // refused before that.
+  if ((format == FIF_TARGA || format == FIF_PSD || format == FIF_ICO) && !RawPixelsFit(format, file))
+    return decoder_exchange::kDamaged;
+  // The library's own EXIF readers follow a block's offsets unchecked.
+  if (!EmbeddedExifIsSound(format, file)) return decoder_exchange::kDamaged;
+  checked.knownWidth = width;
+  checked.knownHeight = height;
+  // A JPEG's size is in its frame header, which the walk above has read: the decode is
+  // spared its header pass, a second reading of the markers. One over the budget still
+  // goes through it, so that a header damaged as well is named as before.
+  if (format == FIF_JPEG && frameWidth > 0 && frameHeight > 0 &&
+      uint64_t(frameWidth) * frameHeight <= request.maxPixels) {
+    checked.knownWidth = frameWidth;
+    checked.knownHeight = frameHeight;
+    checked.sizeFromFrame = true;
+  }
+  // Decoders of pixels stored as they are fill what a file cut short lacks, after
+  // taking the memory for all of them: such a file is only sized, for the message.
+  checked.sizeOnly = !RawPixelsFit(format, file);
+  return 0;
+}
+
+void TakeTags(FIBITMAP* photo, FREE_IMAGE_MDMODEL model, TagSource source, ExposureTags& exposure) {
+  FITAG* tag = nullptr;
+  FIMETADATA* search = FreeImage_FindFirstMetadata(model, photo, &tag);
+  if (!search) return;
+  do {
+    const char* key = FreeImage_GetTagKey(tag);
+    // Maker-note values are written as text the way EXIF values are.
+    const char* text = FreeImage_TagToString(FIMD_EXIF_EXIF, tag, nullptr);
+    if (key && text) TakeExposureTag(source, key, text, exposure);
+  } while (FreeImage_FindNextMetadata(search, &tag));
+  FreeImage_FindCloseMetadata(search);
+}
+
+// The photo's exposure tags: a JPEG's EXIF block through the reader that checks its
+// bounds, then the tags the format's own library read (a TIFF's). A damaged block, or a
+// value no camera writes, leaves every value out and says so.
+void ReadExposure(FIBITMAP* photo, const std::string& exifBlock, Answer& answer) {
+  ExposureTags exposure;
+  bool unread = !exifBlock.empty() && ReadExifExposure(exifBlock, exposure) == ExifReading::Damaged;
+  TakeTags(photo, FIMD_EXIF_EXIF, TagSource::Exif, exposure);
+  TakeTags(photo, FIMD_EXIF_MAKERNOTE, TagSource::MakerNote, exposure);
+  if (exposure.implausible) {
+    exposure = ExposureTags();
+    unread = true;
+  }
+  answer.exposureFound = (unread ? decoder_exchange::kExposureUnread : 0) |
+                         (exposure.exposureTime > 0 ? decoder_exchange::kExposureTime : 0) |
+                         (exposure.fNumber > 0 ? decoder_exchange::kFNumber : 0) |
+                         (exposure.iso > 0 ? decoder_exchange::kIso : 0);
+  answer.exposureTime = exposure.exposureTime;
+  answer.fNumber = exposure.fNumber;
+  answer.iso = exposure.iso;
+}
+
 }  // namespace
 
 void PrepareDecoding() {
@@ -244,7 +406,7 @@ void PrepareDecoding() {
   FreeImage_SetOutputMessage(CollectMessage);
 }
 
-void DecodePicture(const Request& request, int fd, const std::vector<ByteRun>& runs,
+void DecodePicture(const Request& request, int fd,
                    const std::function<void(unsigned, unsigned)>& onSized,
                    DecodedPicture& result) {
   ReleasePicture(result);
@@ -253,22 +415,28 @@ void DecodePicture(const Request& request, int fd, const std::vector<ByteRun>& r
   Answer& answer = result.answer;
   answer.magic = decoder_exchange::kAnswerMagic;
   answer.outcome = decoder_exchange::kNotLoaded;
-  const auto format = static_cast<FREE_IMAGE_FORMAT>(request.format);
-  if (request.format < 0 || request.format >= FreeImage_GetFIFCount() ||
-      !FreeImage_FIFSupportsReading(format))
-    return;
-  FileSource source(fd, runs.empty() ? std::vector<ByteRun>{{0, request.fileSize}} : runs,
-                    Window());
+  FileSource source(fd, {{0, static_cast<long>(request.fileSize)}}, Window());
   FreeImageIO io{ReadProc, WriteProc, SeekProc, TellProc};
   FreeImageIO exrIO{ExrReadProc, WriteProc, SeekProc, TellProc};
 
+  Checked checked;
+  const uint32_t refusal = CheckFile(request, io, source, checked);
+  if (refusal != 0) {
+    answer.outcome = refusal;
+    return;
+  }
+  const FREE_IMAGE_FORMAT format = checked.format;
+  // A JPEG is decoded without its metadata segments.
+  if (!checked.runs.empty()) source.SetRuns(std::move(checked.runs));
+  source.Seek(0, SEEK_SET);
+
   Messages messages;
-  unsigned width = request.knownWidth, height = request.knownHeight;
-  // A JPEG's frame size from the program stands for the header pass only within the
-  // budget; a load that fails is then told by the header pass, as it would have been.
-  const bool headerPassLeftOut = request.sizeFromFrame && format == FIF_JPEG && width > 0 &&
+  unsigned width = checked.knownWidth, height = checked.knownHeight;
+  // A JPEG's frame size stands for the header pass only within the budget; a load that
+  // fails is then told by the header pass, as it would have been.
+  const bool headerPassLeftOut = checked.sizeFromFrame && format == FIF_JPEG && width > 0 &&
                                  height > 0 && uint64_t(width) * height <= request.maxPixels;
-  if (request.sizeFromFrame && !headerPassLeftOut) width = height = 0;
+  if (checked.sizeFromFrame && !headerPassLeftOut) width = height = 0;
   if (width == 0 || height == 0) {
     // The header alone: its size, before any pixel memory is taken.
     if (!FreeImage_FIFSupportsNoPixels(format)) {
@@ -292,7 +460,7 @@ void DecodePicture(const Request& request, int fd, const std::vector<ByteRun>& r
     answer.outcome = decoder_exchange::kOverBudget;
     return;
   }
-  if (request.sizeOnly) {
+  if (checked.sizeOnly) {
     answer.outcome = decoder_exchange::kCut;
     return;
   }
@@ -316,6 +484,7 @@ void DecodePicture(const Request& request, int fd, const std::vector<ByteRun>& r
   }
   if (!bitmap) return;
   Describe(bitmap, result);
+  if (request.readExposure) ReadExposure(bitmap, checked.exif, answer);
   result.bitmap = bitmap;
   answer.outcome = decoder_exchange::kLoaded;
 }

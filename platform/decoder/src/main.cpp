@@ -126,20 +126,13 @@ class SharedBuffer {
 void Serve() {
   SharedBuffer buffer;
   DecodedPicture picture;
-  std::vector<ByteRun> runs;
   for (bool answered = false;; answered = true) {
     Request request{};
     int fd = -1;
     if (!Receive(&request, sizeof request, &fd, answered) || request.magic != kRequestMagic ||
         request.serial == 0 || fd < 0 || !buffer.Map(request.bufferSize))
       Leave(2);
-    runs.clear();
-    if (request.runCount) {
-      if (request.runCount > buffer.Bytes() / sizeof(ByteRun)) Leave(2);
-      const auto* first = static_cast<const ByteRun*>(buffer.Data());
-      runs.assign(first, first + request.runCount);
-    }
-    DecodePicture(request, fd, runs,
+    DecodePicture(request, fd,
                   [&request](unsigned width, unsigned height) {
                     Answer sized{};
                     sized.magic = kAnswerMagic;

@@ -19,13 +19,14 @@ struct DecodedPicture {
   std::string tags;            ///< tag records (decoder_exchange::TagRecord), answer.tagBytes long
 };
 
-/// Reads the file (fd, through runs when there are any, else its first request.fileSize
-/// bytes; read with pread, so the descriptor's offset is left alone), sizes it, checks
-/// the size against the budget and decodes it with the request's flags. onSized is told
-/// the size of a picture above kAnnouncedPixels before its decode. The answer's outcome is
-/// kLoaded with a picture, else why there is none.
+/// Reads the file (fd, its first request.fileSize bytes, with pread, so the descriptor's
+/// offset is left alone): finds its type (the name's ending's when the content bears it
+/// out, else the content's), checks its header and length where the library's decoders
+/// mishandle them (a JPEG loses its metadata segments, see JpegMetadata.h), sizes it,
+/// checks the size against the budget and decodes it with the request's flags; reads the
+/// exposure tags when asked. onSized is told the size of a picture above kAnnouncedPixels
+/// before its decode. The answer's outcome is kLoaded with a picture, else why there is none.
 void DecodePicture(const decoder_exchange::Request& request, int fd,
-                   const std::vector<decoder_exchange::ByteRun>& runs,
                    const std::function<void(unsigned width, unsigned height)>& onSized,
                    DecodedPicture& result);
 

@@ -15,7 +15,8 @@
 //             that serial:
 //   Answer    kSized      at most once, before the decode of a large picture;
 //   Answer    the last one: kLoaded (a large picture's pixels in the memfd that rides
-//             with it), kNotLoaded, kUnsizable, kNoHeader, kOverBudget, kCut or kEarlyEnd.
+//             with it), kNotLoaded, kUnsizable, kNoHeader, kOverBudget, kCut, kEarlyEnd,
+//             kUnknownType or kDamaged.
 // After the last answer both are in step: the decoder says nothing until the next Request.
 // Anything else (another serial, a second last answer, a message where none is due, one
 // of the wrong size or magic, a greeting of another version) puts the decoder out of step:
@@ -56,29 +57,23 @@ struct Greeting {
   uint64_t serial;   ///< 0: no request yet
 };
 
-/// A run of the file the decoder reads, one after the other (a JPEG without its
-/// metadata segments). Runs sit at the start of the shared buffer when a request has any.
-struct ByteRun {
-  uint64_t offset;
-  uint64_t length;
-};
+/// The longest file name ending a request carries; a longer one is sent as none.
+constexpr unsigned kMaxNameEnding = 15;
 
-/// One picture to decode; the file's descriptor rides with it (SCM_RIGHTS).
+/// One picture to decode; the file's descriptor rides with it (SCM_RIGHTS). The program
+/// reads none of the file: the decoder finds its type, checks its header and length and
+/// refuses what its decoders must not see before it decodes.
 struct Request {
   uint32_t magic;
   uint64_t serial;        ///< this picture's number
-  int32_t format;         ///< FREE_IMAGE_FORMAT the program found
   int32_t flags;          ///< the load flags (a JPEG's size hint among them)
-  uint32_t runCount;      ///< 0: the whole file; else that many ByteRun in the buffer
-  uint64_t fileSize;      ///< bytes of the file when the program looked
+  uint64_t fileSize;      ///< bytes of the file when the program looked (fstat)
   uint64_t maxPixels;     ///< the pixel budget
-  uint32_t knownWidth;    ///< the size the program read from the header itself (EXR), or 0
-  uint32_t knownHeight;
-  uint32_t sizeOnly;      ///< the program's checks found the file cut: size it, no more
-  /// 1: the known size is a JPEG's frame header as the program's walk found it, within
-  /// the budget; it stands for the header pass, which then only tells a failed load.
-  uint32_t sizeFromFrame;
   uint64_t bufferSize;    ///< bytes of the shared buffer
+  uint32_t readExposure;  ///< 1: read the photo's exposure tags into the answer
+  /// The file name's ending after its last ".", null-terminated (empty when it has none
+  /// or a longer one): the type it promises is taken when the content bears it out.
+  char nameEnding[kMaxNameEnding + 1];
 };
 
 enum Outcome : uint32_t {
@@ -90,7 +85,13 @@ enum Outcome : uint32_t {
   kCut,             ///< sized as the program asked, and left there
   kEarlyEnd,        ///< the decoder met the end of the file early
   kNotLoaded,       ///< the library returned no picture
+  kUnknownType,     ///< no type the library reads, by the name or by the content
+  kDamaged,         ///< the decoder's own header and length checks refused the file
 };
+
+/// Bits of Answer::exposureFound: which values the exposure tags gave, and whether they
+/// could not be read (a damaged block, or a value no camera writes: none is given then).
+constexpr uint32_t kExposureTime = 1, kFNumber = 2, kIso = 4, kExposureUnread = 8;
 
 /// Answers, all of one size. Sizes and layout follow FreeImage's bitmap.
 struct Answer {
@@ -117,6 +118,12 @@ struct Answer {
   uint64_t pixelOffset;     ///< where the pixels start in that memfd
   uint8_t palette[256 * 4]; ///< RGBQUAD entries
   uint8_t transparency[256];
+  // The photo's exposure, when the request asked for it (kLoaded only).
+  uint32_t exposureFound;   ///< kExposureTime | kFNumber | kIso | kExposureUnread
+  uint32_t reserved2;
+  double exposureTime;      ///< seconds
+  double fNumber;
+  double iso;
 };
 
 /// A tag record in the buffer: this header, the key, then the value.

@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "calibration/PhotoExposure.h"
+#include "imagedecoder/ExposureTags.h"
 
 /// What an EXIF block gave.
 enum class ExifReading {
@@ -16,4 +16,4 @@ enum class ExifReading {
 /// of the EXIF block in its order, then the maker notes' entries of those names. A damaged
 /// block, or one whose tags give a value no camera writes (PlausibleExposure), leaves
 /// exposure as it was; damaged maker notes alone are left out.
-ExifReading ReadExifExposure(const std::string& block, PhotoExposure& exposure);
+ExifReading ReadExifExposure(const std::string& block, ExposureTags& exposure);

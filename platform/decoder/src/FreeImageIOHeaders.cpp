@@ -1,4 +1,4 @@
-#include "imageloader/FreeImageIOHeaders.h"
+#include "imagedecoder/FreeImageIOHeaders.h"
 
 #include <algorithm>
 #include <climits>
@@ -7,6 +7,19 @@
 #include <string>
 
 namespace {
+
+// Sizes multiplied and added without overflow: a result past what a number holds (or of a
+// negative factor) is LLONG_MAX, more than any file, which every length check refuses.
+long long Times(long long a, long long b) {
+  long long product = 0;
+  if (a < 0 || b < 0 || __builtin_mul_overflow(a, b, &product)) return LLONG_MAX;
+  return product;
+}
+long long Plus(long long a, long long b) {
+  long long sum = 0;
+  if (__builtin_add_overflow(a, b, &sum)) return LLONG_MAX;
+  return sum;
+}
 
 // Puts the stream back where a check found it, whatever the check read.
 class PositionKeeper {
@@ -109,7 +122,8 @@ bool ChannelListFills(FILE* file, long at, int32_t length, size_t maxName) {
 bool PreviewFills(FILE* file, int32_t length) {
   int32_t width = 0, height = 0;
   if (!ReadInt32(file, width) || !ReadInt32(file, height)) return false;
-  return 8 + 4ll * static_cast<uint32_t>(width) * static_cast<uint32_t>(height) == length;
+  return Plus(8, Times(Times(4, static_cast<uint32_t>(width)), static_cast<uint32_t>(height))) ==
+         length;
 }
 
 }  // namespace
@@ -291,7 +305,7 @@ long long BitmapLength(FILE* file) {
   if (width <= 0 || height <= 0 || bits <= 0 || bits > 64) return 0;
   const long long start = std::max<long long>(pixelsAt, 14ll + infoSize);
   const long long row = (width * bits + 31) / 32 * 4;
-  return start + row * (height - 1) + (width * bits + 7) / 8;
+  return Plus(Plus(start, Times(row, height - 1)), (width * bits + 7) / 8);
 }
 
 // A Targa picture: the 18-byte header, its identifier and colour map, and its pixels:
@@ -326,7 +340,9 @@ long long PhotoshopLength(FILE* file, long long size) {
   unsigned char n[8];
   auto length = [&](int bytes) -> long long {
     if (std::fread(n, 1, size_t(bytes), file) != size_t(bytes)) return -1;
-    return bytes == 8 ? (static_cast<long long>(Big(n, 4)) << 32 | Big(n + 4, 4)) : Big(n, 4);
+    if (bytes != 8) return Big(n, 4);
+    const uint64_t value = uint64_t(Big(n, 4)) << 32 | Big(n + 4, 4);
+    return value > uint64_t(LLONG_MAX) ? LLONG_MAX : static_cast<long long>(value);
   };
   const long long colourMode = length(4);
   if (colourMode < 0 || 30 + colourMode + 4 > size) return LLONG_MAX;
@@ -353,19 +369,19 @@ long long PhotoshopLength(FILE* file, long long size) {
       unsigned char t[28];
       if (data < 28 || std::fread(t, 1, 28, file) != 28) return LLONG_MAX;
       const long long w = Big(t + 4, 4), h = Big(t + 8, 4);
-      if (Big(t, 4) == 0 && 28 + (w * 24 + 31) / 32 * 4 * h > data) return LLONG_MAX;
+      if (Big(t, 4) == 0 && Plus(28, Times((w * 24 + 31) / 32 * 4, h)) > data) return LLONG_MAX;
     }
     at = dataAt + (data + 1) / 2 * 2;
   }
   if (std::fseek(file, static_cast<long>(resourcesEnd), SEEK_SET) != 0) return LLONG_MAX;
   const long long layers = length(version == 2 ? 8 : 4);
-  const long long pictureAt = resourcesEnd + (version == 2 ? 8 : 4) + layers;
+  const long long pictureAt = Plus(resourcesEnd + (version == 2 ? 8 : 4), layers);
   if (layers < 0 || pictureAt + 2 > size) return LLONG_MAX;
   if (std::fseek(file, static_cast<long>(pictureAt), SEEK_SET) != 0 || std::fread(n, 1, 2, file) != 2)
     return LLONG_MAX;
   const uint32_t compression = Big(n, 2);
   const long long rows = channels * height, rowBytes = (width * depth + 7) / 8;
-  if (compression == 0) return pictureAt + 2 + rows * rowBytes;
+  if (compression == 0) return Plus(pictureAt + 2, Times(rows, rowBytes));
   if (compression != 1) return 0;
   // Run-length rows: a table of each coded row's length, then the rows.
   const int countBytes = version == 2 ? 4 : 2;
@@ -422,7 +438,7 @@ long long SunRasterLength(FILE* file) {
   if (type != 0 && type != 1 && type != 3) return 0;
   const long long width = Big(b + 4, 4), height = Big(b + 8, 4), depth = Big(b + 12, 4);
   if (width > INT_MAX || height > INT_MAX || depth > 32) return 0;
-  return 32 + static_cast<long long>(Big(b + 28, 4)) + (width * depth + 15) / 16 * 2 * height;
+  return Plus(32 + static_cast<long long>(Big(b + 28, 4)), Times((width * depth + 15) / 16 * 2, height));
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "imageloader/JpegMetadata.h"
+#include "imagedecoder/JpegMetadata.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "imageloader/SplicedStream.h"
+#include "imagedecoder/SplicedStream.h"
 
 #include <algorithm>
 #include <new>

@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdio>
 
-#include "imageloader/FreeImageHeader.h"
+#include <FreeImage.h>
 
 // Checks of headers that FreeImage's decoders mishandle: each reads from the stream's
 // current position and puts it back. False means the file must not reach the decoder.

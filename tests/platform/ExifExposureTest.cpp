@@ -1,4 +1,4 @@
-#include "calibration/ExifExposure.h"
+#include "imagedecoder/ExifExposure.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 namespace {
 
 TEST(ReadExifExposure, TakesTheExposureOfASoundBlock) {
-  PhotoExposure exposure;
+  ExposureTags exposure;
   ASSERT_EQ(ReadExifExposure(hostile::SoundExifBlock(), exposure), ExifReading::Read);
   EXPECT_DOUBLE_EQ(exposure.exposureTime, 0.008);
   EXPECT_DOUBLE_EQ(exposure.fNumber, 5.6);
@@ -24,7 +24,7 @@ TEST(ReadExifExposure, ADamagedBlockGivesNothing) {
   blocks.push_back({"empty", "", false});
   for (const hostile::Image& block : blocks) {
     SCOPED_TRACE(block.name);
-    PhotoExposure exposure;
+    ExposureTags exposure;
     exposure.iso = 3;
     EXPECT_EQ(ReadExifExposure(block.bytes, exposure), ExifReading::Damaged);
     EXPECT_EQ(exposure.iso, 3);
@@ -48,7 +48,7 @@ TEST(ReadExifExposure, ReadsBothByteOrdersAndTheApexAperture) {
   put(0x8827, 2), put(4, 2), put(1, 4), put(800, 4);
   put(0, 4);
   put(5, 4), put(1, 4), put(2, 4), put(1, 4);
-  PhotoExposure exposure;
+  ExposureTags exposure;
   ASSERT_EQ(ReadExifExposure(t, exposure), ExifReading::Read);
   EXPECT_DOUBLE_EQ(exposure.fNumber, 5.7);
   EXPECT_DOUBLE_EQ(exposure.exposureTime, 2);

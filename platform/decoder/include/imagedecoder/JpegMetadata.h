@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "imageloader/SplicedStream.h"
+#include "imagedecoder/SplicedStream.h"
 
 /// A JPEG stream without the segments whose contents the decoder's host parses by hand
 /// (APP1: EXIF and XMP, APP2: ICC profiles, APP13: IPTC), none of which a picture needs.
