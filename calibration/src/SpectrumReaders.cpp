@@ -10,8 +10,6 @@
 #include <new>
 #include <string>
 #include <string_view>
-#include <system_error>
-#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -285,12 +283,6 @@ void ReadSpectrumDateFile(const wxArrayString& lines, ChannellArray& out) {
   reader.Finish();
 }
 
-void ReadSpectrumTextLines(const wxArrayString& lines, SpectrumFileKind kind, ChannellArray& out) {
-  TextSpectrum reader(kind, out);
-  for (size_t i = 2; i < lines.size(); ++i) reader.Line(lines[i]);
-  reader.Finish();
-}
-
 namespace {
 
 // The band's columns from..to, all of one wavelength slot (-1: none).
@@ -299,41 +291,6 @@ struct Run {
 };
 // Pixels counted per slot.
 using Counts = std::array<uint64_t, 400>;
-
-// count(from, to, into) adds the counts of rows from..to into its own array. A large band is
-// counted in bands of rows on several threads, each into its own array: the counts are
-// whole numbers, so their sum is the same whatever the order.
-template <typename CountFn>
-Counts CountInParallel(int top, int bottom, uint64_t width, const CountFn& count) {
-  constexpr uint64_t kPixelsPerThread = uint64_t{1} << 20;
-  const uint64_t pixels = static_cast<uint64_t>(bottom - top) * width;
-  const unsigned processors = std::max(1u, std::thread::hardware_concurrency());
-  const int parts = static_cast<int>(
-      std::min<uint64_t>({processors, 8, std::max<uint64_t>(1, pixels / kPixelsPerThread)}));
-  std::vector<Counts> partial(static_cast<size_t>(parts), Counts{});
-  std::vector<std::thread> threads;
-  int from = top;
-  for (int part = 0; part < parts; ++part) {
-    const int to = top + static_cast<int>(static_cast<int64_t>(bottom - top) * (part + 1) / parts);
-    Counts& into = partial[static_cast<size_t>(part)];
-    if (part + 1 < parts) {
-      try {
-        threads.emplace_back([&count, from, to, &into] { count(from, to, into); });
-        from = to;
-        continue;
-      } catch (const std::system_error&) {
-        // No thread to be had: this thread counts the rest.
-      }
-    }
-    count(from, bottom, into);
-    break;
-  }
-  for (std::thread& thread : threads) thread.join();
-  Counts total{};
-  for (const Counts& counts : partial)
-    for (size_t slot = 0; slot < total.size(); ++slot) total[slot] += counts[slot];
-  return total;
-}
 
 // The band's edges and its samples, over a picture whose pixels give their HSV value and
 // saturation as RgbToHsv gives them.
@@ -381,9 +338,8 @@ void ReadSpectrumBand(const Picture& picture, ChannellArray& out) {
   }
   // Pixels counted per slot; each counted pixel adds 0.01 to its slot, so a slot's value is
   // the sum of that many steps, taken in the same order of additions.
-  const Counts counts =
-      CountInParallel(top, bottom, static_cast<uint64_t>(right - left),
-                      [&](int from, int to, Counts& into) { picture.CountRows(from, to, runs, into); });
+  Counts counts{};
+  picture.CountRows(top, bottom, runs, counts);
   // One walk of the steps, in order of count, stops at each slot's count.
   std::array<int, 400> byCount;
   for (int slot = 0; slot < 400; ++slot) byCount[static_cast<size_t>(slot)] = slot;
@@ -578,6 +534,7 @@ bool ReadSpectrumFile(const wxString& path, ChannellArray& out, std::string* ref
     return false;
   }
   TextLines file;
+  file.LimitTo(kSpectrumFileLimit);
   if (!file.Open(path)) {
     if (refusal && file.TooLarge()) *refusal = file.Error();
     return false;

@@ -27,9 +27,6 @@ bool ParseCsvPair(const wxString& line, double& x, double& y);
 /// "... 380[nm],0.25". A repeated wavelength replaces the earlier value.
 void ReadSpectrumDateFile(const wxArrayString& lines, ChannellArray& out);
 
-/// A semicolon list or key lines: every line from the third on.
-void ReadSpectrumTextLines(const wxArrayString& lines, SpectrumFileKind kind, ChannellArray& out);
-
 /// A picture of a spectrum band dispersed horizontally, red to the right, in a
 /// black frame (missing frame sides are the image's edges).
 void ReadSpectrumImage(const wxString& path, ChannellArray& out);
