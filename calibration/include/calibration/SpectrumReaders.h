@@ -32,6 +32,7 @@ void ReadSpectrumDateFile(const wxArrayString& lines, ChannellArray& out);
 void ReadSpectrumImage(const wxString& path, ChannellArray& out);
 
 /// Any spectrum file, by its name and first line. True when it gave a spectrum
-/// with a value above 0; `out` should start empty. A text file too large to be held,
-/// or with a line too long, is refused: false, and refusal (when given) says why.
+/// with a value above 0; `out` should start empty. A text file above its limit (as it is
+/// opened or as it grows while read), too large to be held, or with a line too long, is
+/// refused: false, and refusal (when given) says why.
 bool ReadSpectrumFile(const wxString& path, ChannellArray& out, std::string* refusal = nullptr);
