@@ -130,11 +130,17 @@ class GammaEncoder {
   [[gnu::always_inline]] double operator()(double y) {
     uint64_t bits;
     std::memcpy(&bits, &y, sizeof bits);
+    return Encode(bits, [y] { return y; });
+  }
+  // The same for the y that key names alone, one encoder using one kind of key throughout
+  // (y's bits, or its digits): y() is only worked out for a value not held.
+  template <typename Value>
+  [[gnu::always_inline]] double Encode(uint64_t key, const Value& y) {
     if (!m_slots.empty()) {
-      const Slot& slot = m_slots[Home(bits)];
-      if (slot.bits == bits && bits != kEmpty) return slot.encoded;
+      const Slot& slot = m_slots[Home(key)];
+      if (slot.bits == key && key != kEmpty) return slot.encoded;
     }
-    return Look(y, bits);
+    return Look(y(), key);
   }
 
  private:
@@ -204,17 +210,24 @@ class TextSpectrum {
     const char* p = text.data();
     const char* const end = p + text.size();
     while (p < end) {
-      double x, y;
+      double x;
+      uint64_t mantissa;
+      int decimals;
       const char* q = ParsePlainDecimal(p, end, x);
       if (!q || q == end || *q != ';') break;
-      q = ParsePlainDecimal(q + 1, end, y);
+      q = ParsePlainDecimalDigits(q + 1, end, mantissa, decimals);
       if (!q) break;
       if (q < end) {
         if (*q == '\n') ++q;
         else if (*q == '\r') q += q + 1 < end && q[1] == '\n' ? 2 : 1;
         else break;
       }
-      Add(x, y);
+      // The value is encoded by its digits, not made a number first, unless it is new.
+      // Decimals take 4 bits; 15 digits fit in the other 60.
+      const double encoded = m_encodeDigits.Encode(
+          mantissa << 4 | static_cast<uint64_t>(decimals),
+          [mantissa, decimals] { return PlainDecimalValue(mantissa, decimals); });
+      AddEncoded(x, encoded);
       p = q;
     }
     return static_cast<size_t>(p - text.data());
@@ -228,12 +241,12 @@ class TextSpectrum {
   }
 
  private:
-  [[gnu::always_inline]] void Add(double x, double y) {
+  [[gnu::always_inline]] void Add(double x, double y) { AddEncoded(x, y < 0 ? 0 : m_encode(y)); }
+  [[gnu::always_inline]] void AddEncoded(double x, double encoded) {
     // Seen on the way, so a list in order, the rule, is not checked again, nor the values
     // for their largest.
     m_inOrder &= x >= m_lastNm;
     m_lastNm = x;
-    const double encoded = y < 0 ? 0 : m_encode(y);
     m_max = std::max(m_max, encoded);
     Append(m_out, x, encoded);
   }
@@ -243,7 +256,7 @@ class TextSpectrum {
   size_t m_first;  // the first value read here
   bool m_inOrder;  // all read here ascending (no NaN), and nothing before them
   double m_lastNm = -HUGE_VAL;
-  GammaEncoder m_encode;
+  GammaEncoder m_encode, m_encodeDigits;
   double m_max = 0;  // of the values read here
 };
 
