@@ -51,6 +51,7 @@ const Key kKeys[] = {
 };
 
 constexpr char kSeparator[] = " = ";
+constexpr size_t kShortestKey = 3;  // "Cbg"
 
 // The integer part (toward zero) of the number the text starts with, when it fits in 32 bits.
 bool ParseIntegerPart(const wxString& text, int& out) {
@@ -100,6 +101,8 @@ void ApplyValue(const Key& key, const wxString& value, std::string_view line,
 // The line as the file holds it, UTF-8: keys are ASCII, so they are found in its bytes as
 // in its characters, and only the values that count are converted.
 void ApplyLine(std::string_view line, ConfigDialogValues& dialog) {
+  // No key fits in a line shorter than the shortest, as an empty line is.
+  if (line.size() < kShortestKey) return;
   // A line as the writer makes it names one key at its start; its value is everything
   // after the first " = ", so folders holding "=" or a key name come back unchanged.
   constexpr std::string_view separator = kSeparator;
