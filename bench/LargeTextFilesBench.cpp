@@ -3,6 +3,7 @@
 // program (PeakMemory.h), so the peak is the read's own. The files are written once per run.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -148,12 +149,27 @@ void BM_SettingsUnderTheLimit(benchmark::State& state) {
   Report(state, "settings",
          Fill("under.ini", "", "sIBLDir = /home/someone/sets/outdoor/2024\r\n", kSettingsFileLimit.bytes));
 }
+// Settings files of many short lines, at the limit and at a quarter of it, so the two
+// show whether the read grows with the file's size alone. First argument: 0 empty lines,
+// 1 hand-written folder lines ("sIBLDir=x"), each kind after one folder line; second: the
+// size in KiB.
+void BM_SettingsOfShortLines(benchmark::State& state) {
+  const bool folders = state.range(0) == 1;
+  const uint64_t bytes = static_cast<uint64_t>(state.range(1)) << 10;
+  Report(state, "settings",
+         Fill(folders ? "folders.ini" : "empty.ini", "sIBLDir = /sets\r\n",
+              folders ? "sIBLDir=x\r\n" : "\r\n", std::min(bytes, kSettingsFileLimit.bytes)));
+}
 BENCHMARK(BM_Set100000Fixtures)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SetUnderTheLimit)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Obj10MillionFaces)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Obj10MillionTexturedFaces)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SpectrumUnderTheLimit)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SettingsUnderTheLimit)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SettingsOfShortLines)
+    ->ArgsProduct({{0, 1}, {256, 1024}})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,5 +1,5 @@
 // Loading a spectrum file of 1,000,000 lines ("nm;value", 16 MB, just under the spectrum
-// file limit; wavelengths ascending, descending or shuffled) against its floor, the two
+// file limit; wavelengths ascending, descending, shuffled, or shuffled with one "-0") against its floor, the two
 // timed in turn: for a file in order, the program's own reading of its lines; for one out
 // of order, that reading plus std::stable_sort of the file's pairs. Every load is checked
 // for its sample count, and each file once for the spectrum it gives. Beside them the sort
@@ -13,6 +13,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <malloc.h>
 #include <random>
@@ -34,7 +35,8 @@ namespace {
 
 constexpr int kLines = 1000000;
 
-enum Order { kAscending, kDescending, kShuffled };
+// kNegativeZero: shuffled, with the first wavelength written "-0".
+enum Order { kAscending, kDescending, kShuffled, kNegativeZero };
 
 using Pairs = std::vector<std::pair<double, double>>;
 
@@ -42,7 +44,7 @@ using Pairs = std::vector<std::pair<double, double>>;
 std::vector<int> Positions(int n, Order order) {
   std::vector<int> positions(n);
   for (int k = 0; k < n; ++k) positions[k] = order == kDescending ? n - 1 - k : k;
-  if (order == kShuffled) std::shuffle(positions.begin(), positions.end(), std::mt19937(1));
+  if (order >= kShuffled) std::shuffle(positions.begin(), positions.end(), std::mt19937(1));
   return positions;
 }
 
@@ -54,8 +56,10 @@ struct SpectrumFile {
     text.reserve(text.size() + 16u * kLines);
     char line[32];
     for (const int i : Positions(kLines, order)) {
-      const int n = std::snprintf(line, sizeof line, "%d.%04d;0.%03d\r\n", 380 + i / 2500,
-                                  i % 2500 * 4, i % 997);
+      const int n = order == kNegativeZero && i == 0
+                        ? std::snprintf(line, sizeof line, "-0;0.%03d\r\n", i % 997)
+                        : std::snprintf(line, sizeof line, "%d.%04d;0.%03d\r\n", 380 + i / 2500,
+                                        i % 2500 * 4, i % 997);
       text.append(line, static_cast<size_t>(n));
     }
     if (text.size() > kSpectrumFileLimit.bytes) std::fprintf(stderr, "the file is over the limit\n");
@@ -89,8 +93,12 @@ const SpectrumFile& File(Order order) {
     static const SpectrumFile down(kDescending);
     return down;
   }
-  static const SpectrumFile shuffled(kShuffled);
-  return shuffled;
+  if (order == kShuffled) {
+    static const SpectrumFile shuffled(kShuffled);
+    return shuffled;
+  }
+  static const SpectrumFile negativeZero(kNegativeZero);
+  return negativeZero;
 }
 
 size_t ReadLines(const wxString& path) {
@@ -113,13 +121,15 @@ void StableSortPairs(Pairs& pairs) {
                    [](const auto& a, const auto& b) { return a.first < b.first; });
 }
 
-// The spectrum a load gives: every sample, sorted, the largest value 1.
-bool LoadsWhole(const wxString& path) {
+// The spectrum a load gives: every sample, sorted, the largest value 1; a "-0" first, and
+// still negative.
+bool LoadsWhole(const wxString& path, Order order) {
   ChannellArray channel;
   if (!ReadSpectrumFile(path, channel) || channel.spectrumValues.size() != kLines) return false;
   const auto& nm = channel.spectrumWavelengths;
-  return std::is_sorted(nm.begin(), nm.end()) && nm.front() == 380 &&
-         channel.GetSpectrumMax() == 1;
+  const bool first = order == kNegativeZero ? nm.front() == 0 && std::signbit(nm.front())
+                                            : nm.front() == 380;
+  return std::is_sorted(nm.begin(), nm.end()) && first && channel.GetSpectrumMax() == 1;
 }
 
 void Report(benchmark::State& state, const SpectrumFile& file) {
@@ -136,16 +146,18 @@ void BM_ReadLinesAlone(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadLinesAlone)->Unit(benchmark::kMillisecond);
 
-// Argument 0: wavelengths ascending, as files list them as a rule; 1: descending; 2: shuffled.
+// Argument 0: wavelengths ascending, as files list them as a rule; 1: descending; 2: shuffled;
+// 3: shuffled, one wavelength "-0".
 void BM_LoadSpectrumFile(benchmark::State& state) {
-  const SpectrumFile& file = File(static_cast<Order>(state.range(0)));
+  const Order order = static_cast<Order>(state.range(0));
+  const SpectrumFile& file = File(order);
   const wxString path = wxString::FromUTF8(file.path);
-  if (!LoadsWhole(path)) state.SkipWithError("the load did not give the file's spectrum");
+  if (!LoadsWhole(path, order)) state.SkipWithError("the load did not give the file's spectrum");
   for (auto _ : state)
     if (Load(path) != kLines) state.SkipWithError("samples missing");
   Report(state, file);
 }
-BENCHMARK(BM_LoadSpectrumFile)->Arg(kAscending)->Arg(kDescending)->Arg(kShuffled)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadSpectrumFile)->Arg(kAscending)->Arg(kDescending)->Arg(kShuffled)->Arg(kNegativeZero)->Unit(benchmark::kMillisecond);
 
 // The load against its floor, in turn, pair after pair: the ratio is the figure, and holds
 // on a busy machine. A file in order (ascending, descending) has reading its lines as the
@@ -154,30 +166,31 @@ void BM_LoadOverFloor(benchmark::State& state) {
   const Order order = static_cast<Order>(state.range(0));
   const SpectrumFile& file = File(order);
   const wxString path = wxString::FromUTF8(file.path);
-  if (!LoadsWhole(path)) state.SkipWithError("the load did not give the file's spectrum");
+  if (!LoadsWhole(path, order)) state.SkipWithError("the load did not give the file's spectrum");
   Pairs pairs;
   bool complete = true;
   paired::Run(
       state,
       [&] {
         complete &= ReadLines(path) == kLines + 2;
-        if (order == kShuffled) StableSortPairs(pairs);
+        if (order >= kShuffled) StableSortPairs(pairs);
       },
       [&] { complete &= Load(path) == kLines; },
       [&] {
-        if (order == kShuffled) pairs = file.pairs;
+        if (order >= kShuffled) pairs = file.pairs;
       });
   if (!complete) state.SkipWithError("lines or samples missing");
   Report(state, file);
 }
-BENCHMARK(BM_LoadOverFloor)->Arg(kAscending)->Arg(kDescending)->Arg(kShuffled)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadOverFloor)->Arg(kAscending)->Arg(kDescending)->Arg(kShuffled)->Arg(kNegativeZero)->Unit(benchmark::kMillisecond);
 
 // SortSpectrum of 1,000,000 samples against std::stable_sort of the same pairs, in turn.
-// Argument 1: reversed; 2: shuffled.
+// Argument 1: reversed; 2: shuffled; 3: shuffled, one wavelength -0.
 void BM_SortOverStableSort(benchmark::State& state) {
+  const Order order = static_cast<Order>(state.range(0));
   Pairs unsorted;
-  for (const int i : Positions(kLines, static_cast<Order>(state.range(0))))
-    unsorted.emplace_back(380 + i * 0.0004, i % 997);
+  for (const int i : Positions(kLines, order))
+    unsorted.emplace_back(order == kNegativeZero && i == 0 ? -0.0 : 380 + i * 0.0004, i % 997);
   ChannellArray channel;
   Pairs pairs;
   paired::Run(
@@ -202,12 +215,13 @@ void BM_SortOverStableSort(benchmark::State& state) {
   }
   channel.SortSpectrum();
   for (size_t k = 0; k < pairs.size(); ++k)
-    if (channel.spectrumWavelengths[k] != pairs[k].first || channel.spectrumValues[k] != pairs[k].second) {
+    if (channel.spectrumWavelengths[k] != pairs[k].first || channel.spectrumValues[k] != pairs[k].second ||
+        std::signbit(channel.spectrumWavelengths[k]) != std::signbit(pairs[k].first)) {
       state.SkipWithError("the sort differs from std::stable_sort");
       break;
     }
 }
-BENCHMARK(BM_SortOverStableSort)->Arg(kDescending)->Arg(kShuffled)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SortOverStableSort)->Arg(kDescending)->Arg(kShuffled)->Arg(kNegativeZero)->Unit(benchmark::kMillisecond);
 
 // A band between black frame lines, red to the right: hue across it, a dark row and a
 // grey column here and there that do not count.

@@ -19,6 +19,8 @@
 
 namespace {
 
+constexpr char kFolderKey[] = "sIBLDir";
+
 enum class Kind { Folder, PluginDir, ArtnetIp, ArtnetUniverse, ArtnetSubnet, BrowserAtStart, Colour };
 
 struct Key {
@@ -29,7 +31,7 @@ struct Key {
 
 // Reading tests the keys in this order; the writer uses it too, less "Bstart".
 const Key kKeys[] = {
-    {"sIBLDir", Kind::Folder, nullptr},
+    {kFolderKey, Kind::Folder, nullptr},
     {"plugDir", Kind::PluginDir, nullptr},
     {"ArtnetIP", Kind::ArtnetIp, nullptr},
     {"ArtnetUni", Kind::ArtnetUniverse, nullptr},
@@ -48,7 +50,8 @@ const Key kKeys[] = {
     {"COk", Kind::Colour, &g_colourTitleBar},
 };
 
-const char kSeparator[] = " = ";
+constexpr char kSeparator[] = " = ";
+constexpr size_t kShortestKey = 3;  // "Cbg"
 
 // The integer part (toward zero) of the number the text starts with, when it fits in 32 bits.
 bool ParseIntegerPart(const wxString& text, int& out) {
@@ -60,7 +63,10 @@ bool ParseIntegerPart(const wxString& text, int& out) {
   return true;
 }
 
-void ApplyValue(const Key& key, const wxString& value, const wxString& line,
+wxString FromBytes(std::string_view bytes) { return wxString::FromUTF8(bytes.data(), bytes.size()); }
+
+// line is only converted for a colour, which reads its value from the whole line.
+void ApplyValue(const Key& key, const wxString& value, std::string_view line,
                 ConfigDialogValues& dialog) {
   int number = 0;
   switch (key.kind) {
@@ -85,34 +91,40 @@ void ApplyValue(const Key& key, const wxString& value, const wxString& line,
       if (ParseIntegerPart(value, number)) g_launchBrowserAtStart = number != 0;
       break;
     case Kind::Colour: {
-      wxColour colour = ParseColourValue(line);
+      wxColour colour = ParseColourValue(FromBytes(line));
       if (colour.IsOk()) *key.colour = colour;
       break;
     }
   }
 }
 
-void ApplyLine(const wxString& line, ConfigDialogValues& dialog) {
+// The line as the file holds it, UTF-8: keys are ASCII, so they are found in its bytes as
+// in its characters, and only the values that count are converted.
+void ApplyLine(std::string_view line, ConfigDialogValues& dialog) {
+  // No key fits in a line shorter than the shortest, as an empty line is.
+  if (line.size() < kShortestKey) return;
   // A line as the writer makes it names one key at its start; its value is everything
   // after the first " = ", so folders holding "=" or a key name come back unchanged.
+  constexpr std::string_view separator = kSeparator;
   for (const Key& key : kKeys) {
-    wxString value;
-    if (line.StartsWith(wxString(key.name) + kSeparator, &value)) {
-      ApplyValue(key, value, line, dialog);
+    const std::string_view name = key.name;
+    if (line.size() >= name.size() + separator.size() && line.substr(0, name.size()) == name &&
+        line.substr(name.size(), separator.size()) == separator) {
+      ApplyValue(key, FromBytes(line.substr(name.size() + separator.size())), line, dialog);
       return;
     }
   }
   // Hand-written lines: a key anywhere in the line counts, several keys may match, and
-  // a plain value is what follows the last "=", less the blank expected after it.
+  // a plain value is what follows the last "=", less the character expected after it.
   for (const Key& key : kKeys) {
-    if (!line.Contains(key.name)) continue;
+    if (line.find(key.name) == std::string_view::npos) continue;
     if (key.kind == Kind::Colour) {
       ApplyValue(key, wxString(), line, dialog);
       continue;
     }
-    int equals = line.Find('=', true);
-    if (equals == wxNOT_FOUND) continue;
-    wxString after = line.Mid(static_cast<size_t>(equals) + 1);
+    const size_t equals = line.rfind('=');
+    if (equals == std::string_view::npos) continue;
+    const wxString after = FromBytes(line.substr(equals + 1));
     ApplyValue(key, after.empty() ? wxString() : after.Mid(1), line, dialog);
   }
 }
@@ -182,13 +194,20 @@ SettingsReadResult ReadSettingsFile(const wxString& path, ConfigDialogValues& di
   // Opened without waiting and only as a regular file, so a pipe or a device in its
   // place is unreadable at once; a file too big to hold is refused, not the end.
   TextLines file;
+  file.LimitTo(kSettingsFileLimit);
   if (!file.Open(path)) {
     if (refusal && file.TooLarge()) *refusal = file.Error();
     return SettingsReadResult::Unreadable;
   }
   try {
+    // The folder list copies all it holds each time it grows by a few thousand: room is
+    // made first for every line that may name a folder.
     std::string_view line;
-    while (file.Next(line)) ApplyLine(wxString::FromUTF8(line.data(), line.size()), dialog);
+    size_t folderLines = 0;
+    while (file.Next(line)) folderLines += line.find(kFolderKey) != std::string_view::npos;
+    g_sIBLDirs.Alloc(folderLines);
+    file.Rewind();
+    while (file.Next(line)) ApplyLine(line, dialog);
   } catch (const std::bad_alloc&) {
     g_sIBLDirs.Clear();
     if (refusal) *refusal = "too large to be read";

@@ -10,8 +10,6 @@
 #include <new>
 #include <string>
 #include <string_view>
-#include <system_error>
-#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -132,11 +130,17 @@ class GammaEncoder {
   [[gnu::always_inline]] double operator()(double y) {
     uint64_t bits;
     std::memcpy(&bits, &y, sizeof bits);
+    return Encode(bits, [y] { return y; });
+  }
+  // The same for the y that key names alone, one encoder using one kind of key throughout
+  // (y's bits, or its digits): y() is only worked out for a value not held.
+  template <typename Value>
+  [[gnu::always_inline]] double Encode(uint64_t key, const Value& y) {
     if (!m_slots.empty()) {
-      const Slot& slot = m_slots[Home(bits)];
-      if (slot.bits == bits && bits != kEmpty) return slot.encoded;
+      const Slot& slot = m_slots[Home(key)];
+      if (slot.bits == key && key != kEmpty) return slot.encoded;
     }
-    return Look(y, bits);
+    return Look(y(), key);
   }
 
  private:
@@ -206,17 +210,24 @@ class TextSpectrum {
     const char* p = text.data();
     const char* const end = p + text.size();
     while (p < end) {
-      double x, y;
+      double x;
+      uint64_t mantissa;
+      int decimals;
       const char* q = ParsePlainDecimal(p, end, x);
       if (!q || q == end || *q != ';') break;
-      q = ParsePlainDecimal(q + 1, end, y);
+      q = ParsePlainDecimalDigits(q + 1, end, mantissa, decimals);
       if (!q) break;
       if (q < end) {
         if (*q == '\n') ++q;
         else if (*q == '\r') q += q + 1 < end && q[1] == '\n' ? 2 : 1;
         else break;
       }
-      Add(x, y);
+      // The value is encoded by its digits, not made a number first, unless it is new.
+      // Decimals take 4 bits; 15 digits fit in the other 60.
+      const double encoded = m_encodeDigits.Encode(
+          mantissa << 4 | static_cast<uint64_t>(decimals),
+          [mantissa, decimals] { return PlainDecimalValue(mantissa, decimals); });
+      AddEncoded(x, encoded);
       p = q;
     }
     return static_cast<size_t>(p - text.data());
@@ -230,12 +241,12 @@ class TextSpectrum {
   }
 
  private:
-  [[gnu::always_inline]] void Add(double x, double y) {
+  [[gnu::always_inline]] void Add(double x, double y) { AddEncoded(x, y < 0 ? 0 : m_encode(y)); }
+  [[gnu::always_inline]] void AddEncoded(double x, double encoded) {
     // Seen on the way, so a list in order, the rule, is not checked again, nor the values
     // for their largest.
     m_inOrder &= x >= m_lastNm;
     m_lastNm = x;
-    const double encoded = y < 0 ? 0 : m_encode(y);
     m_max = std::max(m_max, encoded);
     Append(m_out, x, encoded);
   }
@@ -245,7 +256,7 @@ class TextSpectrum {
   size_t m_first;  // the first value read here
   bool m_inOrder;  // all read here ascending (no NaN), and nothing before them
   double m_lastNm = -HUGE_VAL;
-  GammaEncoder m_encode;
+  GammaEncoder m_encode, m_encodeDigits;
   double m_max = 0;  // of the values read here
 };
 
@@ -285,12 +296,6 @@ void ReadSpectrumDateFile(const wxArrayString& lines, ChannellArray& out) {
   reader.Finish();
 }
 
-void ReadSpectrumTextLines(const wxArrayString& lines, SpectrumFileKind kind, ChannellArray& out) {
-  TextSpectrum reader(kind, out);
-  for (size_t i = 2; i < lines.size(); ++i) reader.Line(lines[i]);
-  reader.Finish();
-}
-
 namespace {
 
 // The band's columns from..to, all of one wavelength slot (-1: none).
@@ -299,41 +304,6 @@ struct Run {
 };
 // Pixels counted per slot.
 using Counts = std::array<uint64_t, 400>;
-
-// count(from, to, into) adds the counts of rows from..to into its own array. A large band is
-// counted in bands of rows on several threads, each into its own array: the counts are
-// whole numbers, so their sum is the same whatever the order.
-template <typename CountFn>
-Counts CountInParallel(int top, int bottom, uint64_t width, const CountFn& count) {
-  constexpr uint64_t kPixelsPerThread = uint64_t{1} << 20;
-  const uint64_t pixels = static_cast<uint64_t>(bottom - top) * width;
-  const unsigned processors = std::max(1u, std::thread::hardware_concurrency());
-  const int parts = static_cast<int>(
-      std::min<uint64_t>({processors, 8, std::max<uint64_t>(1, pixels / kPixelsPerThread)}));
-  std::vector<Counts> partial(static_cast<size_t>(parts), Counts{});
-  std::vector<std::thread> threads;
-  int from = top;
-  for (int part = 0; part < parts; ++part) {
-    const int to = top + static_cast<int>(static_cast<int64_t>(bottom - top) * (part + 1) / parts);
-    Counts& into = partial[static_cast<size_t>(part)];
-    if (part + 1 < parts) {
-      try {
-        threads.emplace_back([&count, from, to, &into] { count(from, to, into); });
-        from = to;
-        continue;
-      } catch (const std::system_error&) {
-        // No thread to be had: this thread counts the rest.
-      }
-    }
-    count(from, bottom, into);
-    break;
-  }
-  for (std::thread& thread : threads) thread.join();
-  Counts total{};
-  for (const Counts& counts : partial)
-    for (size_t slot = 0; slot < total.size(); ++slot) total[slot] += counts[slot];
-  return total;
-}
 
 // The band's edges and its samples, over a picture whose pixels give their HSV value and
 // saturation as RgbToHsv gives them.
@@ -381,9 +351,8 @@ void ReadSpectrumBand(const Picture& picture, ChannellArray& out) {
   }
   // Pixels counted per slot; each counted pixel adds 0.01 to its slot, so a slot's value is
   // the sum of that many steps, taken in the same order of additions.
-  const Counts counts =
-      CountInParallel(top, bottom, static_cast<uint64_t>(right - left),
-                      [&](int from, int to, Counts& into) { picture.CountRows(from, to, runs, into); });
+  Counts counts{};
+  picture.CountRows(top, bottom, runs, counts);
   // One walk of the steps, in order of count, stops at each slot's count.
   std::array<int, 400> byCount;
   for (int slot = 0; slot < 400; ++slot) byCount[static_cast<size_t>(slot)] = slot;
@@ -578,6 +547,7 @@ bool ReadSpectrumFile(const wxString& path, ChannellArray& out, std::string* ref
     return false;
   }
   TextLines file;
+  file.LimitTo(kSpectrumFileLimit);
   if (!file.Open(path)) {
     if (refusal && file.TooLarge()) *refusal = file.Error();
     return false;

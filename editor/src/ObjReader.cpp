@@ -181,26 +181,15 @@ void ParseVertexLine(const wxString& line, double& x, double& y, double& z) {
   z = FieldOrZero(fields, 3);
 }
 
-void ReadObjLines(const wxArrayString& lines, MeshArray& mesh) {
-  std::vector<std::string> utf8;
-  utf8.reserve(lines.size());
-  Counts total;
-  for (const wxString& line : lines) {
-    const wxScopedCharBuffer bytes = line.utf8_str();
-    utf8.emplace_back(bytes.data(), bytes.length());
-    total.Add(utf8.back());
-  }
-  ObjParser parser(mesh, total);
-  for (const std::string& line : utf8) parser.Line(line);
-}
-
-bool ReadObjFile(const wxString& path, MeshArray& mesh, std::string* refusal) {
+bool ReadObjFile(const wxString& path, MeshArray& mesh, std::string* refusal,
+                 const TextFileLimit& limit) {
   std::string why;
-  if (AboveTextFileLimit(path, kObjFileLimit, why)) {
+  if (AboveTextFileLimit(path, limit, why)) {
     if (refusal) *refusal = why;
     return false;
   }
   TextLines file;
+  file.LimitTo(limit);
   if (!file.Open(path)) {
     if (refusal && file.TooLarge()) *refusal = file.Error();
     return false;

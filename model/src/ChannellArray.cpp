@@ -98,21 +98,29 @@ double FromBits(uint64_t bits) {
 // Sorts the first n pairs by their keys, least significant digit first: each pass is
 // stable, so samples of equal wavelength keep their order. A long list in no order sorts
 // in a few passes over it rather than in comparisons that jump about it. The keys take the
-// wavelengths' place while it runs, so one spare list of each is all it allocates. False,
-// nothing moved, when a wavelength is no number or a negative zero, whose keys would not
-// tell them equal to their peers; those lists take the comparison sort.
+// wavelengths' place while it runs, so one spare list of each is all it allocates. A
+// negative zero is sorted as a positive one, which it equals, and gets its sign back after:
+// the zeros keep their order among themselves, so their signs, noted in that order, fall
+// back in place. False, nothing moved, when a wavelength is no number; those lists take the
+// comparison sort.
 bool RadixSortPairs(std::vector<double>& nm, std::vector<double>& values, size_t n) {
   constexpr int kBits = 8, kDigits = (64 + kBits - 1) / kBits;
   constexpr size_t kBuckets = size_t{1} << kBits;
   std::vector<std::array<size_t, kBuckets>> counts(kDigits);
   for (auto& count : counts) count.fill(0);
+  bool negativeZero = false;
   for (size_t i = 0; i < n; ++i) {
     const double w = nm[i];
-    if (std::isnan(w) || (w == 0 && std::signbit(w))) return false;
-    const uint64_t key = OrderedKey(w);
+    if (std::isnan(w)) return false;
+    negativeZero |= w == 0 && std::signbit(w);
+    const uint64_t key = OrderedKey(w == 0 ? 0.0 : w);
     for (int d = 0; d < kDigits; ++d) ++counts[d][(key >> (d * kBits)) & (kBuckets - 1)];
   }
-  for (size_t i = 0; i < n; ++i) nm[i] = FromBits(OrderedKey(nm[i]));
+  std::vector<bool> zeroSigns;
+  if (negativeZero)
+    for (size_t i = 0; i < n; ++i)
+      if (nm[i] == 0) zeroSigns.push_back(std::signbit(nm[i]));
+  for (size_t i = 0; i < n; ++i) nm[i] = FromBits(OrderedKey(nm[i] == 0 ? 0.0 : nm[i]));
   // Left unfilled: every entry is written before it is read.
   std::unique_ptr<double[]> spareKeys(new double[n]), spareValues(new double[n]);
   double *keys = nm.data(), *vals = values.data();
@@ -141,6 +149,10 @@ bool RadixSortPairs(std::vector<double>& nm, std::vector<double>& values, size_t
     std::memcpy(values.data(), vals, n * sizeof(double));
   }
   for (size_t i = 0; i < n; ++i) nm[i] = FromOrderedKey(Bits(nm[i]));
+  if (negativeZero) {
+    const auto zeros = std::lower_bound(nm.begin(), nm.begin() + static_cast<std::ptrdiff_t>(n), 0.0);
+    for (size_t k = 0; k < zeroSigns.size(); ++k) zeros[static_cast<std::ptrdiff_t>(k)] = zeroSigns[k] ? -0.0 : 0.0;
+  }
   return true;
 }
 

@@ -6,8 +6,7 @@
 
 #include "model/TextLines.h"
 
-// Converted apart from the string: fn_str() keeps its result inside the string, a write that
-// names read on several threads at once (the pieces of a save) must not make.
+// Converted straight from the characters, so the string itself is only read.
 wxScopedCharBuffer FileNameBytes(const wxString& path) {
   const wxCharBuffer bytes =
       wxConvFile.cWC2MB(wxScopedWCharBuffer::CreateNonOwned(path.wc_str(), path.length()));

@@ -4,14 +4,12 @@
 #include <cstring>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 #include <wx/strconv.h>
 
 #include "model/AtomicFile.h"
 #include "model/FileNameBytes.h"
-#include "model/OrderedPieces.h"
 #include "model/Number.h"
 #include "model/SetFileKeys.h"
 
@@ -34,8 +32,7 @@ void AppendText(std::string& out, const wxString& text) {
     for (size_t k = 0; k < length; ++k) out.push_back(static_cast<char>(chars[k]));
     return;
   }
-  // Converted apart from the string, which would keep utf8_str()'s result in itself: texts
-  // are read on several threads at once while a large set is saved.
+  // Converted straight from the characters: the set is only read while it is saved.
   const wxCharBuffer utf8 =
       wxMBConvUTF8().cWC2MB(wxScopedWCharBuffer::CreateNonOwned(chars, length));
   if (utf8.data()) out.append(utf8.data(), utf8.length());
@@ -238,40 +235,11 @@ void WriteFixture(std::string& out, const sIBLLamp& light) {
   for (const auto& wp : light.whitepoints) WriteWhitepoint(out, *wp);
 }
 
-// The fixture sections; after each fixture flush may hand on what out holds. False when
-// flush failed, and nothing more is written then.
-template <typename Lights, typename Flush>
-bool WriteFixtures(const Lights& lights, std::string& out, Flush flush) {
-  for (const auto& light : lights) {
-    WriteFixture(out, *light);
-    if (!flush()) return false;
-  }
-  out.append(kSeparator);
-  return true;
-}
-
-// What a staged file is handed at a time: large enough that the writes cost little, small
-// enough to stay in the caches and to come from memory the process has used before
-// (touching fresh pages costs more than filling them).
-constexpr size_t kBlock = size_t{64} << 10;
-
-// A large set's fixtures are made in pieces of about this much text, on a few threads at
-// once, so a save on a busy machine gets several shares of the processors, not one. Pieces
-// this coarse are handed over a few dozen times a save, where blocks would cost a wake-up
-// each.
-constexpr size_t kPieceBytes = size_t{1} << 20;
-
-// The threads that make the pieces while the saving thread writes them; a few pieces more
-// may wait to be written, so a save holds a few MB of text at most.
-size_t PieceThreads() {
-  const size_t processors = std::thread::hardware_concurrency();
-  return std::min<size_t>(4, processors > 1 ? processors - 1 : 0);
-}
-
 }  // namespace
 
 void sIBLClass::WriteFixtureSections(std::string& out) const {
-  WriteFixtures(lights, out, [] { return true; });
+  for (const auto& light : lights) WriteFixture(out, *light);
+  out.append(kSeparator);
 }
 
 bool sIBLClass::WriteFile(const wxString& filePath, double newVersion) {
@@ -281,6 +249,15 @@ bool sIBLClass::WriteFile(const wxString& filePath, double newVersion) {
   wxString failed;
   return StageFile(file, filePath, newVersion, reason) && file.Commit(failed, reason);
 }
+
+namespace {
+
+// A save hands the file its fixtures in pieces of about this much text: few enough writes
+// to cost little, and one piece's room, made once and used again, is all a save holds
+// beside the set.
+constexpr size_t kPieceBytes = size_t{1} << 20;
+
+}  // namespace
 
 std::vector<size_t> sIBLClass::SavePieces() const {
   std::vector<size_t> starts{0};
@@ -301,40 +278,25 @@ bool sIBLClass::StageFile(StagedFiles& staged, const wxString& filePath, double 
   version = newVersion;
   const std::vector<size_t> starts = SavePieces();
   const size_t pieces = starts.size() - 1;
-  const size_t threads = pieces > 1 ? PieceThreads() : 0;
   return staged.Stage(
       filePath,
       [&](const StagedFiles::Writer& write) {
-        std::string block;
-        block.reserve(kBlock + kBlock / 2);
-        WriteHeaderSection(block);
-        WriteImageSections(block);
-        if (threads > 0) {
-          if (!write(block)) return false;
-          // Every thread only reads the set: the fixtures, their texts, the key tables.
-          return MakeInOrder(
-              pieces, threads, threads + 2,
-              [&](size_t piece, std::string& out) {
-                size_t room = 0;
-                for (size_t k = starts[piece]; k < starts[piece + 1]; ++k)
-                  room += FixtureEstimate(*lights[k]);
-                out.reserve(room + room / 8);
-                for (size_t k = starts[piece]; k < starts[piece + 1]; ++k)
-                  WriteFixture(out, *lights[k]);
-                // The fixture sections' separator, then the file's last.
-                if (piece + 1 == pieces) out.append(kSeparator).append(kSeparator);
-              },
-              [&](const std::string& text) { return write(text); });
+        // The header and image sections go with the first piece.
+        std::string text;
+        WriteHeaderSection(text);
+        WriteImageSections(text);
+        for (size_t piece = 0; piece < pieces; ++piece) {
+          size_t room = text.size();
+          for (size_t k = starts[piece]; k < starts[piece + 1]; ++k)
+            room += FixtureEstimate(*lights[k]);
+          text.reserve(room + room / 8);
+          for (size_t k = starts[piece]; k < starts[piece + 1]; ++k) WriteFixture(text, *lights[k]);
+          // The fixture sections' separator, then the file's last.
+          if (piece + 1 == pieces) text.append(kSeparator).append(kSeparator);
+          if (!write(text)) return false;
+          text.clear();
         }
-        const bool whole = WriteFixtures(lights, block, [&] {
-          if (block.size() < kBlock) return true;
-          const bool written = write(block);
-          block.clear();
-          return written;
-        });
-        if (!whole) return false;
-        block.append(kSeparator);
-        return write(block);
+        return true;
       },
       reason);
 }

@@ -16,6 +16,7 @@
 #include <cstring>
 
 #include "support/AddressSpaceLimit.h"
+#include "support/GrowsWhenOpened.h"
 #include "support/TempDir.h"
 #include "executable_folder/ExecutableFolder.h"
 #include "settings/Settings.h"
@@ -273,6 +274,9 @@ TEST_F(SettingsFileTest, ReaderLineRules) {
       {"sIBLDir = /x=y", [](State& s) { s.dirs = {"/x=y"}; s.fileDialogDir = "/x=y"; }},
       {"sIBLDir = ", [](State& s) { s.dirs = {""}; s.fileDialogDir = ""; }},
       {"my sIBLDir = a = b", [](State& s) { s.dirs = {"b"}; s.fileDialogDir = "b"; }},
+      // the one character after a hand-written "=" goes, however many bytes it takes
+      {"sIBLDir=\xC3\xA9/a", [](State& s) { s.dirs = {"/a"}; s.fileDialogDir = "/a"; }},
+      {"sIBLDir = /sets/caf\xC3\xA9", [](State& s) { s.dirs = {"/sets/caf\xC3\xA9"}; s.fileDialogDir = s.dirs[0]; }},
       // plain texts: nothing trimmed, empty after "=" gives an empty text, no "=" no value
       {"ArtnetIP = 10.1.2.3 ", [](State& s) { s.artnetIp = "10.1.2.3 "; s.dialog.artnetIp = "10.1.2.3 "; }},
       {"plugDir = ", [](State& s) { s.pluginDir = ""; s.dialog.pluginDir = ""; }},
@@ -402,6 +406,20 @@ TEST_F(SettingsFileTest, FilesOverTheLimitAreUnreadable) {
       EXPECT_LT(run.peakGrowth, 4 << 20);
     }
   }
+}
+
+// A file at the limit when opened that grows past it while it is read: unreadable, with
+// the limit's reason, rather than followed as long as it grows.
+TEST_F(SettingsFileTest, AFileThatGrowsWhileReadIsUnreadable) {
+  TempDir dir;
+  const off_t limit = off_t{1} << 20;
+  const GrowsWhenOpened growing(dir.File("bwE.ini"), limit, 8 * limit, "sIBLDir = /sets\r\n");
+  ASSERT_TRUE(growing.Ready());
+  ConfigDialogValues dialog;
+  std::string refusal;
+  EXPECT_EQ(ReadSettingsFile(PathIn(dir), dialog, &refusal), SettingsReadResult::Unreadable);
+  EXPECT_EQ(refusal, "larger than 1 MB, the limit for the settings file");
+  EXPECT_TRUE(g_sIBLDirs.empty());
 }
 
 // The settings file standing as a link is replaced by a regular file and what the link

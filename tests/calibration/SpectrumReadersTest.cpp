@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "support/AddressSpaceLimit.h"
+#include "support/GrowsWhenOpened.h"
 #include "support/TempDir.h"
 #include "imageloader/FreeImageHeader.h"
 #include "imageloader/FreeImageIO.h"
@@ -385,6 +386,29 @@ TEST(SpectrumFileLimits, RefusesFilesOverTheLimit) {
         EXPECT_LT(run.peakGrowth, 4 << 20);
       }
     }
+  }
+}
+
+// A list or an export at the limit when opened that grows past it while it is read: refused
+// at the limit with its reason and no samples, rather than followed as long as it grows.
+TEST(SpectrumFileLimits, AFileThatGrowsWhileReadIsRefusedAtTheLimit) {
+  const off_t limit = off_t{16} << 20;
+  const struct {
+    const char* name;
+    const char* text;
+  } cases[] = {{"list.csv", "spectrum\r\nnm;value\r\n380;0.5\r\n"},
+               {"export.txt", "Date 2024-01-01\r\n380[nm],0.5\r\n"}};
+  TempDir dir;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = dir.File(c.name);
+    const GrowsWhenOpened growing(path, limit, 3 * limit, c.text);
+    ASSERT_TRUE(growing.Ready());
+    ChannellArray spectrum;
+    std::string refusal;
+    EXPECT_FALSE(ReadSpectrumFile(wxString::FromUTF8(path), spectrum, &refusal));
+    EXPECT_EQ(refusal, "larger than 16 MB, the limit for a spectrum file");
+    EXPECT_TRUE(spectrum.spectrumWavelengths.empty());
   }
 }
 

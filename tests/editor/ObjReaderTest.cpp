@@ -3,6 +3,7 @@
 #include "editor/AreaMesh.h"
 #include "model/ObjWriter.h"
 #include "support/AddressSpaceLimit.h"
+#include "support/GrowsWhenOpened.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -169,6 +170,22 @@ TEST(ObjReader, FilesThatGiveNothing) {
   ReadObjFile(wxString::FromUTF8(dir.Write("empty.obj", "")), mesh);
   EXPECT_EQ(mesh.VertexCount(), 0u);
   EXPECT_EQ(mesh.FaceCount(), 0u);
+}
+
+// A file at the limit when opened that grows past it while it is read, as one being
+// written does: refused at the limit with its reason, nothing added, rather than followed
+// as long as it grows. The real limit is 1 GB; a smaller one stands in for it.
+TEST(ObjReader, AFileThatGrowsWhileReadIsRefusedAtTheLimit) {
+  constexpr TextFileLimit kLimit{uint64_t{4} << 20, "an OBJ file"};
+  TempDir dir;
+  const std::string path = dir.File("growing.obj");
+  const GrowsWhenOpened growing(path, off_t{4} << 20, off_t{12} << 20, std::string(kThreeVertices));
+  ASSERT_TRUE(growing.Ready());
+  MeshArray mesh;
+  std::string refusal;
+  EXPECT_FALSE(ReadObjFile(wxString::FromUTF8(path), mesh, &refusal, kLimit));
+  EXPECT_EQ(refusal, "larger than 4 MB, the limit for an OBJ file");
+  EXPECT_EQ(mesh.VertexCount(), 0u);
 }
 
 TEST(ObjReader, NonAsciiFileName) {

@@ -698,9 +698,9 @@ uint64_t Digest(const std::string& bytes) {
   return h;
 }
 
-// A large set's fixtures are made in pieces on several threads; what is saved is still
-// exactly FileBytes, at the sizes where the pieces are cut: one fixture, the most one piece
-// holds, one fixture more, and more pieces than may wait at once.
+// A large set's fixtures are written in pieces; what is saved is still exactly FileBytes,
+// at the sizes where the pieces are cut: one fixture, the most one piece holds, one
+// fixture more, and many pieces.
 TEST(sIBLClassWriter, APiecedSaveWritesWhatFileBytesGives) {
   const struct {
     int fixtures;

@@ -37,8 +37,9 @@ wxColour ParseColourValue(const wxString& line);
 /// Reads the file at path (any encoding the text-file class detects, any line end)
 /// into the program-wide settings and dialog. Values that are not numbers, or out of
 /// range, leave their setting unchanged. With exactly one folder read, g_fileDialogDir
-/// becomes that folder. Never shows or logs a message: a file refused for its size or a
-/// line's is Unreadable, and refusal (when given) says why.
+/// becomes that folder. Never shows or logs a message: a file refused for its size (as it
+/// is opened or as it grows while read) or a line's is Unreadable, and refusal (when
+/// given) says why.
 SettingsReadResult ReadSettingsFile(const wxString& path, ConfigDialogValues& dialog,
                                     std::string* refusal = nullptr);
 

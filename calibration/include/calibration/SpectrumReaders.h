@@ -27,14 +27,12 @@ bool ParseCsvPair(const wxString& line, double& x, double& y);
 /// "... 380[nm],0.25". A repeated wavelength replaces the earlier value.
 void ReadSpectrumDateFile(const wxArrayString& lines, ChannellArray& out);
 
-/// A semicolon list or key lines: every line from the third on.
-void ReadSpectrumTextLines(const wxArrayString& lines, SpectrumFileKind kind, ChannellArray& out);
-
 /// A picture of a spectrum band dispersed horizontally, red to the right, in a
 /// black frame (missing frame sides are the image's edges).
 void ReadSpectrumImage(const wxString& path, ChannellArray& out);
 
 /// Any spectrum file, by its name and first line. True when it gave a spectrum
-/// with a value above 0; `out` should start empty. A text file too large to be held,
-/// or with a line too long, is refused: false, and refusal (when given) says why.
+/// with a value above 0; `out` should start empty. A text file above its limit (as it is
+/// opened or as it grows while read), too large to be held, or with a line too long, is
+/// refused: false, and refusal (when given) says why.
 bool ReadSpectrumFile(const wxString& path, ChannellArray& out, std::string* refusal = nullptr);

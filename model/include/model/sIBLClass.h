@@ -35,14 +35,12 @@ class sIBLClass {
   /// writes them itself.
   std::string FileBytes(double version = 3.0);
   /// Stores version in the set and stages the bytes FileBytes gives at filePath, made a
-  /// block at a time as they are written, so the whole text is never held at once. A large
-  /// set's fixtures are made in pieces (SavePieces) on a few threads at once meanwhile, each
-  /// written as soon as it and those before it are made; the threads only read the set.
+  /// piece at a time as they are written, so the whole text is never held at once: the
+  /// fixtures are made in pieces (SavePieces), in order, each written once it is made.
   bool StageFile(StagedFiles& staged, const wxString& filePath, double version,
                  std::string& reason);
   /// Where a save cuts the fixtures into pieces of about a megabyte of text: the first
-  /// fixture of each piece, then the number of fixtures. A set of one piece is saved on the
-  /// saving thread alone.
+  /// fixture of each piece, then the number of fixtures.
   std::vector<size_t> SavePieces() const;
   /// The section writers of FileBytes: each appends its lines, CR LF ended, to out.
   void WriteHeaderSection(std::string& out) const;
