@@ -58,6 +58,39 @@ TEST(FocusRingColour, StandsOutFromAnyBackgroundByThreeToOne) {
   EXPECT_EQ(FocusRingColour(g_colourInputBg), selection);
 }
 
+// A control of any colour on any ground: each of the ring's rows stands out from the
+// side it borders, in one colour wherever one colour does for both.
+TEST(FocusRingColour, StandsOutFromTheControlAndWhatIsAroundIt) {
+  SetDefaultInterfaceColours();
+  const wxColour selection = g_colourInputSel;
+  const wxColour black(0, 0, 0), white(255, 255, 255), grey(128, 128, 128);
+  struct Case {
+    wxColour inside, around;
+    bool oneColour;
+  };
+  const Case cases[] = {
+      // The selection swatch and an orange mark on the dark window: nothing stands out
+      // from orange and the dark grey both.
+      {selection, g_colourWindowBg, false},
+      {selection, g_colourInputBg, false},
+      {wxColour(240, 170, 30), g_colourWindowBg, false},
+      {g_colourInputBg, g_colourInputBg, true},
+      {black, white, true},  // a mid grey stands out from both
+      {wxColour(50, 50, 50), wxColour(190, 190, 190), false},
+      {wxColour(190, 190, 190), wxColour(50, 50, 50), false},
+      {grey, grey, true},
+      {white, white, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.inside.GetAsString().ToStdString() + " on " +
+                 c.around.GetAsString().ToStdString());
+    const FocusRingColours ring = FocusRingColoursOn(c.inside, c.around);
+    EXPECT_GE(ContrastRatio(ring.outer, c.around), 3.0);
+    EXPECT_GE(ContrastRatio(ring.inner, c.inside), 3.0);
+    EXPECT_EQ(ring.outer == ring.inner, c.oneColour);
+  }
+}
+
 struct ButtonCase {
   const char* name;
   std::function<wxWindow*(wxWindow* parent)> make;
@@ -132,7 +165,8 @@ TEST_P(ButtonKeys, TabShowsTheRingAndSpaceOrReturnClicks) {
 
   EXPECT_EQ(TabThrough(1), std::vector<wxWindow*>{control});
   const wxColour background = control->GetBackgroundColour();
-  EXPECT_TRUE(ShowsFocusRingOnScreen(control, c.ring(control), background));
+  // The outer row: the inner one stands out from the control's own picture.
+  EXPECT_TRUE(ShowsFocusRingOnScreen(control, c.ring(control), background, kRingAll, 1));
 
   PressKey(WXK_SPACE);
   EXPECT_TRUE(WaitUntil([&] { return clicks.count() == 1; }, 1000));
