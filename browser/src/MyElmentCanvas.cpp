@@ -119,6 +119,8 @@ MyElmentCanvas::MyElmentCanvas(wxWindow* parent, wxWindowID id, const wxPoint& p
   SetScrollRate(10, 10);
   SetVirtualSize(GetSize().x, GetSize().y - 2);
   SetCanFocus(false);  // until it has elements
+  // Return shows the element under the keys, as Space does, not the dialog's OK.
+  SetWindowStyleFlag(GetWindowStyleFlag() | wxWANTS_CHARS);
   Bind(wxEVT_KEY_DOWN, &MyElmentCanvas::OnKey, this);
   RepaintWithTheFocus(this);
 }

@@ -63,6 +63,19 @@ struct Ring {
 
 Ring RingOf(wxWindow* stop) {
   const wxRect whole(stop->GetClientSize());
+  // The browser's own ground is the toolkit's, whose colour the program is not told: its
+  // set list, details box and element strip are read against what their rings surround.
+  if (dynamic_cast<MyBrowseCanvas*>(stop) ||
+      (dynamic_cast<wxTextCtrl*>(stop) && stop->HasFlag(wxTE_MULTILINE)))
+    return {whole, {kRingTop | kRingBottom, stop->GetBackgroundColour(), 1, true, false}};
+  if (auto* strip = dynamic_cast<MyElmentCanvas*>(stop))
+    return {strip->m_hover >= 0 ? wxRect(strip->CalcScrolledPosition(
+                                             wxPoint(28 * strip->m_hover, 0)),
+                                         wxSize(25, 35))
+                                : whole,
+            // The whole strip's sides run past the first element and the empty end.
+            {strip->m_hover >= 0 ? kRingLeft | kRingRight : kRingTop | kRingBottom, wxColour(),
+             1, false, false}};
   if (auto* list = dynamic_cast<MyWBCanvas*>(stop); list && list->m_selection >= 0)
     return {wxRect(list->CalcScrolledPosition(wxPoint(0, list->m_rowHeight * list->m_selection)),
                    wxSize(list->m_rowWidth, list->m_rowHeight - 2)),
@@ -72,9 +85,6 @@ Ring RingOf(wxWindow* stop) {
                        wxPoint(0, channels->m_rowHeight * channels->m_currentRow)),
                    wxSize(channels->m_rowWidth, channels->m_rowHeight - 2)),
             {}};
-  if (auto* strip = dynamic_cast<MyElmentCanvas*>(stop); strip && strip->m_hover >= 0)
-    return {wxRect(strip->CalcScrolledPosition(wxPoint(28 * strip->m_hover, 0)), wxSize(25, 35)),
-            {kRingLeft | kRingRight | kRingBottom}};
   // The ring goes round the box left of the label, read at its top.
   if (auto* box = dynamic_cast<MyCheckbox*>(stop))
     return {wxRect(0, 0, box->m_label->GetPosition().x, box->GetClientSize().y), {kRingTop}};
@@ -93,8 +103,9 @@ Ring RingOf(wxWindow* stop) {
   // The folder field's lower side touches the next line.
   if (dynamic_cast<MyTxtCanvas*>(owner)) return {whole, {kRingTop, face, 1, true}};
   if (dynamic_cast<wxTextCtrl*>(stop)) return {whole, {kRingTop | kRingBottom, face, 1, true}};
-  // A native button draws its mark on its face, one colour.
-  if (dynamic_cast<wxButton*>(stop)) return {whole, {kRingTop | kRingBottom, face, 1, true}};
+  // A native button draws its mark on its face, in one colour: read against the face.
+  if (dynamic_cast<wxButton*>(stop))
+    return {whole, {kRingTop | kRingBottom, face, 1, true, false}};
   // The folder list's ring lies inside its border.
   if (dynamic_cast<MyTxtCanvas*>(stop)) return {whole, {kRingAll, wxColour(), 2}};
   return {whole, {}};

@@ -99,8 +99,8 @@ double ContrastOnce(wxWindow* window, const wxRect& rect, const RingRead& read,
     if (line.outer != lines[0].outer || (!read.outerOnly && line.inner != lines[0].inner))
       return 0;
     const wxColour& inner = read.outerOnly ? line.outer : line.inner;
-    least = std::min({least, ContrastRatio(line.outer, line.around),
-                      ContrastRatio(inner, line.inside)});
+    if (read.againstAround) least = std::min(least, ContrastRatio(line.outer, line.around));
+    least = std::min(least, ContrastRatio(inner, line.inside));
   }
   return lines.empty() ? 0 : least;
 }

@@ -47,6 +47,7 @@ struct RingRead {
   wxColour inside;
   int gap = 1;
   bool outerOnly = false;
+  bool againstAround = true;  ///< false for a mark drawn on the control's face only
 };
 /// seen, when given, tells the pixels read, outside in, side by side.
 double FocusRingContrastOnScreen(wxWindow* window, const wxRect& rect, const RingRead& read,

@@ -97,6 +97,8 @@ struct ButtonCase {
   bool returnClicks;
   /// Where the ring goes, from the control's size.
   std::function<wxRect(wxWindow*)> ring;
+  /// The colour the ring lies on where that is not the background (a skin's).
+  wxColour face = wxColour();
 };
 
 wxRect Whole(wxWindow* w) { return wxRect(w->GetClientSize()); }
@@ -118,7 +120,7 @@ const ButtonCase kButtons[] = {
        b->SetBackgroundColour(g_colourTitleBar);
        return b;
      },
-     true, Whole},
+     true, Whole, wxColour(200, 200, 200)},
     {"switch button",
      [](wxWindow* p) {
        auto* b = new ApplySwitchButton(p, kControlId, SolidBitmap(15, 15, wxColour(90, 90, 90)),
@@ -165,8 +167,16 @@ TEST_P(ButtonKeys, TabShowsTheRingAndSpaceOrReturnClicks) {
 
   EXPECT_EQ(TabThrough(1), std::vector<wxWindow*>{control});
   const wxColour background = control->GetBackgroundColour();
-  // The outer row: the inner one stands out from the control's own picture.
-  EXPECT_TRUE(ShowsFocusRingOnScreen(control, c.ring(control), background, kRingAll, 1));
+  // A skin of its own colour to its edge takes a ring that stands out from that colour too.
+  const wxColour ring =
+      FocusRingColoursOn(c.face.IsOk() ? c.face : background, background).outer;
+  const wxRect at = c.ring(control);
+  EXPECT_TRUE(WaitUntil([&] {
+    const wxImage shot = GrabWindow(control);
+    const int midX = at.x + at.width / 2, midY = at.y + at.height / 2;
+    return PixelAt(shot, midX, at.y) == ring && PixelAt(shot, midX, at.GetBottom()) == ring &&
+           PixelAt(shot, at.x, midY) == ring && PixelAt(shot, at.GetRight(), midY) == ring;
+  }, 3000));
 
   PressKey(WXK_SPACE);
   EXPECT_TRUE(WaitUntil([&] { return clicks.count() == 1; }, 1000));

@@ -17,14 +17,16 @@ wxSize SizeFromBitmap(const wxSize& size, const wxBitmap& bitmap) {
                 size.y == wxDefaultCoord ? image.y : size.y);
 }
 
-// The colour a skin shows where the ring's sides run: the middle of its top edge, opaque.
+// The colour a skin shows just inside the ring, at the middle of its top: the third row
+// (the ring covers two), opaque.
 wxColour EdgeColour(const wxBitmap& bitmap) {
   if (!bitmap.IsOk()) return wxColour();
   const wxImage image = bitmap.ConvertToImage();
   const int x = image.GetWidth() / 2;
-  if (image.GetHeight() < 1 || (image.HasAlpha() && image.GetAlpha(x, 0) < 128))
+  const int y = image.GetHeight() > 2 ? 2 : 0;
+  if (image.GetHeight() < 1 || (image.HasAlpha() && image.GetAlpha(x, y) < 128))
     return wxColour();
-  return wxColour(image.GetRed(x, 0), image.GetGreen(x, 0), image.GetBlue(x, 0));
+  return wxColour(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y));
 }
 }  // namespace
 

@@ -47,9 +47,21 @@ FocusRingColours FocusRingColoursOn(const wxColour& inside, const wxColour& arou
   const auto showsOnBoth = [&](const wxColour& c) {
     return ContrastRatio(c, inside) >= 3.0 && ContrastRatio(c, around) >= 3.0;
   };
-  // One colour where the usual one does for both.
+  // One colour where one does: the usual one, else the nearest of the selection colour's
+  // darker and lighter shades.
   const wxColour preferred = FocusRingColour(around);
   if (showsOnBoth(preferred)) return {preferred, preferred};
+  const wxColour start = FocusRingColour(wxColour());
+  for (int step = 1; step <= 20; ++step)
+    for (const wxColour& end : {wxColour(0, 0, 0), wxColour(255, 255, 255)}) {
+      const double t = step / 20.0;
+      const auto mix = [t](int a, int b) {
+        return static_cast<unsigned char>(a + (b - a) * t + 0.5);
+      };
+      const wxColour c(mix(start.Red(), end.Red()), mix(start.Green(), end.Green()),
+                       mix(start.Blue(), end.Blue()));
+      if (showsOnBoth(c)) return {c, c};
+    }
   // Else each row stands out from its own side: where the control and its ground are far
   // apart no one colour does.
   return {preferred, FocusRingColour(inside)};
@@ -100,12 +112,12 @@ void ShowTextBoxFocus(wxWindow* box, const wxColour& background, const wxColour&
   else
     g_signal_connect(widget, "focus-in-event", G_CALLBACK(OnBoxFocusIn), nullptr);
   // The outer shadow lies over the inner one's outer row. A button draws its focus mark
-  // over its face, from the outline.
+  // over its face, from the outline, in the colour that stands out from the face.
   const wxString css =
       GTK_IS_BUTTON(widget)
           ? wxString::Format("button.%s:focus { outline: 2px solid rgb(%d,%d,%d); "
                              "outline-offset: -2px; }",
-                             kRingClass, ring.outer.Red(), ring.outer.Green(), ring.outer.Blue())
+                             kRingClass, ring.inner.Red(), ring.inner.Green(), ring.inner.Blue())
           : wxString::Format("%s.%s:focus%s { box-shadow: inset 0 0 0 1px rgb(%d,%d,%d), "
                              "inset 0 0 0 2px rgb(%d,%d,%d); }",
                              node, kRingClass, view ? " text" : "", ring.outer.Red(),

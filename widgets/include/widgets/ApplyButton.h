@@ -20,8 +20,8 @@ class SkinBitmapButton : public wxWindow {
   /// Queues the click a press and release inside would make.
   void QueueClick();
   /// For a skin filled to its edge in a colour of its own: the focus ring is made to stand
-  /// out from that colour, not from the background. Invalid (the start) for the colour at
-  /// the middle of the skin's top edge, or the background where that is see-through.
+  /// out from that colour, not from the background. Invalid (the start) for the colour the
+  /// skin shows just inside the ring's top, or the background where that is see-through.
   void SetRingBackground(const wxColour& colour) { m_ringBackground = colour; }
   /// What lies around the button where that is not its background (a button at the end of
   /// a field stands on its owner's colour): the ring stands out from it as well. Invalid
@@ -43,7 +43,7 @@ class SkinBitmapButton : public wxWindow {
   wxSize m_fallbackSize;
   wxColour m_ringBackground;
   wxColour m_ringSurround;
-  wxColour m_normalEdge;  // each skin's colour at the middle of its top edge; invalid if none
+  wxColour m_normalEdge;  // each skin's colour just inside the ring's top; invalid if none
   wxColour m_hoverEdge;
   int m_hovered = 0;
   bool m_pressed = false;  // a left press began inside and has not been released

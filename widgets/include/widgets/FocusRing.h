@@ -16,7 +16,7 @@ wxColour FocusRingColour(const wxColour& background);
 
 /// The ring's two pixel rows on a control whose own colour at its edge is inside, standing
 /// on around: the outer row stands out from around and the inner one from inside, each by
-/// 3:1 or more. Both rows take the usual colour where it does for both.
+/// 3:1 or more. Both rows take one colour where one colour does for both.
 struct FocusRingColours {
   wxColour outer;
   wxColour inner;
