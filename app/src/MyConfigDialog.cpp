@@ -82,7 +82,7 @@ MyConfigDialog::MyConfigDialog(wxWindow* parent, wxWindowID id, const wxString& 
   m_folderButton = new ApplyButton(this, kFolderButtonId, Skin(g_skinFileButtonMo),
                                    Skin(g_skinFileButtonMo), wxPoint(385, 197), wxSize(15, 15));
   m_folderButton->SetBackgroundColour(g_colourInputBg);
-  m_folderButton->DisableFocusFromKeyboard();  // its click does nothing
+  m_folderButton->SetRingSurround(g_colourWindowBg);  // it ends its field on the window
 
   m_artnetIpLabel = AddLabel("PC IP", wxPoint(20, 227), labelFont);
   m_artnetIpField = AddField(kArtnetIpFieldId, m_artnetIp, wxPoint(50, 247), wxSize(335, 15));

@@ -20,6 +20,7 @@
 #include "model/FileNameBytes.h"
 #include "model/NewDocument.h"
 #include "widgets/AccessibleRoles.h"
+#include "widgets/FocusRing.h"
 #include "widgets/ApplyButton.h"
 #include "widgets/ModalDialogs.h"
 #include "widgets/MyXIcns.h"
@@ -108,14 +109,20 @@ void MyFrame::CreateHeaderControls() {
       {"Name", "Icon File", "Preview File", "Author", "Location", "Comment", "Link"},
       wxSize(820 - 740 - 5, 15));
   auto field = [this](int id, int y, int width) {
-    return NewStyledTextField(this, id, wxEmptyString, wxPoint(820, y), wxSize(width, 15),
-                              ProgramFont(8), g_colourInputFg, g_colourInputBg);
+    wxTextCtrl* text = NewStyledTextField(this, id, wxEmptyString, wxPoint(820, y),
+                                          wxSize(width, 15), ProgramFont(8), g_colourInputFg,
+                                          g_colourInputBg);
+    // The fields stand on the window's own colour.
+    ShowTextBoxFocus(text, g_colourInputBg, GetBackgroundColour());
+    return text;
   };
   auto fileButton = [this](int id, int y) {
     auto* button = new ApplyButton(this, id, Skin(g_skinFileButton), Skin(g_skinFileButtonMo),
                                    wxPoint(1055, y), wxSize(15, 15));
     button->SetForegroundColour(g_colourInputFg);
     button->SetBackgroundColour(g_colourInputBg);
+    // It ends its field; above and below it lies the window's own colour.
+    button->SetRingSurround(GetBackgroundColour());
     return button;
   };
 
@@ -161,6 +168,7 @@ void MyFrame::CreateHeaderControls() {
     button->wxWindowBase::SetBackgroundColour(background);
     button->Create(this, id, text, pos, wxSize(width, -1), wxBORDER_NONE, wxDefaultValidator,
                    "button");
+    ShowTextBoxFocus(button, background, GetBackgroundColour());
     return button;
   };
   m_setTabButton = tab(kIdSetTab, "Set", wxPoint(740, 332), kSetTabWidth, g_colourInputBg);
@@ -179,7 +187,7 @@ void MyFrame::CreateHeaderControls() {
                      {m_linkText, m_linkLabel}});
   NamePicker(m_iconFileButton, m_iconFileLabel);
   NamePicker(m_previewFileButton, m_previewFileLabel);
-  SetAccessibleName(m_iconButton, "Icon");  // it shows the set's icon and does nothing
+  SetAccessibleRole(m_iconButton, AccessibleRole::Image, "Icon");  // it shows the set's icon
 }
 
 void MyFrame::CreateMenus() {
@@ -289,6 +297,8 @@ void MyFrame::OnShowEditorPage(wxCommandEvent&) {
   m_setTabButton->SetBackgroundColour(g_colourInputBg);
   m_measureTabButton->SetBackgroundColour(InactiveTabColour());
   m_measureTabButton->SetForegroundColour(g_colourInputFg);
+  ShowTextBoxFocus(m_setTabButton, g_colourInputBg, GetBackgroundColour());
+  ShowTextBoxFocus(m_measureTabButton, InactiveTabColour(), GetBackgroundColour());
   if (m_measurePage.built()) m_measurePage->Hide();
   m_editorPage->Show();
   m_pageTitle->SetLabel("Beamwrigth");
@@ -299,6 +309,8 @@ void MyFrame::OnShowMeasurementPage(wxCommandEvent&) {
   m_measureTabButton->SetBackgroundColour(g_colourInputBg);
   m_setTabButton->SetBackgroundColour(InactiveTabColour());
   m_setTabButton->SetForegroundColour(g_colourInputFg);
+  ShowTextBoxFocus(m_measureTabButton, g_colourInputBg, GetBackgroundColour());
+  ShowTextBoxFocus(m_setTabButton, InactiveTabColour(), GetBackgroundColour());
   m_editorPage->Hide();
   m_measurePage->Show();
   m_pageTitle->SetLabel("Measurement");

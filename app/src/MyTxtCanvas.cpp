@@ -71,6 +71,7 @@ MyTxtCanvas::MyTxtCanvas(wxWindow* parent, wxWindowID id, const wxPoint& pos, co
   // The field sits on the selection colour, against which the input text may not show.
   m_editField->SetForegroundColour(ReadableOn(g_colourInputSel, g_colourInputFg));
   m_editField->SetBackgroundColour(g_colourInputSel);
+  ShowTextBoxFocus(m_editField, g_colourInputSel);
   m_editField->Hide();
 
   const auto mark = [this](const wxBitmap* skin, const wxString& name, void (MyTxtCanvas::*act)()) {

@@ -8,6 +8,7 @@
 #include "browser/MyBrowseCanvas.h"
 #include "browser/MyElmentCanvas.h"
 #include "widgets/AccessibleRoles.h"
+#include "widgets/FocusRing.h"
 #include "widgets/ApplyButton.h"
 #include "widgets/DialogKeys.h"
 #include "widgets/DialogPlacement.h"
@@ -87,6 +88,7 @@ MyBrowseDialog::MyBrowseDialog(wxWindow* parent, wxWindowID id, const wxString& 
                                wxSize(200, 15), wxBORDER_NONE | wxTE_PROCESS_ENTER);
   m_searchBox->SetFont(font);
   InputColours(m_searchBox);
+  ShowTextBoxFocus(m_searchBox, g_colourInputBg);
 
   m_thumbnailButton = new wxBitmapButton(this, kIdBrowseThumbnail, wxNullBitmap, wxPoint(640, 30),
                                          wxSize(kThumbnailSize, kThumbnailSize),
@@ -132,6 +134,8 @@ MyBrowseDialog::MyBrowseDialog(wxWindow* parent, wxWindowID id, const wxString& 
                                 wxBORDER_NONE | wxTE_MULTILINE | wxTE_READONLY | wxTE_NO_VSCROLL);
   m_commentBox->SetFont(font);
   WindowColours(m_commentBox);
+  // Read only, it shows no text cursor to tell where the focus is.
+  ShowTextBoxFocus(m_commentBox, g_colourWindowBg);
 
   auto sizeLabel = [&](const wxString& text, wxPoint at) {
     auto* l = new wxStaticText(this, wxID_ANY, text, at, wxDefaultSize, wxBORDER_NONE);
@@ -171,6 +175,7 @@ MyBrowseDialog::MyBrowseDialog(wxWindow* parent, wxWindowID id, const wxString& 
   m_setList->MoveAfterInTabOrder(m_folderPopup);
   m_thumbnailButton->DisableFocusFromKeyboard();
   m_previewButton->DisableFocusFromKeyboard();
+  m_elementStrip->MoveAfterInTabOrder(m_commentBox);
   m_cancelButton->MoveBeforeInTabOrder(m_okButton);
 
   LabelFields(this, {{m_searchBox, searchLabel},
@@ -178,9 +183,9 @@ MyBrowseDialog::MyBrowseDialog(wxWindow* parent, wxWindowID id, const wxString& 
                      {m_commentBox, m_commentLabel}});
   // The pictures do nothing when clicked; the view buttons show a letter.
   SetAccessibleName(m_setList, "Sets");
-  SetAccessibleName(m_elementStrip, "Elements");
-  SetAccessibleName(m_thumbnailButton, "Thumbnail");
-  SetAccessibleName(m_previewButton, "Preview");
+  NameList(m_elementStrip, "Elements");
+  SetAccessibleRole(m_thumbnailButton, AccessibleRole::Image, "Thumbnail");
+  SetAccessibleRole(m_previewButton, AccessibleRole::Image, "Preview");
   SetAccessibleName(m_sphereViewButton, "View on Sphere");
   SetAccessibleName(m_flatViewButton, "View Flat");
 }

@@ -3,7 +3,11 @@
 #include <wx/dcclient.h>
 
 #include <algorithm>
+#include <utility>
 
+#include "widgets/AccessibleRoles.h"
+#include "widgets/FocusRing.h"
+#include "widgets/ListFocus.h"
 #include "widgets/ScrolledPaint.h"
 #include "widgets/SkinImages.h"
 #include "widgets/ProgramFont.h"
@@ -114,6 +118,11 @@ MyElmentCanvas::MyElmentCanvas(wxWindow* parent, wxWindowID id, const wxPoint& p
     : wxScrolledWindow(parent, id, pos, size, style, "test canvas") {
   SetScrollRate(10, 10);
   SetVirtualSize(GetSize().x, GetSize().y - 2);
+  SetCanFocus(false);  // until it has elements
+  // Return shows the element under the keys, as Space does, not the dialog's OK.
+  SetWindowStyleFlag(GetWindowStyleFlag() | wxWANTS_CHARS);
+  Bind(wxEVT_KEY_DOWN, &MyElmentCanvas::OnKey, this);
+  RepaintWithTheFocus(this);
 }
 
 MyElmentCanvas::~MyElmentCanvas() { ClearElements(); }
@@ -126,6 +135,7 @@ void MyElmentCanvas::AddElement(int kind, int map, int background, int environme
   m_environmentFlags.push_back(environment);
   m_reflectionFlags.push_back(reflection);
   m_imageIndices.push_back(imageIndex);
+  if (GetHandle()) SetCanFocus(true);
 }
 
 void MyElmentCanvas::ClearElements() {
@@ -135,6 +145,29 @@ void MyElmentCanvas::ClearElements() {
   m_environmentFlags.clear();
   m_reflectionFlags.clear();
   m_imageIndices.clear();
+  // A strip without elements offers the keyboard nothing.
+  if (GetHandle() && !IsBeingDeleted()) SetCanFocus(false);
+}
+
+wxString MyElmentCanvas::DescribeElement(int index) const {
+  if (index < 0 || index >= static_cast<int>(m_kinds.size())) return wxString();
+  switch (m_kinds[index]) {
+    case kPreview: return "Preview";
+    case kLocation: return "Location";
+    case kImage: break;
+    default: return wxString();
+  }
+  wxString text = wxString::Format("Image %d", m_imageIndices[index] + 1);
+  const char* separator = ": ";
+  const std::pair<int, const char*> roles[] = {{m_backgroundFlags[index], "Background"},
+                                               {m_environmentFlags[index], "Environment"},
+                                               {m_reflectionFlags[index], "Reflection"}};
+  for (const auto& role : roles) {
+    if (role.first != 1) continue;
+    text << separator << role.second;
+    separator = ", ";
+  }
+  return text;
 }
 
 void MyElmentCanvas::DrawPreviewTab(wxDC& dc, int x, int y, int w, int h, int, int, int, int,
@@ -174,6 +207,32 @@ void MyElmentCanvas::Render(wxDC& dc) {
       default: break;
     }
   }
+  if (ShowsFocusRing(*this)) {
+    // Around the element the keys are on, or the whole strip while they are on none.
+    if (m_hover >= 0 && m_hover < static_cast<int>(m_kinds.size()))
+      DrawFocusRing(dc, wxRect(kPitch * m_hover, 0, kCellWidth, kCellHeight),
+                    CellEdgeColour(m_hover), GetBackgroundColour());
+    else
+      DrawFocusRing(dc, wxRect(CalcUnscrolledPosition(wxPoint(0, 0)), GetClientSize()),
+                    GetBackgroundColour());
+  }
+}
+
+wxColour MyElmentCanvas::CellEdgeColour(int index) const {
+  // Where the ring's sides run: the tab's body, lit as the element is under the keys.
+  switch (m_kinds[index]) {
+    case kPreview: return kPreviewHover;
+    case kLocation: return kGeoHover;
+    default: break;
+  }
+  const int b = m_backgroundFlags[index], e = m_environmentFlags[index],
+            r = m_reflectionFlags[index];
+  const auto flag = [](int f) { return f == 0 || f == 1; };
+  if (!flag(b) || !flag(e) || !flag(r)) return GetBackgroundColour();
+  if (b == 1) return kBackgroundHover;
+  if (e == 1) return kEnvironmentHover;
+  if (r == 1) return kReflectionHover;
+  return GetBackgroundColour();
 }
 
 void MyElmentCanvas::OnMouse(wxMouseEvent& event) {
@@ -190,13 +249,65 @@ void MyElmentCanvas::OnMouse(wxMouseEvent& event) {
   if (event.Leaving()) m_hover = -1;
   // GTK reports the second of two quick presses as a double click: a press all the same.
   if ((event.LeftDown() || event.LeftDClick()) && m_hover != -1) {
-    wxCommandEvent chosen(wxEVT_BUTTON, GetId());
-    chosen.SetEventObject(this);
     wxWeakRef<wxWindow> self(this);
-    GetEventHandler()->ProcessEvent(chosen);
+    SendChosen();
     if (!self) return;
   }
   if (m_hover != before) Refresh(true);
+}
+
+void MyElmentCanvas::SendChosen() {
+  wxCommandEvent chosen(wxEVT_BUTTON, GetId());
+  chosen.SetEventObject(this);
+  GetEventHandler()->ProcessEvent(chosen);
+}
+
+void MyElmentCanvas::OnKey(wxKeyEvent& event) {
+  const int count = static_cast<int>(m_kinds.size());
+  if (event.HasAnyModifiers() || count == 0) {
+    event.Skip();
+    return;
+  }
+  const bool on = m_hover >= 0 && m_hover < count;
+  int next = m_hover;
+  switch (event.GetKeyCode()) {
+    case WXK_LEFT: case WXK_NUMPAD_LEFT: case WXK_UP: case WXK_NUMPAD_UP:
+      next = on ? std::max(0, m_hover - 1) : count - 1;
+      break;
+    case WXK_RIGHT: case WXK_NUMPAD_RIGHT: case WXK_DOWN: case WXK_NUMPAD_DOWN:
+      next = on ? std::min(count - 1, m_hover + 1) : 0;
+      break;
+    case WXK_HOME: case WXK_NUMPAD_HOME: next = 0; break;
+    case WXK_END: case WXK_NUMPAD_END: next = count - 1; break;
+    case WXK_SPACE: case WXK_RETURN: case WXK_NUMPAD_ENTER:
+      Refresh(false);  // the ring shows from the first key on
+      if (on) SendChosen();
+      return;
+    default:
+      event.Skip();
+      return;
+  }
+  if (next != m_hover) {
+    m_hover = next;
+    ShowElement(next);
+  }
+  Refresh(false);
+}
+
+void MyElmentCanvas::ShowElement(int index) {
+  int unitX = 0;
+  int unitY = 0;
+  GetScrollPixelsPerUnit(&unitX, &unitY);
+  if (unitX <= 0) return;
+  int x = 0;
+  int y = 0;
+  GetViewStart(&x, &y);
+  const int left = kPitch * index, right = left + kCellWidth;
+  const int width = GetClientSize().x;
+  if (left < x * unitX)
+    Scroll(left / unitX, y);
+  else if (right > x * unitX + width)
+    Scroll((right - width + unitX - 1) / unitX, y);
 }
 
 void MyElmentCanvas::OnPaint(wxPaintEvent&) {
@@ -204,4 +315,6 @@ void MyElmentCanvas::OnPaint(wxPaintEvent&) {
   if (m_virtualSize != wanted) SetVirtualSize(wanted);
   wxPaintDC dc(this);
   PaintScrolledView(*this, dc, [this](wxDC& memory) { Render(memory); }, GetBackgroundColour());
+  // The owner refills the strip and the pointer moves over it: what is read follows here.
+  DescribeSelectedRow(this, DescribeElement(m_hover));
 }

@@ -5,6 +5,7 @@
 #include "calibration/MyCalibview.h"
 #include "calibration/MyChecker.h"
 #include "model/Number.h"
+#include "widgets/FocusRing.h"
 #include "widgets/AccessibleRoles.h"
 #include "widgets/ApplyButton.h"
 #include "widgets/DialogKeys.h"
@@ -266,6 +267,7 @@ wxTextCtrl* MyCalibDialog::AddBox(wxWindowID id, const wxString& text, wxPoint p
   box->SetFont(ProgramFont(8));
   box->SetForegroundColour(g_colourInputFg);
   box->SetBackgroundColour(g_colourInputBg);
+  ShowTextBoxFocus(box, g_colourInputBg);
   return box;
 }
 

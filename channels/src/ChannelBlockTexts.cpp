@@ -47,3 +47,18 @@ std::vector<PageText> ChannelBlockTexts(const ChannellArray& channel, int top) {
   texts.push_back({_("Spectrum"), 20, top + 142});
   return texts;
 }
+
+wxString ChannelBlockValues(const ChannellArray& channel) {
+  const std::vector<PageText> texts = ChannelBlockTexts(channel, 0);
+  wxString values;
+  // A number stands right of its label on the label's line.
+  for (size_t i = 0; i + 1 < texts.size(); ++i) {
+    const PageText& label = texts[i];
+    const PageText& number = texts[i + 1];
+    if (number.y != label.y || number.x <= label.x) continue;
+    if (!values.empty()) values << ", ";
+    values << label.text << ": " << number.text;
+    ++i;
+  }
+  return values;
+}

@@ -4,6 +4,7 @@
 #include "settings/Settings.h"
 #include "channels/MeasurePageLayout.h"
 #include "model/CurrentSet.h"
+#include "widgets/FocusRing.h"
 #include "widgets/AccessibleRoles.h"
 #include "widgets/ApplyButton.h"
 #include "widgets/MyPopup.h"
@@ -74,6 +75,7 @@ bool MyMeasureCanvas::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos
   m_commentText->SetFont(ProgramFont());
   m_commentText->SetForegroundColour(g_colourInputFg);
   m_commentText->SetBackgroundColour(g_colourInputBg);
+  ShowTextBoxFocus(m_commentText, g_colourInputBg);
 
   m_measureDistanceSlider =
       MakeHeaderSlider(this, kMeasureDistanceId, header.measureDistanceSlider);
@@ -97,6 +99,9 @@ bool MyMeasureCanvas::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos
                       wxPoint(-200, -200), wxSize(15, 15), wxBORDER_NONE);
   m_editWhitepointButton->SetForegroundColour(g_colourInputFg);
   m_editWhitepointButton->SetBackgroundColour(g_colourInputBg);
+  // Both stand on the page's painted bars.
+  m_addChannelButton->SetRingSurround(g_colourElement1Bg);
+  m_editWhitepointButton->SetRingSurround(g_colourElement1Bg);
   m_editWhitepointButton->MoveBeforeInTabOrder(m_addChannelButton);  // it stands above
 
   // Their labels are painted on the page.

@@ -57,6 +57,8 @@ void MyMeasureCanvas::Render(wxDC& dc) {
   DrawBlock(dc, top, kMeasureBarHeight);
   dc.DrawText("Add Channel", 20, top + 2);
 
+  TellRows();  // what the blocks show, a screen reader reads
+
   // The page scrolls exactly down to the Add Channel bar.
   const wxSize wanted(GetSize().x - 20, MeasureVirtualHeight(count));
   if (GetVirtualSize() != wanted) SetVirtualSize(wanted);

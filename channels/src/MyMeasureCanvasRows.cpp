@@ -13,6 +13,7 @@
 #include "model/CurrentSet.h"
 #include "model/DmxChannelNumber.h"
 #include "model/Number.h"
+#include "widgets/FocusRing.h"
 #include "widgets/AccessibleRoles.h"
 #include "widgets/ApplyButton.h"
 #include "widgets/MyColorButton.h"
@@ -110,11 +111,15 @@ void MyMeasureCanvas::AddChannelRow() {
       new ApplyButton(this, kDeleteChannelId, Skin(g_skinMinus), Skin(g_skinMinusMo), 0,
                       kOffScreen, wxSize(15, 15), wxBORDER_NONE);
   InputColours(row.m_deleteButton);
+  // The row's buttons stand on its painted block.
+  row.m_calibrateButton->SetRingSurround(g_colourElement1Bg);
+  row.m_deleteButton->SetRingSurround(g_colourElement1Bg);
 
   // Mode 1: a click reports at once, without the colour chooser. UpdateRows colours it.
   row.m_colorButton = new MyColorButton(this, kColorButtonId, 255, 255, 255, 1,
                                         wxPoint(-200, 200), wxSize(50, 30), wxBORDER_NONE);
   InputColours(row.m_colorButton);
+  row.m_colorButton->SetRingSurround(g_colourElement1Bg);
 
   row.m_namePopup = MakeRowPopup(this, kChannelNameId, 1, 7, kNamePresets);
   // No text event: the page is only showing the channel, not editing it.
@@ -144,6 +149,7 @@ void MyMeasureCanvas::AddChannelRow() {
   row.m_dmxChannelText->SetFont(
       ProgramFont());
   InputColours(row.m_dmxChannelText);
+  ShowTextBoxFocus(row.m_dmxChannelText, g_colourInputBg);
   row.m_dmxChannelText->ChangeValue(FormatIntWx(channel.dmxChannel));
   // Nothing is stored while typing: "513" would pass through 5 and 51, other fixtures'
   // slots the output drives at once.
@@ -165,9 +171,8 @@ void MyMeasureCanvas::AddChannelRow() {
   NameField(row.m_typePopup, "Type");
   NameField(row.m_dmxChannelText, "DMX Channel");
   NameField(row.m_valueSlider, ValueSliderName(channel.type));
-  SetAccessibleName(row.m_calibrateButton, "Calibrate Channel");
-  SetAccessibleName(row.m_deleteButton, "Delete Channel");
-  SetAccessibleName(row.m_colorButton, "Channel Color");  // a click calibrates it too
+  // Read as the eye does: the slider stands below the DMX channel.
+  row.m_valueSlider->MoveAfterInTabOrder(row.m_dmxChannelText);
 
   RenumberRows();
   UpdateRows();
@@ -229,6 +234,24 @@ void MyMeasureCanvas::RenumberRows() {
                          row.m_typePopup,       row.m_dmxChannelText, row.m_colorButton};
     for (wxWindow* widget : named)
       if (widget) widget->SetName(name);
+  }
+  TellRows();
+}
+
+void MyMeasureCanvas::TellRows() {
+  const sIBLLamp& light = CurrentLight();
+  const size_t count = std::min(m_rows.size(), light.channels.size());
+  for (size_t i = 0; i < count; ++i) {
+    const ControlArray& row = *m_rows[i];
+    if (!row.m_namePopup) continue;
+    const ChannellArray& channel = *light.channels[i];
+    // The name typed so far; without one, the row's place tells the rows apart.
+    wxString name = row.m_namePopup->m_text->GetValue();
+    if (name.empty()) name = FormatIntWx(static_cast<long long>(i + 1));
+    SetAccessibleName(row.m_calibrateButton, "Calibrate Channel " + name);
+    SetAccessibleName(row.m_deleteButton, "Delete Channel " + name);
+    SetAccessibleName(row.m_colorButton, "Channel Color " + name);  // a click calibrates it too
+    SetAccessibleRole(row.m_channelDisplay, AccessibleRole::Label, ChannelBlockValues(channel));
   }
 }
 
@@ -371,6 +394,7 @@ void MyMeasureCanvas::OnChannelName(wxCommandEvent& event) {
   const int index = RowOfSender(event);
   if (!IsRowAndChannel(index)) return;
   CurrentLight().channels[index]->name = m_rows[index]->m_namePopup->m_text->GetValue();
+  TellRows();
 }
 
 void MyMeasureCanvas::OnChannelType(wxCommandEvent& event) {

@@ -20,10 +20,12 @@
 #include "app/MyConfigDialog.h"
 #include "app/MyFrame.h"
 #include "app/MyTxtCanvas.h"
+#include "browser/BrowseDialogFixture.h"
 #include "browser/BrowseTestFiles.h"
 #include "browser/MyBrowseCanvas.h"
 #include "browser/MyBrowseDialog.h"
 #include "browser/MyBrowseViewGL.h"
+#include "browser/MyElmentCanvas.h"
 #include "calibration/MyCalibDialog.h"
 #include "channels/ControlArray.h"
 #include "channels/MyMeasureCanvas.h"
@@ -129,6 +131,9 @@ void ExpectReadable(const AccessibleTree& tree, int top, wxWindow* window,
         node.role == "slider") {
       EXPECT_FALSE(SaysNothing(node.name)) << node.role << " named \"" << node.name << "\"";
     }
+    // A button one cannot reach with the keyboard is one that does nothing.
+    if (node.role == "push button" && node.showing)
+      EXPECT_TRUE(node.focusable) << "button \"" << node.name << "\" cannot take the focus";
   }
   for (const std::string& button : expected.buttons) {
     int showing = 0;
@@ -148,28 +153,40 @@ const Expected kMainWindow{
      "Camera Kelvin", "DMX Base", "DMX Offset"},
     // the Measurement page paints its labels
     {"Comment", "Measure Distance", "Burntime", "LightType"},
-    {"Icon", "Icon File ...", "Preview File ...", "Generate Icon", "Image File ...",
+    {"Icon File ...", "Preview File ...", "Generate Icon", "Image File ...",
      "Mask File ...", "Generate Mask", "Auto Texture Size", "Auto Area Size", "Auto Light",
      "Object File ...", "Generate Object", "Object Frame ...", "Light Color", "Frame Color"},
     // the editor page's, then the Measurement page's
     {"Width", "Height", "AreaWidth", "AreaHeight", "Scale", "Measure Distance", "Burntime"}};
 
-// The Measurement page with one channel row: the row's fields are named as their painted
-// labels, its buttons for what they do.
+// The Measurement page with two channel rows: the rows' fields are named as their painted
+// labels, their buttons for what they do to which channel.
 const Expected kMeasurementPage{
     {},
     {"Comment", "Measure Distance", "Burntime", "LightType", "Name", "Type", "DMX Channel",
-     "Color"},
-    {"Add Channel", "Edit Whitepoint", "Calibrate Channel", "Delete Channel", "Channel Color"},
-    {"Measure Distance", "Burntime", "Color"}};
+     "Color", "Name", "Type", "DMX Channel", "Color"},
+    {"Add Channel", "Edit Whitepoint", "Calibrate Channel Red", "Delete Channel Red",
+     "Channel Color Red", "Calibrate Channel Green", "Delete Channel Green",
+     "Channel Color Green"},
+    {"Measure Distance", "Burntime", "Color", "Color"}};
 
-// The same row made a Saturation Channel, which paints no label beside its value slider.
+// The first row made a Saturation Channel, which paints no label beside its value slider.
 const Expected kSaturationRow{
     {},
     {"Comment", "Measure Distance", "Burntime", "LightType", "Name", "Type", "DMX Channel",
-     "Saturation"},
+     "Saturation", "Name", "Type", "DMX Channel", "Color"},
     kMeasurementPage.buttons,
-    {"Measure Distance", "Burntime", "Saturation"}};
+    {"Measure Distance", "Burntime", "Saturation", "Color"}};
+
+// The numbers each row paints in its block, read as the text of the row: labels in the
+// page the screen reader reads.
+std::vector<std::string> RowValues(const AccessibleTree& tree, int page) {
+  std::vector<std::string> values;
+  for (int i : tree.Subtree(page))
+    if (tree.nodes[i].role == "label" && tree.nodes[i].name.find("Lux: ") != std::string::npos)
+      values.push_back(tree.nodes[i].name);
+  return values;
+}
 
 const Expected kConfigDialog{
     // the folder list's edit box, the fields, the theme drop-down's text
@@ -200,9 +217,8 @@ const Expected kWhitepointDialog{
     {"OK", "Cancel", "Auto Whitepoint", "Switch DMX Output On", "Add Whitepoint"},
     {"Camera Value", "Intensity"}};
 
-const Expected kBrowser{{"Search:", "Folder:", "Comment"},
-                        {},
-                        {"OK", "Cancel", "Thumbnail", "Preview"}};
+// The pictures are images, not buttons: they do nothing.
+const Expected kBrowser{{"Search:", "Folder:", "Comment"}, {}, {"OK", "Cancel"}};
 
 const Expected kViewer{{"Multiply", "Gamma"}, {}, {}, {"Multiply", "Gamma"}};
 
@@ -229,7 +245,16 @@ TEST_F(AccessibleTreeTest, MainWindowAndMeasurementPage) {
     ExpectReadable(tree, tree.TopLevel("frame", "Lumavar"), m_frame, kMainWindow);
   }
 
-  m_frame->m_measurePage->AddNewChannel();
+  for (const char* name : {"Red", "Green"}) {
+    ChannellArray& channel = CurrentLight().AppendNewChannel();
+    channel.name = name;
+    channel.colorValue = 0.25;
+    channel.saturationValue = 0.5;
+    channel.lux = 120;
+    m_frame->m_measurePage->AddChannelRow();
+  }
+  CurrentLight().channels[1]->radiance = 3.5;
+  m_frame->m_measurePage->LayoutRows();
   wxCommandEvent tab(wxEVT_BUTTON, kIdMeasureTab);
   m_frame->GetEventHandler()->ProcessEvent(tab);
   PumpEvents();
@@ -248,6 +273,12 @@ TEST_F(AccessibleTreeTest, MainWindowAndMeasurementPage) {
     SCOPED_TRACE("Measurement page");
     ASSERT_EQ(tree.error, "");
     ExpectReadable(tree, pageOf(tree), m_frame->m_measurePage, kMeasurementPage);
+    EXPECT_EQ(RowValues(tree, pageOf(tree)),
+              (std::vector<std::string>{
+                  "Color: 0.250000, Saturation: 0.500000, Intensity: 1.000000, Lux: 120.000000, "
+                  "Radiance: 1.000000",
+                  "Color: 0.250000, Saturation: 0.500000, Intensity: 1.000000, Lux: 120.000000, "
+                  "Radiance: 3.500000"}));
   }
 
   SCOPED_TRACE("a Saturation Channel row");
@@ -259,6 +290,20 @@ TEST_F(AccessibleTreeTest, MainWindowAndMeasurementPage) {
   tree = guitest::ReadAccessibleTree();
   ASSERT_EQ(tree.error, "");
   ExpectReadable(tree, pageOf(tree), m_frame->m_measurePage, kSaturationRow);
+  // A Saturation Channel paints neither its colour nor its saturation.
+  ASSERT_EQ(RowValues(tree, pageOf(tree)).size(), 2u);
+  EXPECT_EQ(RowValues(tree, pageOf(tree))[0],
+            "Intensity: 1.000000, Lux: 120.000000, Radiance: 1.000000");
+
+  // A renamed channel's buttons say the new name.
+  MyPopup* name = m_frame->m_measurePage->m_rows[1]->m_namePopup;
+  name->m_text->SetValue("Amber");
+  PumpEvents();
+  tree = guitest::ReadAccessibleTree();
+  const std::multiset<std::string> buttons =
+      NamesOfRole(tree, tree.Subtree(pageOf(tree)), "push button");
+  EXPECT_EQ(buttons.count("Delete Channel Amber"), 1u);
+  EXPECT_EQ(buttons.count("Delete Channel Green"), 0u);
 }
 
 // At the first start the dialog shows before the main window is built; later the menu
@@ -496,6 +541,46 @@ TEST_F(AccessibleTreeTest, SetListReadsTheSelectedSet) {
     ASSERT_EQ(read.size(), 1u);
     EXPECT_EQ(read[0], (set.name + ", " + set.comment).utf8_string());
   }
+  dialog.Hide();
+}
+
+// The element strip is a list that reads out the element the keys are on; the pictures
+// are images.
+TEST_F(AccessibleTreeTest, ElementStripReadsTheElementUnderTheKeys) {
+  ExeFolder exe{true};
+  browsetest::SetTree sets;
+  m_frame = new MyFrame("Lumavar");
+  m_frame->Show();
+  PumpEvents();
+  MyBrowseDialog dialog(m_frame, wxID_ANY, "Browse Light", wxDefaultPosition, wxSize(900, 780),
+                        kStyle, "Browse");
+  wxArrayString folders;
+  folders.Add(browsetest::W(sets.root.str()));
+  dialog.ShowFolders(folders);
+  dialog.Show();
+  PumpEvents();
+  MyBrowseCanvas& list = *dialog.m_setList;
+  list.m_selection = browsetest::SetIndex(list, "Full Set");
+  wxCommandEvent chosen(wxEVT_BUTTON, kIdBrowseSetList);
+  dialog.GetEventHandler()->ProcessEvent(chosen);
+  PumpEvents();
+  MyElmentCanvas& strip = *dialog.m_elementStrip;
+  ASSERT_EQ(strip.m_kinds.size(), 4u);
+  EXPECT_EQ(ListDescriptions(guitest::ReadAccessibleTree(), "Elements"),
+            std::vector<std::string>{""});
+  const char* const read[] = {"Preview", "Location", "Image 1: Background",
+                              "Image 2: Environment"};
+  for (const char* element : read) {
+    SendKey(&strip, WXK_RIGHT);
+    PumpEvents();
+    EXPECT_EQ(ListDescriptions(guitest::ReadAccessibleTree(), "Elements"),
+              std::vector<std::string>{element});
+  }
+  const AccessibleTree tree = guitest::ReadAccessibleTree();
+  std::set<std::string> images;
+  for (int i : tree.Subtree(tree.TopLevel("frame", "Browse Light")))
+    if (tree.nodes[i].role == "image") images.insert(tree.nodes[i].name);
+  EXPECT_EQ(images, (std::set<std::string>{"Thumbnail", "Preview"}));
   dialog.Hide();
 }
 

@@ -17,11 +17,15 @@
 #include "app/MyConfigDialog.h"
 #include "app/MyFrame.h"
 #include "app/MyTxtCanvas.h"
+#include "browser/BrowseDialogFixture.h"
 #include "browser/BrowseTestFiles.h"
 #include "browser/MyBrowseCanvas.h"
 #include "browser/MyBrowseDialog.h"
 #include "browser/MyBrowseViewGL.h"
+#include "browser/MyElmentCanvas.h"
 #include "calibration/MyCalibDialog.h"
+#include "channels/ControlArray.h"
+#include "channels/MeasureLaunchers.h"
 #include "channels/MyMeasureCanvas.h"
 #include "editor/MyBWCanvas.h"
 #include "model/CurrentSet.h"
@@ -45,62 +49,75 @@ using namespace guitest;
 
 constexpr int kStuck = 4242;
 constexpr long kStyle = wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX;
-// The edge of the folder mark's skin (img/filebutton_mo.png).
-const wxColour kFolderMarkEdge(240, 170, 30);
 
 // The text box a slider or a drop-down takes the focus in.
 wxWindow* Box(MySliderNew* slider) { return slider->m_text; }
 wxWindow* Box(MyPopupBase* field) { return field->m_text; }
 
-// Whether the screen shows where the focus is: the ring the program draws around its
-// own controls, the top row of the ring inside the text box of a slider or drop-down (its
-// selected text may cover the rest). A native control shows GTK's own mark.
-void ExpectShowsFocus(wxWindow* stop) {
+// Where the ring of a stop lies, in its client coordinates, and how it is read: around
+// the selected row of a list that has one, else around what has the focus.
+struct Ring {
+  wxRect rect;
+  RingRead read;
+};
+
+Ring RingOf(wxWindow* stop) {
+  const wxRect whole(stop->GetClientSize());
+  // The browser's own ground is the toolkit's, whose colour the program is not told: its
+  // set list, details box and element strip are read against what their rings surround.
+  if (dynamic_cast<MyBrowseCanvas*>(stop) ||
+      (dynamic_cast<wxTextCtrl*>(stop) && stop->HasFlag(wxTE_MULTILINE)))
+    return {whole, {kRingTop | kRingBottom, stop->GetBackgroundColour(), 1, true, false}};
+  if (auto* strip = dynamic_cast<MyElmentCanvas*>(stop))
+    return {strip->m_hover >= 0 ? wxRect(strip->CalcScrolledPosition(
+                                             wxPoint(28 * strip->m_hover, 0)),
+                                         wxSize(25, 35))
+                                : whole,
+            // The whole strip's sides run past the first element and the empty end.
+            {strip->m_hover >= 0 ? kRingLeft | kRingRight : kRingTop | kRingBottom, wxColour(),
+             1, false, false}};
+  if (auto* list = dynamic_cast<MyWBCanvas*>(stop); list && list->m_selection >= 0)
+    return {wxRect(list->CalcScrolledPosition(wxPoint(0, list->m_rowHeight * list->m_selection)),
+                   wxSize(list->m_rowWidth, list->m_rowHeight - 2)),
+            {}};
+  if (auto* channels = dynamic_cast<MyWChanCanvas*>(stop); channels && channels->m_currentRow >= 0)
+    return {wxRect(channels->CalcScrolledPosition(
+                       wxPoint(0, channels->m_rowHeight * channels->m_currentRow)),
+                   wxSize(channels->m_rowWidth, channels->m_rowHeight - 2)),
+            {}};
+  // The ring goes round the box left of the label, read at its top.
+  if (auto* box = dynamic_cast<MyCheckbox*>(stop))
+    return {wxRect(0, 0, box->m_label->GetPosition().x, box->GetClientSize().y), {kRingTop}};
+  // A button's picture comes close to its sides, and a button at the end of a field has
+  // the field beside it: the ring is read at its top. Text is no colour of the button's.
+  if (dynamic_cast<MyXIcns*>(stop)) return {whole, {kRingTop, stop->GetBackgroundColour()}};
+  if (dynamic_cast<SkinBitmapButton*>(stop) || dynamic_cast<MyColorButton*>(stop))
+    return {whole, {kRingTop}};
+  // A text box's text, selected as Tab enters it, covers the ring's inner row where it
+  // reaches: the ring stands out from the box's colour. The box of a slider or drop-down
+  // is cut short at the bottom, and its text fills it from the left.
   wxWindow* owner = stop->GetParent();
-  if (dynamic_cast<MySliderNew*>(owner) || dynamic_cast<MyPopupBase*>(owner)) {
-    EXPECT_TRUE(ShowsFocusRingOnScreen(stop, wxRect(stop->GetClientSize()),
-                                       stop->GetBackgroundColour(), kRingTop, 1));
-  } else if (dynamic_cast<MyBrowseCanvas*>(stop) || dynamic_cast<MyTxtCanvas*>(stop)) {
-    // A list rings what it shows.
-    EXPECT_TRUE(ShowsFocusRingOnScreen(stop, wxRect(stop->GetClientSize()),
-                                       stop->GetBackgroundColour()));
-  } else if (auto* box = dynamic_cast<MyCheckbox*>(stop)) {
-    EXPECT_TRUE(ShowsFocusRingOnScreen(
-        box, wxRect(0, 0, box->m_label->GetPosition().x, box->GetClientSize().y),
-        box->GetBackgroundColour()));
-  } else if (auto* list = dynamic_cast<MyWBCanvas*>(stop)) {
-    // Around the selected block, or the whole list while none is selected.
-    const bool selected = list->m_selection >= 0;
-    const wxRect ring = selected ? wxRect(list->CalcScrolledPosition(
-                                              wxPoint(0, list->m_rowHeight * list->m_selection)),
-                                          wxSize(list->m_rowWidth, list->m_rowHeight - 2))
-                                 : wxRect(list->GetClientSize());
-    EXPECT_TRUE(ShowsFocusRingOnScreen(list, ring,
-                                       selected ? g_colourElement2Bg : g_colourWindowBg));
-  } else if (auto* channels = dynamic_cast<MyWChanCanvas*>(stop)) {
-    // Around the row the editors stand on, or the whole list while they stand on none.
-    const bool chosen = channels->m_currentRow >= 0;
-    const wxRect ring =
-        chosen ? wxRect(channels->CalcScrolledPosition(
-                            wxPoint(0, channels->m_rowHeight * channels->m_currentRow)),
-                        wxSize(channels->m_rowWidth, channels->m_rowHeight - 2))
-               : wxRect(channels->GetClientSize());
-    EXPECT_TRUE(ShowsFocusRingOnScreen(channels, ring,
-                                       chosen ? g_colourElement1Bg : g_colourWindowBg));
-  } else if (dynamic_cast<SkinBitmapButton*>(stop) || dynamic_cast<MyXIcns*>(stop) ||
-             dynamic_cast<MyColorButton*>(stop)) {
-    // An apply button without a colour of its own shows its owner's, and rings on that.
-    const bool ownersColour =
-        dynamic_cast<ApplyButton*>(stop) && !stop->UseBgCol() && stop->GetParent();
-    wxColour background =
-        ownersColour ? stop->GetParent()->GetBackgroundColour() : stop->GetBackgroundColour();
-    // The folder list's folder mark is orange to its edge: the ring must stand out from that.
-    if (auto* list = dynamic_cast<MyTxtCanvas*>(stop->GetParent()); list && stop == list->m_chooseMark)
-      background = kFolderMarkEdge;
-    // A control its parent cuts short loses its bottom row.
-    EXPECT_TRUE(ShowsFocusRingOnScreen(stop, wxRect(stop->GetClientSize()), background,
-                                       kRingTop | kRingLeft | kRingRight));
-  }
+  const wxColour face = stop->GetBackgroundColour();
+  if (dynamic_cast<MySliderNew*>(owner) || dynamic_cast<MyPopupBase*>(owner))
+    return {whole, {kRingRight, face, 1, true}};
+  // The folder field's lower side touches the next line.
+  if (dynamic_cast<MyTxtCanvas*>(owner)) return {whole, {kRingTop, face, 1, true}};
+  if (dynamic_cast<wxTextCtrl*>(stop)) return {whole, {kRingTop | kRingBottom, face, 1, true}};
+  // A native button draws its mark on its face, in one colour: read against the face.
+  if (dynamic_cast<wxButton*>(stop))
+    return {whole, {kRingTop | kRingBottom, face, 1, true, false}};
+  // The folder list's ring lies inside its border.
+  if (dynamic_cast<MyTxtCanvas*>(stop)) return {whole, {kRingAll, wxColour(), 2}};
+  return {whole, {}};
+}
+
+// Whether the screen shows where the focus is: a ring that stands out by 3:1 or more
+// both from what it surrounds and from what lies around it, read from the pixels.
+void ExpectShowsFocus(wxWindow* stop) {
+  const Ring ring = RingOf(stop);
+  std::string seen;
+  EXPECT_GE(FocusRingContrastOnScreen(stop, ring.rect, ring.read, &seen), 3.0)
+      << "outside, ring, inside: " << seen;
 }
 
 std::string Name(const std::vector<std::pair<const char*, wxWindow*>>& stops, wxWindow* w) {
@@ -295,8 +312,8 @@ TEST_F(KeyboardTest, ConfigurationDialogAndColourEditor) {
         {"folder list", dialog.m_folderList},
         // The folder list's add mark; remove and choose show on a selected line only.
         {"Add Folder", dialog.m_folderList->m_addMark},
-        // The folder button beside Plugin Dir does nothing, so Tab passes it by.
         {"Plugin Dir", dialog.m_pluginDirField},
+        {"Plugin Dir ...", dialog.m_folderButton},
         {"PC IP", dialog.m_artnetIpField},
         {"Universe", dialog.m_universeField},
         {"Subnet", dialog.m_subnetField}};
@@ -317,6 +334,9 @@ TEST_F(KeyboardTest, ConfigurationDialogAndColourEditor) {
       ExpectKeyClicks(dialog.m_optionButton, key);
       EXPECT_TRUE(WaitUntil([&] { return dialog.m_pluginDirField->IsShown(); }));
     }
+    // The folder button beside Plugin Dir takes the keys a click stands for.
+    for (int key : {WXK_SPACE, WXK_RETURN}) ExpectKeyClicks(dialog.m_folderButton, key);
+    EXPECT_TRUE(dialog.IsModal());
     ExpectKeyAsks(c.m_swatches[3], WXK_RETURN, [&] { return m_dialogs.colours.size() == 1; });
     dialog.EndModal(wxID_CANCEL);
   });
@@ -530,6 +550,138 @@ TEST_F(KeyboardTest, BrowserAndViewers) {
     });
     EXPECT_NE(result, kStuck);
   }
+}
+
+// With a set chosen from the keyboard its element strip is one stop: the arrows go from
+// element to element, Space or Return shows one, and an image's view buttons follow the
+// strip, each opening its viewer on Space and on Return.
+TEST_F(KeyboardTest, BrowserWithASetChosenOpensAViewer) {
+  browsetest::SetTree tree;
+  MyBrowseDialog dialog(m_frame, wxID_ANY, "Browse Light", wxDefaultPosition, wxSize(900, 780),
+                        kStyle, "Browse");
+  wxArrayString folders;
+  folders.Add(browsetest::W(tree.root.str()));
+  dialog.ShowFolders(folders);
+  MyBrowseCanvas& list = *dialog.m_setList;
+  MyElmentCanvas& strip = *dialog.m_elementStrip;
+  const int full = browsetest::SetIndex(list, "Full Set");
+  ASSERT_GE(full, 0);
+  std::vector<wxString> viewers;
+  m_dialogs.onModal = [&](wxDialog& viewer) {
+    viewers.push_back(viewer.GetTitle());
+    return wxID_CANCEL;
+  };
+  const int result = RunDriven(dialog, [&] {
+    list.SetFocus();
+    ASSERT_TRUE(WaitUntil([&] { return wxWindow::FindFocus() == &list; }));
+    PressKey(WXK_HOME);
+    for (int i = 0; i < full; ++i) PressKey(WXK_DOWN);
+    ASSERT_TRUE(WaitUntil([&] { return dialog.m_nameLabel->GetLabel() == "Full Set"; }));
+    // Preview, location, background, environment.
+    ASSERT_EQ(strip.m_kinds.size(), 4u);
+    ExpectTabOrder({{"Sets", &list},
+                    {"details", dialog.m_commentBox},
+                    {"Elements", &strip},
+                    {"Cancel", dialog.m_cancelButton},
+                    {"OK", dialog.m_okButton}});
+
+    strip.SetFocus();
+    ASSERT_TRUE(WaitUntil([&] { return wxWindow::FindFocus() == &strip; }));
+    PressKey(WXK_RIGHT);
+    EXPECT_EQ(strip.m_hover, 0);
+    ExpectShowsFocus(&strip);
+    PressKey(WXK_END);
+    EXPECT_EQ(strip.m_hover, 3);
+    PressKey(WXK_LEFT);
+    EXPECT_EQ(strip.m_hover, 2);
+    PressKey(WXK_SPACE);  // the background image
+    ASSERT_TRUE(WaitUntil([&] { return dialog.m_flatViewButton->IsShown(); }));
+    EXPECT_EQ(dialog.m_elementIndex, 2);
+    ExpectShowsFocus(&strip);
+    KeepScreenshot(GrabWindow(&dialog), "keyboard-browser-elements.png");
+    ExpectTabOrder({{"Elements", &strip},
+                    {"View on Sphere", dialog.m_sphereViewButton},
+                    {"View Flat", dialog.m_flatViewButton},
+                    {"Cancel", dialog.m_cancelButton}});
+    // Return on the strip shows the element too, not the set as OK would.
+    strip.SetFocus();
+    ASSERT_TRUE(WaitUntil([&] { return wxWindow::FindFocus() == &strip; }));
+    PressKey(WXK_HOME);
+    PressKey(WXK_RETURN);
+    EXPECT_TRUE(WaitUntil([&] { return !dialog.m_flatViewButton->IsShown(); }));
+    EXPECT_EQ(dialog.m_elementIndex, 0);
+    EXPECT_TRUE(dialog.IsModal());
+    PressKey(WXK_END);
+    PressKey(WXK_RETURN);  // the environment
+    ASSERT_TRUE(WaitUntil([&] { return dialog.m_sphereViewButton->IsShown(); }));
+
+    ExpectKeyAsks(dialog.m_sphereViewButton, WXK_SPACE, [&] { return viewers.size() == 1; });
+    ExpectKeyAsks(dialog.m_flatViewButton, WXK_RETURN, [&] { return viewers.size() == 2; });
+    EXPECT_EQ(viewers, (std::vector<wxString>{"Spherical View - env.exr", "Flat View - env.exr"}));
+    dialog.EndModal(wxID_CANCEL);
+  });
+  EXPECT_NE(result, kStuck);
+}
+
+// The Measurement page with channels: Tab goes through the header, then each row's
+// controls as they stand, top to bottom and left to right, then Add Channel; each row's
+// buttons act on Space and Return as on a click.
+TEST_F(KeyboardTest, MeasurementPageWithChannels) {
+  MyFrame& f = *m_frame;
+  MyMeasureCanvas& m = *f.m_measurePage;
+  sIBLLamp& light = CurrentLight();
+  for (const char* name : {"Red", "Dimmer"}) {
+    ChannellArray& channel = light.AppendNewChannel();
+    channel.name = name;
+  }
+  light.channels[1]->type = kChannelIntensity;  // one with a value slider
+  m.AddChannelRow();
+  m.AddChannelRow();
+  m.LayoutRows();
+  std::vector<int> calibrated;
+  SetMeasureLaunchers(MeasureLaunchers{[&](MyMeasureCanvas&, int index) {
+                                         calibrated.push_back(index);
+                                       },
+                                       {}});
+  f.m_measureTabButton->SetFocus();
+  ASSERT_TRUE(WaitUntil([&] { return wxWindow::FindFocus() == f.m_measureTabButton; }));
+  PressKey(WXK_SPACE);
+  ASSERT_TRUE(WaitUntil([&] { return m.IsShown(); }));
+  const ControlArray& red = *m.m_rows[0];
+  const ControlArray& dimmer = *m.m_rows[1];
+  ExpectTabOrder({{"Measure", f.m_measureTabButton},
+                  {"Comment", m.m_commentText},
+                  {"Measure Distance", Box(m.m_measureDistanceSlider)},
+                  {"Burn Time", Box(m.m_burnTimeSlider)},
+                  {"Light Type", Box(m.m_lightTypePopup)},
+                  {"Edit Whitepoint", m.m_editWhitepointButton},
+                  {"Calibrate Channel Red", red.m_calibrateButton},
+                  {"Delete Channel Red", red.m_deleteButton},
+                  {"Channel Color Red", red.m_colorButton},
+                  {"Name Red", Box(red.m_namePopup)},
+                  {"Type Red", Box(red.m_typePopup)},
+                  {"DMX Channel Red", red.m_dmxChannelText},
+                  {"Calibrate Channel Dimmer", dimmer.m_calibrateButton},
+                  {"Delete Channel Dimmer", dimmer.m_deleteButton},
+                  {"Channel Color Dimmer", dimmer.m_colorButton},
+                  {"Name Dimmer", Box(dimmer.m_namePopup)},
+                  {"Type Dimmer", Box(dimmer.m_typePopup)},
+                  {"DMX Channel Dimmer", dimmer.m_dmxChannelText},
+                  {"Max Intensity Dimmer", Box(dimmer.m_valueSlider)},
+                  {"Add Channel", m.m_addChannelButton}});
+  KeepScreenshot(GrabWindow(m_frame), "keyboard-measure-channels.png");
+
+  ExpectKeyClicks(dimmer.m_calibrateButton, WXK_SPACE);
+  EXPECT_TRUE(WaitUntil([&] { return calibrated == std::vector<int>{1}; }, 1000));
+  ExpectKeyClicks(red.m_colorButton, WXK_RETURN);
+  EXPECT_TRUE(WaitUntil([&] { return calibrated == (std::vector<int>{1, 0}); }, 1000));
+  wxWindow* deleteRed = red.m_deleteButton;
+  deleteRed->SetFocus();
+  ASSERT_TRUE(WaitUntil([&] { return wxWindow::FindFocus() == deleteRed; }));
+  PressKey(WXK_RETURN);
+  ASSERT_TRUE(WaitUntil([&] { return light.channels.size() == 1; }));
+  EXPECT_EQ(light.channels[0]->name, "Dimmer");
+  SetMeasureLaunchers({});
 }
 
 // The set list from the keyboard: the arrows, Home and End select a set as a click does

@@ -15,7 +15,8 @@ namespace {
 constexpr char kRootPath[] = "/org/a11y/atspi/accessible/root";
 constexpr char kAccessible[] = "org.a11y.atspi.Accessible";
 constexpr unsigned kRelationLabelledBy = 2;  // the bus's number, not ATK's
-constexpr unsigned kStateShowing = 25;       // the bus's number, not ATK's
+constexpr unsigned kStateFocusable = 11;     // the bus's numbers, not ATK's
+constexpr unsigned kStateShowing = 25;
 constexpr int kCallTimeoutMs = 10000;
 
 class Reader {
@@ -132,9 +133,10 @@ class Reader {
     return paths;
   }
 
-  bool Showing(const std::string& path) {
+  // The node's states, one bit each.
+  std::vector<guint32> States(const std::string& path) {
     GVariant* reply = Call(m_app.c_str(), path.c_str(), kAccessible, "GetState", nullptr, "(au)");
-    if (!reply) return false;
+    if (!reply) return {};
     GVariantIter* iter = nullptr;
     guint32 word = 0;
     std::vector<guint32> words;
@@ -142,8 +144,11 @@ class Reader {
     while (g_variant_iter_loop(iter, "u", &word)) words.push_back(word);
     g_variant_iter_free(iter);
     g_variant_unref(reply);
-    return words.size() > kStateShowing / 32 &&
-           (words[kStateShowing / 32] >> (kStateShowing % 32) & 1u) != 0;
+    return words;
+  }
+
+  static bool Has(const std::vector<guint32>& states, unsigned state) {
+    return states.size() > state / 32 && (states[state / 32] >> (state % 32) & 1u) != 0;
   }
 
   std::vector<std::string> LabelledBy(const std::string& path) {
@@ -178,7 +183,9 @@ class Reader {
       node.role = String(paths[i], "GetRoleName");
       node.name = Property(paths[i], "Name");
       node.description = Property(paths[i], "Description");
-      node.showing = Showing(paths[i]);
+      const std::vector<guint32> states = States(paths[i]);
+      node.showing = Has(states, kStateShowing);
+      node.focusable = Has(states, kStateFocusable);
       labelPaths.push_back(LabelledBy(paths[i]));
       for (const std::string& child : Children(paths[i])) {
         if (index.count(child)) continue;  // a node reached twice is listed once

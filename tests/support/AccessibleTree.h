@@ -12,6 +12,7 @@ struct AccessibleNode {
   std::string name;
   std::string description;
   bool showing = false;  ///< shown on the screen, as assistive technology reads it
+  bool focusable = false;  ///< can take the keyboard focus
   std::vector<int> labelledBy;  ///< nodes this one names itself by
   std::vector<int> children;
 };

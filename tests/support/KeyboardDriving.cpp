@@ -5,7 +5,11 @@
 #include <wx/window.h>
 
 #include "support/GuiTest.h"
+#include "support/ScreenPixels.h"
 #include "widgets/FocusRing.h"
+#include "widgets/ReadableColour.h"
+
+#include <algorithm>
 
 namespace guitest {
 
@@ -48,6 +52,67 @@ bool ShowsFocusRingOnScreen(wxWindow* window, const wxRect& rect, const wxColour
         return true;
       },
       3000);
+}
+
+namespace {
+// The ring's four pixels across one side, from outside in: around, outer, inner, inside.
+struct Across {
+  wxColour around, outer, inner, inside;
+};
+
+std::string Hex(const wxColour& c) { return c.GetAsString(wxC2S_HTML_SYNTAX).ToStdString(); }
+
+double ContrastOnce(wxWindow* window, const wxRect& rect, const RingRead& read,
+                    std::string& seen) {
+  GrabWindow(window);  // settled on screen
+  const int gap = read.gap;
+  wxRect outside(window->ClientToScreen(rect.GetTopLeft()), rect.GetSize());
+  outside.Inflate(gap);
+  std::vector<unsigned char> rgb;
+  if (!ReadScreenPixels(outside.x, outside.y, outside.width, outside.height, rgb)) return 0;
+  // x, y from the top left of rect.
+  const auto at = [&](int x, int y) {
+    const size_t i = (static_cast<size_t>(y + gap) * outside.width + (x + gap)) * 3;
+    return wxColour(rgb[i], rgb[i + 1], rgb[i + 2]);
+  };
+  const int midX = rect.width / 2, midY = rect.height / 2;
+  const int right = rect.width - 1, bottom = rect.height - 1;
+  std::vector<Across> lines;
+  if (read.sides & kRingTop)
+    lines.push_back({at(midX, -gap), at(midX, 0), at(midX, 1), at(midX, 2)});
+  if (read.sides & kRingBottom)
+    lines.push_back({at(midX, bottom + gap), at(midX, bottom), at(midX, bottom - 1),
+                     at(midX, bottom - 2)});
+  if (read.sides & kRingLeft)
+    lines.push_back({at(-gap, midY), at(0, midY), at(1, midY), at(2, midY)});
+  if (read.sides & kRingRight)
+    lines.push_back({at(right + gap, midY), at(right, midY), at(right - 1, midY),
+                     at(right - 2, midY)});
+  if (read.inside.IsOk())
+    for (Across& line : lines) line.inside = read.inside;
+  seen.clear();
+  for (const Across& line : lines)
+    seen += Hex(line.around) + " " + Hex(line.outer) + " " + Hex(line.inner) + " " +
+            Hex(line.inside) + "; ";
+  double least = 21;
+  for (const Across& line : lines) {
+    if (line.outer != lines[0].outer || (!read.outerOnly && line.inner != lines[0].inner))
+      return 0;
+    const wxColour& inner = read.outerOnly ? line.outer : line.inner;
+    if (read.againstAround) least = std::min(least, ContrastRatio(line.outer, line.around));
+    least = std::min(least, ContrastRatio(inner, line.inside));
+  }
+  return lines.empty() ? 0 : least;
+}
+}  // namespace
+
+double FocusRingContrastOnScreen(wxWindow* window, const wxRect& rect, const RingRead& read,
+                                 std::string* seen) {
+  double contrast = 0;
+  std::string pixels;
+  WaitUntil([&] { return (contrast = ContrastOnce(window, rect, read, pixels)) >= 3.0; }, 3000);
+  if (seen) *seen = pixels;
+  return contrast;
 }
 
 }  // namespace guitest

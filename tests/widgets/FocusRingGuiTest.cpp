@@ -58,12 +58,47 @@ TEST(FocusRingColour, StandsOutFromAnyBackgroundByThreeToOne) {
   EXPECT_EQ(FocusRingColour(g_colourInputBg), selection);
 }
 
+// A control of any colour on any ground: each of the ring's rows stands out from the
+// side it borders, in one colour wherever one colour does for both.
+TEST(FocusRingColour, StandsOutFromTheControlAndWhatIsAroundIt) {
+  SetDefaultInterfaceColours();
+  const wxColour selection = g_colourInputSel;
+  const wxColour black(0, 0, 0), white(255, 255, 255), grey(128, 128, 128);
+  struct Case {
+    wxColour inside, around;
+    bool oneColour;
+  };
+  const Case cases[] = {
+      // The selection swatch and an orange mark on the dark window: nothing stands out
+      // from orange and the dark grey both.
+      {selection, g_colourWindowBg, false},
+      {selection, g_colourInputBg, false},
+      {wxColour(240, 170, 30), g_colourWindowBg, false},
+      {g_colourInputBg, g_colourInputBg, true},
+      {black, white, true},  // a mid grey stands out from both
+      {wxColour(50, 50, 50), wxColour(190, 190, 190), false},
+      {wxColour(190, 190, 190), wxColour(50, 50, 50), false},
+      {grey, grey, true},
+      {white, white, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.inside.GetAsString().ToStdString() + " on " +
+                 c.around.GetAsString().ToStdString());
+    const FocusRingColours ring = FocusRingColoursOn(c.inside, c.around);
+    EXPECT_GE(ContrastRatio(ring.outer, c.around), 3.0);
+    EXPECT_GE(ContrastRatio(ring.inner, c.inside), 3.0);
+    EXPECT_EQ(ring.outer == ring.inner, c.oneColour);
+  }
+}
+
 struct ButtonCase {
   const char* name;
   std::function<wxWindow*(wxWindow* parent)> make;
   bool returnClicks;
   /// Where the ring goes, from the control's size.
   std::function<wxRect(wxWindow*)> ring;
+  /// The colour the ring lies on where that is not the background (a skin's).
+  wxColour face = wxColour();
 };
 
 wxRect Whole(wxWindow* w) { return wxRect(w->GetClientSize()); }
@@ -85,7 +120,7 @@ const ButtonCase kButtons[] = {
        b->SetBackgroundColour(g_colourTitleBar);
        return b;
      },
-     true, Whole},
+     true, Whole, wxColour(200, 200, 200)},
     {"switch button",
      [](wxWindow* p) {
        auto* b = new ApplySwitchButton(p, kControlId, SolidBitmap(15, 15, wxColour(90, 90, 90)),
@@ -132,7 +167,16 @@ TEST_P(ButtonKeys, TabShowsTheRingAndSpaceOrReturnClicks) {
 
   EXPECT_EQ(TabThrough(1), std::vector<wxWindow*>{control});
   const wxColour background = control->GetBackgroundColour();
-  EXPECT_TRUE(ShowsFocusRingOnScreen(control, c.ring(control), background));
+  // A skin of its own colour to its edge takes a ring that stands out from that colour too.
+  const wxColour ring =
+      FocusRingColoursOn(c.face.IsOk() ? c.face : background, background).outer;
+  const wxRect at = c.ring(control);
+  EXPECT_TRUE(WaitUntil([&] {
+    const wxImage shot = GrabWindow(control);
+    const int midX = at.x + at.width / 2, midY = at.y + at.height / 2;
+    return PixelAt(shot, midX, at.y) == ring && PixelAt(shot, midX, at.GetBottom()) == ring &&
+           PixelAt(shot, at.x, midY) == ring && PixelAt(shot, at.GetRight(), midY) == ring;
+  }, 3000));
 
   PressKey(WXK_SPACE);
   EXPECT_TRUE(WaitUntil([&] { return clicks.count() == 1; }, 1000));

@@ -42,6 +42,7 @@ wxTextCtrl* AddEditorField(wxWindow* parent, int id, wxPoint pos, wxSize size) {
   field->SetFont(ProgramFont(8));
   field->SetForegroundColour(g_colourInputFg);
   field->SetBackgroundColour(g_colourInputBg);
+  ShowTextBoxFocus(field, g_colourInputBg);
   return field;
 }
 }  // namespace

@@ -10,6 +10,7 @@
 #include "model/Number.h"
 #include "whitepoint/MyWBCanvas.h"
 #include "whitepoint/MyWChanCanvas.h"
+#include "widgets/FocusRing.h"
 #include "widgets/AccessibleRoles.h"
 #include "widgets/ApplyButton.h"
 #include "widgets/DialogKeys.h"
@@ -193,6 +194,7 @@ wxTextCtrl* Mywpdlg::AddField(int id, wxPoint pos, wxSize size) {
   field->SetFont(ProgramFont(8));
   field->SetForegroundColour(g_colourInputFg);
   field->SetBackgroundColour(g_colourInputBg);
+  ShowTextBoxFocus(field, g_colourInputBg);
   return field;
 }
 

@@ -22,6 +22,7 @@ AtkRole AtkRoleOf(AccessibleRole role) {
     case AccessibleRole::CheckBox: return ATK_ROLE_CHECK_BOX;
     case AccessibleRole::ComboBox: return ATK_ROLE_COMBO_BOX;
     case AccessibleRole::Slider: return ATK_ROLE_SLIDER;
+    case AccessibleRole::Image: return ATK_ROLE_IMAGE;
   }
   return ATK_ROLE_UNKNOWN;
 }
@@ -42,13 +43,19 @@ void Relate(AtkObject* field, AtkObject* label) {
 void SetAccessibleRole(wxWindow* window, AccessibleRole role, const wxString& name) {
   AtkObject* accessible = AccessibleOf(window);
   if (!accessible) return;
-  atk_object_set_role(accessible, AtkRoleOf(role));
-  atk_object_set_name(accessible, name.utf8_str());
+  if (atk_object_get_role(accessible) != AtkRoleOf(role))
+    atk_object_set_role(accessible, AtkRoleOf(role));
+  SetAccessibleName(window, name);
 }
 
 void SetAccessibleName(wxWindow* window, const wxString& name) {
-  if (AtkObject* accessible = AccessibleOf(window))
-    atk_object_set_name(accessible, name.utf8_str());
+  AtkObject* accessible = AccessibleOf(window);
+  if (!accessible) return;
+  // Telling the same name again would make a screen reader repeat it.
+  const char* now = atk_object_get_name(accessible);
+  const wxScopedCharBuffer text = name.utf8_str();
+  if (now && std::strcmp(now, text.data()) == 0) return;
+  atk_object_set_name(accessible, text.data());
 }
 
 void SetAccessibleDescription(wxWindow* window, const wxString& description) {

@@ -16,6 +16,18 @@ wxSize SizeFromBitmap(const wxSize& size, const wxBitmap& bitmap) {
   return wxSize(size.x == wxDefaultCoord ? image.x : size.x,
                 size.y == wxDefaultCoord ? image.y : size.y);
 }
+
+// The colour a skin shows just inside the ring, at the middle of its top: the third row
+// (the ring covers two), opaque.
+wxColour EdgeColour(const wxBitmap& bitmap) {
+  if (!bitmap.IsOk()) return wxColour();
+  const wxImage image = bitmap.ConvertToImage();
+  const int x = image.GetWidth() / 2;
+  const int y = image.GetHeight() > 2 ? 2 : 0;
+  if (image.GetHeight() < 1 || (image.HasAlpha() && image.GetAlpha(x, y) < 128))
+    return wxColour();
+  return wxColour(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y));
+}
 }  // namespace
 
 SkinBitmapButton::SkinBitmapButton(wxWindow* parent, wxWindowID id, const wxBitmap& normal,
@@ -26,7 +38,9 @@ SkinBitmapButton::SkinBitmapButton(wxWindow* parent, wxWindowID id, const wxBitm
       m_normal(normal),
       m_hover(hover),
       m_fallbackLabel(SkinFallbackLabel(&normal)),
-      m_fallbackSize(SkinButtonSize(&normal)) {
+      m_fallbackSize(SkinButtonSize(&normal)),
+      m_normalEdge(EdgeColour(normal)),
+      m_hoverEdge(EdgeColour(hover)) {
   SetValidator(validator);
   SetAccessibleRole(this, AccessibleRole::PushButton, m_fallbackLabel);
   TakeKeyPresses(this, PressKeys::SpaceAndReturn, [this] { QueueClick(); });
@@ -50,8 +64,12 @@ void SkinBitmapButton::Draw(wxDC& dc) {
     dc.DrawBitmap(bitmap, 0, 0, true);
   else  // without its skin the button must still be seen and found
     DrawSkinStandIn(dc, wxRect(size), m_fallbackLabel, m_hovered == 1);
-  if (ShowsFocusRing(*this))
-    DrawFocusRing(dc, wxRect(size), m_ringBackground.IsOk() ? m_ringBackground : background);
+  if (ShowsFocusRing(*this)) {
+    const wxColour& edge = m_hovered ? m_hoverEdge : m_normalEdge;
+    const wxColour inside =
+        m_ringBackground.IsOk() ? m_ringBackground : edge.IsOk() ? edge : background;
+    DrawFocusRing(dc, wxRect(size), inside, m_ringSurround.IsOk() ? m_ringSurround : background);
+  }
 }
 
 void SkinBitmapButton::OnPaint(wxPaintEvent&) {

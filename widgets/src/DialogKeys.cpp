@@ -17,6 +17,8 @@ ReturnGoes WhereReturnGoes(const wxWindow* focus) {
   if (dynamic_cast<const SkinBitmapButton*>(focus) || dynamic_cast<const MyXIcns*>(focus) ||
       dynamic_cast<const MyColorButton*>(focus) || dynamic_cast<const wxAnyButton*>(focus))
     return ReturnGoes::ToControl;
+  // A drawn control that asks for every key acts on Return itself.
+  if (focus && focus->HasFlag(wxWANTS_CHARS)) return ReturnGoes::ToControl;
   if (auto* box = dynamic_cast<const wxTextCtrl*>(focus)) {
     // Enter then comes back as a text-enter event when nobody takes it.
     if (box->HasFlag(wxTE_MULTILINE) || box->HasFlag(wxTE_PROCESS_ENTER))

@@ -39,6 +39,34 @@ wxColour FocusRingColour(const wxColour& background) {
   return ReadableOn(background, preferred, 3.0);
 }
 
+FocusRingColours FocusRingColoursOn(const wxColour& inside, const wxColour& around) {
+  if (!inside.IsOk() || !around.IsOk()) {
+    const wxColour one = FocusRingColour(inside.IsOk() ? inside : around);
+    return {one, one};
+  }
+  const auto showsOnBoth = [&](const wxColour& c) {
+    return ContrastRatio(c, inside) >= 3.0 && ContrastRatio(c, around) >= 3.0;
+  };
+  // One colour where one does: the usual one, else the nearest of the selection colour's
+  // darker and lighter shades.
+  const wxColour preferred = FocusRingColour(around);
+  if (showsOnBoth(preferred)) return {preferred, preferred};
+  const wxColour start = FocusRingColour(wxColour());
+  for (int step = 1; step <= 20; ++step)
+    for (const wxColour& end : {wxColour(0, 0, 0), wxColour(255, 255, 255)}) {
+      const double t = step / 20.0;
+      const auto mix = [t](int a, int b) {
+        return static_cast<unsigned char>(a + (b - a) * t + 0.5);
+      };
+      const wxColour c(mix(start.Red(), end.Red()), mix(start.Green(), end.Green()),
+                       mix(start.Blue(), end.Blue()));
+      if (showsOnBoth(c)) return {c, c};
+    }
+  // Else each row stands out from its own side: where the control and its ground are far
+  // apart no one colour does.
+  return {preferred, FocusRingColour(inside)};
+}
+
 bool ShowsFocusRing(const wxWindow& window) {
   if (wxWindow::FindFocus() != &window) return false;
   GtkWidget* widget = window.GetHandle();
@@ -46,9 +74,18 @@ bool ShowsFocusRing(const wxWindow& window) {
 }
 
 void DrawFocusRing(wxDC& dc, const wxRect& rect, const wxColour& background) {
+  DrawFocusRing(dc, rect, background, background);
+}
+
+void DrawFocusRing(wxDC& dc, const wxRect& rect, const wxColour& inside,
+                   const wxColour& around) {
+  const FocusRingColours colours = inside == around
+                                       ? FocusRingColours{FocusRingColour(around),
+                                                          FocusRingColour(around)}
+                                       : FocusRingColoursOn(inside, around);
   dc.SetBrush(*wxTRANSPARENT_BRUSH);
-  dc.SetPen(wxPen(FocusRingColour(background), 1));
   for (int inset = 0; inset < 2; ++inset) {
+    dc.SetPen(wxPen(inset == 0 ? colours.outer : colours.inner, 1));
     wxRect ring = rect;
     ring.Deflate(inset);
     if (ring.width > 0 && ring.height > 0) dc.DrawRectangle(ring);
@@ -56,12 +93,16 @@ void DrawFocusRing(wxDC& dc, const wxRect& rect, const wxColour& background) {
 }
 
 
-void ShowTextBoxFocus(wxWindow* box, const wxColour& background) {
-  GtkWidget* widget = box->GetHandle();
+void ShowTextBoxFocus(wxWindow* box, const wxColour& background, const wxColour& around) {
+  // A box of many lines takes the focus in the text view inside its scrolled window.
+  GtkWidget* widget = box->GetConnectWidget();
   if (!widget) return;
-  const wxColour ring = FocusRingColour(background);
+  const bool view = GTK_IS_TEXT_VIEW(widget);
+  const char* node = view ? "textview" : "entry";
+  const FocusRingColours ring =
+      FocusRingColoursOn(background, around.IsOk() ? around : background);
   // Owners set the colours again on every hover change; the style need not follow then.
-  const guint key = 1u + ring.GetRGB();
+  const guint key = 1u + (ring.outer.GetRGB() ^ (ring.inner.GetRGB() << 7));
   if (GPOINTER_TO_UINT(g_object_get_data(G_OBJECT(widget), kColourKey)) == key) return;
   g_object_set_data(G_OBJECT(widget), kColourKey, GUINT_TO_POINTER(key));
   GtkStyleContext* style = gtk_widget_get_style_context(widget);
@@ -70,9 +111,18 @@ void ShowTextBoxFocus(wxWindow* box, const wxColour& background) {
     gtk_style_context_remove_provider(style, old);
   else
     g_signal_connect(widget, "focus-in-event", G_CALLBACK(OnBoxFocusIn), nullptr);
-  const wxString css = wxString::Format(
-      "entry.%s:focus { box-shadow: inset 0 0 0 2px rgb(%d,%d,%d); }", kRingClass, ring.Red(),
-      ring.Green(), ring.Blue());
+  // The outer shadow lies over the inner one's outer row. A button draws its focus mark
+  // over its face, from the outline, in the colour that stands out from the face.
+  const wxString css =
+      GTK_IS_BUTTON(widget)
+          ? wxString::Format("button.%s:focus { outline: 2px solid rgb(%d,%d,%d); "
+                             "outline-offset: -2px; }",
+                             kRingClass, ring.inner.Red(), ring.inner.Green(), ring.inner.Blue())
+          : wxString::Format("%s.%s:focus%s { box-shadow: inset 0 0 0 1px rgb(%d,%d,%d), "
+                             "inset 0 0 0 2px rgb(%d,%d,%d); }",
+                             node, kRingClass, view ? " text" : "", ring.outer.Red(),
+                             ring.outer.Green(), ring.outer.Blue(), ring.inner.Red(),
+                             ring.inner.Green(), ring.inner.Blue());
   GtkCssProvider* provider = gtk_css_provider_new();
   gtk_css_provider_load_from_data(provider, css.utf8_str(), -1, nullptr);
   gtk_style_context_add_provider(style, GTK_STYLE_PROVIDER(provider),

@@ -62,11 +62,14 @@ void MyColorButton::Draw(wxDC& dc) {
   dc.SetBackground(wxBrush(GetBackgroundColour()));
   dc.Clear();
   const wxSize size = dc.GetSize();
-  dc.SetBrush(wxBrush(wxColour(PaintedByte(m_red), PaintedByte(m_green), PaintedByte(m_blue)),
-                      wxBRUSHSTYLE_SOLID));
+  const wxColour fill(PaintedByte(m_red), PaintedByte(m_green), PaintedByte(m_blue));
+  dc.SetBrush(wxBrush(fill, wxBRUSHSTYLE_SOLID));
   dc.SetPen(wxPen(*wxBLACK, 1, wxPENSTYLE_SOLID));
   dc.DrawRoundedRectangle(0, 0, size.x, size.y, CornerRadius(size.x));
-  if (ShowsFocusRing(*this)) DrawFocusRing(dc, wxRect(size), GetBackgroundColour());
+  // The ring lies on the swatch's own colour, which may be the ring's.
+  if (ShowsFocusRing(*this))
+    DrawFocusRing(dc, wxRect(size), fill,
+                  m_ringSurround.IsOk() ? m_ringSurround : GetBackgroundColour());
 }
 
 void MyColorButton::OnPaint(wxPaintEvent&) {

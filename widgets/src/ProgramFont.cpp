@@ -1,5 +1,6 @@
 #include <wx/wx.h>
 
+#include "widgets/FocusRing.h"
 #include "widgets/ProgramFont.h"
 
 #include <algorithm>
@@ -88,5 +89,7 @@ wxTextCtrl* NewStyledTextField(wxWindow* parent, wxWindowID id, const wxString& 
   field->Create(parent, id, value, pos, size, style);
   // The field's own setters also give text written later these colours.
   field->SetDefaultStyle(wxTextAttr(foreground, background));
+  // GTK's own mark, one thin line, shows on few backgrounds.
+  ShowTextBoxFocus(field, background);
   return field;
 }

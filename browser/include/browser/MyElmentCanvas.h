@@ -8,11 +8,11 @@
 /// preview, "GEO" for its location and one tab per image, coloured by the image's
 /// roles and marked with its projection. Cell i is 25 x 35 pixels at (28 i, 0). A left
 /// press on a cell sends wxEVT_BUTTON with the strip's id; the owner reads m_hover.
+/// From the keyboard the strip is one Tab stop while it has elements: the arrow keys,
+/// Home and End put m_hover on an element and Space or Return send what a press does.
 class MyElmentCanvas : public wxScrolledWindow {
  public:
-  // Only the pointer works it, so the keyboard focus passes it by.
-  bool AcceptsFocus() const override { return false; }
-  bool AcceptsFocusFromKeyboard() const override { return false; }
+  bool AcceptsFocus() const override { return true; }
   MyElmentCanvas() = default;
   MyElmentCanvas(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size,
                  long style);
@@ -20,6 +20,10 @@ class MyElmentCanvas : public wxScrolledWindow {
 
   /// Element kinds.
   enum { kPreview = 0, kLocation = 1, kImage = 2 };
+
+  /// What a screen reader is told of element index: "Preview", "Location" or the image's
+  /// number and roles; empty for none.
+  wxString DescribeElement(int index) const;
 
   /// Appends one element; neither repaints.
   void AddElement(int kind, int map, int background, int environment, int reflection,
@@ -46,6 +50,13 @@ class MyElmentCanvas : public wxScrolledWindow {
  private:
   void OnMouse(wxMouseEvent& event);
   void OnPaint(wxPaintEvent& event);
+  void OnKey(wxKeyEvent& event);
+  /// Sends what a left press on the element under m_hover sends.
+  void SendChosen();
+  /// Scrolls the least that shows element index.
+  void ShowElement(int index);
+  /// The colour the ring around element index lies on.
+  wxColour CellEdgeColour(int index) const;
 
   wxDECLARE_DYNAMIC_CLASS_NO_COPY(MyElmentCanvas);
   wxDECLARE_EVENT_TABLE();

@@ -21,3 +21,7 @@ wxString ValueSliderName(int type);
 /// The labels and numbers painted in a channel's block whose top line is at top. Numbers
 /// are written "%f"; the widgets of the row show name, type, DMX channel and slider value.
 std::vector<PageText> ChannelBlockTexts(const ChannellArray& channel, int top);
+
+/// The numbers painted in a channel's block with the labels beside them, as a screen
+/// reader is told them: "Intensity: 1.000000, Lux: 0.000000, ...".
+wxString ChannelBlockValues(const ChannellArray& channel);

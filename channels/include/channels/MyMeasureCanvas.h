@@ -63,6 +63,9 @@ class MyMeasureCanvas : public wxScrolledWindow {
   void RemoveRow(int index);
   /// Gives the named widgets of every row their row number as window name.
   void RenumberRows();
+  /// Tells a screen reader what each row shows: its buttons named for its channel, the
+  /// numbers painted in its block as the text of its colour strip.
+  void TellRows();
   /// Colours every row's swatch from its channel.
   void UpdateRows();
   /// Places every child for the current scroll position: the header's fields, the two

@@ -6,8 +6,9 @@
 
 /// What assistive technology is told a control drawn by the program is. GTK makes every
 /// plain window an unnamed panel; these give the window's GTK widget the role and name of
-/// the native control it stands for.
-enum class AccessibleRole { Label, PushButton, CheckBox, ComboBox, Slider };
+/// the native control it stands for. A native button that only shows a picture and does
+/// nothing is told as an Image, not a button one cannot press.
+enum class AccessibleRole { Label, PushButton, CheckBox, ComboBox, Slider, Image };
 
 /// Sets the role and the name the window is read out by.
 void SetAccessibleRole(wxWindow* window, AccessibleRole role, const wxString& name);

@@ -20,8 +20,13 @@ class SkinBitmapButton : public wxWindow {
   /// Queues the click a press and release inside would make.
   void QueueClick();
   /// For a skin filled to its edge in a colour of its own: the focus ring is made to stand
-  /// out from that colour, not from the background. Invalid (the start) for the background.
+  /// out from that colour, not from the background. Invalid (the start) for the colour the
+  /// skin shows just inside the ring's top, or the background where that is see-through.
   void SetRingBackground(const wxColour& colour) { m_ringBackground = colour; }
+  /// What lies around the button where that is not its background (a button at the end of
+  /// a field stands on its owner's colour): the ring stands out from it as well. Invalid
+  /// (the start) for the background.
+  void SetRingSurround(const wxColour& colour) { m_ringSurround = colour; }
 
  protected:
   SkinBitmapButton(wxWindow* parent, wxWindowID id, const wxBitmap& normal,
@@ -37,6 +42,9 @@ class SkinBitmapButton : public wxWindow {
   wxString m_fallbackLabel;  // shown on the stand-in drawn while a skin is missing
   wxSize m_fallbackSize;
   wxColour m_ringBackground;
+  wxColour m_ringSurround;
+  wxColour m_normalEdge;  // each skin's colour just inside the ring's top; invalid if none
+  wxColour m_hoverEdge;
   int m_hovered = 0;
   bool m_pressed = false;  // a left press began inside and has not been released
 };

@@ -14,16 +14,30 @@
 /// it stands out from the background by 3:1 or more.
 wxColour FocusRingColour(const wxColour& background);
 
+/// The ring's two pixel rows on a control whose own colour at its edge is inside, standing
+/// on around: the outer row stands out from around and the inner one from inside, each by
+/// 3:1 or more. Both rows take one colour where one colour does for both.
+struct FocusRingColours {
+  wxColour outer;
+  wxColour inner;
+};
+FocusRingColours FocusRingColoursOn(const wxColour& inside, const wxColour& around);
+
 /// True while window has the keyboard focus and its top-level window shows focus marks.
 bool ShowsFocusRing(const wxWindow& window);
 
-/// Draws the ring, two pixels wide, just inside rect.
+/// Draws the ring, two pixels wide, just inside rect, for a control of one colour on the
+/// same colour around it.
 void DrawFocusRing(wxDC& dc, const wxRect& rect, const wxColour& background);
+/// The same for a control whose colour at its edge (inside) is not that around it.
+void DrawFocusRing(wxDC& dc, const wxRect& rect, const wxColour& inside,
+                   const wxColour& around);
 
-/// Gives a native text box inside a drawn control (a drop-down's, a slider's number box)
-/// the same ring while it has the focus, for a box on background. Called again when the
-/// background changes.
-void ShowTextBoxFocus(wxWindow* box, const wxColour& background);
+/// Gives a native text box (a drop-down's, a slider's number box, a box of many lines) or
+/// a native button the same ring while it has the focus, for a box of colour background standing on
+/// around (the same when not given). Called again when the colours change.
+void ShowTextBoxFocus(wxWindow* box, const wxColour& background,
+                      const wxColour& around = wxColour());
 
 /// Which keys act on a control as a click does.
 enum class PressKeys { Space, SpaceAndReturn };

@@ -16,6 +16,10 @@ class MyColorButton : public wxWindow {
                 const wxString& name = "MyColorButton");
   ~MyColorButton() override;
 
+  /// What lies around the swatch where that is not its background (a block its owner
+  /// paints): the focus ring stands out from it as well.
+  void SetRingSurround(const wxColour& colour) { m_ringSurround = colour; }
+
   /// Sets both forms of the colour and repaints; reports nothing.
   void SetColour(wxColour colour);
 
@@ -38,6 +42,7 @@ class MyColorButton : public wxWindow {
   void OnMouse(wxMouseEvent& event);
   void OnPaint(wxPaintEvent& event);
   void Report();
+  wxColour m_ringSurround;
   /// What a left press does: the dialog in mode 0, else the report.
   void Press();
 
