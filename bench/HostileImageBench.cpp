@@ -1,12 +1,18 @@
 // Refusing each hostile image (and loading each photo whose EXIF block is damaged),
-// through the one loader and through every caller that runs without a window: how long a refusal takes, and in a fresh process how far the
-// resident set rose (peak_MiB) and how long that first refusal took (cold_ms). A refusal
-// reads the header alone, so all should stay small however large the file claims to be.
-// libtiff's warnings about the bomb's tags go to stderr: run with 2>/dev/null.
+// through the one loader and through every caller that runs without a window: how long a
+// refusal takes on the clock and in processor time of the program and its decoder
+// together (ms, cpu_ms, medians), the decoder's peak resident set during it (decoder_MiB)
+// and, in a fresh process, how far the program's resident set rose (peak_MiB), the
+// decoder's peak there (cold_decoder_MiB) and how long that first refusal took (cold_ms).
+// Besides the small crafted files, full-size pictures cut short and damaged ("full/": a
+// 24-megapixel JPEG with EXIF and a 4K float EXR), which the decoders read much of before
+// they find the fault. libtiff's warnings about the bomb's tags go to stderr: run with
+// 2>/dev/null.
 #include <wx/wx.h>
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -17,6 +23,8 @@
 #include "calibration/ReferencePhoto.h"
 #include "editor/FixtureImages.h"
 #include "widgets/FreeImageIO.h"
+#include "BenchImages.h"
+#include "PairedRatio.h"
 #include "PeakMemory.h"
 #include "support/HostileImages.h"
 #include "support/RecordedMessages.h"
@@ -65,13 +73,24 @@ void Refuse(benchmark::State& state, const Loader& loader, const std::string& pa
             bool loads = false) {
   RecordedMessages messages;  // the refusals' message boxes
   const wxString file = wxString::FromUTF8(path);
+  std::vector<double> walls, cpus;
+  double decoderPeak = 0;
   for (auto _ : state) {
-    if (loader.load(file) != loads)
-      state.SkipWithError(loads ? "the photo was not loaded" : "the file was loaded");
+    ResetDescendantsPeaks();
+    bool loaded = false;
+    const paired::Times times = paired::Time([&] { loaded = loader.load(file); });
+    if (loaded != loads) state.SkipWithError(loads ? "the photo was not loaded" : "the file was loaded");
+    decoderPeak = std::max(decoderPeak, DescendantsPeakKb() / 1024.0);
+    walls.push_back(times.wall);
+    cpus.push_back(times.cpu);
     messages.messages.clear();
   }
+  state.counters["ms"] = paired::Median(walls);
+  state.counters["cpu_ms"] = paired::Median(cpus);
+  state.counters["decoder_MiB"] = decoderPeak;
   const ColdRun cold = MeasureCold(loader.name, path);
   state.counters["peak_MiB"] = cold.peakGrowth / 1048576.0;
+  state.counters["cold_decoder_MiB"] = cold.startedPeak / 1048576.0;
   state.counters["cold_ms"] = cold.ms;
 }
 
@@ -84,11 +103,32 @@ int MeasureInThisProcess(const std::string& kind, const std::string& path) {
 
 }  // namespace
 
+// Full-size pictures cut short, at 2 KB and at half, and damaged.
+std::vector<hostile::Image> FullSizeDamaged() {
+  std::vector<hostile::Image> table;
+  const std::string jpeg = TempDir::Read(WritePhotoJpegSample("photo.jpg", 6000, 4000));
+  const std::string exr = TempDir::Read(WriteFloatExrSample("photo.exr", 3840, 2160));
+  for (const auto& [name, bytes] : {std::make_pair(std::string("jpg"), jpeg), std::make_pair(std::string("exr"), exr)}) {
+    table.push_back({"cut2k." + name, bytes.substr(0, 2048), false});
+    table.push_back({"cut_half." + name, bytes.substr(0, bytes.size() / 2), false});
+  }
+  return table;
+}
+
 int main(int argc, char** argv) {
   InitFreeImageIO();
   static TempDir dir;
   const bool measuring = argc == 4 && std::strcmp(argv[1], "--measure") == 0;
   if (!measuring) {
+    for (const hostile::Image& image : FullSizeDamaged()) {
+      const std::string path = dir.Write(image.name, image.bytes);
+      for (const Loader& loader : Loaders())
+        benchmark::RegisterBenchmark(("Refuse/full/" + image.name + "/" + loader.name).c_str(),
+                                     [&loader, path](benchmark::State& state) {
+                                       Refuse(state, loader, path);
+                                     })
+            ->Unit(benchmark::kMillisecond);
+    }
     for (const hostile::Image& image : hostile::Table()) {
       const std::string path = dir.Write(image.name, image.bytes);
       for (const Loader& loader : Loaders())
