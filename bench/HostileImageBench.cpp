@@ -16,6 +16,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "browser/BrowseBitmaps.h"
@@ -75,12 +76,18 @@ void Refuse(benchmark::State& state, const Loader& loader, const std::string& pa
   const wxString file = wxString::FromUTF8(path);
   std::vector<double> walls, cpus;
   double decoderPeak = 0;
+  // The decoder started and the file read once: the first refusal of a process is cold_ms.
+  loader.load(file);
   for (auto _ : state) {
     ResetDescendantsPeaks();
+    const long endedBefore = EndedPeakKb();
     bool loaded = false;
     const paired::Times times = paired::Time([&] { loaded = loader.load(file); });
     if (loaded != loads) state.SkipWithError(loads ? "the photo was not loaded" : "the file was loaded");
-    decoderPeak = std::max(decoderPeak, DescendantsPeakKb() / 1024.0);
+    // A decoder ended and waited for during the load counts when it stood higher than
+    // any ended before.
+    const long ended = EndedPeakKb();
+    decoderPeak = std::max(decoderPeak, std::max(LivePeakKb(), ended > endedBefore ? ended : 0) / 1024.0);
     walls.push_back(times.wall);
     cpus.push_back(times.cpu);
     messages.messages.clear();
@@ -103,7 +110,8 @@ int MeasureInThisProcess(const std::string& kind, const std::string& path) {
 
 }  // namespace
 
-// Full-size pictures cut short, at 2 KB and at half, and damaged.
+// Full-size pictures cut short, at 2 KB and at half, and damaged: 64 KB of zeros a third of
+// the way into the EXR, as a failed download or a bad sector leaves.
 std::vector<hostile::Image> FullSizeDamaged() {
   std::vector<hostile::Image> table;
   const std::string jpeg = TempDir::Read(WritePhotoJpegSample("photo.jpg", 6000, 4000));
@@ -112,6 +120,11 @@ std::vector<hostile::Image> FullSizeDamaged() {
     table.push_back({"cut2k." + name, bytes.substr(0, 2048), false});
     table.push_back({"cut_half." + name, bytes.substr(0, bytes.size() / 2), false});
   }
+  // A JPEG decoder reads such a hole as pixels and cannot tell; an EXR's compressed
+  // chunks do not unpack.
+  std::string hole = exr;
+  hole.replace(hole.size() / 3, 65536, 65536, '\0');
+  table.push_back({"hole.exr", hole, false});
   return table;
 }
 
@@ -127,7 +140,9 @@ int main(int argc, char** argv) {
                                      [&loader, path](benchmark::State& state) {
                                        Refuse(state, loader, path);
                                      })
-            ->Unit(benchmark::kMillisecond);
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime()
+            ->Iterations(9);
     }
     for (const hostile::Image& image : hostile::Table()) {
       const std::string path = dir.Write(image.name, image.bytes);

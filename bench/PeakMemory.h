@@ -39,14 +39,19 @@ inline long StatusKbOf(pid_t pid, const char* field) {
 }
 
 /// The largest peak resident set of the processes below this one, in kB: the live ones'
-/// "VmHWM:", and of those ended and waited for the largest one's.
-inline long DescendantsPeakKb() {
+/// "VmHWM:", and the largest one's of those ended and waited for (all since this process
+/// started, so a caller that has waited for others compares it with an earlier reading).
+inline long EndedPeakKb() {
   rusage ended{};
   getrusage(RUSAGE_CHILDREN, &ended);
-  long peak = ended.ru_maxrss;
+  return ended.ru_maxrss;
+}
+inline long LivePeakKb() {
+  long peak = 0;
   for (const pid_t pid : paired::Descendants()) peak = std::max(peak, StatusKbOf(pid, "VmHWM:"));
   return peak;
 }
+inline long DescendantsPeakKb() { return std::max(EndedPeakKb(), LivePeakKb()); }
 
 /// Starts the peaks of the live processes below this one again from where each stands.
 inline void ResetDescendantsPeaks() {
