@@ -151,7 +151,8 @@ int main(int argc, char** argv) {
                                      [&loader, path](benchmark::State& state) {
                                        Refuse(state, loader, path);
                                      })
-            ->Unit(benchmark::kMillisecond);
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
     }
     for (const hostile::Image& image : hostile::DamagedExifPhotos()) {
       const std::string path = dir.Write(image.name, image.bytes);
@@ -160,7 +161,8 @@ int main(int argc, char** argv) {
                                      [&loader, path](benchmark::State& state) {
                                        Refuse(state, loader, path, true);
                                      })
-            ->Unit(benchmark::kMillisecond);
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
     }
   }
   return RunBenchmarksOrMeasure(argc, argv, MeasureInThisProcess);
