@@ -1,9 +1,11 @@
 // Refusing each hostile image (and loading each photo whose EXIF block is damaged),
 // through the one loader and through every caller that runs without a window: how long a
 // refusal takes on the clock and in processor time of the program and its decoder
-// together (ms, cpu_ms, medians), the decoder's peak resident set during it (decoder_MiB)
-// and, in a fresh process, how far the program's resident set rose (peak_MiB), the
-// decoder's peak there (cold_decoder_MiB) and how long that first refusal took (cold_ms).
+// together (ms, cpu_ms, medians), the decoder's peak resident set during it (decoder_MiB;
+// decoder_ended the share of loads the decoder did not survive, whose peak is then known
+// only from the fresh process) and, in a fresh process, how far the program's resident
+// set rose (peak_MiB), the decoder's peak there (cold_decoder_MiB) and how long that first
+// refusal took (cold_ms).
 // Besides the small crafted files, full-size pictures cut short and damaged ("full/": a
 // 24-megapixel JPEG with EXIF and a 4K float EXR), which the decoders read much of before
 // they find the fault. libtiff's warnings about the bomb's tags go to stderr: run with
@@ -69,32 +71,47 @@ const Loader* FindLoader(const std::string& name) {
   return nullptr;
 }
 
-// A hostile file must be refused; a photo with a damaged EXIF block must load.
+// What a file must do: be refused, load (a photo with a damaged EXIF block), or either
+// (a file that faults inside the decoder's metadata readers: whether that crashes the
+// decoder, which the program survives, or reads on past the block depends on the build).
+enum class Outcome { Refused, Loaded, Either };
+
 void Refuse(benchmark::State& state, const Loader& loader, const std::string& path,
-            bool loads = false) {
+            Outcome outcome = Outcome::Refused) {
   RecordedMessages messages;  // the refusals' message boxes
   const wxString file = wxString::FromUTF8(path);
   std::vector<double> walls, cpus;
-  double decoderPeak = 0;
+  double decoderPeak = -1, ended = 0;
   // The decoder started and the file read once: the first refusal of a process is cold_ms.
   loader.load(file);
   for (auto _ : state) {
     ResetDescendantsPeaks();
     const long endedBefore = EndedPeakKb();
+    const std::vector<pid_t> before = paired::Descendants();
     bool loaded = false;
     const paired::Times times = paired::Time([&] { loaded = loader.load(file); });
-    if (loaded != loads) state.SkipWithError(loads ? "the photo was not loaded" : "the file was loaded");
-    // A decoder ended and waited for during the load counts when it stood higher than
-    // any ended before.
-    const long ended = EndedPeakKb();
-    decoderPeak = std::max(decoderPeak, std::max(LivePeakKb(), ended > endedBefore ? ended : 0) / 1024.0);
+    if (outcome != Outcome::Either && loaded != (outcome == Outcome::Loaded))
+      state.SkipWithError(loaded ? "the file was loaded" : "the photo was not loaded");
+    // A decoder that ended during the load (and was waited for) took its peak with it,
+    // unless it stood higher than any ended before: that load's figure is not known.
+    const std::vector<pid_t> after = paired::Descendants();
+    const bool decoderEnded =
+        std::any_of(before.begin(), before.end(), [&after](pid_t pid) {
+          return std::find(after.begin(), after.end(), pid) == after.end();
+        });
+    const long endedAfter = EndedPeakKb();
+    if (!decoderEnded || endedAfter > endedBefore)
+      decoderPeak = std::max(decoderPeak,
+                             std::max(LivePeakKb(), endedAfter > endedBefore ? endedAfter : 0) / 1024.0);
+    ended += decoderEnded;
     walls.push_back(times.wall);
     cpus.push_back(times.cpu);
     messages.messages.clear();
   }
   state.counters["ms"] = paired::Median(walls);
   state.counters["cpu_ms"] = paired::Median(cpus);
-  state.counters["decoder_MiB"] = decoderPeak;
+  state.counters["decoder_MiB"] = decoderPeak;  // -1: the decoder ended in every load
+  state.counters["decoder_ended"] = walls.empty() ? 0 : ended / walls.size();
   const ColdRun cold = MeasureCold(loader.name, path);
   state.counters["peak_MiB"] = cold.peakGrowth / 1048576.0;
   state.counters["cold_decoder_MiB"] = cold.startedPeak / 1048576.0;
@@ -144,12 +161,17 @@ int main(int argc, char** argv) {
             ->UseRealTime()
             ->Iterations(9);
     }
+    std::vector<std::string> faults;
+    for (const hostile::Image& image : hostile::DecoderFaults()) faults.push_back(image.name);
     for (const hostile::Image& image : hostile::Table()) {
       const std::string path = dir.Write(image.name, image.bytes);
+      const Outcome outcome = std::find(faults.begin(), faults.end(), image.name) != faults.end()
+                                  ? Outcome::Either
+                                  : Outcome::Refused;
       for (const Loader& loader : Loaders())
         benchmark::RegisterBenchmark(("Refuse/" + image.name + "/" + loader.name).c_str(),
-                                     [&loader, path](benchmark::State& state) {
-                                       Refuse(state, loader, path);
+                                     [&loader, path, outcome](benchmark::State& state) {
+                                       Refuse(state, loader, path, outcome);
                                      })
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime();
@@ -159,7 +181,7 @@ int main(int argc, char** argv) {
       for (const Loader& loader : Loaders())
         benchmark::RegisterBenchmark(("DamagedExif/" + image.name + "/" + loader.name).c_str(),
                                      [&loader, path](benchmark::State& state) {
-                                       Refuse(state, loader, path, true);
+                                       Refuse(state, loader, path, Outcome::Loaded);
                                      })
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime();
