@@ -94,9 +94,10 @@ void Refuse(benchmark::State& state, const Loader& loader, const std::string& pa
       state.SkipWithError(loaded ? "the file was loaded" : "the photo was not loaded");
     // A decoder that ended during the load (and was waited for) took its peak with it,
     // unless it stood higher than any ended before: that load's figure is not known.
+    // With no decoder left, one started for this load and ended in it.
     const std::vector<pid_t> after = paired::Descendants();
     const bool decoderEnded =
-        std::any_of(before.begin(), before.end(), [&after](pid_t pid) {
+        after.empty() || std::any_of(before.begin(), before.end(), [&after](pid_t pid) {
           return std::find(after.begin(), after.end(), pid) == after.end();
         });
     const long endedAfter = EndedPeakKb();
