@@ -2,8 +2,9 @@
 // through the one loader and through every caller that runs without a window: how long a
 // refusal takes on the clock and in processor time of the program and its decoder
 // together (ms, cpu_ms, medians), the decoder's peak resident set during it (decoder_MiB;
-// decoder_ended the share of loads the decoder did not survive, whose peak is then known
-// only from the fresh process) and, in a fresh process, how far the program's resident
+// decoder_ended the share of loads after which no decoder that served them was running:
+// it did not survive, or none was needed; its peak is then known only from the fresh
+// process) and, in a fresh process, how far the program's resident
 // set rose (peak_MiB), the decoder's peak there (cold_decoder_MiB) and how long that first
 // refusal took (cold_ms).
 // Besides the small crafted files, full-size pictures cut short and damaged ("full/": a
