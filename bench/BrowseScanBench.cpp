@@ -1,16 +1,19 @@
 // Scanning a folder of 200 sets, each a small set file with a JPEG icon, against its
 // floor: listing the folders, reading the same set files, decoding their icons at the size
 // the 50-pixel thumbnail needs (the JPEG size hint) and making a 50-pixel bitmap of each
-// the cheapest way, with nothing else; ScanAgainstFloor times the two as interleaved
-// pairs and gives the median ratio. Also the bare decodes, full size and hinted, the
-// folder search alone, the thumbnail's shrink alone, how far the thumbnails lie from
-// FreeImage's, and a scroll step of the set list with 20 to 2,000 sets. The scan makes a
-// window, so it runs on a display:
+// the cheapest way, with nothing else. ScanAgainstBareFloor runs that floor with bare
+// FreeImage decodes in the floor's process (FloorProcess.h), ScanAgainstFloor in this one
+// with the decodes through the loader; both time the scan and its floor as interleaved
+// pairs and give the median ratios, each side checked for a whole thumbnail of every set.
+// Also the bare decodes, full size and hinted, the folder search alone, the thumbnail's
+// shrink alone, how far the thumbnails lie from FreeImage's, and a scroll step of the set
+// list with 20 to 2,000 sets. The scan makes a window, so it runs on a display:
 //   xvfb-run -a build-bench/bin/BrowseScanBench
 #include <dirent.h>
 
 #include <wx/wx.h>
 
+#include "FloorProcess.h"
 #include "PairedRatio.h"
 #include "WindowBenchMain.h"
 
@@ -47,6 +50,11 @@ struct Tree {
   std::vector<std::string> icons;
 };
 
+// The icon of set i of a tree made below.
+std::string IconPath(const std::string& root, int i) {
+  return root + "/set" + std::to_string(i) + "/icon.jpg";
+}
+
 // A photo-like icon: smooth colour waves with some fine detail, different per set.
 void SaveIcon(const std::string& path, int side, int seed) {
   FreeImagePtr b(FreeImage_Allocate(side, side, 24));
@@ -76,23 +84,10 @@ Tree& TreeOf(int side) {
                        "\"\r\nAuthor = \"Bench\"\r\nLocation = \"Here\"\r\n"
                        "Comment = \"A set for timing\"\r\nICOfile = \"icon.jpg\"\r\n"
                        "[Background]\r\nBGfile = \"bg.jpg\"\r\nBGmap = 1\r\n");
-    tree.icons.push_back(tree.dir.File(sub + "/icon.jpg"));
+    tree.icons.push_back(IconPath(tree.dir.str(), i));
     SaveIcon(tree.icons.back(), side, i);
   }
   return tree;
-}
-
-void Scan(benchmark::State& state) {
-  Tree& tree = TreeOf(static_cast<int>(state.range(0)));
-  wxFrame* frame = new wxFrame(nullptr, wxID_ANY, "bench");
-  auto* list = new MyBrowseCanvas(frame, 303, wxPoint(0, 0), wxSize(500, 600), wxBORDER_NONE);
-  list->m_rootFolder = wxString::FromUTF8(tree.dir.str());
-  for (auto _ : state) {
-    list->ScanFolder();
-    benchmark::DoNotOptimize(list->m_thumbnails.data());
-  }
-  if (list->m_sets.size() != kSets) state.SkipWithError("scan did not find every set");
-  frame->Destroy();
 }
 
 // The two halves of the scan: finding and reading the set files, and the thumbnails.
@@ -134,76 +129,114 @@ wxImage NearestThumbnail(FIBITMAP* image) {
 // What any scan that shows the sets has to do, each the cheapest way: list the root and
 // each subfolder (bare readdir, no names kept but the set files'), read each set file,
 // decode its icon at the size the 50-pixel thumbnail needs (the JPEG size hint), take
-// the nearest pixels into a 50 x 50 picture and make one bitmap of it.
-// bare: each icon decoded by FreeImage in this process, not through the loader and its
-// decoder process.
-void FloorOnce(const Tree& tree, bool bare = false) {
-  std::vector<std::string> sets;
-  DIR* root = opendir(tree.dir.str().c_str());
-  while (const dirent* sub = readdir(root)) {
+// the nearest pixels into a 50 x 50 picture and make one bitmap of it. The sets found
+// in sets, those whose icon came out square and large enough in icons.
+// bare: each icon decoded by FreeImage itself, not through the loader and its decoder.
+void FloorOnce(const std::string& root, bool bare, int& sets, int& icons) {
+  std::vector<std::string> files;
+  DIR* top = opendir(root.c_str());
+  while (const dirent* sub = readdir(top)) {
     if (sub->d_name[0] == '.') continue;
-    const std::string folder = tree.dir.str() + "/" + sub->d_name;
+    const std::string folder = root + "/" + sub->d_name;
     DIR* dir = opendir(folder.c_str());
     while (const dirent* file = readdir(dir)) {
       const size_t n = std::strlen(file->d_name);
       if (n > 4 && std::strcmp(file->d_name + n - 4, ".ibl") == 0)
-        sets.push_back(folder + "/" + file->d_name);
+        files.push_back(folder + "/" + file->d_name);
     }
     closedir(dir);
   }
-  closedir(root);
+  closedir(top);
   std::vector<wxBitmap> thumbnails;
-  thumbnails.reserve(sets.size());
-  for (const std::string& path : sets) {
+  thumbnails.reserve(files.size());
+  icons = 0;
+  for (const std::string& path : files) {
     sIBLClass set;
     set.ReadFile(wxString::FromUTF8(path));
     const wxString icon = wxString::FromUTF8(path.substr(0, path.rfind('/') + 1)) + set.iconFile;
     FreeImagePtr image = bare ? FreeImagePtr(FreeImage_Load(FIF_JPEG, icon.utf8_str(), kThumb << 16))
                               : LoadImageThroughIO(icon, kThumb << 16);
+    if (image && FreeImage_GetWidth(image.get()) >= unsigned(kThumb) &&
+        FreeImage_GetWidth(image.get()) == FreeImage_GetHeight(image.get()))
+      ++icons;
     thumbnails.emplace_back(NearestThumbnail(image.get()));
   }
   benchmark::DoNotOptimize(thumbnails.data());
+  sets = int(files.size());
 }
 
-void Floor(benchmark::State& state) {
-  const Tree& tree = TreeOf(static_cast<int>(state.range(0)));
-  for (auto _ : state) FloorOnce(tree);
+// The floor's jobs in its process: the bare floor of the tree at argument, and the bare
+// hinted decodes of its icons (sets and whole icons as width and height).
+void BareFloorJob(const std::string& root, int& sets, int& icons) { FloorOnce(root, true, sets, icons); }
+void BareDecodesJob(const std::string& root, int& sets, int& icons) {
+  sets = icons = 0;
+  for (int i = 0; i < kSets; ++i, ++sets) {
+    FreeImagePtr image(FreeImage_Load(FIF_JPEG, IconPath(root, i).c_str(), kThumb << 16));
+    if (image && FreeImage_GetWidth(image.get()) >= unsigned(kThumb)) ++icons;
+  }
+}
+
+// Runs a floor job in the floor's process, an error on state unless every set gave a whole
+// icon.
+paired::Times FloorJob(benchmark::State& state, const std::string& job, const Tree& tree) {
+  int sets = 0, icons = 0;
+  const paired::Times times = floorprocess::Worker::Instance().Run(job, tree.dir.str(), sets, icons);
+  if (sets != kSets || icons != kSets) state.SkipWithError("the floor did not decode every icon");
+  return times;
+}
+
+// The scan, an error on state unless it found every set and made a thumbnail of each.
+void ScanOnce(benchmark::State& state, MyBrowseCanvas* list) {
+  list->ScanFolder();
+  benchmark::DoNotOptimize(list->m_thumbnails.data());
+  bool whole = list->m_sets.size() == size_t(kSets) && list->m_thumbnails.size() == size_t(kSets);
+  for (const wxBitmap& thumbnail : list->m_thumbnails)
+    whole = whole && thumbnail.IsOk() && thumbnail.GetWidth() == kThumb && thumbnail.GetHeight() == kThumb;
+  if (!whole) state.SkipWithError("the scan did not show every set's thumbnail");
 }
 
 // The scan and its floor in turn, pair after pair, for their ratio on a loaded machine;
-// bare: against the floor with FreeImage's bare in-process decodes.
+// bare: against the floor with bare decodes in the floor's process, else against the
+// floor in this process with the decodes through the loader.
 void ScanAgainst(benchmark::State& state, bool bare) {
   const Tree& tree = TreeOf(static_cast<int>(state.range(0)));
   wxFrame* frame = new wxFrame(nullptr, wxID_ANY, "bench");
   auto* list = new MyBrowseCanvas(frame, 303, wxPoint(0, 0), wxSize(500, 600), wxBORDER_NONE);
   list->m_rootFolder = wxString::FromUTF8(tree.dir.str());
-  paired::Run(state, [&] { FloorOnce(tree, bare); }, [&] {
-    list->ScanFolder();
-    benchmark::DoNotOptimize(list->m_thumbnails.data());
-  });
-  if (list->m_sets.size() != kSets) state.SkipWithError("scan did not find every set");
+  auto floor = [&] {
+    if (bare) return FloorJob(state, "bare-floor", tree);
+    int sets = 0, icons = 0;
+    const paired::Times times = paired::Time([&] { FloorOnce(tree.dir.str(), false, sets, icons); });
+    if (sets != kSets || icons != kSets) state.SkipWithError("the floor did not decode every icon");
+    return times;
+  };
+  paired::RunTimed(state, floor, [&] { return paired::Time([&] { ScanOnce(state, list); }); });
+  if (bare) state.SetLabel(floorprocess::Label());
   frame->Destroy();
 }
 
 void ScanAgainstFloor(benchmark::State& state) { ScanAgainst(state, false); }
 void ScanAgainstBareFloor(benchmark::State& state) { ScanAgainst(state, true); }
 
-// The loader's size-hinted decodes of the 200 icons against FreeImage's bare ones in
-// this process; overhead_us is what the loader adds a picture (its checks and the
+// The loader's size-hinted decodes of the 200 icons against FreeImage's bare ones in the
+// floor's process; overhead_us is what the loader adds a picture (its checks and the
 // exchange with the decoder).
 void LoaderAgainstBareDecode(benchmark::State& state) {
   const Tree& tree = TreeOf(static_cast<int>(state.range(0)));
-  paired::Run(state,
-              [&] {
-                for (const std::string& path : tree.icons)
-                  FreeImagePtr(FreeImage_Load(FIF_JPEG, path.c_str(), kThumb << 16));
-              },
-              [&] {
-                for (const std::string& path : tree.icons)
-                  FreeImagePtr(LoadImageThroughIO(wxString::FromUTF8(path), kThumb << 16));
-              });
+  paired::RunTimed(state, [&] { return FloorJob(state, "bare-decodes", tree); }, [&] {
+    int icons = 0;
+    const paired::Times times = paired::Time([&] {
+      for (const std::string& path : tree.icons) {
+        FreeImagePtr image(LoadImageThroughIO(wxString::FromUTF8(path), kThumb << 16));
+        if (image && FreeImage_GetWidth(image.get()) >= unsigned(kThumb)) ++icons;
+      }
+    });
+    if (icons != kSets) state.SkipWithError("the loader did not decode every icon");
+    return times;
+  });
   state.counters["overhead_us"] =
       (state.counters["path_ms"] - state.counters["floor_ms"]) * 1000.0 / tree.icons.size();
+  state.SetLabel(floorprocess::Label());
 }
 
 // Starting the decoder: the first picture after it was ended, less a picture after that.
@@ -364,8 +397,6 @@ void ThumbnailDifference(benchmark::State& state) {
   hinted.Report(state, "hinted");
 }
 
-BENCHMARK(Scan)->Arg(128)->Arg(1024)->Unit(benchmark::kMillisecond);
-BENCHMARK(Floor)->Arg(128)->Arg(1024)->Unit(benchmark::kMillisecond);
 BENCHMARK(ScanAgainstFloor)->Arg(128)->Iterations(40)->Unit(benchmark::kMillisecond);
 BENCHMARK(ScanAgainstFloor)->Arg(1024)->Iterations(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(ScanAgainstBareFloor)->Arg(128)->Iterations(40)->Unit(benchmark::kMillisecond);
@@ -386,4 +417,15 @@ BENCHMARK(ThumbnailDifference)->Arg(128)->Arg(1024)->Iterations(1)->Unit(benchma
 
 wxIMPLEMENT_APP_NO_MAIN(wxApp);
 
-int main(int argc, char** argv) { return RunWindowBenchmarks(argc, argv, InitFreeImageIO); }
+int main(int argc, char** argv) {
+  if (floorprocess::IsWorker(argc, argv)) {
+    // The floor makes bitmaps, so its process has the window system too (wxWidgets is
+    // given no option: it rejects those it does not know).
+    int none = 1;
+    wxApp::SetInstance(new wxApp);
+    if (!wxEntryStart(none, argv)) return 1;
+    InitFreeImageIO();
+    return floorprocess::Serve({{"bare-floor", BareFloorJob}, {"bare-decodes", BareDecodesJob}});
+  }
+  return RunWindowBenchmarks(argc, argv, InitFreeImageIO);
+}

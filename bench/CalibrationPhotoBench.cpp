@@ -1,9 +1,10 @@
 // Loading a calibration photograph as the calibration dialog does (decode, exposure
 // tags, display bitmap at the fitted zoom, patch sampling), against the bare decode of the
-// same file: a photo-like 24-megapixel JPEG (grain and texture over the chart, 8-12 MB as
-// a camera writes it) and a 4K float EXR. peak_MiB is how far the process's resident
-// memory rose during one load; decoded_MiB the decoded picture's size. The Paired
-// benchmarks time the decode and the load in turn and give the median ratio.
+// same file in the floor's process (FloorProcess.h): a photo-like 24-megapixel JPEG with an
+// EXIF block (grain and texture over the chart, 8-12 MB as a camera writes it) and a 4K
+// float EXR. The Paired benchmarks time the two in turn and give the median ratios, both
+// sides checked for the photo's size; DecoderMemory the memory of program and decoder
+// around one load, against the decoded picture's size.
 #include <wx/wx.h>
 
 #include <algorithm>
@@ -16,7 +17,9 @@
 #include "calibration/ReferencePhoto.h"
 #include "imageloader/FreeImageIO.h"
 #include "support/TempDir.h"
+#include "BenchImages.h"
 #include "DecoderMemory.h"
+#include "FloorProcess.h"
 #include "PairedRatio.h"
 
 #include <benchmark/benchmark.h>
@@ -30,32 +33,13 @@ TempDir& Dir() {
   return dir;
 }
 
-// A memory figure of the process in MiB: "VmHWM:" (peak) or "VmRSS:" (now).
-double StatusMiB(const char* key) {
-  double kib = 0;
-  if (FILE* f = std::fopen("/proc/self/status", "r")) {
-    char line[256];
-    while (std::fgets(line, sizeof line, f))
-      if (std::strncmp(line, key, std::strlen(key)) == 0) kib = std::atof(line + std::strlen(key));
-    std::fclose(f);
-  }
-  return kib / 1024.0;
-}
-
-// Resets the peak resident size to the present one and returns that, so that the peak
-// after a load less this is what the load took at most.
-double ResetPeak() {
-  if (FILE* f = std::fopen("/proc/self/clear_refs", "w")) {
-    std::fputs("5", f);
-    std::fclose(f);
-  }
-  return StatusMiB("VmRSS:");
-}
+constexpr int kJpegWidth = 6000, kJpegHeight = 4000;
+constexpr int kExrWidth = 3840, kExrHeight = 2160;
 
 const std::string& JpegPath() {
   static const std::string path = [] {
     const std::string p = Dir().File("chart.jpg");
-    const int w = 6000, h = 4000;
+    const int w = kJpegWidth, h = kJpegHeight;
     FreeImagePtr photo = checkerphotos::ByteChart(w, h, {w / 10, h / 10, w * 9 / 10, h * 9 / 10},
                                                   checkerphotos::ReferenceBytes);
     // Sensor grain and a fabric-like texture: flat patches compress to almost nothing.
@@ -71,7 +55,9 @@ const std::string& JpegPath() {
         }
       }
     }
-    FreeImage_Save(FIF_JPEG, photo.get(), p.c_str(), 95);  // quality 95, as cameras write
+    // Quality 95 and an EXIF block after the start marker, as cameras write.
+    FreeImage_Save(FIF_JPEG, photo.get(), p.c_str(), 95);
+    Dir().Write("chart.jpg", WithExifBlock(TempDir::Read(p)));
     return p;
   }();
   return path;
@@ -80,7 +66,7 @@ const std::string& JpegPath() {
 const std::string& ExrPath() {
   static const std::string path = [] {
     const std::string p = Dir().File("chart.exr");
-    const int w = 3840, h = 2160;
+    const int w = kExrWidth, h = kExrHeight;
     FreeImagePtr photo = checkerphotos::FloatChart(w, h, {w / 10, h / 10, w * 9 / 10, h * 9 / 10},
                                                    checkerphotos::ReferenceFloat);
     FreeImage_Save(FIF_EXR, photo.get(), p.c_str(), EXR_DEFAULT);
@@ -89,52 +75,37 @@ const std::string& ExrPath() {
   return path;
 }
 
-// The decoded picture's size in MiB.
-double Decode(const std::string& path) {
-  FIBITMAP* image = FreeImage_Load(FreeImage_GetFileType(path.c_str(), 0), path.c_str(), 0);
-  benchmark::DoNotOptimize(image);
-  const double decoded =
-      image ? double(FreeImage_GetPitch(image)) * FreeImage_GetHeight(image) / 1048576.0 : 0;
-  FreeImage_Unload(image);
-  return decoded;
-}
-
-void LoadSampleAndShow(const std::string& path) {
+// A load as the dialog does it; an error on state unless the photo came out width x height
+// (and, for one with tags, with the exposure they hold).
+void LoadSampleAndShow(benchmark::State& state, const std::string& path, int width, int height,
+                       bool tagged) {
   double colours[24][3];
   ReferencePhoto loaded;
-  LoadReferencePhoto(wxString::FromUTF8(path), loaded);
+  if (!LoadReferencePhoto(wxString::FromUTF8(path), loaded) ||
+      int(FreeImage_GetWidth(loaded.photo.get())) != width ||
+      int(FreeImage_GetHeight(loaded.photo.get())) != height) {
+    state.SkipWithError("the photo did not load whole");
+    return;
+  }
+  if (tagged && (loaded.tagsUnread || !loaded.exposure.exifExposureTime)) {
+    state.SkipWithError("the photo's exposure tags were not read");
+    return;
+  }
   const double gamma = loaded.bitsPerPixel <= 32 ? 1.0 : 2.2;
-  const float zoom = std::min(512.0f / FreeImage_GetWidth(loaded.photo.get()),
-                              350.0f / FreeImage_GetHeight(loaded.photo.get()));
+  const float zoom = std::min(512.0f / width, 350.0f / height);
   wxImage display = MakeCalibviewImage(loaded.photo.get(), zoom, gamma);
   benchmark::DoNotOptimize(display.GetData());
   benchmark::DoNotOptimize(SampleCheckerPatches(loaded.photo.get(), kCorners, gamma, colours));
 }
 
-void BareDecode(benchmark::State& state, const std::string& path) {
-  double peak = 0, decoded = 0;
-  for (auto _ : state) {
-    const double before = ResetPeak();
-    decoded = Decode(path);  // the high-water mark keeps the peak past the release
-    peak = std::max(peak, StatusMiB("VmHWM:") - before);
-  }
-  state.counters["peak_MiB"] = peak;
-  state.counters["decoded_MiB"] = decoded;
+// The load against the bare decode in the floor's process, in turn.
+void Paired(benchmark::State& state, const std::string& path, int width, int height, bool tagged) {
+  floorprocess::Worker& floor = floorprocess::Worker::Instance();
+  paired::RunTimed(
+      state, [&] { return floor.Decode(state, path, width, height); },
+      [&] { return paired::Time([&] { LoadSampleAndShow(state, path, width, height, tagged); }); });
   state.counters["file_MiB"] = double(TempDir::Read(path).size()) / 1048576.0;
-}
-
-void LoadAndSample(benchmark::State& state, const std::string& path) {
-  double peak = 0;
-  for (auto _ : state) {
-    const double before = ResetPeak();
-    LoadSampleAndShow(path);
-    peak = std::max(peak, StatusMiB("VmHWM:") - before);
-  }
-  state.counters["peak_MiB"] = peak;
-}
-
-void Paired(benchmark::State& state, const std::string& path) {
-  paired::Run(state, [&] { Decode(path); }, [&] { LoadSampleAndShow(path); });
+  state.SetLabel(floorprocess::Label());
 }
 
 // The decoder's memory and the program's around one load (the decoder started before).
@@ -143,28 +114,23 @@ void DecoderMemory(benchmark::State& state, const std::string& path) {
   decodermemory::Measure(state, [&] { return LoadImageThroughIO(wxString::FromUTF8(path)); });
 }
 
-void BM_JpegBareDecode(benchmark::State& state) { BareDecode(state, JpegPath()); }
-void BM_JpegLoadAndSample(benchmark::State& state) { LoadAndSample(state, JpegPath()); }
-void BM_ExrBareDecode(benchmark::State& state) { BareDecode(state, ExrPath()); }
-void BM_ExrLoadAndSample(benchmark::State& state) { LoadAndSample(state, ExrPath()); }
-void BM_JpegPaired(benchmark::State& state) { Paired(state, JpegPath()); }
-void BM_ExrPaired(benchmark::State& state) { Paired(state, ExrPath()); }
+void BM_JpegPaired(benchmark::State& state) {
+  Paired(state, JpegPath(), kJpegWidth, kJpegHeight, true);
+}
+void BM_ExrPaired(benchmark::State& state) { Paired(state, ExrPath(), kExrWidth, kExrHeight, false); }
 
 void BM_JpegDecoderMemory(benchmark::State& state) { DecoderMemory(state, JpegPath()); }
 void BM_ExrDecoderMemory(benchmark::State& state) { DecoderMemory(state, ExrPath()); }
 BENCHMARK(BM_JpegDecoderMemory)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ExrDecoderMemory)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_JpegBareDecode)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_JpegLoadAndSample)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ExrBareDecode)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ExrLoadAndSample)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_JpegPaired)->Unit(benchmark::kMillisecond)->Iterations(12);
-BENCHMARK(BM_ExrPaired)->Unit(benchmark::kMillisecond)->Iterations(12);
+BENCHMARK(BM_JpegPaired)->Unit(benchmark::kMillisecond)->Iterations(16);
+BENCHMARK(BM_ExrPaired)->Unit(benchmark::kMillisecond)->Iterations(16);
 
 }  // namespace
 
 int main(int argc, char** argv) {
   InitFreeImageIO();
+  if (floorprocess::IsWorker(argc, argv)) return floorprocess::Serve({});
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   return 0;

@@ -1,7 +1,9 @@
 #pragma once
 // The memory of the program and its picture decoder together while one picture loads:
 // each one's anonymous resident memory plus the shared pixel buffer counted once, sampled
-// every half millisecond (the copies around the hand-over last tens of milliseconds).
+// every half millisecond (the copies around the hand-over last tens of milliseconds). The
+// decoder is whatever runs below the program; another helper process there adds what it
+// holds to both readings alike.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -12,7 +14,7 @@
 #include <string>
 #include <thread>
 
-#include "imageloader/DecoderProcess.h"
+#include "PairedRatio.h"
 #include "imageloader/FreeImagePtr.h"
 
 namespace decodermemory {
@@ -34,13 +36,17 @@ struct Sample {
   long total = 0;    // both, the shared buffer once, kB
 };
 
-inline Sample Now(pid_t decoder) {
-  const std::string self = "/proc/self/status";
-  const std::string other = "/proc/" + std::to_string(decoder) + "/status";
+inline Sample Now() {
   Sample s;
-  s.program = Kb(self, "RssAnon:");
-  const long shared = std::max(Kb(self, "RssShmem:"), decoder ? Kb(other, "RssShmem:") : 0);
-  s.total = s.program + (decoder ? Kb(other, "RssAnon:") : 0) + shared;
+  s.program = Kb("/proc/self/status", "RssAnon:");
+  long shared = Kb("/proc/self/status", "RssShmem:");
+  s.total = s.program;
+  for (const pid_t pid : paired::Descendants()) {
+    const std::string status = "/proc/" + std::to_string(pid) + "/status";
+    s.total += Kb(status, "RssAnon:");
+    shared = std::max(shared, Kb(status, "RssShmem:"));
+  }
+  s.total += shared;
   return s;
 }
 
@@ -51,20 +57,19 @@ inline Sample Now(pid_t decoder) {
 inline void Measure(benchmark::State& state, const std::function<FreeImagePtr()>& load) {
   double together = 0, after = 0, decoded = 0;
   for (auto _ : state) {
-    const pid_t decoder = DecoderProcess::Instance().Pid();
-    const Sample before = Now(decoder);
+    const Sample before = Now();
     std::atomic<bool> done{false};
     long peak = before.total;
     std::thread sampler([&] {
       while (!done) {
-        peak = std::max(peak, Now(decoder).total);
+        peak = std::max(peak, Now().total);
         std::this_thread::sleep_for(std::chrono::microseconds(500));
       }
     });
     FreeImagePtr picture = load();
     done = true;
     sampler.join();
-    const Sample held = Now(decoder);
+    const Sample held = Now();
     peak = std::max(peak, held.total);
     together = std::max(together, (peak - before.total) / 1024.0);
     after = std::max(after, (held.program - before.program) / 1024.0);

@@ -1,15 +1,25 @@
 // Refusing each hostile image (and loading each photo whose EXIF block is damaged),
-// through the one loader and through every caller that runs without a window: how long a refusal takes, and in a fresh process how far the
-// resident set rose (peak_MiB) and how long that first refusal took (cold_ms). A refusal
-// reads the header alone, so all should stay small however large the file claims to be.
-// libtiff's warnings about the bomb's tags go to stderr: run with 2>/dev/null.
+// through the one loader and through every caller that runs without a window: how long a
+// refusal takes on the clock and in processor time of the program and its decoder
+// together (ms, cpu_ms, medians), the decoder's peak resident set during it (decoder_MiB;
+// decoder_ended the share of loads after which no decoder that served them was running:
+// it did not survive, or none was needed; its peak is then known only from the fresh
+// process) and, in a fresh process, how far the program's resident
+// set rose (peak_MiB), the decoder's peak there (cold_decoder_MiB) and how long that first
+// refusal took (cold_ms).
+// Besides the small crafted files, full-size pictures cut short and damaged ("full/": a
+// 24-megapixel JPEG with EXIF and a 4K float EXR), which the decoders read much of before
+// they find the fault. libtiff's warnings about the bomb's tags go to stderr: run with
+// 2>/dev/null.
 #include <wx/wx.h>
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "browser/BrowseBitmaps.h"
@@ -17,6 +27,8 @@
 #include "calibration/ReferencePhoto.h"
 #include "editor/FixtureImages.h"
 #include "imageloader/FreeImageIO.h"
+#include "BenchImages.h"
+#include "PairedRatio.h"
 #include "PeakMemory.h"
 #include "support/HostileImages.h"
 #include "support/RecordedMessages.h"
@@ -60,18 +72,51 @@ const Loader* FindLoader(const std::string& name) {
   return nullptr;
 }
 
-// A hostile file must be refused; a photo with a damaged EXIF block must load.
+// What a file must do: be refused, load (a photo with a damaged EXIF block), or either
+// (a file that faults inside the decoder's metadata readers: whether that crashes the
+// decoder, which the program survives, or reads on past the block depends on the build).
+enum class Outcome { Refused, Loaded, Either };
+
 void Refuse(benchmark::State& state, const Loader& loader, const std::string& path,
-            bool loads = false) {
+            Outcome outcome = Outcome::Refused) {
   RecordedMessages messages;  // the refusals' message boxes
   const wxString file = wxString::FromUTF8(path);
+  std::vector<double> walls, cpus;
+  double decoderPeak = -1, ended = 0;
+  // The decoder started and the file read once: the first refusal of a process is cold_ms.
+  loader.load(file);
   for (auto _ : state) {
-    if (loader.load(file) != loads)
-      state.SkipWithError(loads ? "the photo was not loaded" : "the file was loaded");
+    ResetDescendantsPeaks();
+    const long endedBefore = EndedPeakKb();
+    const std::vector<pid_t> before = paired::Descendants();
+    bool loaded = false;
+    const paired::Times times = paired::Time([&] { loaded = loader.load(file); });
+    if (outcome != Outcome::Either && loaded != (outcome == Outcome::Loaded))
+      state.SkipWithError(loaded ? "the file was loaded" : "the photo was not loaded");
+    // A decoder that ended during the load (and was waited for) took its peak with it,
+    // unless it stood higher than any ended before: that load's figure is not known.
+    // With no decoder left, one started for this load and ended in it.
+    const std::vector<pid_t> after = paired::Descendants();
+    const bool decoderEnded =
+        after.empty() || std::any_of(before.begin(), before.end(), [&after](pid_t pid) {
+          return std::find(after.begin(), after.end(), pid) == after.end();
+        });
+    const long endedAfter = EndedPeakKb();
+    if (!decoderEnded || endedAfter > endedBefore)
+      decoderPeak = std::max(decoderPeak,
+                             std::max(LivePeakKb(), endedAfter > endedBefore ? endedAfter : 0) / 1024.0);
+    ended += decoderEnded;
+    walls.push_back(times.wall);
+    cpus.push_back(times.cpu);
     messages.messages.clear();
   }
+  state.counters["ms"] = paired::Median(walls);
+  state.counters["cpu_ms"] = paired::Median(cpus);
+  state.counters["decoder_MiB"] = decoderPeak;  // -1: the decoder ended in every load
+  state.counters["decoder_ended"] = walls.empty() ? 0 : ended / walls.size();
   const ColdRun cold = MeasureCold(loader.name, path);
   state.counters["peak_MiB"] = cold.peakGrowth / 1048576.0;
+  state.counters["cold_decoder_MiB"] = cold.startedPeak / 1048576.0;
   state.counters["cold_ms"] = cold.ms;
 }
 
@@ -84,28 +129,64 @@ int MeasureInThisProcess(const std::string& kind, const std::string& path) {
 
 }  // namespace
 
+// Full-size pictures cut short, at 2 KB and at half, and damaged: 64 KB of zeros a third of
+// the way into the EXR, as a failed download or a bad sector leaves.
+std::vector<hostile::Image> FullSizeDamaged() {
+  std::vector<hostile::Image> table;
+  const std::string jpeg = TempDir::Read(WritePhotoJpegSample("photo.jpg", 6000, 4000));
+  const std::string exr = TempDir::Read(WriteFloatExrSample("photo.exr", 3840, 2160));
+  for (const auto& [name, bytes] : {std::make_pair(std::string("jpg"), jpeg), std::make_pair(std::string("exr"), exr)}) {
+    table.push_back({"cut2k." + name, bytes.substr(0, 2048), false});
+    table.push_back({"cut_half." + name, bytes.substr(0, bytes.size() / 2), false});
+  }
+  // A JPEG decoder reads such a hole as pixels and cannot tell; an EXR's compressed
+  // chunks do not unpack.
+  std::string hole = exr;
+  hole.replace(hole.size() / 3, 65536, 65536, '\0');
+  table.push_back({"hole.exr", hole, false});
+  return table;
+}
+
 int main(int argc, char** argv) {
   InitFreeImageIO();
   static TempDir dir;
   const bool measuring = argc == 4 && std::strcmp(argv[1], "--measure") == 0;
   if (!measuring) {
-    for (const hostile::Image& image : hostile::Table()) {
+    for (const hostile::Image& image : FullSizeDamaged()) {
       const std::string path = dir.Write(image.name, image.bytes);
       for (const Loader& loader : Loaders())
-        benchmark::RegisterBenchmark(("Refuse/" + image.name + "/" + loader.name).c_str(),
+        benchmark::RegisterBenchmark(("Refuse/full/" + image.name + "/" + loader.name).c_str(),
                                      [&loader, path](benchmark::State& state) {
                                        Refuse(state, loader, path);
                                      })
-            ->Unit(benchmark::kMillisecond);
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime()
+            ->Iterations(9);
+    }
+    std::vector<std::string> faults;
+    for (const hostile::Image& image : hostile::DecoderFaults()) faults.push_back(image.name);
+    for (const hostile::Image& image : hostile::Table()) {
+      const std::string path = dir.Write(image.name, image.bytes);
+      const Outcome outcome = std::find(faults.begin(), faults.end(), image.name) != faults.end()
+                                  ? Outcome::Either
+                                  : Outcome::Refused;
+      for (const Loader& loader : Loaders())
+        benchmark::RegisterBenchmark(("Refuse/" + image.name + "/" + loader.name).c_str(),
+                                     [&loader, path, outcome](benchmark::State& state) {
+                                       Refuse(state, loader, path, outcome);
+                                     })
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
     }
     for (const hostile::Image& image : hostile::DamagedExifPhotos()) {
       const std::string path = dir.Write(image.name, image.bytes);
       for (const Loader& loader : Loaders())
         benchmark::RegisterBenchmark(("DamagedExif/" + image.name + "/" + loader.name).c_str(),
                                      [&loader, path](benchmark::State& state) {
-                                       Refuse(state, loader, path, true);
+                                       Refuse(state, loader, path, Outcome::Loaded);
                                      })
-            ->Unit(benchmark::kMillisecond);
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
     }
   }
   return RunBenchmarksOrMeasure(argc, argv, MeasureInThisProcess);

@@ -1,11 +1,13 @@
-// Loading a large float EXR and making its icon, against FreeImage's plain load of
-// the same file: the icon should cost little beyond the decode. The Paired benchmarks
-// time the two in turn and give the median ratio.
+// Loading a large float EXR and making its icon, against the bare decode of the same file
+// in the floor's process (FloorProcess.h): the icon should cost little beyond the decode.
+// The Paired benchmarks time the two in turn and give the median ratios, both sides
+// checked for the picture's size.
 #include <wx/wx.h>
 
 #include "editor/FixtureImages.h"
 #include "imageloader/FreeImageIO.h"
 #include "BenchImages.h"
+#include "FloorProcess.h"
 #include "PairedRatio.h"
 
 #include <benchmark/benchmark.h>
@@ -22,43 +24,43 @@ const std::string& SamplePath() {
   return path;
 }
 
-void PlainLoad(const std::string& path) {
-  FIBITMAP* image = FreeImage_Load(FIF_EXR, path.c_str(), 0);
-  benchmark::DoNotOptimize(image);
-  FreeImage_Unload(image);
-}
-
-void LoadAndIcon(const std::string& path, const wxImage& overlay) {
+void LoadAndIcon(benchmark::State& state, const std::string& path, const wxImage& overlay) {
   FreeImagePtr image = LoadFixtureBitmap(wxString::FromUTF8(path), kKindImage);
+  if (!image || FreeImage_GetWidth(image.get()) != kWidth || FreeImage_GetHeight(image.get()) != kHeight)
+    return state.SkipWithError("the picture did not load whole");
   FreeImagePtr icon = RenderIconBitmap(image.get(), &overlay);
+  if (!icon || FreeImage_GetWidth(icon.get()) != kIconSize) state.SkipWithError("no icon was made");
   benchmark::DoNotOptimize(icon.get());
 }
 
-void IconFile(const std::string& path) {
+void IconFile(benchmark::State& state, const std::string& path) {
   FreeImagePtr icon = LoadFixtureBitmap(wxString::FromUTF8(path), kKindIcon);
+  int width = 0, height = 0;
+  IconPictureSize(kWidth, kHeight, width, height);
+  if (!icon || int(FreeImage_GetWidth(icon.get())) != width ||
+      int(FreeImage_GetHeight(icon.get())) != height)
+    state.SkipWithError("the icon file did not load");
   benchmark::DoNotOptimize(icon.get());
 }
 
-void PlainFreeImageLoad(benchmark::State& state) {
-  const std::string& path = SamplePath();
-  for (auto _ : state) PlainLoad(path);
+// A path against the bare decode, in turn.
+void Paired(benchmark::State& state, const std::function<void()>& path) {
+  floorprocess::Worker& floor = floorprocess::Worker::Instance();
+  paired::RunTimed(state, [&] { return floor.Decode(state, SamplePath(), kWidth, kHeight); },
+                   [&] { return paired::Time(path); });
+  state.SetLabel(floorprocess::Label());
 }
-BENCHMARK(PlainFreeImageLoad)->Unit(benchmark::kMillisecond);
 
-void LoadAndRenderIcon(benchmark::State& state) {
-  const std::string& path = SamplePath();
-  wxImage overlay(kIconSize, kIconSize, true);
-  for (auto _ : state) LoadAndIcon(path, overlay);
-}
-BENCHMARK(LoadAndRenderIcon)->Unit(benchmark::kMillisecond);
-
-// The same two side by side, for their ratio on a loaded machine.
 void PairedLoadAndRenderIcon(benchmark::State& state) {
-  const std::string& path = SamplePath();
   wxImage overlay(kIconSize, kIconSize, true);
-  paired::Run(state, [&] { PlainLoad(path); }, [&] { LoadAndIcon(path, overlay); });
+  Paired(state, [&] { LoadAndIcon(state, SamplePath(), overlay); });
 }
-BENCHMARK(PairedLoadAndRenderIcon)->Unit(benchmark::kMillisecond)->Iterations(12);
+BENCHMARK(PairedLoadAndRenderIcon)->Unit(benchmark::kMillisecond)->Iterations(16);
+
+void PairedLoadAsIconFile(benchmark::State& state) {
+  Paired(state, [&] { IconFile(state, SamplePath()); });
+}
+BENCHMARK(PairedLoadAsIconFile)->Unit(benchmark::kMillisecond)->Iterations(16);
 
 void RenderIconOnly(benchmark::State& state) {
   FreeImagePtr image = LoadFixtureBitmap(wxString::FromUTF8(SamplePath()), kKindImage);
@@ -70,18 +72,6 @@ void RenderIconOnly(benchmark::State& state) {
 }
 BENCHMARK(RenderIconOnly)->Unit(benchmark::kMillisecond);
 
-void LoadAsIconFile(benchmark::State& state) {
-  const std::string& path = SamplePath();
-  for (auto _ : state) IconFile(path);
-}
-BENCHMARK(LoadAsIconFile)->Unit(benchmark::kMillisecond);
-
-void PairedLoadAsIconFile(benchmark::State& state) {
-  const std::string& path = SamplePath();
-  paired::Run(state, [&] { PlainLoad(path); }, [&] { IconFile(path); });
-}
-BENCHMARK(PairedLoadAsIconFile)->Unit(benchmark::kMillisecond)->Iterations(12);
-
 void TextureUploadBuffer(benchmark::State& state) {
   FreeImagePtr image = LoadFixtureBitmap(wxString::FromUTF8(SamplePath()), kKindImage);
   for (auto _ : state) benchmark::DoNotOptimize(MakeTextureBytes(image.get(), false).data());
@@ -90,4 +80,11 @@ BENCHMARK(TextureUploadBuffer)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  InitFreeImageIO();
+  if (floorprocess::IsWorker(argc, argv)) return floorprocess::Serve({});
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
