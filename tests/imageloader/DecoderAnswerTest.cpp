@@ -15,6 +15,11 @@
 #include "imageloader/DecoderAnswer.h"
 #include "imageloader/FreeImageIO.h"
 
+// FreeImage 3.18 has it; the header Debian ships leaves it out.
+extern "C" DLL_API FIBITMAP* DLL_CALLCONV FreeImage_AllocateHeaderForBits(
+    BYTE* ext_bits, unsigned ext_pitch, FREE_IMAGE_TYPE type, int width, int height, int bpp,
+    unsigned red_mask, unsigned green_mask, unsigned blue_mask);
+
 namespace {
 
 using decoder_exchange::Answer;
@@ -213,6 +218,38 @@ TEST(BitmapFromAnswer, LiesOverThePixelsSentInASealedMemfd) {
   EXPECT_TRUE(Mapped(bits));
   bitmap.reset();
   EXPECT_FALSE(Mapped(bits));
+}
+
+// Only the bitmap over the mapping unmaps it: a bitmap made from it (which takes its
+// metadata) and later given pixels where the mapping was leaves that memory alone.
+TEST(BitmapFromAnswer, ABitmapMadeFromOneOverAMappingNeverUnmapsWhatFollowsIt) {
+  PixelMemory memory;
+  ASSERT_GE(memory.fd, 0);
+  FreeImagePtr bitmap = BuildSent(SentAnswer(), memory.fd);
+  ASSERT_TRUE(bitmap);
+  BYTE* bits = FreeImage_GetBits(bitmap.get());
+  FreeImagePtr copy(FreeImage_Clone(bitmap.get()));
+  ASSERT_TRUE(copy);
+  bitmap.reset();
+  ASSERT_FALSE(Mapped(bits));
+  // Memory of another owner comes to lie where the mapping was.
+  const uintptr_t page = reinterpret_cast<uintptr_t>(bits) & ~uintptr_t(4095);
+  void* other = mmap(reinterpret_cast<void*>(page), 4096, PROT_READ | PROT_WRITE,
+                     MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED_NOREPLACE, -1, 0);
+  ASSERT_EQ(other, reinterpret_cast<void*>(page));
+  {
+    FreeImagePtr later(FreeImage_AllocateHeaderForBits(bits, FreeImage_GetPitch(copy.get()),
+                                                       FIT_BITMAP, 5, 3, 8, 0, 0, 0));
+    ASSERT_TRUE(later);
+    // As a conversion does, it takes the metadata of the bitmap it was made from.
+    FITAG* tag = nullptr;
+    FIMETADATA* walk = FreeImage_FindFirstMetadata(FIMD_CUSTOM, copy.get(), &tag);
+    for (bool more = walk != nullptr; more; more = FreeImage_FindNextMetadata(walk, &tag))
+      FreeImage_SetMetadata(FIMD_CUSTOM, later.get(), FreeImage_GetTagKey(tag), tag);
+    if (walk) FreeImage_FindCloseMetadata(walk);
+  }
+  EXPECT_TRUE(Mapped(bits));
+  munmap(other, 4096);
 }
 
 // Pixels the decoder could still change, pixels past the memfd's end, a descriptor that is

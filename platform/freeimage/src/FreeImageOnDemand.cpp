@@ -39,7 +39,9 @@ std::atomic<void*> g_loaded{nullptr};
 constexpr const char* kSetOutputMessage = LUMAVAR_DECLARED_NAME(FreeImage_SetOutputMessage);
 // Handed on after the pixels of a bitmap over a mapping of its own are unmapped.
 constexpr const char* kUnload = LUMAVAR_DECLARED_NAME(FreeImage_Unload);
-// The custom tag that marks such a bitmap: the address and length of its mapping.
+// The custom tag that marks such a bitmap: the address and length of its mapping, and the
+// bitmap itself. A bitmap made from it takes the tag with its metadata; only the one named
+// there unmaps, so one whose own pixels later come to lie where the mapping was does not.
 constexpr char kOwnPagesKey[] = "lumavar.own-pages";
 
 // Below the table of functions.
@@ -248,10 +250,11 @@ FIBITMAP* FreeImageOverMapping(void* mapping, size_t mappingBytes, unsigned char
                                unsigned green, unsigned blue) {
   FIBITMAP* dib = FreeImage_AllocateHeaderForBits(bits, pitch, static_cast<FREE_IMAGE_TYPE>(type),
                                                   width, height, bpp, red, green, blue);
-  const uint64_t mark[2] = {reinterpret_cast<uintptr_t>(mapping), mappingBytes};
+  const uint64_t mark[3] = {reinterpret_cast<uintptr_t>(mapping), mappingBytes,
+                            reinterpret_cast<uintptr_t>(dib)};
   FITAG* tag = dib ? FreeImage_CreateTag() : nullptr;
   const bool marked = tag && FreeImage_SetTagKey(tag, kOwnPagesKey) &&
-                      FreeImage_SetTagType(tag, FIDT_LONG8) && FreeImage_SetTagCount(tag, 2) &&
+                      FreeImage_SetTagType(tag, FIDT_LONG8) && FreeImage_SetTagCount(tag, 3) &&
                       FreeImage_SetTagLength(tag, sizeof mark) && FreeImage_SetTagValue(tag, mark) &&
                       FreeImage_SetMetadata(FIMD_CUSTOM, dib, kOwnPagesKey, tag);
   if (tag) FreeImage_DeleteTag(tag);
@@ -268,17 +271,19 @@ extern "C" {
 LUMAVAR_FREEIMAGE_FUNCTIONS(LUMAVAR_FORWARD)
 
 // A bitmap over a mapping of its own is marked by a tag (which a clone copies, with pixels
-// of its own: only the bitmap whose pixels lie in that mapping unmaps it).
+// of its own: only the bitmap the tag names, with its pixels in that mapping, unmaps it).
 void DLL_CALLCONV FreeImage_Unload(FIBITMAP* dib) {
   static const auto real = Resolve<void(DLL_CALLCONV*)(FIBITMAP*)>(kUnload);
   if (!real || !dib) return;
-  uint64_t pages[2] = {0, 0};
+  uint64_t pages[3] = {0, 0, 0};
   FITAG* tag = nullptr;
   if (FreeImage_GetMetadata(FIMD_CUSTOM, dib, kOwnPagesKey, &tag) && tag &&
       FreeImage_GetTagLength(tag) == sizeof pages && FreeImage_GetTagValue(tag)) {
     std::memcpy(pages, FreeImage_GetTagValue(tag), sizeof pages);
     const auto bits = reinterpret_cast<uintptr_t>(FreeImage_GetBits(dib));
-    if (bits < pages[0] || bits - pages[0] >= pages[1]) pages[0] = 0;
+    if (pages[2] != reinterpret_cast<uintptr_t>(dib) || bits < pages[0] ||
+        bits - pages[0] >= pages[1])
+      pages[0] = 0;
   }
   real(dib);
   if (pages[0]) munmap(reinterpret_cast<void*>(pages[0]), pages[1]);
