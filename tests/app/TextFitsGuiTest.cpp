@@ -50,10 +50,19 @@ wxString What(wxWindow* w) {
 
 // A native text box: its text as GTK lays it out lies inside the area the box draws text
 // in, across and down (a descender cut off at the bottom is a cut text too).
+// A colour field shows its three numbers whole and scrolls where they do not fit (none is
+// rounded away to make them fit), so only its height is held to its text.
+bool ScrollsItsText(wxTextCtrl* box) {
+  for (wxWindow* w = box->GetParent(); w; w = w->GetParent())
+    if (auto* page = dynamic_cast<MyBWCanvas*>(w))
+      return box == page->m_colorText || box == page->m_frameColorText;
+  return false;
+}
+
 void ExpectBoxShowsItsText(wxTextCtrl* box) {
   const ShownText shown = ReadShownText(box);
   if (shown.text.empty()) return;
-  EXPECT_LE(shown.width, shown.room) << What(box);
+  if (!ScrollsItsText(box)) EXPECT_LE(shown.width, shown.room) << What(box);
   PangoRectangle logical{};
   pango_layout_get_pixel_extents(gtk_entry_get_layout(GTK_ENTRY(box->GetHandle())), nullptr,
                                  &logical);
