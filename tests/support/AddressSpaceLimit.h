@@ -51,7 +51,10 @@ LimitedRun RunWithAddressSpaceLimit(size_t budget, Work work) {
     { std::ofstream("/proc/self/clear_refs") << "5"; }
     const unsigned long long resident = StatusBytes("VmRSS:");
     const std::string said = work();
-    const long long growth[2] = {static_cast<long long>(StatusBytes("VmHWM:") - resident),
+    // The kernel's resident counts lag by a few pages, so a run that grew nothing can read
+    // a peak a little below the resident set it started from: that is no growth.
+    const unsigned long long peak = StatusBytes("VmHWM:");
+    const long long growth[2] = {peak > resident ? static_cast<long long>(peak - resident) : 0,
                                  static_cast<long long>(StatusBytes("VmSize:") - held)};
     if (write(channel[1], growth, sizeof growth) != sizeof growth ||
         write(channel[1], said.data(), said.size()) < 0)
