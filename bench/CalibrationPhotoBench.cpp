@@ -87,7 +87,7 @@ void LoadSampleAndShow(benchmark::State& state, const std::string& path, int wid
     state.SkipWithError("the photo did not load whole");
     return;
   }
-  if (tagged && (loaded.tagsUnread || !loaded.exposure.exifExposureTime)) {
+  if (tagged && (loaded.tagsUnread || loaded.exposure.iso != 400)) {
     state.SkipWithError("the photo's exposure tags were not read");
     return;
   }
