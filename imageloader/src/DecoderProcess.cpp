@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "imagedecoder/DecoderExchange.h"
+#include "imagedecoder/DescriptorMessages.h"
 #include "platform/FreeImageOnDemand.h"
 #include "executable_folder/ExecutableFolder.h"
 #include "imageloader/DecoderAnswer.h"
@@ -205,22 +206,8 @@ bool DecoderProcess::Greeted(std::string& problem) {
     }
   }
   Greeting hello{};
-  iovec part{&hello, sizeof hello};
-  msghdr header{};
-  header.msg_iov = &part;
-  header.msg_iovlen = 1;
-  alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int) * 4)];
-  header.msg_control = control;
-  header.msg_controllen = sizeof control;
-  const ssize_t got = ::recvmsg(m_socket, &header, MSG_DONTWAIT | MSG_CMSG_CLOEXEC);
-  for (cmsghdr* c = CMSG_FIRSTHDR(&header); c; c = CMSG_NXTHDR(&header, c)) {
-    if (c->cmsg_level != SOL_SOCKET || c->cmsg_type != SCM_RIGHTS) continue;
-    for (size_t i = 0; i < (c->cmsg_len - CMSG_LEN(0)) / sizeof(int); ++i) {
-      int fd;
-      std::memcpy(&fd, CMSG_DATA(c) + i * sizeof(int), sizeof fd);
-      ::close(fd);
-    }
-  }
+  const Received greeting = ReceiveMessage(m_socket, &hello, sizeof hello, MSG_DONTWAIT, nullptr);
+  const ssize_t got = greeting.bytes;
   if (got <= 0) {
     const int status = End();
     problem = "ended before it greeted";
@@ -230,7 +217,7 @@ bool DecoderProcess::Greeted(std::string& problem) {
       problem += std::string(" (") + strsignal(WTERMSIG(status)) + ")";
     return false;
   }
-  if (got != static_cast<ssize_t>(sizeof hello) || (header.msg_flags & MSG_TRUNC) ||
+  if (got != static_cast<ssize_t>(sizeof hello) || greeting.cut || greeting.descriptors ||
       hello.magic != kGreetingMagic || hello.serial != 0) {
     problem = "is not this program's picture decoder: it did not greet as one";
     return false;
@@ -339,27 +326,7 @@ bool DecoderProcess::InStep() const {
 }
 
 bool DecoderProcess::SendRequest(const void* request, size_t bytes, int fd) {
-  iovec part{const_cast<void*>(request), bytes};
-  msghdr header{};
-  header.msg_iov = &part;
-  header.msg_iovlen = 1;
-  alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))] = {};
-  if (fd >= 0) {
-    header.msg_control = control;
-    header.msg_controllen = sizeof control;
-    cmsghdr* c = CMSG_FIRSTHDR(&header);
-    c->cmsg_level = SOL_SOCKET;
-    c->cmsg_type = SCM_RIGHTS;
-    c->cmsg_len = CMSG_LEN(sizeof(int));
-    std::memcpy(CMSG_DATA(c), &fd, sizeof fd);
-  }
-  for (;;) {
-    // MSG_NOSIGNAL: a decoder that died is an error here, not SIGPIPE.
-    const ssize_t sent = ::sendmsg(m_socket, &header, MSG_NOSIGNAL);
-    if (sent == static_cast<ssize_t>(bytes)) return true;
-    if (sent < 0 && errno == EINTR) continue;
-    return false;
-  }
+  return SendMessage(m_socket, request, bytes, fd);
 }
 
 bool DecoderProcess::Receive(void* answer, size_t bytes, Clock::time_point deadline, int* fd) {
@@ -380,37 +347,16 @@ bool DecoderProcess::Receive(void* answer, size_t bytes, Clock::time_point deadl
         m_timeoutSet = ms;
       }
     }
-    iovec part{answer, bytes};
-    msghdr header{};
-    header.msg_iov = &part;
-    header.msg_iovlen = 1;
-    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int) * 4)];
-    header.msg_control = control;
-    header.msg_controllen = sizeof control;
-    const ssize_t got = ::recvmsg(m_socket, &header, MSG_CMSG_CLOEXEC | (poll ? MSG_DONTWAIT : 0));
-    if (got < 0 && poll && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) {
+    const Received got = ReceiveMessage(m_socket, answer, bytes, poll ? MSG_DONTWAIT : 0, fd);
+    if (got.bytes < 0 && poll && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) {
       poll = Clock::now() < std::min(pollEnd, deadline);
       if (poll) ::sched_yield();
       continue;
     }
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) return false;  // out of time (EAGAIN) or gone
-    // One descriptor at most is kept (a large picture's pixels); more is out of step.
-    size_t descriptors = 0;
-    for (cmsghdr* c = CMSG_FIRSTHDR(&header); c; c = CMSG_NXTHDR(&header, c)) {
-      if (c->cmsg_level != SOL_SOCKET || c->cmsg_type != SCM_RIGHTS) continue;
-      const size_t count = (c->cmsg_len - CMSG_LEN(0)) / sizeof(int);
-      for (size_t i = 0; i < count; ++i, ++descriptors) {
-        int one;
-        std::memcpy(&one, CMSG_DATA(c) + i * sizeof(int), sizeof one);
-        if (descriptors == 0)
-          *fd = one;
-        else
-          ::close(one);
-      }
-    }
-    return got == static_cast<ssize_t>(bytes) && descriptors <= 1 &&
-           !(header.msg_flags & (MSG_TRUNC | MSG_CTRUNC));
+    if (got.bytes < 0 && errno == EINTR) continue;
+    if (got.bytes < 0) return false;  // out of time (EAGAIN) or gone
+    // One descriptor at most (a large picture's pixels); more is out of step.
+    return got.bytes == static_cast<ssize_t>(bytes) && got.descriptors <= 1 && !got.cut;
   }
 }
 

@@ -19,6 +19,7 @@
 
 #include "allocator/DecoderAllocator.h"
 #include "imagedecoder/DecodePicture.h"
+#include "imagedecoder/DescriptorMessages.h"
 #include "imagedecoder/DecoderLimits.h"
 
 namespace {
@@ -29,74 +30,26 @@ using namespace decoder_exchange;
 // could not read what it needs under the filter.
 [[noreturn]] void Leave(int code) { _exit(code); }
 
-void Send(const void* message, size_t bytes) {
-  for (;;) {
-    const ssize_t sent = ::send(kSocketFd, message, bytes, MSG_NOSIGNAL);
-    if (sent == static_cast<ssize_t>(bytes)) return;
-    if (sent < 0 && errno == EINTR) continue;
-    Leave(0);  // the program is gone
-  }
-}
-
-// A message with a descriptor (SCM_RIGHTS).
-void SendWithDescriptor(const void* message, size_t bytes, int fd) {
-  iovec part{const_cast<void*>(message), bytes};
-  msghdr header{};
-  header.msg_iov = &part;
-  header.msg_iovlen = 1;
-  alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))] = {};
-  header.msg_control = control;
-  header.msg_controllen = sizeof control;
-  cmsghdr* c = CMSG_FIRSTHDR(&header);
-  c->cmsg_level = SOL_SOCKET;
-  c->cmsg_type = SCM_RIGHTS;
-  c->cmsg_len = CMSG_LEN(sizeof(int));
-  std::memcpy(CMSG_DATA(c), &fd, sizeof fd);
-  for (;;) {
-    const ssize_t sent = ::sendmsg(kSocketFd, &header, MSG_NOSIGNAL);
-    if (sent == static_cast<ssize_t>(bytes)) return;
-    if (sent < 0 && errno == EINTR) continue;
-    Leave(0);  // the program is gone
-  }
+// A message, with a large picture's memfd when fd is not -1.
+void Send(const void* message, size_t bytes, int fd = -1) {
+  if (!SendMessage(kSocketFd, message, bytes, fd)) Leave(0);  // the program is gone
 }
 
 // One message of exactly bytes, and the descriptor that came with it (-1 when none).
 // poll: looked for without sleeping at first (kPollMicroseconds), giving way to any other
 // process waiting for this processor.
 bool Receive(void* message, size_t bytes, int* fd, bool poll = false) {
-  char control[CMSG_SPACE(sizeof(int) * 4)];
   const auto pollEnd = std::chrono::steady_clock::now() + std::chrono::microseconds(kPollMicroseconds);
   for (;;) {
-    iovec part{message, bytes};
-    msghdr header{};
-    header.msg_iov = &part;
-    header.msg_iovlen = 1;
-    header.msg_control = control;
-    header.msg_controllen = sizeof control;
-    const ssize_t got =
-        ::recvmsg(kSocketFd, &header, MSG_CMSG_CLOEXEC | (poll ? MSG_DONTWAIT : 0));
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0 && poll && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+    const Received got = ReceiveMessage(kSocketFd, message, bytes, poll ? MSG_DONTWAIT : 0, fd);
+    if (got.bytes < 0 && errno == EINTR) continue;
+    if (got.bytes < 0 && poll && (errno == EAGAIN || errno == EWOULDBLOCK)) {
       poll = std::chrono::steady_clock::now() < pollEnd;
       if (poll) ::sched_yield();
       continue;
     }
-    if (got <= 0) Leave(0);  // the program closed its end
-    int received = -1;
-    for (cmsghdr* c = CMSG_FIRSTHDR(&header); c; c = CMSG_NXTHDR(&header, c)) {
-      if (c->cmsg_level != SOL_SOCKET || c->cmsg_type != SCM_RIGHTS) continue;
-      const size_t count = (c->cmsg_len - CMSG_LEN(0)) / sizeof(int);
-      for (size_t i = 0; i < count; ++i) {
-        int one;
-        std::memcpy(&one, CMSG_DATA(c) + i * sizeof(int), sizeof one);
-        if (received < 0 && fd)
-          received = one;
-        else
-          ::close(one);
-      }
-    }
-    if (fd) *fd = received;
-    return got == static_cast<ssize_t>(bytes) && !(header.msg_flags & (MSG_TRUNC | MSG_CTRUNC));
+    if (got.bytes <= 0) Leave(0);  // the program closed its end
+    return got.bytes == static_cast<ssize_t>(bytes) && !got.cut;
   }
 }
 
@@ -149,7 +102,7 @@ void Serve() {
     if (picture.answer.outcome == kLoaded)
       pixels = HandOver(picture, buffer.Data(), buffer.Bytes(), GiveAwaySharedBlock);
     if (pixels >= 0) {
-      SendWithDescriptor(&picture.answer, sizeof picture.answer, pixels);
+      Send(&picture.answer, sizeof picture.answer, pixels);
       ::close(pixels);
       continue;
     }
