@@ -139,6 +139,7 @@ void MyFrame::CreateHeaderControls() {
                   "button");
   m_generateIconButton->SetForegroundColour(g_colourInputFg);
   m_generateIconButton->SetBackgroundColour(g_colourInputBg);
+  m_generateIconButton->SetRingSurround(GetBackgroundColour());
 
   // Rows 17 pixels apart from the Name row down.
   m_nameLabel = label("Name", 740, 200, rowFont);

@@ -88,7 +88,7 @@ MyBrowseDialog::MyBrowseDialog(wxWindow* parent, wxWindowID id, const wxString& 
                                wxSize(200, 15), wxBORDER_NONE | wxTE_PROCESS_ENTER);
   m_searchBox->SetFont(font);
   InputColours(m_searchBox);
-  ShowTextBoxFocus(m_searchBox, g_colourInputBg);
+  ShowTextBoxFocus(m_searchBox, g_colourInputBg, ColourAround(*m_searchBox));
 
   m_thumbnailButton = new wxBitmapButton(this, kIdBrowseThumbnail, wxNullBitmap, wxPoint(640, 30),
                                          wxSize(kThumbnailSize, kThumbnailSize),
@@ -135,7 +135,7 @@ MyBrowseDialog::MyBrowseDialog(wxWindow* parent, wxWindowID id, const wxString& 
   m_commentBox->SetFont(font);
   WindowColours(m_commentBox);
   // Read only, it shows no text cursor to tell where the focus is.
-  ShowTextBoxFocus(m_commentBox, g_colourWindowBg);
+  ShowTextBoxFocus(m_commentBox, g_colourWindowBg, ColourAround(*m_commentBox));
 
   auto sizeLabel = [&](const wxString& text, wxPoint at) {
     auto* l = new wxStaticText(this, wxID_ANY, text, at, wxDefaultSize, wxBORDER_NONE);
