@@ -218,6 +218,25 @@ class KeyboardTest : public testing::Test {
   MyFrame* m_frame = nullptr;
 };
 
+// The program colours the main window once its controls exist: their rings follow.
+TEST_F(KeyboardTest, MainWindowHeaderOnTheWindowColour) {
+  MyFrame& f = *m_frame;
+  f.SetBackgroundColour(g_colourWindowBg);
+  f.Refresh();
+  ExpectTabOrder({{"Generate Icon", f.m_generateIconButton},
+                  {"Name", f.m_nameText},
+                  {"Icon File", f.m_iconFileText},
+                  {"Icon File ...", f.m_iconFileButton},
+                  {"Preview File", f.m_previewFileText},
+                  {"Preview File ...", f.m_previewFileButton},
+                  {"Author", f.m_authorText},
+                  {"Location", f.m_locationText},
+                  {"Comment", f.m_commentText},
+                  {"Link", f.m_linkText},
+                  {"Set", f.m_setTabButton},
+                  {"Measure", f.m_measureTabButton}});
+}
+
 TEST_F(KeyboardTest, MainWindowAndItsPages) {
   MyFrame& f = *m_frame;
   MyBWCanvas& e = *f.m_editorPage;
@@ -524,13 +543,22 @@ TEST_F(KeyboardTest, WhitepointDialog) {
 TEST_F(KeyboardTest, BrowserAndViewers) {
   MyBrowseDialog dialog(m_frame, wxID_ANY, "Browse Light", wxDefaultPosition, wxSize(900, 780),
                         kStyle, "Browse");
+  // On the toolkit's ground, then on the window colour the program gives the browser once
+  // it is made.
+  for (const bool coloured : {false, true}) {
+    SCOPED_TRACE(coloured ? "on the window colour" : "on the toolkit's ground");
+    if (coloured) dialog.SetBackgroundColour(g_colourWindowBg);
+    RunDriven(dialog, [&] {
+      ExpectTabOrder({{"search", dialog.m_searchBox},
+                      {"folder", Box(dialog.m_folderPopup)},
+                      {"Sets", dialog.m_setList},
+                      {"details", dialog.m_commentBox},
+                      {"Cancel", dialog.m_cancelButton},
+                      {"OK", dialog.m_okButton}});
+      dialog.EndModal(wxID_CANCEL);
+    });
+  }
   RunDriven(dialog, [&] {
-    ExpectTabOrder({{"search", dialog.m_searchBox},
-                    {"folder", Box(dialog.m_folderPopup)},
-                    {"Sets", dialog.m_setList},
-                    {"details", dialog.m_commentBox},
-                    {"Cancel", dialog.m_cancelButton},
-                    {"OK", dialog.m_okButton}});
     KeepScreenshot(GrabWindow(&dialog), "keyboard-browser.png");
     // Return in the details, a multi-line box, stays there.
     dialog.m_commentBox->SetFocus();
