@@ -112,8 +112,6 @@ void MyFrame::CreateHeaderControls() {
     wxTextCtrl* text = NewStyledTextField(this, id, wxEmptyString, wxPoint(820, y),
                                           wxSize(width, 15), ProgramFont(8), g_colourInputFg,
                                           g_colourInputBg);
-    // The fields stand on the window's own colour.
-    ShowTextBoxFocus(text, g_colourInputBg, GetBackgroundColour());
     return text;
   };
   auto fileButton = [this](int id, int y) {
@@ -121,8 +119,6 @@ void MyFrame::CreateHeaderControls() {
                                    wxPoint(1055, y), wxSize(15, 15));
     button->SetForegroundColour(g_colourInputFg);
     button->SetBackgroundColour(g_colourInputBg);
-    // It ends its field; above and below it lies the window's own colour.
-    button->SetRingSurround(GetBackgroundColour());
     return button;
   };
 
@@ -168,7 +164,6 @@ void MyFrame::CreateHeaderControls() {
     button->wxWindowBase::SetBackgroundColour(background);
     button->Create(this, id, text, pos, wxSize(width, -1), wxBORDER_NONE, wxDefaultValidator,
                    "button");
-    ShowTextBoxFocus(button, background, GetBackgroundColour());
     return button;
   };
   m_setTabButton = tab(kIdSetTab, "Set", wxPoint(740, 332), kSetTabWidth, g_colourInputBg);
@@ -177,6 +172,7 @@ void MyFrame::CreateHeaderControls() {
                            -1, InactiveTabColour());
 
   m_pageTitle = label("Beamwrigth", 740, 332 + setSize.y + 10, ProgramFont(12));
+  FitRingsToBackground();
 
   LabelFields(this, {{m_nameText, m_nameLabel},
                      {m_iconFileText, m_iconFileLabel},
@@ -282,6 +278,27 @@ void MyFrame::LayoutHeader(int x) {
   moveX(m_generateIconButton, x + 220);
   moveX(m_iconFileButton, x + 80 + m_iconFileText->GetSize().x);
   moveX(m_previewFileButton, x + 80 + m_previewFileText->GetSize().x);
+}
+
+bool MyFrame::SetBackgroundColour(const wxColour& colour) {
+  if (!wxFrame::SetBackgroundColour(colour)) return false;
+  FitRingsToBackground();
+  return true;
+}
+
+void MyFrame::FitRingsToBackground() {
+  // The header's controls stand on the window's own colour, which the program gives once
+  // they exist: their rings stand out from it as well as from themselves.
+  const wxColour ground = GetBackgroundColour();
+  for (wxTextCtrl* field : {m_nameText, m_iconFileText, m_previewFileText, m_authorText,
+                            m_locationText, m_commentText, m_linkText})
+    if (field) ShowTextBoxFocus(field, g_colourInputBg, ground);
+  // A file button ends its field; above and below it lies the window's colour.
+  for (ApplyButton* button : {m_iconFileButton, m_previewFileButton})
+    if (button) button->SetRingSurround(ground);
+  if (m_generateIconButton) m_generateIconButton->SetRingSurround(ground);
+  for (wxButton* tab : {m_setTabButton, m_measureTabButton})
+    if (tab) ShowTextBoxFocus(tab, tab->GetBackgroundColour(), ground);
 }
 
 void MyFrame::OnNameText(wxCommandEvent&) { g_currentSet.name = m_nameText->GetValue(); }

@@ -145,9 +145,19 @@ void MyTxtCanvas::Draw(wxDC& dc) {
   }
   FillRect(dc, g_colourWindowBg, 0, h * n, 19, h);
   DrawSkin(dc, g_skinCboxPos, 2, h * n + 1);
-  if (ShowsFocusRing(*this))
-    DrawFocusRing(dc, wxRect(CalcUnscrolledPosition(wxPoint(0, 0)), GetClientSize()),
-                  GetBackgroundColour());
+  if (ShowsFocusRing(*this)) {
+    const wxRect view(CalcUnscrolledPosition(wxPoint(0, 0)), GetClientSize());
+    DrawFocusRing(dc, view, GetBackgroundColour());
+    // The selected line's field, in the selection colour, borders the ring's inner row when
+    // the line is first or last in view: along the field that row stands out from it.
+    if (IsLine(m_selection) && m_editField && m_editField->IsShown()) {
+      const wxRect field(wxPoint(20, h * m_selection + 2), m_editField->GetSize());
+      dc.SetPen(wxPen(FocusRingColour(g_colourInputSel), 1));
+      for (const int row : {view.y + 1, view.GetBottom() - 1})
+        if (field.y == row + 1 || field.GetBottom() == row - 1)
+          dc.DrawLine(field.x, row, field.GetRight() + 1, row);
+    }
+  }
   // The owner changes the lines directly; the buttons follow once the paint is over.
   CallAfter(&MyTxtCanvas::PlaceMarks);
 }

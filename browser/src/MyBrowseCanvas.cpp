@@ -300,8 +300,8 @@ void MyBrowseCanvas::Render(wxDC& dc) {
     dc.DrawText(set.comment, 70, y + 32);
   }
   if (ShowsFocusRing(*this))
-    DrawFocusRing(dc, wxRect(CalcUnscrolledPosition(wxPoint(0, 0)), GetClientSize()),
-                  GetBackgroundColour());
+    DrawFocusRingApart(dc, wxRect(CalcUnscrolledPosition(wxPoint(0, 0)), GetClientSize()),
+                       GetBackgroundColour(), ColourAround(*this));
 }
 
 void MyBrowseCanvas::FitVirtualSize() {

@@ -88,7 +88,7 @@ MyBrowseDialog::MyBrowseDialog(wxWindow* parent, wxWindowID id, const wxString& 
                                wxSize(200, 15), wxBORDER_NONE | wxTE_PROCESS_ENTER);
   m_searchBox->SetFont(font);
   InputColours(m_searchBox);
-  ShowTextBoxFocus(m_searchBox, g_colourInputBg);
+
 
   m_thumbnailButton = new wxBitmapButton(this, kIdBrowseThumbnail, wxNullBitmap, wxPoint(640, 30),
                                          wxSize(kThumbnailSize, kThumbnailSize),
@@ -134,8 +134,8 @@ MyBrowseDialog::MyBrowseDialog(wxWindow* parent, wxWindowID id, const wxString& 
                                 wxBORDER_NONE | wxTE_MULTILINE | wxTE_READONLY | wxTE_NO_VSCROLL);
   m_commentBox->SetFont(font);
   WindowColours(m_commentBox);
-  // Read only, it shows no text cursor to tell where the focus is.
-  ShowTextBoxFocus(m_commentBox, g_colourWindowBg);
+  // Read only, it shows no text cursor to tell where the focus is: the ring does.
+  FitRingsToBackground();
 
   auto sizeLabel = [&](const wxString& text, wxPoint at) {
     auto* l = new wxStaticText(this, wxID_ANY, text, at, wxDefaultSize, wxBORDER_NONE);
@@ -330,6 +330,19 @@ void MyBrowseDialog::Finish(int accepted) {
 void MyBrowseDialog::OnOK(wxCommandEvent&) { Finish(1); }
 
 void MyBrowseDialog::OnCancel(wxCommandEvent&) { Finish(0); }
+
+bool MyBrowseDialog::SetBackgroundColour(const wxColour& colour) {
+  if (!wxDialog::SetBackgroundColour(colour)) return false;
+  FitRingsToBackground();
+  return true;
+}
+
+void MyBrowseDialog::FitRingsToBackground() {
+  // The boxes stand on the dialog's colour, the toolkit's until the owner gives one. The
+  // lists read it as they paint.
+  if (m_searchBox) ShowTextBoxFocus(m_searchBox, g_colourInputBg, ColourAround(*m_searchBox));
+  if (m_commentBox) ShowTextBoxFocus(m_commentBox, g_colourWindowBg, ColourAround(*m_commentBox));
+}
 
 void MyBrowseDialog::OnPaint(wxPaintEvent&) {
   wxPaintDC dc(this);

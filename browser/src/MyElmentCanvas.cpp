@@ -208,13 +208,14 @@ void MyElmentCanvas::Render(wxDC& dc) {
     }
   }
   if (ShowsFocusRing(*this)) {
-    // Around the element the keys are on, or the whole strip while they are on none.
+    // Around the element the keys are on, or the whole strip while they are on none. An
+    // element's top, and the first one's left side, run along the strip's edge.
     if (m_hover >= 0 && m_hover < static_cast<int>(m_kinds.size()))
       DrawFocusRing(dc, wxRect(kPitch * m_hover, 0, kCellWidth, kCellHeight),
-                    CellEdgeColour(m_hover), GetBackgroundColour());
+                    CellEdgeColour(m_hover), {GetBackgroundColour(), ColourAround(*this)});
     else
       DrawFocusRing(dc, wxRect(CalcUnscrolledPosition(wxPoint(0, 0)), GetClientSize()),
-                    GetBackgroundColour());
+                    GetBackgroundColour(), ColourAround(*this));
   }
 }
 

@@ -63,19 +63,18 @@ struct Ring {
 
 Ring RingOf(wxWindow* stop) {
   const wxRect whole(stop->GetClientSize());
-  // The browser's own ground is the toolkit's, whose colour the program is not told: its
-  // set list, details box and element strip are read against what their rings surround.
-  if (dynamic_cast<MyBrowseCanvas*>(stop) ||
-      (dynamic_cast<wxTextCtrl*>(stop) && stop->HasFlag(wxTE_MULTILINE)))
-    return {whole, {kRingTop | kRingBottom, stop->GetBackgroundColour(), 1, true, false}};
+  // The set list's rows run to its sides, under its selected one too: read at top and
+  // bottom. The details box's text may come close to its inner row.
+  if (dynamic_cast<MyBrowseCanvas*>(stop)) return {whole, {kRingTop | kRingBottom}};
+  if (dynamic_cast<wxTextCtrl*>(stop) && stop->HasFlag(wxTE_MULTILINE))
+    return {whole, {kRingTop | kRingBottom, stop->GetBackgroundColour(), 1, true}};
   if (auto* strip = dynamic_cast<MyElmentCanvas*>(stop))
     return {strip->m_hover >= 0 ? wxRect(strip->CalcScrolledPosition(
                                              wxPoint(28 * strip->m_hover, 0)),
                                          wxSize(25, 35))
                                 : whole,
             // The whole strip's sides run past the first element and the empty end.
-            {strip->m_hover >= 0 ? kRingLeft | kRingRight : kRingTop | kRingBottom, wxColour(),
-             1, false, false}};
+            {strip->m_hover >= 0 ? kRingLeft | kRingRight : kRingTop | kRingBottom}};
   if (auto* list = dynamic_cast<MyWBCanvas*>(stop); list && list->m_selection >= 0)
     return {wxRect(list->CalcScrolledPosition(wxPoint(0, list->m_rowHeight * list->m_selection)),
                    wxSize(list->m_rowWidth, list->m_rowHeight - 2)),
@@ -103,9 +102,8 @@ Ring RingOf(wxWindow* stop) {
   // The folder field's lower side touches the next line.
   if (dynamic_cast<MyTxtCanvas*>(owner)) return {whole, {kRingTop, face, 1, true}};
   if (dynamic_cast<wxTextCtrl*>(stop)) return {whole, {kRingTop | kRingBottom, face, 1, true}};
-  // A native button draws its mark on its face, in one colour: read against the face.
-  if (dynamic_cast<wxButton*>(stop))
-    return {whole, {kRingTop | kRingBottom, face, 1, true, false}};
+  // A native button draws its mark on its face, whose label is no colour of the face's.
+  if (dynamic_cast<wxButton*>(stop)) return {whole, {kRingTop | kRingBottom, face}};
   // The folder list's ring lies inside its border.
   if (dynamic_cast<MyTxtCanvas*>(stop)) return {whole, {kRingAll, wxColour(), 2}};
   return {whole, {}};
@@ -128,12 +126,18 @@ std::string Name(const std::vector<std::pair<const char*, wxWindow*>>& stops, wx
          " at " + std::to_string(w->GetPosition().x) + "," + std::to_string(w->GetPosition().y);
 }
 
-// From the first stop, Tab goes through the rest in order, and each shows the focus;
-// Shift+Tab walks back.
+// Shift+Tab from the second stop reaches the first, Tab goes from there through the rest
+// in order, each showing the focus; Shift+Tab walks back.
 void ExpectTabOrder(const std::vector<std::pair<const char*, wxWindow*>>& stops) {
-  ASSERT_FALSE(stops.empty());
-  stops.front().second->SetFocus();
-  ASSERT_TRUE(WaitUntil([&] { return wxWindow::FindFocus() == stops.front().second; }));
+  ASSERT_GE(stops.size(), 2u);
+  stops[1].second->SetFocus();
+  ASSERT_TRUE(WaitUntil([&] { return wxWindow::FindFocus() == stops[1].second; }));
+  {
+    SCOPED_TRACE(std::string("Shift+Tab from ") + stops[1].first);
+    wxWindow* first = TabThrough(1, true)[0];
+    ASSERT_EQ(first, stops[0].second) << "went to " << Name(stops, first);
+    ExpectShowsFocus(first);
+  }
   for (size_t i = 1; i < stops.size(); ++i) {
     const std::vector<wxWindow*> now = TabThrough(1);
     SCOPED_TRACE(std::string("Tab from ") + stops[i - 1].first);
@@ -213,6 +217,25 @@ class KeyboardTest : public testing::Test {
   ScriptedDialogs m_dialogs;
   MyFrame* m_frame = nullptr;
 };
+
+// The program colours the main window once its controls exist: their rings follow.
+TEST_F(KeyboardTest, MainWindowHeaderOnTheWindowColour) {
+  MyFrame& f = *m_frame;
+  f.SetBackgroundColour(g_colourWindowBg);
+  f.Refresh();
+  ExpectTabOrder({{"Generate Icon", f.m_generateIconButton},
+                  {"Name", f.m_nameText},
+                  {"Icon File", f.m_iconFileText},
+                  {"Icon File ...", f.m_iconFileButton},
+                  {"Preview File", f.m_previewFileText},
+                  {"Preview File ...", f.m_previewFileButton},
+                  {"Author", f.m_authorText},
+                  {"Location", f.m_locationText},
+                  {"Comment", f.m_commentText},
+                  {"Link", f.m_linkText},
+                  {"Set", f.m_setTabButton},
+                  {"Measure", f.m_measureTabButton}});
+}
 
 TEST_F(KeyboardTest, MainWindowAndItsPages) {
   MyFrame& f = *m_frame;
@@ -365,8 +388,7 @@ TEST_F(KeyboardTest, FolderListLinesFromTheKeyboard) {
     ASSERT_TRUE(WaitUntil([&] { return list.m_selection == 0; }));
     EXPECT_TRUE(list.m_editField->IsShown());
     EXPECT_EQ(list.m_editField->GetValue(), "/sets/a");
-    EXPECT_TRUE(ShowsFocusRingOnScreen(&list, wxRect(list.GetClientSize()),
-                                       list.GetBackgroundColour()));
+    ExpectShowsFocus(&list);
     KeepScreenshot(GrabWindow(&dialog), "keyboard-folder-list.png");
     ExpectTabOrder({{"folder list", &list},
                     {"Remove Folder", list.m_removeMark},
@@ -521,13 +543,22 @@ TEST_F(KeyboardTest, WhitepointDialog) {
 TEST_F(KeyboardTest, BrowserAndViewers) {
   MyBrowseDialog dialog(m_frame, wxID_ANY, "Browse Light", wxDefaultPosition, wxSize(900, 780),
                         kStyle, "Browse");
+  // On the toolkit's ground, then on the window colour the program gives the browser once
+  // it is made.
+  for (const bool coloured : {false, true}) {
+    SCOPED_TRACE(coloured ? "on the window colour" : "on the toolkit's ground");
+    if (coloured) dialog.SetBackgroundColour(g_colourWindowBg);
+    RunDriven(dialog, [&] {
+      ExpectTabOrder({{"search", dialog.m_searchBox},
+                      {"folder", Box(dialog.m_folderPopup)},
+                      {"Sets", dialog.m_setList},
+                      {"details", dialog.m_commentBox},
+                      {"Cancel", dialog.m_cancelButton},
+                      {"OK", dialog.m_okButton}});
+      dialog.EndModal(wxID_CANCEL);
+    });
+  }
   RunDriven(dialog, [&] {
-    ExpectTabOrder({{"search", dialog.m_searchBox},
-                    {"folder", Box(dialog.m_folderPopup)},
-                    {"Sets", dialog.m_setList},
-                    {"details", dialog.m_commentBox},
-                    {"Cancel", dialog.m_cancelButton},
-                    {"OK", dialog.m_okButton}});
     KeepScreenshot(GrabWindow(&dialog), "keyboard-browser.png");
     // Return in the details, a multi-line box, stays there.
     dialog.m_commentBox->SetFocus();
@@ -708,14 +739,15 @@ TEST_F(KeyboardTest, SetListChoosesASet) {
     ASSERT_TRUE(WaitUntil([&] { return wxWindow::FindFocus() == &list; }));
     PressKey(WXK_DOWN);
     EXPECT_TRUE(shows(0));
+    // The selected line at the top of the list: the ring stands out from it too.
+    ExpectShowsFocus(&list);
     PressKey(WXK_DOWN);
     EXPECT_TRUE(shows(1));
     PressKey(WXK_END);
     EXPECT_TRUE(shows(2));
     PressKey(WXK_UP);
     EXPECT_TRUE(shows(1));
-    EXPECT_TRUE(ShowsFocusRingOnScreen(&list, wxRect(list.GetClientSize()),
-                                       list.GetBackgroundColour()));
+    ExpectShowsFocus(&list);
     KeepScreenshot(GrabWindow(&dialog), "keyboard-set-list.png");
     PressKey(WXK_RETURN);
   });

@@ -95,9 +95,10 @@ double ContrastOnce(wxWindow* window, const wxRect& rect, const RingRead& read,
     seen += Hex(line.around) + " " + Hex(line.outer) + " " + Hex(line.inner) + " " +
             Hex(line.inside) + "; ";
   double least = 21;
+  // The outer row is one colour all round; the inner one may change where what it borders
+  // does (a list's selected line at its edge).
   for (const Across& line : lines) {
-    if (line.outer != lines[0].outer || (!read.outerOnly && line.inner != lines[0].inner))
-      return 0;
+    if (line.outer != lines[0].outer) return 0;
     const wxColour& inner = read.outerOnly ? line.outer : line.inner;
     if (read.againstAround) least = std::min(least, ContrastRatio(line.outer, line.around));
     least = std::min(least, ContrastRatio(inner, line.inside));

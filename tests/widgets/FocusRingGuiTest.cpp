@@ -91,6 +91,41 @@ TEST(FocusRingColour, StandsOutFromTheControlAndWhatIsAroundIt) {
   }
 }
 
+// An element at the edge of a strip of its own colour borders both the strip and what lies
+// around the strip: the outer row stands out from each of them.
+TEST(FocusRingColour, StandsOutFromEveryColourAroundIt) {
+  SetDefaultInterfaceColours();
+  const wxColour light(246, 245, 244), dark(40, 50, 60), black(0, 0, 0), white(255, 255, 255);
+  struct Case {
+    wxColour inside;
+    std::vector<wxColour> around;
+    bool oneColour;
+  };
+  const Case cases[] = {
+      {wxColour(114, 133, 148), {dark, light}, false},
+      {dark, {light}, true},
+      {dark, {dark, light}, true},
+      {black, {white, wxColour(128, 128, 128)}, false},
+      {g_colourInputSel, {g_colourWindowBg, light}, false},
+      {light, {light, wxColour(), dark}, true},  // a colour not known counts for none
+  };
+  for (const Case& c : cases) {
+    std::string grounds;
+    for (const wxColour& g : c.around) grounds += " " + g.GetAsString().ToStdString();
+    SCOPED_TRACE(c.inside.GetAsString().ToStdString() + " on" + grounds);
+    const FocusRingColours ring = FocusRingColoursOn(c.inside, c.around);
+    for (const wxColour& g : c.around)
+      if (g.IsOk()) EXPECT_GE(ContrastRatio(ring.outer, g), 3.0);
+    EXPECT_GE(ContrastRatio(ring.inner, c.inside), 3.0);
+    EXPECT_EQ(ring.outer == ring.inner, c.oneColour);
+  }
+  // One colour around is the same as the pair.
+  const FocusRingColours one = FocusRingColoursOn(dark, std::vector<wxColour>{light});
+  const FocusRingColours pair = FocusRingColoursOn(dark, light);
+  EXPECT_EQ(one.outer, pair.outer);
+  EXPECT_EQ(one.inner, pair.inner);
+}
+
 struct ButtonCase {
   const char* name;
   std::function<wxWindow*(wxWindow* parent)> make;
@@ -208,6 +243,32 @@ INSTANTIATE_TEST_SUITE_P(Controls, ButtonKeys, testing::ValuesIn(kButtons),
                              if (isalnum(static_cast<unsigned char>(*p))) name += *p;
                            return name;
                          });
+
+// A native button on a ground far from its face: its ring's outer row stands out from the
+// ground and its inner one from the face, read from the screen.
+TEST_F(FocusRingTest, NativeButtonRingStandsOutFromItsFaceAndItsGround) {
+  const wxColour light(246, 245, 244);
+  for (const wxColour& face : {wxColour(60, 70, 80), g_colourInputBg, light}) {
+    SCOPED_TRACE(face.GetAsString().ToStdString());
+    auto* ground = new wxPanel(frame(), wxID_ANY, wxPoint(100, 0), wxSize(300, 100));
+    ground->SetBackgroundColour(light);
+    auto* button = new wxButton();
+    button->wxWindowBase::SetForegroundColour(ReadableOn(face, g_colourInputFg));
+    button->wxWindowBase::SetBackgroundColour(face);
+    button->Create(ground, kControlId, "Measure", wxPoint(20, 20), wxSize(100, -1),
+                   wxBORDER_NONE);
+    ShowTextBoxFocus(button, face, ground->GetBackgroundColour());
+    StartAtTheTextBox();
+    ASSERT_EQ(TabThrough(1), std::vector<wxWindow*>{button});
+    std::string seen;
+    EXPECT_GE(FocusRingContrastOnScreen(button, wxRect(button->GetClientSize()),
+                                        {kRingTop | kRingBottom, face}, &seen),
+              3.0)
+        << "outside, ring, inside: " << seen;
+    ground->Destroy();
+    PumpEvents();
+  }
+}
 
 TEST_F(FocusRingTest, FocusFromAClickShowsNoRingUntilTheKeyboardIsUsed) {
   auto* button = new ApplyButton(frame(), kControlId, SolidBitmap(15, 15, wxColour(20, 90, 160)),

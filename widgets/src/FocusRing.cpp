@@ -2,6 +2,8 @@
 
 #include <gtk/gtk.h>
 
+#include <vector>
+
 #include <wx/brush.h>
 #include <wx/event.h>
 #include <wx/pen.h>
@@ -39,18 +41,16 @@ wxColour FocusRingColour(const wxColour& background) {
   return ReadableOn(background, preferred, 3.0);
 }
 
-FocusRingColours FocusRingColoursOn(const wxColour& inside, const wxColour& around) {
-  if (!inside.IsOk() || !around.IsOk()) {
-    const wxColour one = FocusRingColour(inside.IsOk() ? inside : around);
-    return {one, one};
-  }
-  const auto showsOnBoth = [&](const wxColour& c) {
-    return ContrastRatio(c, inside) >= 3.0 && ContrastRatio(c, around) >= 3.0;
-  };
-  // One colour where one does: the usual one, else the nearest of the selection colour's
-  // darker and lighter shades.
-  const wxColour preferred = FocusRingColour(around);
-  if (showsOnBoth(preferred)) return {preferred, preferred};
+namespace {
+bool StandsOutFromAll(const wxColour& c, const std::vector<wxColour>& colours) {
+  for (const wxColour& other : colours)
+    if (ContrastRatio(c, other) < 3.0) return false;
+  return true;
+}
+
+// The selection colour's nearest darker or lighter shade that stands out from every one of
+// colours; an invalid colour when none does.
+wxColour ShadeStandingOut(const std::vector<wxColour>& colours) {
   const wxColour start = FocusRingColour(wxColour());
   for (int step = 1; step <= 20; ++step)
     for (const wxColour& end : {wxColour(0, 0, 0), wxColour(255, 255, 255)}) {
@@ -60,11 +60,46 @@ FocusRingColours FocusRingColoursOn(const wxColour& inside, const wxColour& arou
       };
       const wxColour c(mix(start.Red(), end.Red()), mix(start.Green(), end.Green()),
                        mix(start.Blue(), end.Blue()));
-      if (showsOnBoth(c)) return {c, c};
+      if (StandsOutFromAll(c, colours)) return c;
     }
+  return wxColour();
+}
+}  // namespace
+
+FocusRingColours FocusRingColoursOn(const wxColour& inside, const wxColour& around) {
+  return FocusRingColoursOn(inside, std::vector<wxColour>{around});
+}
+
+FocusRingColours FocusRingColoursOn(const wxColour& inside, const std::vector<wxColour>& around) {
+  std::vector<wxColour> grounds;
+  for (const wxColour& c : around)
+    if (c.IsOk()) grounds.push_back(c);
+  if (!inside.IsOk() || grounds.empty()) {
+    const wxColour one = FocusRingColour(inside.IsOk() ? inside : grounds.empty() ? wxColour()
+                                                                                  : grounds[0]);
+    return {one, one};
+  }
+  std::vector<wxColour> all = grounds;
+  all.push_back(inside);
+  // One colour where one does: the usual one, else the nearest of the selection colour's
+  // darker and lighter shades.
+  const wxColour preferred = FocusRingColour(grounds[0]);
+  if (StandsOutFromAll(preferred, all)) return {preferred, preferred};
+  const wxColour one = ShadeStandingOut(all);
+  if (one.IsOk()) return {one, one};
   // Else each row stands out from its own side: where the control and its ground are far
   // apart no one colour does.
-  return {preferred, FocusRingColour(inside)};
+  wxColour outer = preferred;
+  if (!StandsOutFromAll(outer, grounds)) {
+    const wxColour shade = ShadeStandingOut(grounds);
+    if (shade.IsOk()) outer = shade;
+  }
+  return {outer, FocusRingColour(inside)};
+}
+
+wxColour ColourAround(const wxWindow& control) {
+  const wxWindow* parent = control.GetParent();
+  return parent ? parent->GetBackgroundColour() : control.GetBackgroundColour();
 }
 
 bool ShowsFocusRing(const wxWindow& window) {
@@ -79,10 +114,30 @@ void DrawFocusRing(wxDC& dc, const wxRect& rect, const wxColour& background) {
 
 void DrawFocusRing(wxDC& dc, const wxRect& rect, const wxColour& inside,
                    const wxColour& around) {
-  const FocusRingColours colours = inside == around
-                                       ? FocusRingColours{FocusRingColour(around),
-                                                          FocusRingColour(around)}
-                                       : FocusRingColoursOn(inside, around);
+  if (inside == around) {
+    const wxColour one = FocusRingColour(around);
+    DrawFocusRing(dc, rect, FocusRingColours{one, one});
+  } else {
+    DrawFocusRing(dc, rect, FocusRingColoursOn(inside, around));
+  }
+}
+
+void DrawFocusRing(wxDC& dc, const wxRect& rect, const wxColour& inside,
+                   const std::vector<wxColour>& around) {
+  DrawFocusRing(dc, rect, FocusRingColoursOn(inside, around));
+}
+
+void DrawFocusRingApart(wxDC& dc, const wxRect& rect, const wxColour& inside,
+                        const wxColour& around) {
+  dc.SetBrush(*wxTRANSPARENT_BRUSH);
+  dc.SetPen(wxPen(inside, 1));
+  wxRect gap = rect;
+  gap.Deflate(2);
+  if (gap.width > 0 && gap.height > 0) dc.DrawRectangle(gap);
+  DrawFocusRing(dc, rect, inside, around);
+}
+
+void DrawFocusRing(wxDC& dc, const wxRect& rect, const FocusRingColours& colours) {
   dc.SetBrush(*wxTRANSPARENT_BRUSH);
   for (int inset = 0; inset < 2; ++inset) {
     dc.SetPen(wxPen(inset == 0 ? colours.outer : colours.inner, 1));
@@ -112,12 +167,21 @@ void ShowTextBoxFocus(wxWindow* box, const wxColour& background, const wxColour&
   else
     g_signal_connect(widget, "focus-in-event", G_CALLBACK(OnBoxFocusIn), nullptr);
   // The outer shadow lies over the inner one's outer row. A button draws its focus mark
-  // over its face, from the outline, in the colour that stands out from the face.
+  // over its face from its outline; where the face and the ground need two colours its
+  // one-pixel border takes the outer row and the outline the inner (a button takes no
+  // shadow of ours).
   const wxString css =
       GTK_IS_BUTTON(widget)
-          ? wxString::Format("button.%s:focus { outline: 2px solid rgb(%d,%d,%d); "
-                             "outline-offset: -2px; }",
-                             kRingClass, ring.inner.Red(), ring.inner.Green(), ring.inner.Blue())
+          ? ring.outer == ring.inner
+                ? wxString::Format("button.%s:focus { outline: 2px solid rgb(%d,%d,%d); "
+                                   "outline-offset: -2px; }",
+                                   kRingClass, ring.inner.Red(), ring.inner.Green(),
+                                   ring.inner.Blue())
+                : wxString::Format("button.%s:focus { border: 1px solid rgb(%d,%d,%d); "
+                                   "outline: 1px solid rgb(%d,%d,%d); outline-offset: -2px; }",
+                                   kRingClass, ring.outer.Red(), ring.outer.Green(),
+                                   ring.outer.Blue(), ring.inner.Red(), ring.inner.Green(),
+                                   ring.inner.Blue())
           : wxString::Format("%s.%s:focus%s { box-shadow: inset 0 0 0 1px rgb(%d,%d,%d), "
                              "inset 0 0 0 2px rgb(%d,%d,%d); }",
                              node, kRingClass, view ? " text" : "", ring.outer.Red(),

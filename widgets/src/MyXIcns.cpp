@@ -46,7 +46,9 @@ void MyXIcns::Draw(wxDC& dc) {
   dc.SetTextForeground(m_hovered == 1 ? m_hoverColour : g_colourInputFg);
   dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
   dc.DrawText(m_label, textX, 0);
-  if (ShowsFocusRing(*this)) DrawFocusRing(dc, wxRect(size), GetBackgroundColour());
+  if (ShowsFocusRing(*this))
+    DrawFocusRing(dc, wxRect(size), GetBackgroundColour(),
+                  m_ringSurround.IsOk() ? m_ringSurround : GetBackgroundColour());
 }
 
 void MyXIcns::OnPaint(wxPaintEvent&) {

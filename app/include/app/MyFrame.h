@@ -88,6 +88,9 @@ class MyFrame : public wxFrame {
   /// opened, remember its path and folder and build the Measurement rows.
   void OpenChosenSet(const wxString& path);
 
+  /// Colours the window; the focus rings of the controls on it follow.
+  bool SetBackgroundColour(const wxColour& colour) override;
+
   /// The inactive tab's background: the mean of the window and input backgrounds.
   static wxColour InactiveTabColour();
   /// "None", "Mono", "BiColor", "RGB", "HSV" for fixture types 0 to 4; empty otherwise.
@@ -159,6 +162,8 @@ class MyFrame : public wxFrame {
   static void BuildUnderColours(const InterfaceColours& colours, const std::function<void()>& build);
 
   void CreateHeaderControls();
+  /// Gives the header's controls rings that stand out from the window's colour too.
+  void FitRingsToBackground();
   MyConfigDialog* BuildConfigDialog();
   MyMeasureCanvas* BuildMeasurePage();
   void CreateMenus();

@@ -50,6 +50,8 @@ class MyBrowseDialog : public wxDialog {
   /// The file of the set chosen with OK; empty after any other close or without a
   /// chosen set.
   wxString ChosenSetPath() const;
+  /// Colours the dialog; the focus rings of its boxes follow.
+  bool SetBackgroundColour(const wxColour& colour) override;
 
   ApplyButton* m_okButton = nullptr;
   ApplyButton* m_cancelButton = nullptr;
@@ -90,6 +92,8 @@ class MyBrowseDialog : public wxDialog {
   void OnViewSphere(wxCommandEvent& event);
   void OnViewFlat(wxCommandEvent& event);
   void OnPaint(wxPaintEvent& event);
+  /// Gives the text boxes rings that stand out from the dialog's colour too.
+  void FitRingsToBackground();
 
   /// Empties the details, the thumbnail, the preview and the element strip.
   void ClearDetails();

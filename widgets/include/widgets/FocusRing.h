@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <vector>
 
 #include <wx/colour.h>
 #include <wx/dc.h>
@@ -22,6 +23,13 @@ struct FocusRingColours {
   wxColour inner;
 };
 FocusRingColours FocusRingColoursOn(const wxColour& inside, const wxColour& around);
+/// The same where the ring's outer row borders more than one colour (a control at the edge
+/// of a canvas of another colour): it stands out from each of them.
+FocusRingColours FocusRingColoursOn(const wxColour& inside, const std::vector<wxColour>& around);
+
+/// What lies around control: its parent's background colour, the toolkit's own where the
+/// program gave the parent none. Only for a parent that paints no other colour itself.
+wxColour ColourAround(const wxWindow& control);
 
 /// True while window has the keyboard focus and its top-level window shows focus marks.
 bool ShowsFocusRing(const wxWindow& window);
@@ -32,6 +40,14 @@ void DrawFocusRing(wxDC& dc, const wxRect& rect, const wxColour& background);
 /// The same for a control whose colour at its edge (inside) is not that around it.
 void DrawFocusRing(wxDC& dc, const wxRect& rect, const wxColour& inside,
                    const wxColour& around);
+void DrawFocusRing(wxDC& dc, const wxRect& rect, const wxColour& inside,
+                   const std::vector<wxColour>& around);
+/// The ring for a list that draws its lines to its edges, a selected one in any colour:
+/// within the ring a row of the list's own colour (inside) keeps it apart from them.
+void DrawFocusRingApart(wxDC& dc, const wxRect& rect, const wxColour& inside,
+                        const wxColour& around);
+/// The ring in colours chosen before.
+void DrawFocusRing(wxDC& dc, const wxRect& rect, const FocusRingColours& colours);
 
 /// Gives a native text box (a drop-down's, a slider's number box, a box of many lines) or
 /// a native button the same ring while it has the focus, for a box of colour background standing on

@@ -17,6 +17,9 @@ class MyXIcns : public wxWindow {
 
   /// Draws panel, icon and text over the DC's size; the background is not cleared.
   void Draw(wxDC& dc);
+  /// The colour around the button where it is not the button's own; the focus ring stands
+  /// out from both.
+  void SetRingSurround(const wxColour& colour) { m_ringSurround = colour; }
 
   wxBitmap m_icon;
   wxString m_label;
@@ -28,6 +31,8 @@ class MyXIcns : public wxWindow {
   void OnPaint(wxPaintEvent& event);
   /// Sends the press to the owner; false when the owner deleted the button meanwhile.
   bool Report();
+
+  wxColour m_ringSurround;
 
   wxDECLARE_EVENT_TABLE();
 };
