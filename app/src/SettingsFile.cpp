@@ -3,10 +3,17 @@
 #include <cerrno>
 #include <climits>
 #include <cmath>
-#include <string>
-
+#include <cstdint>
+#include <cstring>
+#include <iterator>
 #include <new>
+#include <string>
 #include <string_view>
+#include <vector>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include <wx/filename.h>
 
@@ -65,30 +72,68 @@ bool ParseIntegerPart(const wxString& text, int& out) {
 
 wxString FromBytes(std::string_view bytes) { return wxString::FromUTF8(bytes.data(), bytes.size()); }
 
+// The keys whose name starts with each byte, one bit a key in kKeys's order: a line is
+// only compared with the keys that can start where it stands.
+struct KeyStarts {
+  uint32_t bits[256] = {};
+  KeyStarts() {
+    for (size_t k = 0; k < std::size(kKeys); ++k)
+      bits[static_cast<unsigned char>(kKeys[k].name[0])] |= uint32_t{1} << k;
+  }
+};
+static_assert(std::size(kKeys) <= 32, "one bit a key");
+
+uint32_t KeysStartingWith(char c) {
+  static const KeyStarts starts;
+  return starts.bits[static_cast<unsigned char>(c)];
+}
+
+// The folder list made in place: room for every folder is made before the first, and each
+// folder string is given its characters once, at its final size.
+class FolderList {
+ public:
+  void Add(std::string_view utf8) {
+    wxString& folder = g_sIBLDirs[g_sIBLDirs.Add(wxString())];
+    if (m_wide.size() < utf8.size()) m_wide.resize(utf8.size());
+    unsigned char high = 0;
+    for (size_t i = 0; i < utf8.size(); ++i) {
+      const auto c = static_cast<unsigned char>(utf8[i]);
+      high |= c;
+      m_wide[i] = c;
+    }
+    // ASCII, as folder names mostly are, is its own code points.
+    if (high < 0x80) folder.assign(m_wide.data(), utf8.size());
+    else folder = FromBytes(utf8);
+  }
+
+ private:
+  std::vector<wchar_t> m_wide;
+};
+
 // line is only converted for a colour, which reads its value from the whole line.
-void ApplyValue(const Key& key, const wxString& value, std::string_view line,
-                ConfigDialogValues& dialog) {
+void ApplyValue(const Key& key, std::string_view value, std::string_view line,
+                ConfigDialogValues& dialog, FolderList& folders) {
   int number = 0;
   switch (key.kind) {
     case Kind::Folder:
-      g_sIBLDirs.Add(value);
+      folders.Add(value);
       break;
     case Kind::PluginDir:
-      g_pluginDir = value;
-      dialog.pluginDir = value;
+      g_pluginDir = FromBytes(value);
+      dialog.pluginDir = g_pluginDir;
       break;
     case Kind::ArtnetIp:
-      dialog.artnetIp = value;
-      g_artnetIp = value;
+      dialog.artnetIp = FromBytes(value);
+      g_artnetIp = dialog.artnetIp;
       break;
     case Kind::ArtnetUniverse:
-      if (ParseIntegerPart(value, number)) dialog.artnetUniverse = g_artnetUniverse = number;
+      if (ParseIntegerPart(FromBytes(value), number)) dialog.artnetUniverse = g_artnetUniverse = number;
       break;
     case Kind::ArtnetSubnet:
-      if (ParseIntegerPart(value, number)) dialog.artnetSubnet = g_artnetSubnet = number;
+      if (ParseIntegerPart(FromBytes(value), number)) dialog.artnetSubnet = g_artnetSubnet = number;
       break;
     case Kind::BrowserAtStart:
-      if (ParseIntegerPart(value, number)) g_launchBrowserAtStart = number != 0;
+      if (ParseIntegerPart(FromBytes(value), number)) g_launchBrowserAtStart = number != 0;
       break;
     case Kind::Colour: {
       wxColour colour = ParseColourValue(FromBytes(line));
@@ -98,34 +143,101 @@ void ApplyValue(const Key& key, const wxString& value, std::string_view line,
   }
 }
 
+// The text after the first character that follows the last "=", in bytes of UTF-8.
+std::string_view AfterLastEquals(std::string_view line) {
+  std::string_view after = line.substr(line.rfind('=') + 1);
+  if (after.empty()) return after;
+  size_t first = 1;  // the lead byte and the continuation bytes of its character
+  while (first < after.size() && (static_cast<unsigned char>(after[first]) & 0xC0) == 0x80) ++first;
+  return after.substr(first);
+}
+
 // The line as the file holds it, UTF-8: keys are ASCII, so they are found in its bytes as
 // in its characters, and only the values that count are converted.
-void ApplyLine(std::string_view line, ConfigDialogValues& dialog) {
+void ApplyLine(std::string_view line, ConfigDialogValues& dialog, FolderList& folders) {
   // No key fits in a line shorter than the shortest, as an empty line is.
   if (line.size() < kShortestKey) return;
   // A line as the writer makes it names one key at its start; its value is everything
   // after the first " = ", so folders holding "=" or a key name come back unchanged.
   constexpr std::string_view separator = kSeparator;
-  for (const Key& key : kKeys) {
+  for (uint32_t keys = KeysStartingWith(line[0]); keys; keys &= keys - 1) {
+    const Key& key = kKeys[__builtin_ctz(keys)];
     const std::string_view name = key.name;
-    if (line.size() >= name.size() + separator.size() && line.substr(0, name.size()) == name &&
-        line.substr(name.size(), separator.size()) == separator) {
-      ApplyValue(key, FromBytes(line.substr(name.size() + separator.size())), line, dialog);
+    if (line.size() >= name.size() + separator.size() && line.compare(0, name.size(), name) == 0 &&
+        line.compare(name.size(), separator.size(), separator) == 0) {
+      ApplyValue(key, line.substr(name.size() + separator.size()), line, dialog, folders);
       return;
     }
   }
   // Hand-written lines: a key anywhere in the line counts, several keys may match, and
   // a plain value is what follows the last "=", less the character expected after it.
-  for (const Key& key : kKeys) {
-    if (line.find(key.name) == std::string_view::npos) continue;
-    if (key.kind == Kind::Colour) {
-      ApplyValue(key, wxString(), line, dialog);
-      continue;
+  uint32_t found = 0;
+  for (size_t at = 0; at + kShortestKey <= line.size(); ++at)
+    for (uint32_t keys = KeysStartingWith(line[at]) & ~found; keys; keys &= keys - 1) {
+      const int k = __builtin_ctz(keys);
+      if (line.compare(at, std::strlen(kKeys[k].name), kKeys[k].name) == 0) found |= uint32_t{1} << k;
     }
-    const size_t equals = line.rfind('=');
-    if (equals == std::string_view::npos) continue;
-    const wxString after = FromBytes(line.substr(equals + 1));
-    ApplyValue(key, after.empty() ? wxString() : after.Mid(1), line, dialog);
+  if (!found) return;
+  const bool hasEquals = line.find('=') != std::string_view::npos;
+  const std::string_view value = hasEquals ? AfterLastEquals(line) : std::string_view();
+  for (; found; found &= found - 1) {
+    const Key& key = kKeys[__builtin_ctz(found)];
+    if (key.kind == Kind::Colour || hasEquals) ApplyValue(key, value, line, dialog, folders);
+  }
+}
+
+// The first CR or LF from p on, or end.
+const char* FindLineEnd(const char* p, const char* end) {
+#ifdef __SSE2__
+  const __m128i lf = _mm_set1_epi8('\n');
+  const __m128i cr = _mm_set1_epi8('\r');
+  while (end - p >= 16) {
+    const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const int hits = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(chunk, lf), _mm_cmpeq_epi8(chunk, cr)));
+    if (hits) return p + __builtin_ctz(static_cast<unsigned>(hits));
+    p += 16;
+  }
+#endif
+  while (p < end && *p != '\n' && *p != '\r') ++p;
+  return p;
+}
+
+// The first byte from p on that is neither CR nor LF, or end: a run of line ends holds
+// only empty lines, and a line starts after it.
+const char* SkipLineEnds(const char* p, const char* end) {
+#ifdef __SSE2__
+  const __m128i lf = _mm_set1_epi8('\n');
+  const __m128i cr = _mm_set1_epi8('\r');
+  while (end - p >= 16) {
+    const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const int ends = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(chunk, lf), _mm_cmpeq_epi8(chunk, cr)));
+    if (ends != 0xFFFF) return p + __builtin_ctz(~static_cast<unsigned>(ends));
+    p += 16;
+  }
+#endif
+  while (p < end && (*p == '\n' || *p == '\r')) ++p;
+  return p;
+}
+
+// How many lines of text name the folder key, each counted once.
+size_t CountFolderLines(std::string_view text) {
+  constexpr std::string_view key = kFolderKey;
+  size_t count = 0;
+  for (size_t at = text.find(key); at != std::string_view::npos; at = text.find(key, at)) {
+    ++count;
+    at = static_cast<size_t>(FindLineEnd(text.data() + at, text.data() + text.size()) - text.data());
+  }
+  return count;
+}
+
+// Every line of text, the empty ones left out as they set nothing.
+void ApplyText(std::string_view text, ConfigDialogValues& dialog, FolderList& folders) {
+  const char* p = text.data();
+  const char* const end = p + text.size();
+  while ((p = SkipLineEnds(p, end)) != end) {
+    const char* stop = FindLineEnd(p, end);
+    ApplyLine(std::string_view(p, static_cast<size_t>(stop - p)), dialog, folders);
+    p = stop;
   }
 }
 
@@ -201,13 +313,21 @@ SettingsReadResult ReadSettingsFile(const wxString& path, ConfigDialogValues& di
   }
   try {
     // The folder list copies all it holds each time it grows by a few thousand: room is
-    // made first for every line that may name a folder.
-    std::string_view line;
-    size_t folderLines = 0;
-    while (file.Next(line)) folderLines += line.find(kFolderKey) != std::string_view::npos;
-    g_sIBLDirs.Alloc(folderLines);
-    file.Rewind();
-    while (file.Next(line)) ApplyLine(line, dialog);
+    // made first for every line that may name a folder. Text the lines are views into is
+    // split here, in one pass; lines translated from Latin-1 come one at a time.
+    FolderList folders;
+    std::string_view text;
+    if (file.Rest(text)) {
+      g_sIBLDirs.Alloc(CountFolderLines(text));
+      ApplyText(text, dialog, folders);
+    } else {
+      std::string_view line;
+      size_t folderLines = 0;
+      while (file.Next(line)) folderLines += line.find(kFolderKey) != std::string_view::npos;
+      g_sIBLDirs.Alloc(folderLines);
+      file.Rewind();
+      while (file.Next(line)) ApplyLine(line, dialog, folders);
+    }
   } catch (const std::bad_alloc&) {
     g_sIBLDirs.Clear();
     if (refusal) *refusal = "too large to be read";
