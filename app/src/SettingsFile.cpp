@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <climits>
 #include <cmath>
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <iterator>
@@ -31,13 +32,13 @@ constexpr char kFolderKey[] = "sIBLDir";
 enum class Kind { Folder, PluginDir, ArtnetIp, ArtnetUniverse, ArtnetSubnet, BrowserAtStart, Colour };
 
 struct Key {
-  const char* name;
+  std::string_view name;
   Kind kind;
   wxColour* colour;  // the colour a colour key sets
 };
 
 // Reading tests the keys in this order; the writer uses it too, less "Bstart".
-const Key kKeys[] = {
+constexpr Key kKeys[] = {
     {kFolderKey, Kind::Folder, nullptr},
     {"plugDir", Kind::PluginDir, nullptr},
     {"ArtnetIP", Kind::ArtnetIp, nullptr},
@@ -74,19 +75,16 @@ wxString FromBytes(std::string_view bytes) { return wxString::FromUTF8(bytes.dat
 
 // The keys whose name starts with each byte, one bit a key in kKeys's order: a line is
 // only compared with the keys that can start where it stands.
-struct KeyStarts {
-  uint32_t bits[256] = {};
-  KeyStarts() {
-    for (size_t k = 0; k < std::size(kKeys); ++k)
-      bits[static_cast<unsigned char>(kKeys[k].name[0])] |= uint32_t{1} << k;
-  }
-};
 static_assert(std::size(kKeys) <= 32, "one bit a key");
-
-uint32_t KeysStartingWith(char c) {
-  static const KeyStarts starts;
-  return starts.bits[static_cast<unsigned char>(c)];
+constexpr std::array<uint32_t, 256> KeyStartTable() {
+  std::array<uint32_t, 256> bits{};
+  for (size_t k = 0; k < std::size(kKeys); ++k)
+    bits[static_cast<unsigned char>(kKeys[k].name[0])] |= uint32_t{1} << k;
+  return bits;
 }
+constexpr std::array<uint32_t, 256> kKeyStarts = KeyStartTable();
+
+uint32_t KeysStartingWith(char c) { return kKeyStarts[static_cast<unsigned char>(c)]; }
 
 // The folder list made in place: room for every folder is made before the first, and each
 // folder string is given its characters once, at its final size.
@@ -102,8 +100,8 @@ class FolderList {
       m_wide[i] = c;
     }
     // ASCII, as folder names mostly are, is its own code points.
-    if (high < 0x80) folder.assign(m_wide.data(), utf8.size());
-    else folder = FromBytes(utf8);
+    if (high >= 0x80) folder = FromBytes(utf8);
+    else if (!utf8.empty()) folder.assign(m_wide.data(), utf8.size());
   }
 
  private:
@@ -143,9 +141,14 @@ void ApplyValue(const Key& key, std::string_view value, std::string_view line,
   }
 }
 
-// The text after the first character that follows the last "=", in bytes of UTF-8.
-std::string_view AfterLastEquals(std::string_view line) {
-  std::string_view after = line.substr(line.rfind('=') + 1);
+// Whether text holds word at byte at.
+bool HoldsAt(std::string_view text, size_t at, std::string_view word) {
+  return text.size() - at >= word.size() && std::memcmp(text.data() + at, word.data(), word.size()) == 0;
+}
+
+// The text after the first character that follows the "=" at equals, in bytes of UTF-8.
+std::string_view AfterEquals(std::string_view line, size_t equals) {
+  std::string_view after = line.substr(equals + 1);
   if (after.empty()) return after;
   size_t first = 1;  // the lead byte and the continuation bytes of its character
   while (first < after.size() && (static_cast<unsigned char>(after[first]) & 0xC0) == 0x80) ++first;
@@ -162,10 +165,8 @@ void ApplyLine(std::string_view line, ConfigDialogValues& dialog, FolderList& fo
   constexpr std::string_view separator = kSeparator;
   for (uint32_t keys = KeysStartingWith(line[0]); keys; keys &= keys - 1) {
     const Key& key = kKeys[__builtin_ctz(keys)];
-    const std::string_view name = key.name;
-    if (line.size() >= name.size() + separator.size() && line.compare(0, name.size(), name) == 0 &&
-        line.compare(name.size(), separator.size(), separator) == 0) {
-      ApplyValue(key, line.substr(name.size() + separator.size()), line, dialog, folders);
+    if (HoldsAt(line, 0, key.name) && HoldsAt(line, key.name.size(), separator)) {
+      ApplyValue(key, line.substr(key.name.size() + separator.size()), line, dialog, folders);
       return;
     }
   }
@@ -175,11 +176,12 @@ void ApplyLine(std::string_view line, ConfigDialogValues& dialog, FolderList& fo
   for (size_t at = 0; at + kShortestKey <= line.size(); ++at)
     for (uint32_t keys = KeysStartingWith(line[at]) & ~found; keys; keys &= keys - 1) {
       const int k = __builtin_ctz(keys);
-      if (line.compare(at, std::strlen(kKeys[k].name), kKeys[k].name) == 0) found |= uint32_t{1} << k;
+      if (HoldsAt(line, at, kKeys[k].name)) found |= uint32_t{1} << k;
     }
   if (!found) return;
-  const bool hasEquals = line.find('=') != std::string_view::npos;
-  const std::string_view value = hasEquals ? AfterLastEquals(line) : std::string_view();
+  const size_t equals = line.rfind('=');
+  const bool hasEquals = equals != std::string_view::npos;
+  const std::string_view value = hasEquals ? AfterEquals(line, equals) : std::string_view();
   for (; found; found &= found - 1) {
     const Key& key = kKeys[__builtin_ctz(found)];
     if (key.kind == Kind::Colour || hasEquals) ApplyValue(key, value, line, dialog, folders);
@@ -260,7 +262,7 @@ std::string BuildFileBytes(const ConfigDialogValues& dialog) {
   line("ArtnetUni", FormatIntWx(dialog.artnetUniverse));
   line("ArtnetSub", FormatIntWx(dialog.artnetSubnet));
   for (const Key& key : kKeys)
-    if (key.kind == Kind::Colour) line(key.name, ColourText(*key.colour));
+    if (key.kind == Kind::Colour) line(key.name.data(), ColourText(*key.colour));
   text << "\r\n";
   const wxScopedCharBuffer utf8 = text.utf8_str();
   return std::string(utf8.data(), utf8.length());
