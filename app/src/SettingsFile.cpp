@@ -92,19 +92,50 @@ class FolderList {
  public:
   void Add(std::string_view utf8) {
     wxString& folder = g_sIBLDirs[g_sIBLDirs.Add(wxString())];
-    if (m_wide.size() < utf8.size()) m_wide.resize(utf8.size());
-    unsigned char high = 0;
-    for (size_t i = 0; i < utf8.size(); ++i) {
-      const auto c = static_cast<unsigned char>(utf8[i]);
-      high |= c;
-      m_wide[i] = c;
-    }
-    // ASCII, as folder names mostly are, is its own code points.
-    if (high >= 0x80) folder = FromBytes(utf8);
-    else if (!utf8.empty()) folder.assign(m_wide.data(), utf8.size());
+    size_t length = 0;
+    if (!Widen(utf8, length)) folder = FromBytes(utf8);
+    else if (length) folder.assign(m_wide.data(), length);
   }
 
  private:
+  // The code points of utf8 into m_wide, as the framework's strings hold them; false for
+  // bytes that are not well-formed UTF-8, which the framework's conversion judges.
+  bool Widen(std::string_view utf8, size_t& length) {
+    if (m_wide.size() < utf8.size()) m_wide.resize(utf8.size());
+    const auto* p = reinterpret_cast<const unsigned char*>(utf8.data());
+    const unsigned char* const end = p + utf8.size();
+    wchar_t* out = m_wide.data();
+    // ASCII, as folder names mostly are, in loops the compiler makes wide.
+    unsigned char high = 0;
+    for (size_t i = 0; i < utf8.size(); ++i) high |= p[i];
+    if (high < 0x80) {
+      for (size_t i = 0; i < utf8.size(); ++i) out[i] = p[i];
+      length = utf8.size();
+      return true;
+    }
+    while (p < end) {
+      uint32_t code = *p++;
+      if (code >= 0x80) {
+        size_t more;
+        uint32_t least;  // the smallest code point of that many bytes, against overlong forms
+        if (code >= 0xC2 && code <= 0xDF) more = 1, code &= 0x1F, least = 0x80;
+        else if (code >= 0xE0 && code <= 0xEF) more = 2, code &= 0x0F, least = 0x800;
+        else if (code >= 0xF0 && code <= 0xF4) more = 3, code &= 0x07, least = 0x10000;
+        else return false;
+        if (static_cast<size_t>(end - p) < more) return false;
+        for (size_t k = 0; k < more; ++k) {
+          if ((p[k] & 0xC0) != 0x80) return false;
+          code = code << 6 | (p[k] & 0x3F);
+        }
+        p += more;
+        if (code < least || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return false;
+      }
+      *out++ = static_cast<wchar_t>(code);
+    }
+    length = static_cast<size_t>(out - m_wide.data());
+    return true;
+  }
+
   std::vector<wchar_t> m_wide;
 };
 
