@@ -351,6 +351,46 @@ TEST_F(SettingsFileTest, EncodingsAndLineEnds) {
   }
 }
 
+// Folder names come back as the characters the file holds, whatever the number of bytes
+// each takes in UTF-8 and whatever the file's encoding, at the edges of each length too.
+TEST_F(SettingsFileTest, FolderCharactersOfEveryLength) {
+  auto utf16le = [](const std::u16string& text) {
+    std::string bytes = "\xFF\xFE";
+    for (char16_t unit : text) {
+      bytes.push_back(static_cast<char>(unit & 0xFF));
+      bytes.push_back(static_cast<char>(unit >> 8));
+    }
+    return bytes;
+  };
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::vector<std::wstring> dirs;
+  } cases[] = {
+      {"UTF-8, one to four bytes",
+       "sIBLDir = /a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80\r\nsIBLDir = /plain\r\n",
+       {L"/a\u00E9\u20AC\U0001F600", L"/plain"}},
+      {"UTF-8, first and last of each length",
+       "sIBLDir = \xC2\x80\xDF\xBF\xE0\xA0\x80\xEF\xBF\xBF\xF0\x90\x80\x80\xF4\x8F\xBF\xBF\r\n",
+       {L"\u0080\u07FF\u0800\uFFFF\U00010000\U0010FFFF"}},
+      {"hand-written, four-byte character dropped after \"=\"",
+       "sIBLDir=\xF0\x9F\x98\x80/\xE2\x82\xAC\r\n", {L"/\u20AC"}},
+      {"UTF-16 with a surrogate pair", utf16le(u"sIBLDir = /\U0001F600\u00E9\r\n"),
+       {L"/\U0001F600\u00E9"}},
+      {"Latin-1", "sIBLDir = /\x80\xFF\r\n", {L"/\u0080\u00FF"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    dir.Write("bwE.ini", c.bytes);
+    ConfigDialogValues dialog;
+    ASSERT_EQ(ReadSettingsFile(PathIn(dir), dialog), SettingsReadResult::Read);
+    std::vector<std::wstring> dirs;
+    for (const wxString& d : g_sIBLDirs) dirs.push_back(d.ToStdWstring());
+    EXPECT_EQ(dirs, c.dirs);
+  }
+}
+
 TEST_F(SettingsFileTest, MissingFileTouchesNothingUnreadableEmptiesFolders) {
   TempDir dir;
   ConfigDialogValues dialog;
