@@ -5,7 +5,6 @@
 #include <cmath>
 #include <array>
 #include <cstdint>
-#include <cstring>
 #include <iterator>
 #include <new>
 #include <string>
@@ -90,11 +89,21 @@ uint32_t KeysStartingWith(char c) { return kKeyStarts[static_cast<unsigned char>
 // folder string is given its characters once, at its final size.
 class FolderList {
  public:
+  /// Empties the list and gives it room empty folders, at most as many as will be added.
+  explicit FolderList(size_t room) {
+    g_sIBLDirs.Clear();
+    g_sIBLDirs.Alloc(room);
+    if (room) g_sIBLDirs.Add(wxString(), room);
+  }
   void Add(std::string_view utf8) {
-    wxString& folder = g_sIBLDirs[g_sIBLDirs.Add(wxString())];
+    wxString& folder = g_sIBLDirs[m_count++];
     size_t length = 0;
     if (!Widen(utf8, length)) folder = FromBytes(utf8);
     else if (length) folder.assign(m_wide.data(), length);
+  }
+  /// Leaves the folders added, without the room left over.
+  void Done() {
+    if (m_count < g_sIBLDirs.size()) g_sIBLDirs.RemoveAt(m_count, g_sIBLDirs.size() - m_count);
   }
 
  private:
@@ -136,6 +145,7 @@ class FolderList {
     return true;
   }
 
+  size_t m_count = 0;
   std::vector<wchar_t> m_wide;
 };
 
@@ -174,7 +184,11 @@ void ApplyValue(const Key& key, std::string_view value, std::string_view line,
 
 // Whether text holds word at byte at.
 bool HoldsAt(std::string_view text, size_t at, std::string_view word) {
-  return text.size() - at >= word.size() && std::memcmp(text.data() + at, word.data(), word.size()) == 0;
+  if (text.size() - at < word.size()) return false;
+  // Keys are a few bytes and most compares end at the first: no library call for them.
+  for (size_t i = 0; i < word.size(); ++i)
+    if (text[at + i] != word[i]) return false;
+  return true;
 }
 
 // The text after the first character that follows the "=" at equals, in bytes of UTF-8.
@@ -194,16 +208,18 @@ void ApplyLine(std::string_view line, ConfigDialogValues& dialog, FolderList& fo
   // A line as the writer makes it names one key at its start; its value is everything
   // after the first " = ", so folders holding "=" or a key name come back unchanged.
   constexpr std::string_view separator = kSeparator;
+  uint32_t found = 0;  // the keys the line holds, one bit each
   for (uint32_t keys = KeysStartingWith(line[0]); keys; keys &= keys - 1) {
-    const Key& key = kKeys[__builtin_ctz(keys)];
-    if (HoldsAt(line, 0, key.name) && HoldsAt(line, key.name.size(), separator)) {
-      ApplyValue(key, line.substr(key.name.size() + separator.size()), line, dialog, folders);
+    const int k = __builtin_ctz(keys);
+    if (!HoldsAt(line, 0, kKeys[k].name)) continue;
+    if (HoldsAt(line, kKeys[k].name.size(), separator)) {
+      ApplyValue(kKeys[k], line.substr(kKeys[k].name.size() + separator.size()), line, dialog, folders);
       return;
     }
+    found |= uint32_t{1} << k;
   }
   // Hand-written lines: a key anywhere in the line counts, several keys may match, and
   // a plain value is what follows the last "=", less the character expected after it.
-  uint32_t found = 0;
   for (size_t at = 0; at + kShortestKey <= line.size(); ++at)
     for (uint32_t keys = KeysStartingWith(line[at]) & ~found; keys; keys &= keys - 1) {
       const int k = __builtin_ctz(keys);
@@ -348,18 +364,19 @@ SettingsReadResult ReadSettingsFile(const wxString& path, ConfigDialogValues& di
     // The folder list copies all it holds each time it grows by a few thousand: room is
     // made first for every line that may name a folder. Text the lines are views into is
     // split here, in one pass; lines translated from Latin-1 come one at a time.
-    FolderList folders;
     std::string_view text;
     if (file.Rest(text)) {
-      g_sIBLDirs.Alloc(CountFolderLines(text));
+      FolderList folders(CountFolderLines(text));
       ApplyText(text, dialog, folders);
+      folders.Done();
     } else {
       std::string_view line;
       size_t folderLines = 0;
       while (file.Next(line)) folderLines += line.find(kFolderKey) != std::string_view::npos;
-      g_sIBLDirs.Alloc(folderLines);
+      FolderList folders(folderLines);
       file.Rewind();
       while (file.Next(line)) ApplyLine(line, dialog, folders);
+      folders.Done();
     }
   } catch (const std::bad_alloc&) {
     g_sIBLDirs.Clear();
