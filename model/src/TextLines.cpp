@@ -308,17 +308,40 @@ void TextLines::DecodeText() {
 }
 
 bool TextLines::CountLines() {
-  const char* p = m_data;
-  const char* const end = m_data + m_size;
-  size_t lines = m_emptyFirstLine ? 1 : 0;
-  while (p < end) {
-    const char* stop = FindLineEnd(p, std::min(end, p + kLongestLine + 1));
-    if (static_cast<size_t>(stop - p) > kLongestLine) return false;
-    ++lines;
-    // CR LF ends one line, as Next reads it.
-    p = stop + (stop + 1 < end && stop[0] == '\r' && stop[1] == '\n' ? 2 : 1);
+  // Each LF ends a line, and each CR that no LF follows (CR LF ends one line, as Next reads
+  // it); bytes after the last line end are one line more. A line is the gap between two
+  // line ends, so only the first and last end of each block of bytes are looked at for it.
+  static_assert(kLongestLine >= 16, "no line inside one block is too long");
+  const char* const data = m_data;
+  const size_t size = m_size;
+  size_t ends = 0;
+  size_t lineStart = 0;  // one past the last line end
+  size_t at = 0;
+#ifdef __SSE2__
+  const __m128i lf = _mm_set1_epi8('\n');
+  const __m128i cr = _mm_set1_epi8('\r');
+  for (; size - at >= 16; at += 16) {
+    const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at));
+    const unsigned lfs = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, lf)));
+    const unsigned crs = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, cr)));
+    const unsigned both = lfs | crs;
+    if (!both) continue;
+    if (at + __builtin_ctz(both) - lineStart > kLongestLine) return false;
+    lineStart = at + 32 - __builtin_clz(both);
+    ends += __builtin_popcount(both) - __builtin_popcount(crs & (lfs >> 1));
+    // A CR at the block's end that an LF follows in the next block.
+    if ((crs & 0x8000u) && at + 16 < size && data[at + 16] == '\n') --ends;
   }
-  m_lineCount = lines;
+#endif
+  for (; at < size; ++at) {
+    const char c = data[at];
+    if (c != '\n' && c != '\r') continue;
+    if (at - lineStart > kLongestLine) return false;
+    lineStart = at + 1;
+    ends += !(c == '\r' && at + 1 < size && data[at + 1] == '\n');
+  }
+  if (size - lineStart > kLongestLine) return false;
+  m_lineCount = (m_emptyFirstLine ? 1 : 0) + ends + (lineStart < size ? 1 : 0);
   return true;
 }
 
