@@ -318,20 +318,34 @@ bool TextLines::CountLines() {
   size_t lineStart = 0;  // one past the last line end
   size_t at = 0;
 #ifdef __SSE2__
+  // Each byte's lane counts its line ends, up to 255 blocks before they are added up.
   const __m128i lf = _mm_set1_epi8('\n');
   const __m128i cr = _mm_set1_epi8('\r');
-  for (; size - at >= 16; at += 16) {
+  const __m128i zero = _mm_setzero_si128();
+  __m128i counts = zero;
+  int blocks = 0;
+  auto addUp = [&] {
+    const __m128i sums = _mm_sad_epu8(counts, zero);
+    ends += static_cast<size_t>(_mm_cvtsi128_si32(sums)) +
+            static_cast<size_t>(_mm_cvtsi128_si32(_mm_unpackhi_epi64(sums, sums)));
+    counts = zero;
+    blocks = 0;
+  };
+  // The block and the bytes one further on, so a CR sees whether an LF follows it.
+  for (; size - at >= 17; at += 16) {
     const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at));
-    const unsigned lfs = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, lf)));
-    const unsigned crs = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, cr)));
-    const unsigned both = lfs | crs;
+    const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at + 1));
+    const __m128i lfs = _mm_cmpeq_epi8(chunk, lf);
+    const __m128i crs = _mm_cmpeq_epi8(chunk, cr);
+    const __m128i loneCrs = _mm_andnot_si128(_mm_cmpeq_epi8(next, lf), crs);
+    counts = _mm_sub_epi8(counts, _mm_or_si128(lfs, loneCrs));
+    if (++blocks == 255) addUp();
+    const unsigned both = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(lfs, crs)));
     if (!both) continue;
     if (at + __builtin_ctz(both) - lineStart > kLongestLine) return false;
     lineStart = at + 32 - __builtin_clz(both);
-    ends += __builtin_popcount(both) - __builtin_popcount(crs & (lfs >> 1));
-    // A CR at the block's end that an LF follows in the next block.
-    if ((crs & 0x8000u) && at + 16 < size && data[at + 16] == '\n') --ends;
   }
+  addUp();
 #endif
   for (; at < size; ++at) {
     const char c = data[at];
