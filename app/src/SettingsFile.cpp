@@ -1,5 +1,10 @@
 #include "app/SettingsFile.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cmath>
@@ -20,6 +25,7 @@
 #include "executable_folder/ExecutableFolder.h"
 #include "settings/Settings.h"
 #include "model/AtomicFile.h"
+#include "model/FileNameBytes.h"
 #include "model/Number.h"
 #include "model/TextFileLimit.h"
 #include "model/TextLines.h"
@@ -96,6 +102,8 @@ class FolderList {
     if (room) g_sIBLDirs.Add(wxString(), room);
   }
   void Add(std::string_view utf8) {
+    // More folders than room only when the file changed between its count and its reading.
+    if (m_count == g_sIBLDirs.size()) g_sIBLDirs.Add(wxString());
     wxString& folder = g_sIBLDirs[m_count++];
     size_t length = 0;
     if (!Widen(utf8, length)) folder = FromBytes(utf8);
@@ -290,6 +298,108 @@ void ApplyText(std::string_view text, ConfigDialogValues& dialog, FolderList& fo
   }
 }
 
+// A settings file read a piece at a time: only the folders it names take memory, where a
+// whole file in memory would be a page touched for every 4 KiB of it.
+class PieceReader {
+ public:
+  ~PieceReader() {
+    if (m_fd >= 0) ::close(m_fd);
+  }
+  /// Opened without waiting, as TextLines opens, and only a regular file.
+  bool Open(const wxString& path) {
+    const wxScopedCharBuffer name = FileNameBytes(path);
+    m_fd = name.data() ? ::open(name.data(), O_RDONLY | O_CLOEXEC | O_NONBLOCK) : -1;
+    struct stat st;
+    return m_fd >= 0 && ::fstat(m_fd, &st) == 0 && S_ISREG(st.st_mode);
+  }
+  /// Whether the file starts with the mark of UTF-8.
+  bool StartsWithUtf8Mark() {
+    char mark[3];
+    return Read(mark, sizeof mark, 0) == 3 && std::string_view(mark, 3) == "\xEF\xBB\xBF";
+  }
+  /// Gives use each line with something on it (without its line end) of the bytes from
+  /// byte from on, no more than most of them. Returns how many bytes were read, -1 when
+  /// reading failed.
+  template <class Use>
+  int64_t Lines(uint64_t from, uint64_t most, Use use) {
+    m_piece.resize(size_t{64} << 10);
+    m_carry.clear();
+    uint64_t got = 0;
+    while (got < most) {
+      const ssize_t n = Read(m_piece.data(), static_cast<size_t>(std::min<uint64_t>(m_piece.size(), most - got)), from + got);
+      if (n < 0) return -1;
+      if (n == 0) break;
+      got += static_cast<uint64_t>(n);
+      const char* p = m_piece.data();
+      const char* const end = p + n;
+      if (!m_carry.empty()) {  // a line that began in an earlier piece
+        const char* stop = FindLineEnd(p, end);
+        m_carry.append(p, stop);
+        if (stop == end) continue;
+        use(std::string_view(m_carry));
+        m_carry.clear();
+        p = stop;
+      }
+      while ((p = SkipLineEnds(p, end)) != end) {
+        const char* stop = FindLineEnd(p, end);
+        if (stop == end) {
+          m_carry.assign(p, end);
+          break;
+        }
+        use(std::string_view(p, static_cast<size_t>(stop - p)));
+        p = stop;
+      }
+    }
+    if (!m_carry.empty()) use(std::string_view(m_carry));
+    return static_cast<int64_t>(got);
+  }
+
+ private:
+  ssize_t Read(char* into, size_t bytes, uint64_t at) {
+    for (;;) {
+      const ssize_t n = ::pread(m_fd, into, bytes, static_cast<off_t>(at));
+      if (n >= 0 || errno != EINTR) return n;
+    }
+  }
+
+  int m_fd = -1;
+  std::vector<char> m_piece;
+  std::string m_carry;  // the part of a line read so far
+};
+
+enum class PieceResult { Read, NotUtf8, Unreadable };
+
+// A file of UTF-8 (with or without its mark), as the writer makes, read in pieces: first
+// checked and its folder lines counted, then read. Any other file is left to TextLines,
+// untouched: the first pass sets nothing.
+PieceResult ReadInPieces(const wxString& path, ConfigDialogValues& dialog, std::string* refusal) {
+  PieceReader file;
+  if (!file.Open(path)) return PieceResult::Unreadable;
+  const uint64_t from = file.StartsWithUtf8Mark() ? 3 : 0;
+  bool utf8 = true;
+  size_t folderLines = 0;
+  // One byte past the limit, to see a file that grew past it while it is read.
+  const int64_t got = file.Lines(from, kSettingsFileLimit.bytes + 1 - from, [&](std::string_view line) {
+    utf8 = utf8 && IsUtf8(line);
+    folderLines += line.find(kFolderKey) != std::string_view::npos;
+  });
+  if (got < 0) return PieceResult::Unreadable;
+  if (from + static_cast<uint64_t>(got) > kSettingsFileLimit.bytes) {
+    if (refusal) *refusal = TextFileLimitReason(kSettingsFileLimit);
+    return PieceResult::Unreadable;
+  }
+  if (!utf8) return PieceResult::NotUtf8;
+  FolderList folders(folderLines);
+  const int64_t again = file.Lines(from, static_cast<uint64_t>(got),
+                                   [&](std::string_view line) { ApplyLine(line, dialog, folders); });
+  folders.Done();
+  if (again < 0) {
+    g_sIBLDirs.Clear();
+    return PieceResult::Unreadable;
+  }
+  return PieceResult::Read;
+}
+
 wxString ColourText(const wxColour& colour) {
   // Colours are always set before anything is written; an unset one is stored as black.
   int r = colour.IsOk() ? colour.Red() : 0;
@@ -352,31 +462,40 @@ SettingsReadResult ReadSettingsFile(const wxString& path, ConfigDialogValues& di
     if (refusal) *refusal = why;
     return SettingsReadResult::Unreadable;
   }
-  // Opened without waiting and only as a regular file, so a pipe or a device in its
-  // place is unreadable at once; a file too big to hold is refused, not the end.
-  TextLines file;
-  file.LimitTo(kSettingsFileLimit);
-  if (!file.Open(path)) {
-    if (refusal && file.TooLarge()) *refusal = file.Error();
-    return SettingsReadResult::Unreadable;
-  }
   try {
-    // The folder list copies all it holds each time it grows by a few thousand: room is
-    // made first for every line that may name a folder. Text the lines are views into is
-    // split here, in one pass; lines translated from Latin-1 come one at a time.
-    std::string_view text;
-    if (file.Rest(text)) {
-      FolderList folders(CountFolderLines(text));
-      ApplyText(text, dialog, folders);
-      folders.Done();
-    } else {
-      std::string_view line;
-      size_t folderLines = 0;
-      while (file.Next(line)) folderLines += line.find(kFolderKey) != std::string_view::npos;
-      FolderList folders(folderLines);
-      file.Rewind();
-      while (file.Next(line)) ApplyLine(line, dialog, folders);
-      folders.Done();
+    // Opened without waiting and only as a regular file, so a pipe or a device in its
+    // place is unreadable at once; a file too big to hold is refused, not the end.
+    switch (ReadInPieces(path, dialog, refusal)) {
+      case PieceResult::Read:
+        break;
+      case PieceResult::Unreadable:
+        return SettingsReadResult::Unreadable;
+      case PieceResult::NotUtf8: {
+        TextLines file;
+        file.LimitTo(kSettingsFileLimit);
+        if (!file.Open(path)) {
+          if (refusal && file.TooLarge()) *refusal = file.Error();
+          return SettingsReadResult::Unreadable;
+        }
+        // The folder list copies all it holds each time it grows by a few thousand: room
+        // is made first for every line that may name a folder. Text the lines are views
+        // into is split here, in one pass; lines translated from Latin-1 come one at a time.
+        std::string_view text;
+        if (file.Rest(text)) {
+          FolderList folders(CountFolderLines(text));
+          ApplyText(text, dialog, folders);
+          folders.Done();
+        } else {
+          std::string_view line;
+          size_t folderLines = 0;
+          while (file.Next(line)) folderLines += line.find(kFolderKey) != std::string_view::npos;
+          FolderList folders(folderLines);
+          file.Rewind();
+          while (file.Next(line)) ApplyLine(line, dialog, folders);
+          folders.Done();
+        }
+        break;
+      }
     }
   } catch (const std::bad_alloc&) {
     g_sIBLDirs.Clear();

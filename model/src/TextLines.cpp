@@ -144,6 +144,8 @@ const char* FindLineEnd(const char* p, const char* end) {
 
 }  // namespace
 
+bool IsUtf8(std::string_view bytes) { return IsValidUtf8(bytes.data(), bytes.size()); }
+
 std::string DecodeLineBytes(std::string_view bytes) {
   if (IsValidUtf8(bytes.data(), bytes.size())) return std::string(bytes);
   std::string out;
