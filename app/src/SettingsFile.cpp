@@ -5,10 +5,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <climits>
 #include <cmath>
-#include <array>
 #include <cstdint>
 #include <iterator>
 #include <new>
@@ -400,6 +400,34 @@ PieceResult ReadInPieces(const wxString& path, ConfigDialogValues& dialog, std::
   return PieceResult::Read;
 }
 
+// Any other file, held whole as TextLines decodes it. False when it cannot be read.
+bool ReadWhole(const wxString& path, ConfigDialogValues& dialog, std::string* refusal) {
+  TextLines file;
+  file.LimitTo(kSettingsFileLimit);
+  if (!file.Open(path)) {
+    if (refusal && file.TooLarge()) *refusal = file.Error();
+    return false;
+  }
+  // The folder list copies all it holds each time it grows by a few thousand: room is made
+  // first for every line that may name a folder. Text the lines are views into is split
+  // here, in one pass; lines translated from Latin-1 come one at a time.
+  std::string_view text;
+  if (file.Rest(text)) {
+    FolderList folders(CountFolderLines(text));
+    ApplyText(text, dialog, folders);
+    folders.Done();
+    return true;
+  }
+  std::string_view line;
+  size_t folderLines = 0;
+  while (file.Next(line)) folderLines += line.find(kFolderKey) != std::string_view::npos;
+  FolderList folders(folderLines);
+  file.Rewind();
+  while (file.Next(line)) ApplyLine(line, dialog, folders);
+  folders.Done();
+  return true;
+}
+
 wxString ColourText(const wxColour& colour) {
   // Colours are always set before anything is written; an unset one is stored as black.
   int r = colour.IsOk() ? colour.Red() : 0;
@@ -470,32 +498,9 @@ SettingsReadResult ReadSettingsFile(const wxString& path, ConfigDialogValues& di
         break;
       case PieceResult::Unreadable:
         return SettingsReadResult::Unreadable;
-      case PieceResult::NotUtf8: {
-        TextLines file;
-        file.LimitTo(kSettingsFileLimit);
-        if (!file.Open(path)) {
-          if (refusal && file.TooLarge()) *refusal = file.Error();
-          return SettingsReadResult::Unreadable;
-        }
-        // The folder list copies all it holds each time it grows by a few thousand: room
-        // is made first for every line that may name a folder. Text the lines are views
-        // into is split here, in one pass; lines translated from Latin-1 come one at a time.
-        std::string_view text;
-        if (file.Rest(text)) {
-          FolderList folders(CountFolderLines(text));
-          ApplyText(text, dialog, folders);
-          folders.Done();
-        } else {
-          std::string_view line;
-          size_t folderLines = 0;
-          while (file.Next(line)) folderLines += line.find(kFolderKey) != std::string_view::npos;
-          FolderList folders(folderLines);
-          file.Rewind();
-          while (file.Next(line)) ApplyLine(line, dialog, folders);
-          folders.Done();
-        }
+      case PieceResult::NotUtf8:
+        if (!ReadWhole(path, dialog, refusal)) return SettingsReadResult::Unreadable;
         break;
-      }
     }
   } catch (const std::bad_alloc&) {
     g_sIBLDirs.Clear();
