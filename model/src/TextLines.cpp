@@ -144,6 +144,8 @@ const char* FindLineEnd(const char* p, const char* end) {
 
 }  // namespace
 
+bool IsUtf8(std::string_view bytes) { return IsValidUtf8(bytes.data(), bytes.size()); }
+
 std::string DecodeLineBytes(std::string_view bytes) {
   if (IsValidUtf8(bytes.data(), bytes.size())) return std::string(bytes);
   std::string out;
@@ -308,17 +310,54 @@ void TextLines::DecodeText() {
 }
 
 bool TextLines::CountLines() {
-  const char* p = m_data;
-  const char* const end = m_data + m_size;
-  size_t lines = m_emptyFirstLine ? 1 : 0;
-  while (p < end) {
-    const char* stop = FindLineEnd(p, std::min(end, p + kLongestLine + 1));
-    if (static_cast<size_t>(stop - p) > kLongestLine) return false;
-    ++lines;
-    // CR LF ends one line, as Next reads it.
-    p = stop + (stop + 1 < end && stop[0] == '\r' && stop[1] == '\n' ? 2 : 1);
+  // Each LF ends a line, and each CR that no LF follows (CR LF ends one line, as Next reads
+  // it); bytes after the last line end are one line more. A line is the gap between two
+  // line ends, so only the first and last end of each block of bytes are looked at for it.
+  static_assert(kLongestLine >= 16, "no line inside one block is too long");
+  const char* const data = m_data;
+  const size_t size = m_size;
+  size_t ends = 0;
+  size_t lineStart = 0;  // one past the last line end
+  size_t at = 0;
+#ifdef __SSE2__
+  // Each byte's lane counts its line ends, up to 255 blocks before they are added up.
+  const __m128i lf = _mm_set1_epi8('\n');
+  const __m128i cr = _mm_set1_epi8('\r');
+  const __m128i zero = _mm_setzero_si128();
+  __m128i counts = zero;
+  int blocks = 0;
+  auto addUp = [&] {
+    const __m128i sums = _mm_sad_epu8(counts, zero);
+    ends += static_cast<size_t>(_mm_cvtsi128_si32(sums)) +
+            static_cast<size_t>(_mm_cvtsi128_si32(_mm_unpackhi_epi64(sums, sums)));
+    counts = zero;
+    blocks = 0;
+  };
+  // The block and the bytes one further on, so a CR sees whether an LF follows it.
+  for (; size - at >= 17; at += 16) {
+    const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at));
+    const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at + 1));
+    const __m128i lfs = _mm_cmpeq_epi8(chunk, lf);
+    const __m128i crs = _mm_cmpeq_epi8(chunk, cr);
+    const __m128i loneCrs = _mm_andnot_si128(_mm_cmpeq_epi8(next, lf), crs);
+    counts = _mm_sub_epi8(counts, _mm_or_si128(lfs, loneCrs));
+    if (++blocks == 255) addUp();
+    const unsigned both = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(lfs, crs)));
+    if (!both) continue;
+    if (at + __builtin_ctz(both) - lineStart > kLongestLine) return false;
+    lineStart = at + 32 - __builtin_clz(both);
   }
-  m_lineCount = lines;
+  addUp();
+#endif
+  for (; at < size; ++at) {
+    const char c = data[at];
+    if (c != '\n' && c != '\r') continue;
+    if (at - lineStart > kLongestLine) return false;
+    lineStart = at + 1;
+    ends += !(c == '\r' && at + 1 < size && data[at + 1] == '\n');
+  }
+  if (size - lineStart > kLongestLine) return false;
+  m_lineCount = (m_emptyFirstLine ? 1 : 0) + ends + (lineStart < size ? 1 : 0);
   return true;
 }
 

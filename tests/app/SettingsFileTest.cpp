@@ -351,6 +351,90 @@ TEST_F(SettingsFileTest, EncodingsAndLineEnds) {
   }
 }
 
+// Folder names come back as the characters the file holds, whatever the number of bytes
+// each takes in UTF-8 and whatever the file's encoding, at the edges of each length too.
+TEST_F(SettingsFileTest, FolderCharactersOfEveryLength) {
+  auto utf16le = [](const std::u16string& text) {
+    std::string bytes = "\xFF\xFE";
+    for (char16_t unit : text) {
+      bytes.push_back(static_cast<char>(unit & 0xFF));
+      bytes.push_back(static_cast<char>(unit >> 8));
+    }
+    return bytes;
+  };
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::vector<std::wstring> dirs;
+  } cases[] = {
+      {"UTF-8, one to four bytes",
+       "sIBLDir = /a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80\r\nsIBLDir = /plain\r\n",
+       {L"/a\u00E9\u20AC\U0001F600", L"/plain"}},
+      {"UTF-8, first and last of each length",
+       "sIBLDir = \xC2\x80\xDF\xBF\xE0\xA0\x80\xEF\xBF\xBF\xF0\x90\x80\x80\xF4\x8F\xBF\xBF\r\n",
+       {L"\u0080\u07FF\u0800\uFFFF\U00010000\U0010FFFF"}},
+      {"hand-written, four-byte character dropped after \"=\"",
+       "sIBLDir=\xF0\x9F\x98\x80/\xE2\x82\xAC\r\n", {L"/\u20AC"}},
+      {"UTF-16 with a surrogate pair", utf16le(u"sIBLDir = /\U0001F600\u00E9\r\n"),
+       {L"/\U0001F600\u00E9"}},
+      {"Latin-1", "sIBLDir = /\x80\xFF\r\n", {L"/\u0080\u00FF"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    dir.Write("bwE.ini", c.bytes);
+    ConfigDialogValues dialog;
+    ASSERT_EQ(ReadSettingsFile(PathIn(dir), dialog), SettingsReadResult::Read);
+    std::vector<std::wstring> dirs;
+    for (const wxString& d : g_sIBLDirs) dirs.push_back(d.ToStdWstring());
+    EXPECT_EQ(dirs, c.dirs);
+  }
+}
+
+// Files far larger than one read of the disk: every line comes back whole whether a
+// 4 KiB boundary falls between the CR and LF of its end, inside it, or many times inside
+// one long line, and whichever encoding the file has.
+TEST_F(SettingsFileTest, LargeFilesComeBackLineForLine) {
+  struct Layout {
+    const char* name;
+    size_t head;                // length of a first folder line's name
+    std::vector<size_t> names;  // lengths of the folder names after it
+    std::string mark;           // a byte-order mark, or a Latin-1 byte in the first folder
+  };
+  // "sIBLDir = " and CR LF take 12 bytes: a name of 4084 makes a line of 4096, and a first
+  // line of 4097 puts the CR of every line end just before a 4 KiB boundary.
+  const std::vector<size_t> pages(64, 4084);
+  const Layout layouts[] = {
+      {"CR at the end of each 4 KiB, LF after it", 4085, pages, ""},
+      {"a boundary inside each line", 2000, pages, ""},
+      {"one line over many boundaries", 10, {300000, 5, 70000}, ""},
+      {"with the mark of UTF-8", 4082, pages, "\xEF\xBB\xBF"},
+      {"Latin-1", 4085, pages, "\xE9"},
+  };
+  for (const Layout& l : layouts) {
+    SCOPED_TRACE(l.name);
+    std::vector<size_t> lengths = {l.head};
+    lengths.insert(lengths.end(), l.names.begin(), l.names.end());
+    std::string bytes = l.mark == "\xE9" ? "" : l.mark;
+    std::vector<std::string> dirs;
+    for (size_t i = 0; i < lengths.size(); ++i) {
+      std::string name(lengths[i], static_cast<char>('a' + i % 26));
+      name[0] = '/';
+      if (i == 0 && l.mark == "\xE9") name[1] = '\xE9';
+      bytes += "sIBLDir = " + name + "\r\n";
+      dirs.push_back(i == 0 && l.mark == "\xE9" ? "/\xC3\xA9" + name.substr(2) : name);
+    }
+    TempDir dir;
+    dir.Write("bwE.ini", bytes);
+    ConfigDialogValues dialog;
+    ASSERT_EQ(ReadSettingsFile(PathIn(dir), dialog), SettingsReadResult::Read);
+    std::vector<std::string> read;
+    for (const wxString& d : g_sIBLDirs) read.push_back(Utf8(d));
+    EXPECT_EQ(read.size(), dirs.size());
+    EXPECT_TRUE(read == dirs);  // not printed: megabytes of folder names
+  }
+}
+
 TEST_F(SettingsFileTest, MissingFileTouchesNothingUnreadableEmptiesFolders) {
   TempDir dir;
   ConfigDialogValues dialog;

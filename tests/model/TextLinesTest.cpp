@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <random>
 #include <string>
 #include <thread>
@@ -164,6 +166,47 @@ TEST(TextLines, RefusesFilesItCannotHoldAndEndlessLines) {
   }
 }
 
+
+// The longest line between short ones, whatever the line ends around it and wherever it
+// starts against the blocks the file is scanned in: read and counted at the limit,
+// refused one byte past it.
+TEST(TextLines, ALongLineBetweenShortOnes) {
+  TempDir dir;
+  const std::string path = dir.File("long.txt");
+  const struct {
+    const char* before;
+    const char* after;
+  } ends[] = {{"abc\r\n", "\nthe line after the long one"},
+               {"\r", "\rthe line after the long one\r\n"}};
+  for (const auto& e : ends)
+    for (const size_t extra : {0, 1}) {
+      SCOPED_TRACE(Printable(e.before) + " " + Printable(e.after) + " +" + std::to_string(extra));
+      const std::string before = e.before, after = e.after;
+      const off_t longLine = static_cast<off_t>(TextLines::kLongestLine + extra);
+      // The long line is a hole of NULs in a sparse file.
+      {
+        FILE* out = std::fopen(path.c_str(), "wb");
+        ASSERT_NE(out, nullptr);
+        std::fwrite(before.data(), 1, before.size(), out);
+        std::fseek(out, static_cast<long>(before.size() + longLine), SEEK_SET);
+        std::fwrite(after.data(), 1, after.size(), out);
+        std::fclose(out);
+      }
+      TextLines file;
+      const bool opened = file.Open(wxString::FromUTF8(path));
+      if (extra) {
+        EXPECT_FALSE(opened);
+        EXPECT_EQ(file.Error(), "a line longer than 64 MB");
+        continue;
+      }
+      ASSERT_TRUE(opened) << file.Error();
+      EXPECT_EQ(file.LineCount(), 3u);
+      std::string_view line;
+      size_t longest = 0;
+      while (file.Next(line)) longest = std::max(longest, line.size());
+      EXPECT_EQ(longest, TextLines::kLongestLine);
+    }
+}
 // A file below its limit when opened that grows past it while it is read (as one being
 // written is): the read stops at the limit and gives its reason, rather than following
 // the file as long as it grows. Without a limit the same file is read whole.

@@ -85,6 +85,10 @@ class TextLines {
   std::string m_line;
 };
 
+/// Whether bytes are well-formed UTF-8 (no overlong forms, no surrogates, nothing above
+/// U+10FFFF), as a file without a byte-order mark is judged.
+bool IsUtf8(std::string_view bytes);
+
 /// The bytes of one line decoded as a line of a file without a byte-order mark: UTF-8 when
 /// they are valid UTF-8, Latin-1 otherwise. The result is UTF-8.
 std::string DecodeLineBytes(std::string_view bytes);
