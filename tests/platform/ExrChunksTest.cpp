@@ -82,6 +82,10 @@ TEST(FollowExrChunks, TellsWhatTheDecoderWouldMeet) {
       {"a chunk of another line", with(third, 5), "misplaced"},
       {"zeros over a chunk's start", zeros, "misplaced"},
       {"an empty table entry, which the decoder rebuilds", with(table + 8, 0), "unsure"},
+      // Taken for zip: a table of one chunk of 16 lines.
+      {"no compression attribute, the chunk past the end",
+       hostile::ExrFirstChunkPastTheEnd(hostile::ExrWithoutCompression(exr)), "cut"},
+      {"no compression attribute", hostile::ExrWithoutCompression(exr), "whole"},
       {"a negative length", with(third + 4, 0xFFFFFFF0u), "unsure"},
       {"a length past what its line holds", with(third + 4, 4 * 3 * 4 + 1), "unsure"},
   };

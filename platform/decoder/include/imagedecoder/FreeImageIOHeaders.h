@@ -22,7 +22,8 @@ bool ReadExrHeader(FILE* file, unsigned& width, unsigned& height);
 /// What a single-part scan-line OpenEXR file's header says of where its pixels lie.
 struct ExrLayout {
   bool scanLines = false;   ///< single-part, of scan lines, not deep
-  int compression = -1;     ///< its code, -1 when the header gives none
+  int compression = 3;      ///< its code; zip when the header gives none, as the decoder
+                            ///< takes it then
   int lineOrder = 0;        ///< 0 increasing, 1 decreasing, 2 random
   long long minX = 0, minY = 0, maxX = -1, maxY = -1;  ///< the data window
   long long pixelBytes = 0;   ///< the bytes of a pixel over all its channels
