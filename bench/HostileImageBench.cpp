@@ -8,8 +8,8 @@
 // set rose (peak_MiB), the decoder's peak there (cold_decoder_MiB) and how long that first
 // refusal took (cold_ms).
 // Besides the small crafted files, full-size pictures cut short and damaged ("full/": a
-// 24-megapixel JPEG with EXIF and a 4K float EXR), which the decoders read much of before
-// they find the fault. libtiff's warnings about the bomb's tags go to stderr: run with
+// 24-megapixel JPEG with EXIF and a 4K float EXR), which the decoders would read much of
+// before they found the fault. libtiff's warnings about the bomb's tags go to stderr: run with
 // 2>/dev/null.
 #include <wx/wx.h>
 

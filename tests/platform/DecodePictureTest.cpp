@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "support/CutPictures.h"
 #include "support/DamagedImages.h"
 #include "support/HostileImages.h"
 
@@ -46,6 +47,11 @@ TEST(DecodePicture, FindsTheTypeAndAnswersEachCheck) {
   };
   const std::string png = hostile::Saved(FIF_PNG, hostile::Gradient(5, 3).get());
   const std::string psd = hostile::PsdStored();
+  const std::string jpeg = hostile::Saved(FIF_JPEG, hostile::Gradient(32, 24).get(), JPEG_BASELINE);
+  const std::string badTable = hostile::JpegWithBadTable();
+  const std::string exr = hostile::Saved(FIF_EXR, hostile::FloatGradient(4, 6).get(), EXR_NONE | EXR_FLOAT);
+  std::string misplaced = exr;  // the third line's chunk says it is the fifth's
+  hostile::PutLE(misplaced, hostile::GetLE(exr, hostile::ExrTableAt(exr) + 16, 4), 4, 4);
   const Case cases[] = {
       {"a PNG", png, "png", kLoaded, 5, 3},
       {"a PNG named as a JPEG", png, "jpg", kLoaded, 5, 3},
@@ -56,6 +62,10 @@ TEST(DecodePicture, FindsTheTypeAndAnswersEachCheck) {
       {"a Radiance header that overflows", hostile::RadianceHugeRows(), "hdr", kDamaged, 0, 0},
       {"a PNG claiming 40000 x 40000", hostile::PngClaiming(40000, 40000), "png", kOverBudget, 40000, 40000},
       {"an OpenEXR file claiming 40000 x 40000", hostile::ExrClaiming(40000, 40000), "exr", kOverBudget, 40000, 40000},
+      {"a JPEG cut in its scan", jpeg.substr(0, jpeg.size() - 20), "jpg", kEarlyEnd, 32, 24},
+      {"a JPEG with a damaged table cut in its scan", badTable.substr(0, badTable.size() - 20), "jpg", kNoHeader, 16, 16},
+      {"an OpenEXR file cut in its last chunk", exr.substr(0, exr.size() - 3), "exr", kEarlyEnd, 4, 6},
+      {"an OpenEXR file with a chunk out of place", misplaced, "exr", kNotLoaded, 4, 6},
       {"a WebP with a damaged EXIF block", hostile::WebpWithExif(hostile::DamagedExifBlocks()[0].bytes.substr(6)), "webp", kDamaged, 0, 0},
   };
   for (const Case& c : cases) {

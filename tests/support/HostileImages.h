@@ -123,6 +123,30 @@ inline std::string ExrClaiming(int32_t w, int32_t h) {
   return exr;
 }
 
+/// The OpenEXR file without its compression attribute (renamed to one the decoder does
+/// not know).
+inline std::string ExrWithoutCompression(std::string exr) {
+  const size_t at = exr.find(std::string("compression\0compression\0", 24));
+  if (at == std::string::npos) return std::string();
+  exr[at] = 'C';
+  return exr;
+}
+
+/// The single-part scan-line OpenEXR file with its offset table's first entry pointing
+/// past its end.
+inline std::string ExrFirstChunkPastTheEnd(std::string exr) {
+  size_t at = 8;  // past the magic number and version, to the end of the header
+  for (;;) {
+    const size_t name = exr.find('\0', at);
+    if (name == std::string::npos) return std::string();
+    if (name == at) break;
+    const size_t type = exr.find('\0', name + 1);
+    at = type + 1 + 4 + GetLE(exr, type + 1, 4);
+  }
+  PutLE(exr, at + 1, uint32_t(exr.size() + 1000), 4);
+  return exr;
+}
+
 /// An OpenEXR file whose channel list claims more bytes than its entries take: the decoder
 /// reads the list by its entries and then, out of step, an attribute of 1.7 GB from the
 /// bytes that follow.
@@ -311,6 +335,11 @@ inline std::vector<Image> Table() {
       {"magic.exr", ExrMagicOnly(), false},
       // Within the budget, but far too short for the offset table of 100 million lines.
       {"lines.exr", ExrClaiming(1, 100000000), false},
+      // A picture as wide as the budget allows, its first chunk past the end, as the fuzzer
+      // found it: the decoder would take 1.5 GB for the picture first. Without its
+      // compression attribute the decoder takes it for zip, in chunks of 16 lines.
+      {"wide.exr", ExrFirstChunkPastTheEnd(ExrClaiming(8388608, 16)), false},
+      {"wide_zip.exr", ExrFirstChunkPastTheEnd(ExrWithoutCompression(ExrClaiming(8388608, 16))), false},
       {"chlist.exr", ExrChannelListOutOfStep(), false},
   };
   const std::string jpeg = Saved(FIF_JPEG, Gradient(256, 256).get(), JPEG_QUALITYGOOD);

@@ -8,9 +8,11 @@
 
 #include "imagedecoder/EmbeddedExif.h"
 #include "imagedecoder/ExifExposure.h"
+#include "imagedecoder/ExrChunks.h"
 #include "imagedecoder/ExposureTags.h"
 #include "imagedecoder/FreeImageIOHeaders.h"
 #include "imagedecoder/JpegMetadata.h"
+#include "imagedecoder/JpegScanEnd.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -306,11 +308,29 @@ struct Checked {
   unsigned knownHeight = 0;
   bool sizeOnly = false;        ///< the file is cut: size it (for the message), decode nothing
   bool sizeFromFrame = false;   ///< the known size is a JPEG's frame header
+  /// What the decoder would make of the file, told by its structure before any pixel
+  /// memory is taken: it would meet the end of the file (kEarlyEnd), or fail on a chunk
+  /// out of place (kNotLoaded). 0 when the decode is to tell.
+  uint32_t foreseen = 0;
 };
+
+// Reads the file's own bytes at an offset, past the source's window.
+size_t ReadFileAt(int fd, uint64_t offset, void* out, size_t bytes) {
+  size_t done = 0;
+  while (done < bytes) {
+    const ssize_t got = ::pread(fd, static_cast<char*>(out) + done, bytes - done,
+                                static_cast<off_t>(offset + done));
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;
+    done += static_cast<size_t>(got);
+  }
+  return done;
+}
 
 // The first, fast answer on a file: its type, and the checks of headers and lengths that
 // the library's decoders mishandle. 0 when it is to be decoded, else the outcome.
-uint32_t CheckFile(const Request& request, FreeImageIO& io, FileSource& source, Checked& checked) {
+uint32_t CheckFile(const Request& request, int fd, FreeImageIO& io, FileSource& source,
+                   Checked& checked) {
   const FREE_IMAGE_FORMAT format = DetectFormat(request, io, source);
   if (format == FIF_UNKNOWN) return decoder_exchange::kUnknownType;
   checked.format = format;
@@ -321,6 +341,7 @@ uint32_t CheckFile(const Request& request, FreeImageIO& io, FileSource& source, 
   // past a damaged one: it is given the picture without them (the header pass too).
   Stream withoutMetadata;
   unsigned frameWidth = 0, frameHeight = 0;
+  long scanAt = -1;
   if (format == FIF_JPEG) {
     JpegWithoutMetadata jpeg;
     if (LeaveOutJpegMetadata(file, jpeg)) {
@@ -331,11 +352,13 @@ uint32_t CheckFile(const Request& request, FreeImageIO& io, FileSource& source, 
       checked.exif = std::move(jpeg.exif);
       frameWidth = jpeg.width;
       frameHeight = jpeg.height;
+      scanAt = jpeg.scanAt;
     }
   }
   unsigned width = 0, height = 0;
+  ExrLayout exr;
   const bool sound = format == FIF_HDR   ? RadianceHeaderIsSound(file)
-                     : format == FIF_EXR ? ReadExrHeader(file, width, height)
+                     : format == FIF_EXR ? ReadExrHeader(file, width, height, exr)
                                          : true;
   const bool overBudget =
       width > 0 && height > 0 && uint64_t(width) * height > request.maxPixels;
@@ -362,6 +385,19 @@ uint32_t CheckFile(const Request& request, FreeImageIO& io, FileSource& source, 
   // Decoders of pixels stored as they are fill what a file cut short lacks, after
   // taking the memory for all of them: such a file is only sized, for the message.
   checked.sizeOnly = !RawPixelsFit(format, file);
+  // A JPEG's scans that run to the end of the file, an EXR's chunks that reach past it
+  // or lie out of place: the decoder would take the whole picture's memory and decode
+  // all it can before it found out.
+  if (format == FIF_JPEG && FollowJpegScans(whole.get(), scanAt) == JpegScanEnd::kCut)
+    checked.foreseen = decoder_exchange::kEarlyEnd;
+  if (format == FIF_EXR) {
+    const ExrChunksVerdict chunks =
+        FollowExrChunks(exr, request.fileSize, [fd](uint64_t offset, void* out, size_t bytes) {
+          return ReadFileAt(fd, offset, out, bytes);
+        });
+    if (chunks == ExrChunksVerdict::kCut) checked.foreseen = decoder_exchange::kEarlyEnd;
+    if (chunks == ExrChunksVerdict::kMisplaced) checked.foreseen = decoder_exchange::kNotLoaded;
+  }
   return 0;
 }
 
@@ -420,7 +456,7 @@ void DecodePicture(const Request& request, int fd,
   FreeImageIO exrIO{ExrReadProc, WriteProc, SeekProc, TellProc};
 
   Checked checked;
-  const uint32_t refusal = CheckFile(request, io, source, checked);
+  const uint32_t refusal = CheckFile(request, fd, io, source, checked);
   if (refusal != 0) {
     answer.outcome = refusal;
     return;
@@ -462,6 +498,19 @@ void DecodePicture(const Request& request, int fd,
   }
   if (checked.sizeOnly) {
     answer.outcome = decoder_exchange::kCut;
+    return;
+  }
+  if (checked.foreseen != 0) {
+    // A header the decode would have failed on first is named for that, as it would be.
+    if (headerPassLeftOut) {
+      FIBITMAP* header = FreeImage_LoadFromHandle(format, &io, &source, FIF_LOAD_NOPIXELS);
+      if (!header) {
+        answer.outcome = decoder_exchange::kNoHeader;
+        return;
+      }
+      FreeImage_Unload(header);
+    }
+    answer.outcome = checked.foreseen;
     return;
   }
   if (pixels > decoder_exchange::kAnnouncedPixels && onSized) onSized(width, height);

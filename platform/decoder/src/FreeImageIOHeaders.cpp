@@ -126,6 +126,34 @@ bool PreviewFills(FILE* file, int32_t length) {
          length;
 }
 
+// The channels of a list read as the decoder's host takes them: every one sampled at
+// every pixel, all of one type, half or float, one or two of them or among them R, G
+// and B. Adds their bytes a pixel.
+bool ChannelsArePlain(FILE* file, size_t maxName, long long& pixelBytes) {
+  std::string name;
+  int count = 0, firstType = -1;
+  bool red = false, green = false, blue = false;
+  pixelBytes = 0;
+  for (;;) {
+    if (!ReadName(file, name, maxName)) return false;
+    if (name.empty()) break;
+    int32_t type = 0, reserved = 0, xSampling = 0, ySampling = 0;
+    if (!ReadInt32(file, type) || !ReadInt32(file, reserved) || !ReadInt32(file, xSampling) ||
+        !ReadInt32(file, ySampling))
+      return false;
+    if ((type != 1 && type != 2) || (firstType >= 0 && type != firstType) || xSampling != 1 ||
+        ySampling != 1)
+      return false;
+    firstType = type;
+    pixelBytes += type == 1 ? 2 : 4;
+    red |= name == "R";
+    green |= name == "G";
+    blue |= name == "B";
+    ++count;
+  }
+  return count > 0 && (count <= 2 || (red && green && blue));
+}
+
 }  // namespace
 
 bool RadianceHeaderIsSound(FILE* file) {
@@ -145,7 +173,13 @@ bool RadianceHeaderIsSound(FILE* file) {
 }
 
 bool ReadExrHeader(FILE* file, unsigned& width, unsigned& height) {
+  ExrLayout layout;
+  return ReadExrHeader(file, width, height, layout);
+}
+
+bool ReadExrHeader(FILE* file, unsigned& width, unsigned& height, ExrLayout& layout) {
   width = height = 0;
+  layout = ExrLayout();
   PositionKeeper keep(file);
   if (std::fseek(file, 0, SEEK_END) != 0) return false;
   const long size = std::ftell(file);
@@ -180,7 +214,18 @@ bool ReadExrHeader(FILE* file, unsigned& width, unsigned& height) {
         if (w < 1 || h < 1 || w > INT_MAX || h > INT_MAX) return false;
         width = static_cast<unsigned>(w);
         height = static_cast<unsigned>(h);
+        layout.minX = box[0];
+        layout.minY = box[1];
+        layout.maxX = box[2];
+        layout.maxY = box[3];
       }
+      if (part == 0 && length == 1 && (name == "compression" || name == "lineOrder")) {
+        const int c = std::fgetc(file);
+        if (c == EOF) return false;
+        (name == "compression" ? layout.compression : layout.lineOrder) = c;
+      }
+      if (part == 0 && type == "chlist" && name == "channels")
+        layout.plainChannels = ChannelsArePlain(file, maxName, layout.pixelBytes);
       if (std::fseek(file, at + length, SEEK_SET) != 0) return false;
     }
     if (multiPart && attributes > 0) continue;
@@ -190,6 +235,8 @@ bool ReadExrHeader(FILE* file, unsigned& width, unsigned& height) {
     // and read a table for all of them.
     const bool tiled = (version & 0x200) != 0;
     const long tableAt = std::ftell(file);
+    layout.scanLines = !tiled && !multiPart && (version & 0x800) == 0;
+    layout.tableAt = tableAt;
     const long long chunks = (static_cast<long long>(height) + 255) / 256;
     return tiled || multiPart || (tableAt >= 0 && size - tableAt >= 8 * chunks);
   }

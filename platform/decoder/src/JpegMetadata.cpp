@@ -57,6 +57,7 @@ bool LeaveOutJpegMetadata(FILE* file, JpegWithoutMetadata& result) {
     Keep(result.runs, at, marker - at);
     at = marker;
     const bool standalone = code == 0x01 || (code >= 0xD0 && code <= 0xD7);
+    if (code == kStartOfScan) result.scanAt = marker;
     if (code == kStartOfScan || code == kEndOfImage || code == 0xD8) break;
     if (standalone) {
       Keep(result.runs, at, 2);

@@ -19,6 +19,22 @@ bool RadianceHeaderIsSound(FILE* file);
 /// asked for the size alone: it reads a table with a row for every claimed line first.
 bool ReadExrHeader(FILE* file, unsigned& width, unsigned& height);
 
+/// What a single-part scan-line OpenEXR file's header says of where its pixels lie.
+struct ExrLayout {
+  bool scanLines = false;   ///< single-part, of scan lines, not deep
+  int compression = 3;      ///< its code; zip when the header gives none, as the decoder
+                            ///< takes it then
+  int lineOrder = 0;        ///< 0 increasing, 1 decreasing, 2 random
+  long long minX = 0, minY = 0, maxX = -1, maxY = -1;  ///< the data window
+  long long pixelBytes = 0;   ///< the bytes of a pixel over all its channels
+  bool plainChannels = true;  ///< every channel sampled at every pixel, of one type that
+                              ///< is half or float, named so the decoder takes the list
+  long tableAt = -1;        ///< where the offset table starts, after the header
+};
+
+/// ReadExrHeader, also filling layout.
+bool ReadExrHeader(FILE* file, unsigned& width, unsigned& height, ExrLayout& layout);
+
 /// Whether the file is long enough for the pixels its header claims, for the formats whose
 /// decoders read pixels stored as they are and fill what the file lacks: PBM, PGM and PPM
 /// (in text at least a digit and a blank a sample), PFM, and Windows bitmaps, Targa and Sun

@@ -14,6 +14,8 @@ struct JpegWithoutMetadata {
   /// the walk met none whole before the scan.
   unsigned width = 0;
   unsigned height = 0;
+  /// Where the first start-of-scan marker lies in the file; -1 when the walk met none.
+  long scanAt = -1;
 };
 
 /// Walks the segments of the JPEG stream in file (from its first byte) up to the start of

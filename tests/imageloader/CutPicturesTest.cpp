@@ -1,0 +1,107 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <iterator>
+#include <fstream>
+#include <string>
+
+#include "imageloader/DecoderProcess.h"
+#include "imageloader/FreeImageIO.h"
+#include "support/CutPictures.h"
+#include "support/HostileImages.h"
+#include "support/SameBitmap.h"
+#include "support/TempDir.h"
+
+namespace {
+
+wxString W(const std::string& path) { return wxString::FromUTF8(path); }
+
+// A field of a process's status ("VmHWM:", "VmRSS:") in bytes, 0 when missing.
+uint64_t StatusBytes(pid_t pid, const char* field) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  const size_t n = std::strlen(field);
+  while (std::getline(status, line))
+    if (line.compare(0, n, field) == 0) return std::stoull(line.substr(n)) * 1024;
+  return 0;
+}
+
+constexpr uint64_t kBudget = uint64_t{50} << 20;
+
+// A full-size picture cut short or damaged is refused as before, with its message, and
+// without the decoder taking the picture's memory: its peak grows by less than 50 MB
+// over a decoder that has served a small picture, the program's by as little.
+TEST(CutPictures, FullSizeOnesAreRefusedWithinFiftyMegabytes) {
+  struct Expected {
+    const char* name;
+    bool toldDamaged;  ///< the user is told it is damaged or cut short (else only that
+                       ///< the picture did not load)
+  };
+  const Expected expected[] = {{"cut2k.jpg", true},  {"cut_half.jpg", true}, {"cut2k.exr", true},
+                               {"cut_half.exr", true}, {"hole.exr", false}};
+  TempDir dir;
+  const std::string small = dir.Write("small.png", hostile::Saved(FIF_PNG, hostile::Gradient(40, 30).get()));
+  const std::vector<hostile::Image> table = hostile::FullSizeDamaged();
+  ASSERT_EQ(table.size(), std::size(expected));
+  for (size_t i = 0; i < table.size(); ++i) {
+    const hostile::Image& image = table[i];
+    SCOPED_TRACE(image.name);
+    ASSERT_EQ(image.name, expected[i].name);
+    const std::string path = dir.Write(image.name, image.bytes);
+    DecoderProcess::Instance().Stop();
+    ASSERT_TRUE(LoadImageThroughIO(W(small)));
+    const pid_t decoder = DecoderProcess::Instance().Pid();
+    const uint64_t decoderBefore = StatusBytes(decoder, "VmHWM:");
+    ASSERT_GT(decoderBefore, 0u);
+    const uint64_t programBefore = StatusBytes(getpid(), "VmRSS:");
+    { std::ofstream("/proc/self/clear_refs") << "5"; }  // the peak starts again from here
+    wxString refusal;
+    bool typeKnown = false;
+    EXPECT_FALSE(LoadImageThroughIO(W(path), 0, &typeKnown, &refusal));
+    EXPECT_TRUE(typeKnown);
+    ASSERT_EQ(DecoderProcess::Instance().Pid(), decoder) << "the decoder ended";
+    const uint64_t decoderGrowth = StatusBytes(decoder, "VmHWM:") - decoderBefore;
+    const uint64_t programGrowth = StatusBytes(getpid(), "VmHWM:") - programBefore;
+    std::printf("%-13s decoder +%llu kB, program +%llu kB: %s\n", image.name.c_str(),
+                (unsigned long long)decoderGrowth / 1024, (unsigned long long)programGrowth / 1024,
+                static_cast<const char*>(refusal.utf8_str()));
+    if (expected[i].toldDamaged)
+      EXPECT_NE(refusal.find("\"" + W(path) + "\" is damaged or cut short."), wxString::npos) << refusal;
+    else
+      EXPECT_TRUE(refusal.empty()) << refusal;
+    EXPECT_LT(decoderGrowth, kBudget);
+    EXPECT_LT(programGrowth, kBudget);
+  }
+}
+
+// The bitmap FreeImage itself makes of the file at path, in this process.
+FreeImagePtr InProcess(const std::string& path) {
+  return FreeImagePtr(FreeImage_Load(FreeImage_GetFileType(path.c_str(), 0), path.c_str(), 0));
+}
+
+// Sound files of the layouts the checks of structure follow load pixel for pixel as
+// FreeImage loads them; cut inside their last scan or chunk, each is refused.
+TEST(CutPictures, SoundLayoutsLoadAndTheirCutsAreRefused) {
+  TempDir dir;
+  for (const hostile::Layout& layout : hostile::SoundLayouts()) {
+    const hostile::Image& image = layout.image;
+    SCOPED_TRACE(image.name);
+    ASSERT_FALSE(image.bytes.empty());
+    const std::string path = dir.Write(image.name, image.bytes);
+    FreeImagePtr expected = InProcess(path);
+    ASSERT_TRUE(expected);
+    wxString refusal;
+    FreeImagePtr loaded = LoadImageThroughIO(W(path), 0, nullptr, &refusal);
+    ASSERT_TRUE(loaded) << refusal;
+    ExpectSameBitmap(expected.get(), loaded.get());
+
+    const std::string cut = dir.Write("cut_" + image.name, image.bytes.substr(0, layout.cut));
+    EXPECT_FALSE(LoadImageThroughIO(W(cut), 0, nullptr, &refusal));
+    EXPECT_NE(refusal.find("\"" + W(cut) + "\" is damaged or cut short."), wxString::npos) << refusal;
+  }
+}
+
+}  // namespace
