@@ -638,27 +638,45 @@ std::string Link(pid_t pid, int fd) {
 }
 
 // The running decoder was started with nothing of the program's but its socket and its
-// buffer: its standard streams are /dev/null, its environment holds only what it needs,
-// and it leads a process group of its own.
+// buffer: its standard streams are /dev/null, its environment holds only what it needs
+// (the program's own malloc settings as they are, none of its own), and it leads a
+// process group of its own.
 TEST_F(DecoderProcessTest, TheDecoderInheritsNothingButItsSocketAndBuffer) {
-  setenv("LUMAVAR_TEST_PRIVATE", "the program's own", 1);
-  DecoderProcess::Instance().Stop();
-  ASSERT_TRUE(LoadImageThroughIO(W(m_good)));
-  unsetenv("LUMAVAR_TEST_PRIVATE");
-  const pid_t decoder = DecoderProcess::Instance().Pid();
-  ASSERT_GT(decoder, 0);
-  for (int fd = 0; fd < 3; ++fd) EXPECT_EQ(Link(decoder, fd), "/dev/null") << "descriptor " << fd;
-  std::ifstream environ("/proc/" + std::to_string(decoder) + "/environ", std::ios::binary);
-  const std::set<std::string> needed = {"GLIBC_TUNABLES", "ASAN_OPTIONS", "UBSAN_OPTIONS",
-                                        "LSAN_OPTIONS", "LUMAVAR_DECODER_TEST_FAULT"};
-  bool tunables = false;
-  for (std::string entry; std::getline(environ, entry, '\0');) {
-    const std::string name = entry.substr(0, entry.find('='));
-    EXPECT_TRUE(needed.count(name)) << entry;
-    tunables |= entry.rfind("GLIBC_TUNABLES=glibc.malloc.hugetlb=1", 0) == 0;
+  const char* const had = std::getenv("GLIBC_TUNABLES");
+  const std::string kept = had ? had : "";
+  const char* const programTunables[] = {nullptr, "glibc.malloc.trim_threshold=131072"};
+  for (const char* tunables : programTunables) {
+    SCOPED_TRACE(tunables ? tunables : "(none)");
+    if (tunables)
+      setenv("GLIBC_TUNABLES", tunables, 1);
+    else
+      unsetenv("GLIBC_TUNABLES");
+    setenv("LUMAVAR_TEST_PRIVATE", "the program's own", 1);
+    DecoderProcess::Instance().Stop();
+    ASSERT_TRUE(LoadImageThroughIO(W(m_good)));
+    unsetenv("LUMAVAR_TEST_PRIVATE");
+    const pid_t decoder = DecoderProcess::Instance().Pid();
+    ASSERT_GT(decoder, 0);
+    for (int fd = 0; fd < 3; ++fd) EXPECT_EQ(Link(decoder, fd), "/dev/null") << "descriptor " << fd;
+    std::ifstream environ("/proc/" + std::to_string(decoder) + "/environ", std::ios::binary);
+    const std::set<std::string> needed = {"GLIBC_TUNABLES", "ASAN_OPTIONS", "UBSAN_OPTIONS",
+                                          "LSAN_OPTIONS", "LUMAVAR_DECODER_TEST_FAULT"};
+    std::vector<std::string> decoderTunables;
+    for (std::string entry; std::getline(environ, entry, '\0');) {
+      const std::string name = entry.substr(0, entry.find('='));
+      EXPECT_TRUE(needed.count(name)) << entry;
+      if (name == "GLIBC_TUNABLES") decoderTunables.push_back(entry.substr(15));
+    }
+    const std::vector<std::string> expected =
+        tunables ? std::vector<std::string>{tunables} : std::vector<std::string>{};
+    EXPECT_EQ(decoderTunables, expected);
+    EXPECT_EQ(getpgid(decoder), decoder);
   }
-  EXPECT_TRUE(tunables);
-  EXPECT_EQ(getpgid(decoder), decoder);
+  if (had)
+    setenv("GLIBC_TUNABLES", kept.c_str(), 1);
+  else
+    unsetenv("GLIBC_TUNABLES");
+  DecoderProcess::Instance().Stop();
 }
 
 // A stand-in decoder (tests/support/StandInDecoder.cpp) at a path of its own, in a
