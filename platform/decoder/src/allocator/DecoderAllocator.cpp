@@ -1,9 +1,9 @@
-// The decoder's malloc: blocks of kSharedBlockBytes and more each lie in a memfd of their
-// own, mapped shared, so that the block holding a decoded picture can be handed to the
-// program, which maps the same pages (see GiveAwaySharedBlock). A memfd's pages are
-// cleared once, by the kernel, and calloc needs no more. Smaller blocks, and whatever a
-// memfd cannot be had for, go to the next allocator (the C library's, or a sanitizer's,
-// found the same way).
+// The decoder's malloc: blocks over the floor a decode sets (the fewest bytes its picture
+// can take, and kSharedBlockBytes at least) each lie in a memfd of their own, mapped
+// shared, so that the block holding a decoded picture can be handed to the program, which
+// maps the same pages (see GiveAwaySharedBlock). A memfd's pages are cleared once, by the
+// kernel, and calloc needs no more. Smaller blocks, and whatever a memfd cannot be had
+// for, go to the next allocator (the C library's, or a sanitizer's, found the same way).
 #include "DecoderAllocator.h"
 
 #include <dlfcn.h>
@@ -86,6 +86,13 @@ bool FindNext() {
   g_found.store(true, std::memory_order_release);
   g_finding = false;
   return true;
+}
+
+// Blocks of this many bytes or more go to memfds.
+std::atomic<uint64_t> g_sharedFloor{UINT64_MAX};
+
+bool GoesShared(size_t bytes) {
+  return bytes >= kSharedBlockBytes && bytes >= g_sharedFloor.load(std::memory_order_relaxed);
 }
 
 // The live memfd blocks. Few are live at once (a picture, a codec's large buffers).
@@ -192,12 +199,14 @@ size_t SharedSize(const void* p) {
 
 void* Allocate(size_t bytes) {
   if (!FindNext()) return ArenaAllocate(bytes);
-  if (bytes >= kSharedBlockBytes)
+  if (GoesShared(bytes))
     if (void* p = SharedAllocate(bytes)) return p;
   return g_next.malloc(bytes);
 }
 
 }  // namespace
+
+void SetSharedBlockFloor(uint64_t bytes) { g_sharedFloor.store(bytes, std::memory_order_relaxed); }
 
 bool GiveAwaySharedBlock(const void* pixels, uint64_t bytes, int* fd, uint64_t* offset) {
   if (!pixels || !MaybeOurs(pixels)) return false;
@@ -231,7 +240,7 @@ void* calloc(size_t count, size_t size) {
     return nullptr;
   }
   if (!FindNext()) return ArenaAllocate(bytes);  // the arena is cleared
-  if (bytes >= kSharedBlockBytes)
+  if (GoesShared(bytes))
     if (void* p = SharedAllocate(bytes)) return p;
   return g_next.calloc(count, size);
 }
@@ -241,7 +250,7 @@ void* realloc(void* p, size_t bytes) {
   const size_t shared = SharedSize(p);
   const bool arena = InArena(p);
   if (!shared && !arena) {
-    if (bytes < kSharedBlockBytes || !FindNext()) return g_next.realloc(p, bytes);
+    if (!FindNext() || !GoesShared(bytes)) return g_next.realloc(p, bytes);
     void* moved = SharedAllocate(bytes);
     if (!moved) return g_next.realloc(p, bytes);
     const size_t had = g_next.malloc_usable_size(p);
@@ -271,7 +280,7 @@ int posix_memalign(void** out, size_t alignment, size_t bytes) {
     return 0;
   }
   // A memfd block starts a page.
-  if (bytes >= kSharedBlockBytes && alignment <= kPage)
+  if (GoesShared(bytes) && alignment <= kPage)
     if (void* p = SharedAllocate(bytes)) {
       *out = p;
       return 0;
@@ -281,14 +290,14 @@ int posix_memalign(void** out, size_t alignment, size_t bytes) {
 
 void* aligned_alloc(size_t alignment, size_t bytes) {
   if (!FindNext()) return alignment <= 16 ? ArenaAllocate(bytes) : nullptr;
-  if (bytes >= kSharedBlockBytes && alignment <= kPage)
+  if (GoesShared(bytes) && alignment <= kPage)
     if (void* p = SharedAllocate(bytes)) return p;
   return g_next.aligned_alloc(alignment, bytes);
 }
 
 void* memalign(size_t alignment, size_t bytes) {
   if (!FindNext()) return alignment <= 16 ? ArenaAllocate(bytes) : nullptr;
-  if (bytes >= kSharedBlockBytes && alignment <= kPage)
+  if (GoesShared(bytes) && alignment <= kPage)
     if (void* p = SharedAllocate(bytes)) return p;
   return g_next.memalign(alignment, bytes);
 }
