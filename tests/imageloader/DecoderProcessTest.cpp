@@ -320,6 +320,49 @@ TEST_F(DecoderProcessTest, ALargeBitmapOutlivesItsDecoderAndTheNextPicture) {
   EXPECT_EQ(DecoderMemoryMappings(), before);
 }
 
+// Every kind of picture large enough to be handed over in its decoder's memory lies there
+// and is, pixel for pixel, what FreeImage decodes in-process, though the decoder clears only
+// the pages it has written to (its bitmap's clearing leaves fresh pages unwritten); a
+// size-hinted JPEG, smaller than its header says, too.
+TEST_F(DecoderProcessTest, EveryKindOverTheDecodersMemoryIsTheInProcessDecode) {
+  FreeImagePtr grey(FreeImage_ConvertToGreyscale(hostile::Gradient(1001, 700).get()));
+  FreeImagePtr palette(FreeImage_ColorQuantize(hostile::Gradient(999, 601).get(), FIQ_WUQUANT));
+  BYTE alpha[256];
+  for (int i = 0; i < 256; ++i) alpha[i] = BYTE(255 - i);
+  FreeImage_SetTransparencyTable(palette.get(), alpha, 200);
+  FreeImagePtr rgba(FreeImage_ConvertTo32Bits(hostile::Gradient(601, 403).get()));
+  FreeImagePtr r565(FreeImage_Allocate(803, 401, 16, FI16_565_RED_MASK, FI16_565_GREEN_MASK,
+                                       FI16_565_BLUE_MASK));
+  for (int y = 0; y < 401; ++y)
+    for (int x = 0; x < 1606; ++x) FreeImage_GetScanLine(r565.get(), y)[x] = BYTE(x * 7 + y);
+  FreeImagePtr colour = hostile::Gradient(1701, 1003), photo = hostile::Gradient(4001, 3001);
+  FreeImagePtr exr = hostile::FloatGradient(701, 801), tiff = hostile::FloatGradient(401, 303);
+  struct Case {
+    const char* name;
+    FREE_IMAGE_FORMAT format;
+    FIBITMAP* picture;
+    int flags;  // the load's
+  };
+  const Case cases[] = {
+      {"grey.png", FIF_PNG, grey.get(), 0},        {"palette.png", FIF_PNG, palette.get(), 0},
+      {"rgba.png", FIF_PNG, rgba.get(), 0},        {"565.bmp", FIF_BMP, r565.get(), 0},
+      {"colour.png", FIF_PNG, colour.get(), 0},    {"float.exr", FIF_EXR, exr.get(), 0},
+      {"float.tif", FIF_TIFF, tiff.get(), 0},      {"photo.jpg", FIF_JPEG, photo.get(), 0},
+      {"hinted.jpg", FIF_JPEG, photo.get(), 1000 << 16},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = m_dir.File(c.name);
+    ASSERT_TRUE(FreeImage_Save(c.format, c.picture, path.c_str(), 0));
+    FreeImagePtr ours = LoadImageThroughIO(W(path), c.flags);
+    FreeImagePtr bare(FreeImage_Load(c.format, path.c_str(), c.flags));
+    ASSERT_TRUE(ours);
+    ASSERT_TRUE(bare);
+    EXPECT_TRUE(LiesInDecoderMemory(FreeImage_GetBits(ours.get())));
+    ExpectSameBitmap(bare.get(), ours.get());
+  }
+}
+
 // Pixels their decoder could still change are refused as a damaged picture, that decoder
 // is ended, and the next picture loads.
 TEST_F(DecoderProcessTest, ADecoderThatKeepsAWritableMappingOfThePixelsIsRefused) {

@@ -35,6 +35,7 @@ struct Next {
   void* (*aligned_alloc)(size_t, size_t);
   void* (*memalign)(size_t, size_t);
   size_t (*malloc_usable_size)(void*);
+  void* (*memset)(void*, int, size_t);
 };
 Next g_next{};
 std::atomic<bool> g_found{false};
@@ -82,6 +83,7 @@ bool FindNext() {
   Find(next.aligned_alloc, "aligned_alloc");
   Find(next.memalign, "memalign");
   Find(next.malloc_usable_size, "malloc_usable_size");
+  Find(next.memset, "memset");
   g_next = next;
   g_found.store(true, std::memory_order_release);
   g_finding = false;
@@ -133,8 +135,10 @@ Block* BlockAt(const void* p) {
   return nullptr;
 }
 
-// A block of bytes in a memfd of its own, cleared; null when none can be had.
-void* SharedAllocate(size_t bytes) {
+// A block of bytes in a memfd of its own, cleared; null when none can be had. populate:
+// its pages made at once (a fault for each small page costs more here than making them
+// all in one call); else they are made as written, or when the block is cleared.
+void* SharedAllocate(size_t bytes, bool populate) {
   if (bytes > (SIZE_MAX >> 1)) return nullptr;
   const size_t mapped = (bytes + kPage - 1) & ~(kPage - 1);
   {
@@ -155,10 +159,8 @@ void* SharedAllocate(size_t bytes) {
     errno = saved;
     return nullptr;
   }
-  // Every page at once: a memfd has no huge pages here, and a fault for each small page
-  // took the larger part of a decode (FreeImage clears a bitmap's block whole anyway).
   // Where the kernel cannot, the pages come as they are touched.
-  madvise(p, mapped, kPopulateWrite);
+  if (populate) madvise(p, mapped, kPopulateWrite);
   errno = saved;
   Locked lock;
   if (g_blockCount == kMaxBlocks) {
@@ -200,8 +202,56 @@ size_t SharedSize(const void* p) {
 void* Allocate(size_t bytes) {
   if (!FindNext()) return ArenaAllocate(bytes);
   if (GoesShared(bytes))
-    if (void* p = SharedAllocate(bytes)) return p;
+    if (void* p = SharedAllocate(bytes, false)) return p;
   return g_next.malloc(bytes);
+}
+
+// memset as the next allocator's library has it; a plain loop while that is being found.
+void* PlainMemset(void* to, int value, size_t bytes) {
+  if (g_found.load(std::memory_order_acquire) && g_next.memset) return g_next.memset(to, value, bytes);
+  volatile unsigned char* at = static_cast<unsigned char*>(to);
+  for (size_t i = 0; i < bytes; ++i) at[i] = static_cast<unsigned char>(value);
+  return to;
+}
+
+// Clears bytes at to when they lie in a memfd block. Its pages that hold nothing yet (never
+// written: they read as zeros) are only made, at once, not written: FreeImage clears each
+// new bitmap whole, and on this memory the first write of a page costs several times the
+// making of it, which the decoder's own writes then pay instead. False when the bytes lie
+// in no memfd block.
+bool ClearShared(void* to, size_t bytes) {
+  const auto from = reinterpret_cast<uintptr_t>(to);
+  Block block;
+  {
+    Locked lock;
+    const Block* found = nullptr;
+    for (int i = 0; i < g_blockCount && !found; ++i)
+      if (from >= g_blocks[i].start && from - g_blocks[i].start <= g_blocks[i].bytes &&
+          bytes <= g_blocks[i].bytes - (from - g_blocks[i].start))
+        found = &g_blocks[i];
+    if (!found) return false;
+    block = *found;
+  }
+  const uintptr_t first = (from + kPage - 1) & ~(kPage - 1);
+  const uintptr_t last = (from + bytes) & ~(kPage - 1);
+  if (first >= last) return false;
+  PlainMemset(to, 0, first - from);
+  PlainMemset(reinterpret_cast<void*>(last), 0, from + bytes - last);
+  const int saved = errno;
+  const off_t end = static_cast<off_t>(last - block.start);
+  for (off_t at = static_cast<off_t>(first - block.start); at < end;) {
+    off_t data = lseek(block.fd, at, SEEK_DATA);
+    if (data < 0 && errno != ENXIO) data = at;  // not told: cleared as any memory
+    if (data < 0 || data >= end) data = end;
+    if (data > at) madvise(reinterpret_cast<void*>(block.start + at), size_t(data - at), kPopulateWrite);
+    if (data == end) break;
+    off_t hole = lseek(block.fd, data, SEEK_HOLE);
+    if (hole < 0 || hole > end) hole = end;
+    PlainMemset(reinterpret_cast<void*>(block.start + data), 0, size_t(hole - data));
+    at = hole;
+  }
+  errno = saved;
+  return true;
 }
 
 }  // namespace
@@ -241,7 +291,7 @@ void* calloc(size_t count, size_t size) {
   }
   if (!FindNext()) return ArenaAllocate(bytes);  // the arena is cleared
   if (GoesShared(bytes))
-    if (void* p = SharedAllocate(bytes)) return p;
+    if (void* p = SharedAllocate(bytes, true)) return p;
   return g_next.calloc(count, size);
 }
 
@@ -251,7 +301,7 @@ void* realloc(void* p, size_t bytes) {
   const bool arena = InArena(p);
   if (!shared && !arena) {
     if (!FindNext() || !GoesShared(bytes)) return g_next.realloc(p, bytes);
-    void* moved = SharedAllocate(bytes);
+    void* moved = SharedAllocate(bytes, true);
     if (!moved) return g_next.realloc(p, bytes);
     const size_t had = g_next.malloc_usable_size(p);
     std::memcpy(moved, p, had < bytes ? had : bytes);
@@ -281,7 +331,7 @@ int posix_memalign(void** out, size_t alignment, size_t bytes) {
   }
   // A memfd block starts a page.
   if (GoesShared(bytes) && alignment <= kPage)
-    if (void* p = SharedAllocate(bytes)) {
+    if (void* p = SharedAllocate(bytes, false)) {
       *out = p;
       return 0;
     }
@@ -291,15 +341,21 @@ int posix_memalign(void** out, size_t alignment, size_t bytes) {
 void* aligned_alloc(size_t alignment, size_t bytes) {
   if (!FindNext()) return alignment <= 16 ? ArenaAllocate(bytes) : nullptr;
   if (GoesShared(bytes) && alignment <= kPage)
-    if (void* p = SharedAllocate(bytes)) return p;
+    if (void* p = SharedAllocate(bytes, false)) return p;
   return g_next.aligned_alloc(alignment, bytes);
 }
 
 void* memalign(size_t alignment, size_t bytes) {
   if (!FindNext()) return alignment <= 16 ? ArenaAllocate(bytes) : nullptr;
   if (GoesShared(bytes) && alignment <= kPage)
-    if (void* p = SharedAllocate(bytes)) return p;
+    if (void* p = SharedAllocate(bytes, false)) return p;
   return g_next.memalign(alignment, bytes);
+}
+
+// Large clears of memfd blocks leave their untouched pages unwritten (see ClearShared).
+void* memset(void* to, int value, size_t bytes) {
+  if (value == 0 && bytes >= kSharedBlockBytes && MaybeOurs(to) && ClearShared(to, bytes)) return to;
+  return PlainMemset(to, value, bytes);
 }
 
 size_t malloc_usable_size(void* p) {
