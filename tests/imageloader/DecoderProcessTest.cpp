@@ -323,7 +323,8 @@ TEST_F(DecoderProcessTest, ALargeBitmapOutlivesItsDecoderAndTheNextPicture) {
 // Every kind of picture large enough to be handed over in its decoder's memory lies there
 // and is, pixel for pixel, what FreeImage decodes in-process, though the decoder clears only
 // the pages it has written to (its bitmap's clearing leaves fresh pages unwritten); a
-// size-hinted JPEG, smaller than its header says, too.
+// size-hinted JPEG, smaller than its header says, and a progressive one, whose codec
+// clears a buffer larger than the picture a row at a time, too.
 TEST_F(DecoderProcessTest, EveryKindOverTheDecodersMemoryIsTheInProcessDecode) {
   FreeImagePtr grey(FreeImage_ConvertToGreyscale(hostile::Gradient(1001, 700).get()));
   FreeImagePtr palette(FreeImage_ColorQuantize(hostile::Gradient(999, 601).get(), FIQ_WUQUANT));
@@ -342,6 +343,7 @@ TEST_F(DecoderProcessTest, EveryKindOverTheDecodersMemoryIsTheInProcessDecode) {
     FREE_IMAGE_FORMAT format;
     FIBITMAP* picture;
     int flags;  // the load's
+    int saveFlags = 0;
   };
   const Case cases[] = {
       {"grey.png", FIF_PNG, grey.get(), 0},        {"palette.png", FIF_PNG, palette.get(), 0},
@@ -349,11 +351,12 @@ TEST_F(DecoderProcessTest, EveryKindOverTheDecodersMemoryIsTheInProcessDecode) {
       {"colour.png", FIF_PNG, colour.get(), 0},    {"float.exr", FIF_EXR, exr.get(), 0},
       {"float.tif", FIF_TIFF, tiff.get(), 0},      {"photo.jpg", FIF_JPEG, photo.get(), 0},
       {"hinted.jpg", FIF_JPEG, photo.get(), 1000 << 16},
+      {"progressive.jpg", FIF_JPEG, photo.get(), 0, JPEG_PROGRESSIVE},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string path = m_dir.File(c.name);
-    ASSERT_TRUE(FreeImage_Save(c.format, c.picture, path.c_str(), 0));
+    ASSERT_TRUE(FreeImage_Save(c.format, c.picture, path.c_str(), c.saveFlags));
     FreeImagePtr ours = LoadImageThroughIO(W(path), c.flags);
     FreeImagePtr bare(FreeImage_Load(c.format, path.c_str(), c.flags));
     ASSERT_TRUE(ours);

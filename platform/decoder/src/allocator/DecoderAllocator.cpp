@@ -19,6 +19,8 @@
 namespace {
 
 constexpr size_t kPage = 4096;
+// Clears of this many bytes or more in a memfd block make its untouched pages unwritten.
+constexpr size_t kClearedInPlace = 4 * kPage;
 #ifdef MADV_POPULATE_WRITE
 constexpr int kPopulateWrite = MADV_POPULATE_WRITE;
 #else
@@ -352,9 +354,12 @@ void* memalign(size_t alignment, size_t bytes) {
   return g_next.memalign(alignment, bytes);
 }
 
-// Large clears of memfd blocks leave their untouched pages unwritten (see ClearShared).
+// Clears of memfd blocks leave their untouched pages unwritten (see ClearShared). Smaller
+// clears count too: a progressive JPEG's coefficients, a block larger than the picture,
+// are cleared a row at a time, and each row's pages made in one call cost less than a
+// fault each.
 void* memset(void* to, int value, size_t bytes) {
-  if (value == 0 && bytes >= kSharedBlockBytes && MaybeOurs(to) && ClearShared(to, bytes)) return to;
+  if (value == 0 && bytes >= kClearedInPlace && MaybeOurs(to) && ClearShared(to, bytes)) return to;
   return PlainMemset(to, value, bytes);
 }
 
