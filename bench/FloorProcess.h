@@ -2,8 +2,10 @@
 // The floors of the picture benchmarks run in a helper process: this program started
 // again, as "--floor-worker", with the memory settings the picture decoder runs with
 // (its GLIBC_TUNABLES, read from the running decoder). A decode's time is mostly the
-// first touch of its picture's pages, which those settings change by several times, so
-// a floor in this process, without them, would be no floor for the decoder's work.
+// first touch of its picture's pages, which those settings can change by several times,
+// so a floor in this process, with the benchmark's own, would be no floor for the
+// decoder's work. LUMAVAR_BENCH_FLOOR_HUGE_PAGES=1 gives the floor huge pages besides
+// (glibc.malloc.hugetlb=1), which the decoder has not, for a figure of what they are worth.
 //
 // The worker answers one request a line on its standard input, "<job>\t<argument>",
 // with "<wall ms> <processor ms> <width> <height>" of that job, timed in the worker.
@@ -16,6 +18,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <functional>
@@ -79,6 +82,12 @@ inline int Serve(std::map<std::string, Job> jobs) {
   return 0;
 }
 
+/// Whether the floor is to have huge pages the decoder has not.
+inline bool FloorHugePages() {
+  const char* const asked = std::getenv("LUMAVAR_BENCH_FLOOR_HUGE_PAGES");
+  return asked && std::strcmp(asked, "1") == 0;
+}
+
 /// The GLIBC_TUNABLES value of the first process below this one that has it (the
 /// decoder; the worker is started after), empty when none has.
 inline std::string DescendantTunables() {
@@ -133,6 +142,8 @@ class Worker {
     StartDecoder();
     m_tunables = DescendantTunables();
     m_foundDecoder = !paired::Descendants().empty();
+    if (FloorHugePages())
+      m_tunables = "glibc.malloc.hugetlb=1" + (m_tunables.empty() ? "" : ":" + m_tunables);
     std::vector<std::string> environment;
     for (char** e = environ; *e; ++e)
       if (std::strncmp(*e, "GLIBC_TUNABLES=", 15) != 0) environment.emplace_back(*e);
@@ -180,11 +191,17 @@ class Worker {
   bool m_foundDecoder = false;
 };
 
-/// The label a paired picture benchmark carries: what the floor's process was given.
+/// The label a paired picture benchmark carries: what the floor's process was given, and
+/// whether that is more than the decoder has.
 inline std::string Label() {
   const Worker& worker = Worker::Instance();
   if (!worker.FoundDecoder()) return "no decoder process found; floor without tunables";
-  return "floor GLIBC_TUNABLES=" + (worker.Tunables().empty() ? "(none)" : worker.Tunables());
+  const std::string given =
+      "floor GLIBC_TUNABLES=" + (worker.Tunables().empty() ? "(none)" : worker.Tunables());
+  const bool both = worker.Tunables().find("glibc.malloc.hugetlb") != std::string::npos;
+  return given + (FloorHugePages() ? " (huge pages: floor only)"
+                  : both           ? " (huge pages: both sides)"
+                                   : " (huge pages: neither side)");
 }
 
 }  // namespace floorprocess

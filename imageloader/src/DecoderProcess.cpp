@@ -58,20 +58,18 @@ std::string DecoderPath() {
   return std::string(GetRealExecutableFolder().utf8_str()) + "/" + kDecoderName;
 }
 
-// What the decoder gets of the program's environment: its malloc asking for huge pages
-// (a decode touches every page of its picture first, and each small page's first touch is
-// a fault: on this machine's virtual memory the larger part of a decode's time), with the
-// program's own malloc settings; in a sanitizer build the sanitizers' options; in a test
-// build the fault a test asks of it. Nothing else: no paths, no locale, no display.
+// What the decoder gets of the program's environment: the program's own malloc settings
+// (nothing more: a picture's pixels lie in memfds, where the C library's settings do not
+// reach), in a sanitizer build the sanitizers' options, in a test build the fault a test
+// asks of it. Nothing else: no paths, no locale, no display.
 std::vector<std::string> DecoderEnvironment() {
   const auto starts = [](const char* entry, const char* name) {
     return std::strncmp(entry, name, std::strlen(name)) == 0;
   };
   std::vector<std::string> environment;
-  std::string tunables = "GLIBC_TUNABLES=glibc.malloc.hugetlb=1";
   for (char** e = environ; *e; ++e) {
     if (starts(*e, "GLIBC_TUNABLES="))
-      tunables += std::string(":") + (*e + 15);
+      environment.emplace_back(*e);
 #ifdef LUMAVAR_DECODER_SANITIZED
     else if (starts(*e, "ASAN_OPTIONS=") || starts(*e, "UBSAN_OPTIONS=") ||
              starts(*e, "LSAN_OPTIONS="))
@@ -82,7 +80,6 @@ std::vector<std::string> DecoderEnvironment() {
       environment.emplace_back(*e);
 #endif
   }
-  environment.push_back(tunables);
   return environment;
 }
 

@@ -320,6 +320,52 @@ TEST_F(DecoderProcessTest, ALargeBitmapOutlivesItsDecoderAndTheNextPicture) {
   EXPECT_EQ(DecoderMemoryMappings(), before);
 }
 
+// Every kind of picture large enough to be handed over in its decoder's memory lies there
+// and is, pixel for pixel, what FreeImage decodes in-process, though the decoder clears only
+// the pages it has written to (its bitmap's clearing leaves fresh pages unwritten); a
+// size-hinted JPEG, smaller than its header says, and a progressive one, whose codec
+// clears a buffer larger than the picture a row at a time, too.
+TEST_F(DecoderProcessTest, EveryKindOverTheDecodersMemoryIsTheInProcessDecode) {
+  FreeImagePtr grey(FreeImage_ConvertToGreyscale(hostile::Gradient(1001, 700).get()));
+  FreeImagePtr palette(FreeImage_ColorQuantize(hostile::Gradient(999, 601).get(), FIQ_WUQUANT));
+  BYTE alpha[256];
+  for (int i = 0; i < 256; ++i) alpha[i] = BYTE(255 - i);
+  FreeImage_SetTransparencyTable(palette.get(), alpha, 200);
+  FreeImagePtr rgba(FreeImage_ConvertTo32Bits(hostile::Gradient(601, 403).get()));
+  FreeImagePtr r565(FreeImage_Allocate(803, 401, 16, FI16_565_RED_MASK, FI16_565_GREEN_MASK,
+                                       FI16_565_BLUE_MASK));
+  for (int y = 0; y < 401; ++y)
+    for (int x = 0; x < 1606; ++x) FreeImage_GetScanLine(r565.get(), y)[x] = BYTE(x * 7 + y);
+  FreeImagePtr colour = hostile::Gradient(1701, 1003), photo = hostile::Gradient(4001, 3001);
+  FreeImagePtr exr = hostile::FloatGradient(701, 801), tiff = hostile::FloatGradient(401, 303);
+  struct Case {
+    const char* name;
+    FREE_IMAGE_FORMAT format;
+    FIBITMAP* picture;
+    int flags;  // the load's
+    int saveFlags = 0;
+  };
+  const Case cases[] = {
+      {"grey.png", FIF_PNG, grey.get(), 0},        {"palette.png", FIF_PNG, palette.get(), 0},
+      {"rgba.png", FIF_PNG, rgba.get(), 0},        {"565.bmp", FIF_BMP, r565.get(), 0},
+      {"colour.png", FIF_PNG, colour.get(), 0},    {"float.exr", FIF_EXR, exr.get(), 0},
+      {"float.tif", FIF_TIFF, tiff.get(), 0},      {"photo.jpg", FIF_JPEG, photo.get(), 0},
+      {"hinted.jpg", FIF_JPEG, photo.get(), 1000 << 16},
+      {"progressive.jpg", FIF_JPEG, photo.get(), 0, JPEG_PROGRESSIVE},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = m_dir.File(c.name);
+    ASSERT_TRUE(FreeImage_Save(c.format, c.picture, path.c_str(), c.saveFlags));
+    FreeImagePtr ours = LoadImageThroughIO(W(path), c.flags);
+    FreeImagePtr bare(FreeImage_Load(c.format, path.c_str(), c.flags));
+    ASSERT_TRUE(ours);
+    ASSERT_TRUE(bare);
+    EXPECT_TRUE(LiesInDecoderMemory(FreeImage_GetBits(ours.get())));
+    ExpectSameBitmap(bare.get(), ours.get());
+  }
+}
+
 // Pixels their decoder could still change are refused as a damaged picture, that decoder
 // is ended, and the next picture loads.
 TEST_F(DecoderProcessTest, ADecoderThatKeepsAWritableMappingOfThePixelsIsRefused) {
@@ -638,27 +684,45 @@ std::string Link(pid_t pid, int fd) {
 }
 
 // The running decoder was started with nothing of the program's but its socket and its
-// buffer: its standard streams are /dev/null, its environment holds only what it needs,
-// and it leads a process group of its own.
+// buffer: its standard streams are /dev/null, its environment holds only what it needs
+// (the program's own malloc settings as they are, none of its own), and it leads a
+// process group of its own.
 TEST_F(DecoderProcessTest, TheDecoderInheritsNothingButItsSocketAndBuffer) {
-  setenv("LUMAVAR_TEST_PRIVATE", "the program's own", 1);
-  DecoderProcess::Instance().Stop();
-  ASSERT_TRUE(LoadImageThroughIO(W(m_good)));
-  unsetenv("LUMAVAR_TEST_PRIVATE");
-  const pid_t decoder = DecoderProcess::Instance().Pid();
-  ASSERT_GT(decoder, 0);
-  for (int fd = 0; fd < 3; ++fd) EXPECT_EQ(Link(decoder, fd), "/dev/null") << "descriptor " << fd;
-  std::ifstream environ("/proc/" + std::to_string(decoder) + "/environ", std::ios::binary);
-  const std::set<std::string> needed = {"GLIBC_TUNABLES", "ASAN_OPTIONS", "UBSAN_OPTIONS",
-                                        "LSAN_OPTIONS", "LUMAVAR_DECODER_TEST_FAULT"};
-  bool tunables = false;
-  for (std::string entry; std::getline(environ, entry, '\0');) {
-    const std::string name = entry.substr(0, entry.find('='));
-    EXPECT_TRUE(needed.count(name)) << entry;
-    tunables |= entry.rfind("GLIBC_TUNABLES=glibc.malloc.hugetlb=1", 0) == 0;
+  const char* const had = std::getenv("GLIBC_TUNABLES");
+  const std::string kept = had ? had : "";
+  const char* const programTunables[] = {nullptr, "glibc.malloc.trim_threshold=131072"};
+  for (const char* tunables : programTunables) {
+    SCOPED_TRACE(tunables ? tunables : "(none)");
+    if (tunables)
+      setenv("GLIBC_TUNABLES", tunables, 1);
+    else
+      unsetenv("GLIBC_TUNABLES");
+    setenv("LUMAVAR_TEST_PRIVATE", "the program's own", 1);
+    DecoderProcess::Instance().Stop();
+    ASSERT_TRUE(LoadImageThroughIO(W(m_good)));
+    unsetenv("LUMAVAR_TEST_PRIVATE");
+    const pid_t decoder = DecoderProcess::Instance().Pid();
+    ASSERT_GT(decoder, 0);
+    for (int fd = 0; fd < 3; ++fd) EXPECT_EQ(Link(decoder, fd), "/dev/null") << "descriptor " << fd;
+    std::ifstream environ("/proc/" + std::to_string(decoder) + "/environ", std::ios::binary);
+    const std::set<std::string> needed = {"GLIBC_TUNABLES", "ASAN_OPTIONS", "UBSAN_OPTIONS",
+                                          "LSAN_OPTIONS", "LUMAVAR_DECODER_TEST_FAULT"};
+    std::vector<std::string> decoderTunables;
+    for (std::string entry; std::getline(environ, entry, '\0');) {
+      const std::string name = entry.substr(0, entry.find('='));
+      EXPECT_TRUE(needed.count(name)) << entry;
+      if (name == "GLIBC_TUNABLES") decoderTunables.push_back(entry.substr(15));
+    }
+    const std::vector<std::string> expected =
+        tunables ? std::vector<std::string>{tunables} : std::vector<std::string>{};
+    EXPECT_EQ(decoderTunables, expected);
+    EXPECT_EQ(getpgid(decoder), decoder);
   }
-  EXPECT_TRUE(tunables);
-  EXPECT_EQ(getpgid(decoder), decoder);
+  if (had)
+    setenv("GLIBC_TUNABLES", kept.c_str(), 1);
+  else
+    unsetenv("GLIBC_TUNABLES");
+  DecoderProcess::Instance().Stop();
 }
 
 // A stand-in decoder (tests/support/StandInDecoder.cpp) at a path of its own, in a

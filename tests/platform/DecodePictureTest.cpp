@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -141,7 +142,8 @@ bool FindAt(const void* pixels, uint64_t, int* fd, uint64_t* offset) {
 
 // Pixels in memory the program can map stay there: only the tags are copied, and the
 // descriptor goes with the answer. Else they are copied before the tags, or, when the
-// buffer cannot hold them, the picture is not loaded; tags that do not fit are left off.
+// buffer cannot hold them, into a memfd of their own that goes with the answer, left
+// unmapped so that the program can seal it; tags that do not fit are left off.
 TEST(HandOver, LeavesMappablePixelsWhereTheyLieAndCopiesTheRest) {
   std::vector<char> buffer(4096, 0);
   {
@@ -173,10 +175,21 @@ TEST(HandOver, LeavesMappablePixelsWhereTheyLieAndCopiesTheRest) {
   }
   {
     DecodedPicture picture = Picture(100, 100, 10);
-    EXPECT_EQ(HandOver(picture, buffer.data(), buffer.size()), -1);
-    EXPECT_EQ(picture.answer.outcome, decoder_exchange::kNotLoaded);
-    EXPECT_EQ(picture.answer.tagBytes, 0u);
+    const int fd = HandOver(picture, buffer.data(), buffer.size());
+    ASSERT_GE(fd, 0);
+    EXPECT_EQ(picture.answer.outcome, decoder_exchange::kLoaded);
+    EXPECT_EQ(picture.answer.pixelsInBuffer, 0u);
+    EXPECT_EQ(picture.answer.pixelOffset, 0u);
+    EXPECT_EQ(picture.answer.tagBytes, 10u);
+    EXPECT_EQ(std::string(buffer.data(), 10), std::string(10, 't'));
     EXPECT_FALSE(picture.bitmap);
+    const uint64_t pixels = picture.answer.pixelBytes;
+    EXPECT_EQ(lseek(fd, 0, SEEK_END), off_t(pixels));
+    EXPECT_EQ(fcntl(fd, F_ADD_SEALS, F_SEAL_WRITE | F_SEAL_GROW | F_SEAL_SHRINK), 0);
+    std::string copied(pixels, '\0');
+    ASSERT_EQ(pread(fd, &copied[0], pixels, 0), ssize_t(pixels));
+    for (uint64_t i = 0; i < pixels; ++i) ASSERT_EQ(BYTE(copied[i]), BYTE(i)) << i;
+    close(fd);
   }
 }
 

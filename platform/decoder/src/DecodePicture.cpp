@@ -435,6 +435,34 @@ void ReadExposure(FIBITMAP* photo, const std::string& exifBlock, Answer& answer)
   answer.iso = exposure.iso;
 }
 
+// The fewest bytes the decoded pixels of a width x height picture can take: each kind at
+// its fewest bits a pixel, a size-hinted load an eighth of the size each way.
+uint64_t LeastPictureBytes(FREE_IMAGE_FORMAT format, unsigned width, unsigned height, int flags) {
+  const unsigned bpp = format == FIF_EXR ? 32 : format == FIF_JPEG ? 8 : 1;
+  if ((flags >> 16) != 0) {
+    width = (width + 7) / 8;
+    height = (height + 7) / 8;
+  }
+  const uint64_t line = ((uint64_t(width) * bpp + 7) / 8 + 3) & ~uint64_t(3);
+  return line * height;
+}
+
+// A memfd of its own holding bytes from pixels, unmapped here; -1 when none can be had.
+int CopyIntoMemfd(const void* pixels, uint64_t bytes) {
+  const int fd = ::memfd_create("lumavar-picture", MFD_CLOEXEC | MFD_ALLOW_SEALING);
+  if (fd < 0) return -1;
+  void* to = MAP_FAILED;
+  if (bytes <= SIZE_MAX && ::ftruncate(fd, static_cast<off_t>(bytes)) == 0)
+    to = ::mmap(nullptr, size_t(bytes), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+  if (to == MAP_FAILED) {
+    ::close(fd);
+    return -1;
+  }
+  std::memcpy(to, pixels, size_t(bytes));
+  ::munmap(to, size_t(bytes));
+  return fd;
+}
+
 }  // namespace
 
 void PrepareDecoding() {
@@ -444,7 +472,7 @@ void PrepareDecoding() {
 
 void DecodePicture(const Request& request, int fd,
                    const std::function<void(unsigned, unsigned)>& onSized,
-                   DecodedPicture& result) {
+                   DecodedPicture& result, PictureBytesHint hint) {
   ReleasePicture(result);
   result.tags.clear();
   result.answer = Answer{};
@@ -515,8 +543,10 @@ void DecodePicture(const Request& request, int fd,
   }
   if (pixels > decoder_exchange::kAnnouncedPixels && onSized) onSized(width, height);
   TestFault();
+  if (hint) hint(LeastPictureBytes(format, width, height, request.flags));
   FIBITMAP* bitmap =
       FreeImage_LoadFromHandle(format, format == FIF_EXR ? &exrIO : &io, &source, request.flags);
+  if (hint) hint(UINT64_MAX);
   if (!bitmap && headerPassLeftOut) {
     source.Seek(0, SEEK_SET);
     FIBITMAP* header = FreeImage_LoadFromHandle(format, &io, &source, FIF_LOAD_NOPIXELS);
@@ -556,6 +586,11 @@ int HandOver(DecodedPicture& picture, void* buffer, uint64_t bufferBytes,
       std::memcpy(out, bits, answer.pixelBytes);
       out += answer.pixelBytes;
       room -= answer.pixelBytes;
+    } else if ((fd = CopyIntoMemfd(bits, answer.pixelBytes)) >= 0) {
+      // Pixels in no memory the program can map (the decoder put them elsewhere, or its
+      // library made a picture smaller than foreseen) go there at the price of one copy.
+      answer.pixelsInBuffer = 0;
+      answer.pixelOffset = 0;
     } else {
       answer = Answer{};
       answer.magic = decoder_exchange::kAnswerMagic;

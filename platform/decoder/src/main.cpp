@@ -95,7 +95,7 @@ void Serve() {
                     sized.height = height;
                     Send(&sized, sizeof sized);
                   },
-                  picture);
+                  picture, SetSharedBlockFloor);
     ::close(fd);
     picture.answer.serial = request.serial;
     int pixels = -1;  // the memfd of a large picture's pixels

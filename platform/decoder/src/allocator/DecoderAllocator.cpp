@@ -1,9 +1,9 @@
-// The decoder's malloc: blocks of kSharedBlockBytes and more each lie in a memfd of their
-// own, mapped shared, so that the block holding a decoded picture can be handed to the
-// program, which maps the same pages (see GiveAwaySharedBlock). A memfd's pages are
-// cleared once, by the kernel, and calloc needs no more. Smaller blocks, and whatever a
-// memfd cannot be had for, go to the next allocator (the C library's, or a sanitizer's,
-// found the same way).
+// The decoder's malloc: blocks over the floor a decode sets (the fewest bytes its picture
+// can take, and kSharedBlockBytes at least) each lie in a memfd of their own, mapped
+// shared, so that the block holding a decoded picture can be handed to the program, which
+// maps the same pages (see GiveAwaySharedBlock). A memfd's pages are cleared once, by the
+// kernel, and calloc needs no more. Smaller blocks, and whatever a memfd cannot be had
+// for, go to the next allocator (the C library's, or a sanitizer's, found the same way).
 #include "DecoderAllocator.h"
 
 #include <dlfcn.h>
@@ -19,6 +19,8 @@
 namespace {
 
 constexpr size_t kPage = 4096;
+// Clears of this many bytes or more in a memfd block make its untouched pages unwritten.
+constexpr size_t kClearedInPlace = 4 * kPage;
 #ifdef MADV_POPULATE_WRITE
 constexpr int kPopulateWrite = MADV_POPULATE_WRITE;
 #else
@@ -35,6 +37,7 @@ struct Next {
   void* (*aligned_alloc)(size_t, size_t);
   void* (*memalign)(size_t, size_t);
   size_t (*malloc_usable_size)(void*);
+  void* (*memset)(void*, int, size_t);
 };
 Next g_next{};
 std::atomic<bool> g_found{false};
@@ -82,10 +85,18 @@ bool FindNext() {
   Find(next.aligned_alloc, "aligned_alloc");
   Find(next.memalign, "memalign");
   Find(next.malloc_usable_size, "malloc_usable_size");
+  Find(next.memset, "memset");
   g_next = next;
   g_found.store(true, std::memory_order_release);
   g_finding = false;
   return true;
+}
+
+// Blocks of this many bytes or more go to memfds.
+std::atomic<uint64_t> g_sharedFloor{UINT64_MAX};
+
+bool GoesShared(size_t bytes) {
+  return bytes >= kSharedBlockBytes && bytes >= g_sharedFloor.load(std::memory_order_relaxed);
 }
 
 // The live memfd blocks. Few are live at once (a picture, a codec's large buffers).
@@ -126,8 +137,10 @@ Block* BlockAt(const void* p) {
   return nullptr;
 }
 
-// A block of bytes in a memfd of its own, cleared; null when none can be had.
-void* SharedAllocate(size_t bytes) {
+// A block of bytes in a memfd of its own, cleared; null when none can be had. populate:
+// its pages made at once (a fault for each small page costs more here than making them
+// all in one call); else they are made as written, or when the block is cleared.
+void* SharedAllocate(size_t bytes, bool populate) {
   if (bytes > (SIZE_MAX >> 1)) return nullptr;
   const size_t mapped = (bytes + kPage - 1) & ~(kPage - 1);
   {
@@ -148,10 +161,8 @@ void* SharedAllocate(size_t bytes) {
     errno = saved;
     return nullptr;
   }
-  // Every page at once: a memfd has no huge pages here, and a fault for each small page
-  // took the larger part of a decode (FreeImage clears a bitmap's block whole anyway).
   // Where the kernel cannot, the pages come as they are touched.
-  madvise(p, mapped, kPopulateWrite);
+  if (populate) madvise(p, mapped, kPopulateWrite);
   errno = saved;
   Locked lock;
   if (g_blockCount == kMaxBlocks) {
@@ -192,12 +203,62 @@ size_t SharedSize(const void* p) {
 
 void* Allocate(size_t bytes) {
   if (!FindNext()) return ArenaAllocate(bytes);
-  if (bytes >= kSharedBlockBytes)
-    if (void* p = SharedAllocate(bytes)) return p;
+  if (GoesShared(bytes))
+    if (void* p = SharedAllocate(bytes, false)) return p;
   return g_next.malloc(bytes);
 }
 
+// memset as the next allocator's library has it; a plain loop while that is being found.
+void* PlainMemset(void* to, int value, size_t bytes) {
+  if (g_found.load(std::memory_order_acquire) && g_next.memset) return g_next.memset(to, value, bytes);
+  volatile unsigned char* at = static_cast<unsigned char*>(to);
+  for (size_t i = 0; i < bytes; ++i) at[i] = static_cast<unsigned char>(value);
+  return to;
+}
+
+// Clears bytes at to when they lie in a memfd block. Its pages that hold nothing yet (never
+// written: they read as zeros) are only made, at once, not written: FreeImage clears each
+// new bitmap whole, and on this memory the first write of a page costs several times the
+// making of it, which the decoder's own writes then pay instead. False when the bytes lie
+// in no memfd block.
+bool ClearShared(void* to, size_t bytes) {
+  const auto from = reinterpret_cast<uintptr_t>(to);
+  Block block;
+  {
+    Locked lock;
+    const Block* found = nullptr;
+    for (int i = 0; i < g_blockCount && !found; ++i)
+      if (from >= g_blocks[i].start && from - g_blocks[i].start <= g_blocks[i].bytes &&
+          bytes <= g_blocks[i].bytes - (from - g_blocks[i].start))
+        found = &g_blocks[i];
+    if (!found) return false;
+    block = *found;
+  }
+  const uintptr_t first = (from + kPage - 1) & ~(kPage - 1);
+  const uintptr_t last = (from + bytes) & ~(kPage - 1);
+  if (first >= last) return false;
+  PlainMemset(to, 0, first - from);
+  PlainMemset(reinterpret_cast<void*>(last), 0, from + bytes - last);
+  const int saved = errno;
+  const off_t end = static_cast<off_t>(last - block.start);
+  for (off_t at = static_cast<off_t>(first - block.start); at < end;) {
+    off_t data = lseek(block.fd, at, SEEK_DATA);
+    if (data < 0 && errno != ENXIO) data = at;  // not told: cleared as any memory
+    if (data < 0 || data >= end) data = end;
+    if (data > at) madvise(reinterpret_cast<void*>(block.start + at), size_t(data - at), kPopulateWrite);
+    if (data == end) break;
+    off_t hole = lseek(block.fd, data, SEEK_HOLE);
+    if (hole < 0 || hole > end) hole = end;
+    PlainMemset(reinterpret_cast<void*>(block.start + data), 0, size_t(hole - data));
+    at = hole;
+  }
+  errno = saved;
+  return true;
+}
+
 }  // namespace
+
+void SetSharedBlockFloor(uint64_t bytes) { g_sharedFloor.store(bytes, std::memory_order_relaxed); }
 
 bool GiveAwaySharedBlock(const void* pixels, uint64_t bytes, int* fd, uint64_t* offset) {
   if (!pixels || !MaybeOurs(pixels)) return false;
@@ -231,8 +292,8 @@ void* calloc(size_t count, size_t size) {
     return nullptr;
   }
   if (!FindNext()) return ArenaAllocate(bytes);  // the arena is cleared
-  if (bytes >= kSharedBlockBytes)
-    if (void* p = SharedAllocate(bytes)) return p;
+  if (GoesShared(bytes))
+    if (void* p = SharedAllocate(bytes, true)) return p;
   return g_next.calloc(count, size);
 }
 
@@ -241,8 +302,8 @@ void* realloc(void* p, size_t bytes) {
   const size_t shared = SharedSize(p);
   const bool arena = InArena(p);
   if (!shared && !arena) {
-    if (bytes < kSharedBlockBytes || !FindNext()) return g_next.realloc(p, bytes);
-    void* moved = SharedAllocate(bytes);
+    if (!FindNext() || !GoesShared(bytes)) return g_next.realloc(p, bytes);
+    void* moved = SharedAllocate(bytes, true);
     if (!moved) return g_next.realloc(p, bytes);
     const size_t had = g_next.malloc_usable_size(p);
     std::memcpy(moved, p, had < bytes ? had : bytes);
@@ -271,8 +332,8 @@ int posix_memalign(void** out, size_t alignment, size_t bytes) {
     return 0;
   }
   // A memfd block starts a page.
-  if (bytes >= kSharedBlockBytes && alignment <= kPage)
-    if (void* p = SharedAllocate(bytes)) {
+  if (GoesShared(bytes) && alignment <= kPage)
+    if (void* p = SharedAllocate(bytes, false)) {
       *out = p;
       return 0;
     }
@@ -281,16 +342,25 @@ int posix_memalign(void** out, size_t alignment, size_t bytes) {
 
 void* aligned_alloc(size_t alignment, size_t bytes) {
   if (!FindNext()) return alignment <= 16 ? ArenaAllocate(bytes) : nullptr;
-  if (bytes >= kSharedBlockBytes && alignment <= kPage)
-    if (void* p = SharedAllocate(bytes)) return p;
+  if (GoesShared(bytes) && alignment <= kPage)
+    if (void* p = SharedAllocate(bytes, false)) return p;
   return g_next.aligned_alloc(alignment, bytes);
 }
 
 void* memalign(size_t alignment, size_t bytes) {
   if (!FindNext()) return alignment <= 16 ? ArenaAllocate(bytes) : nullptr;
-  if (bytes >= kSharedBlockBytes && alignment <= kPage)
-    if (void* p = SharedAllocate(bytes)) return p;
+  if (GoesShared(bytes) && alignment <= kPage)
+    if (void* p = SharedAllocate(bytes, false)) return p;
   return g_next.memalign(alignment, bytes);
+}
+
+// Clears of memfd blocks leave their untouched pages unwritten (see ClearShared). Smaller
+// clears count too: a progressive JPEG's coefficients, a block larger than the picture,
+// are cleared a row at a time, and each row's pages made in one call cost less than a
+// fault each.
+void* memset(void* to, int value, size_t bytes) {
+  if (value == 0 && bytes >= kClearedInPlace && MaybeOurs(to) && ClearShared(to, bytes)) return to;
+  return PlainMemset(to, value, bytes);
 }
 
 size_t malloc_usable_size(void* p) {
