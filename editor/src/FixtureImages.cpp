@@ -44,7 +44,8 @@ FIBITMAP* FloatView(FIBITMAP* image, FreeImagePtr& owner) {
 }
 
 // Icon input cleaning: NaN, 0 and below, and above 1000000 become 0.
-inline float CleanIconValue(float c) { return c > 0.0f && c <= 1000000.0f ? c : 0.0f; }
+constexpr float kLargestIconValue = 1000000.0f;
+inline float CleanIconValue(float c) { return c > 0.0f && c <= kLargestIconValue ? c : 0.0f; }
 
 bool NeedsCleaning(FIBITMAP* floats) {
   const int width = static_cast<int>(FreeImage_GetWidth(floats));
@@ -92,8 +93,33 @@ bool CanConvertToRGBF(FIBITMAP* bitmap) {
   }
 }
 
+// The size FreeImage gives a thumbnail of at most side pixels: the longer side side, the
+// other scaled alike and rounded, at least 1.
+void ThumbnailSize(int width, int height, int side, int& thumbWidth, int& thumbHeight) {
+  if (width > height) {
+    thumbWidth = side;
+    thumbHeight = std::max(1, static_cast<int>(height * (static_cast<double>(side) / width) + 0.5));
+  } else {
+    thumbHeight = side;
+    thumbWidth = std::max(1, static_cast<int>(width * (static_cast<double>(side) / height) + 0.5));
+  }
+}
+
 FreeImagePtr MakeIconThumbnail(FIBITMAP* bitmap) {
   if (!bitmap) return nullptr;
+  const FREE_IMAGE_TYPE sourceType = FreeImage_GetImageType(bitmap);
+  const int width = static_cast<int>(FreeImage_GetWidth(bitmap));
+  const int height = static_cast<int>(FreeImage_GetHeight(bitmap));
+  if ((sourceType == FIT_RGBF || sourceType == FIT_RGBAF) &&
+      (width >= kIconSize || height >= kIconSize)) {
+    // FreeImage's thumbnail of a float picture weighs every pixel in doubles and, for
+    // RGBA, converts the whole picture first; the same weights in one pass over the
+    // source cost a fraction of that.
+    int thumbWidth, thumbHeight;
+    ThumbnailSize(width, height, kIconSize, thumbWidth, thumbHeight);
+    FreeImagePtr small = BilinearShrinkFloatRGB(bitmap, thumbWidth, thumbHeight);
+    if (small) return FreeImagePtr(FreeImage_ToneMapping(small.get(), FITMO_DRAGO03, 0, 0));
+  }
   FreeImagePtr thumb(FreeImage_MakeThumbnail(bitmap, kIconSize, TRUE));
   if (!thumb) return nullptr;
   // FreeImage hands back an unconverted clone of an image already small enough.
@@ -166,26 +192,33 @@ FreeImagePtr RenderIconBitmap(FIBITMAP* image, const wxImage* overlay) {
   if (!floats) return nullptr;
   const int width = static_cast<int>(FreeImage_GetWidth(floats));
   const int height = static_cast<int>(FreeImage_GetHeight(floats));
-  if (!copy && NeedsCleaning(floats)) {
+  int pictureWidth, pictureHeight;
+  IconPictureSize(width, height, pictureWidth, pictureHeight);
+  // A large image is first averaged down to four times the icon: the B-spline over the
+  // whole image costs more than its decode, and from there it gives the same icon. The
+  // average cleans as it reads, so a large float image is read once.
+  const bool reduce = pictureWidth > 0 && pictureHeight > 0 && width > 4 * pictureWidth &&
+                      height > 4 * pictureHeight;
+  FreeImagePtr reduced;
+  if (reduce && !copy)
+    reduced = BoxAverageRGBFInRange(floats, 4 * pictureWidth, 4 * pictureHeight, kLargestIconValue);
+  if (reduced) {
+    floats = reduced.get();
+  } else if (!copy && NeedsCleaning(floats)) {
     copy.reset(FreeImage_Clone(floats));
     if (!copy) return nullptr;
     floats = copy.get();
   }
-  if (copy) {
+  if (copy && !reduced) {
     for (int row = 0; row < height; ++row) {
       float* c = reinterpret_cast<float*>(FreeImage_GetScanLine(floats, row));
       for (int i = 0; i < 3 * width; ++i) c[i] = CleanIconValue(c[i]);
     }
   }
 
-  int pictureWidth, pictureHeight;
-  IconPictureSize(width, height, pictureWidth, pictureHeight);
   FreeImagePtr picture;
   if (pictureWidth > 0 && pictureHeight > 0) {  // a zero side has nothing to show
-    // A large image is first averaged down to four times the icon: the B-spline over the
-    // whole image costs more than its decode, and from there it gives the same icon.
-    FreeImagePtr reduced;
-    if (width > 4 * pictureWidth && height > 4 * pictureHeight) {
+    if (reduce && !reduced) {
       reduced = BoxAverageRGBF(floats, 4 * pictureWidth, 4 * pictureHeight);
       if (reduced) {
         floats = reduced.get();

@@ -239,6 +239,48 @@ TEST(FixtureImages, SmallHdrIconIsStillStandardType) {
   EXPECT_GT(PixelAt(IconToImage(icon.get()), 0, 0).r, 150);
 }
 
+// A float picture loaded as an icon file: FreeImage's own thumbnail (bilinear, then
+// tone-mapped) within a level, for wide, tall and RGBA pictures and sizes that round.
+TEST(FixtureImages, FloatIconFileLooksAsFreeImagesThumbnail) {
+  struct Case {
+    int w, h;
+    bool alpha;
+    unsigned tw, th;
+  } cases[] = {{1000, 500, false, 128, 64}, {300, 1000, true, 38, 128}, {201, 130, false, 128, 83}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << (c.alpha ? " RGBA" : ""));
+    Bitmap rgb = FloatImage(c.w, c.h, [](int col, int row) {
+      const float s = std::sin(col * 0.05f) * std::cos(row * 0.03f);
+      return FIRGBF{4.0f * s * s, col / 300.0f, row / 50.0f};
+    });
+    Bitmap source(c.alpha ? FreeImage_AllocateT(FIT_RGBAF, c.w, c.h) : FreeImage_Clone(rgb.get()));
+    if (c.alpha)
+      for (int row = 0; row < c.h; ++row)
+        for (int col = 0; col < c.w; ++col) {
+          const FIRGBF p = reinterpret_cast<FIRGBF*>(FreeImage_GetScanLine(rgb.get(), row))[col];
+          reinterpret_cast<FIRGBAF*>(FreeImage_GetScanLine(source.get(), row))[col] =
+              FIRGBAF{p.red, p.green, p.blue, 0.5f};
+        }
+    Bitmap want(FreeImage_MakeThumbnail(rgb.get(), 128, TRUE));
+    Bitmap got(MakeIconThumbnail(source.get()));
+    ASSERT_NE(want, nullptr);
+    ASSERT_NE(got, nullptr);
+    ASSERT_EQ(FreeImage_GetImageType(got.get()), FIT_BITMAP);
+    ASSERT_EQ(FreeImage_GetBPP(got.get()), FreeImage_GetBPP(want.get()));
+    ASSERT_EQ(FreeImage_GetWidth(got.get()), c.tw);
+    ASSERT_EQ(FreeImage_GetHeight(got.get()), c.th);
+    ASSERT_EQ(FreeImage_GetWidth(want.get()), c.tw);
+    ASSERT_EQ(FreeImage_GetHeight(want.get()), c.th);
+    int largest = 0;
+    for (unsigned row = 0; row < c.th; ++row)
+      for (unsigned col = 0; col < c.tw; ++col) {
+        const Rgb a = PixelAt(got.get(), col, row), b = PixelAt(want.get(), col, row);
+        largest = std::max({largest, std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+      }
+    EXPECT_LE(largest, 1);
+  }
+}
+
 TEST(FixtureImages, IconPictureSizes) {
   struct Case {
     int w, h, pw, ph;
@@ -310,14 +352,18 @@ TEST(FixtureImages, BadFloatPixelsCountAsZero) {
     if (col == 7) p.blue = 0;
     return p;
   };
-  Bitmap badIcon(RenderIconBitmap(FloatImage(32, 16, bad).get(), nullptr));
-  Bitmap cleanIcon(RenderIconBitmap(FloatImage(32, 16, zeroed).get(), nullptr));
-  ASSERT_NE(badIcon, nullptr);
-  ASSERT_NE(cleanIcon, nullptr);
-  for (int row = 0; row < 128; ++row)
-    ASSERT_EQ(0, memcmp(FreeImage_GetScanLine(badIcon.get(), row), FreeImage_GetScanLine(cleanIcon.get(), row),
-                        128 * 3))
-        << row;
+  // Small, scaled as it is; large, averaged down first.
+  for (const auto& size : {std::make_pair(32, 16), std::make_pair(1200, 600)}) {
+    SCOPED_TRACE(testing::Message() << size.first << "x" << size.second);
+    Bitmap badIcon(RenderIconBitmap(FloatImage(size.first, size.second, bad).get(), nullptr));
+    Bitmap cleanIcon(RenderIconBitmap(FloatImage(size.first, size.second, zeroed).get(), nullptr));
+    ASSERT_NE(badIcon, nullptr);
+    ASSERT_NE(cleanIcon, nullptr);
+    for (int row = 0; row < 128; ++row)
+      ASSERT_EQ(0, memcmp(FreeImage_GetScanLine(badIcon.get(), row),
+                          FreeImage_GetScanLine(cleanIcon.get(), row), 128 * 3))
+          << row;
+  }
 }
 
 TEST(FixtureImages, OverlayShowsWhereBrighterThan20AndUpright) {
