@@ -135,7 +135,10 @@ FreeImagePtr LoadFixtureBitmap(const wxString& path, int kind, wxString* reason)
   if (kind != kKindImage && kind != kKindMask && kind != kKindIcon) return nullptr;
   wxString refusal;
   bool typeKnown = false;
-  FreeImagePtr loaded = LoadImageThroughIO(path, 0, &typeKnown, &refusal);
+  // An icon file is asked for at the icon's size: a JPEG then decodes at the smallest
+  // reduction that still covers it, not whole.
+  const int flags = kind == kKindIcon ? kIconSize << 16 : 0;
+  FreeImagePtr loaded = LoadImageThroughIO(path, flags, &typeKnown, &refusal);
   if (!refusal.empty() && !reason) ShowMessageBox(refusal, "Message");
   FreeImagePtr result;
   if (loaded) {

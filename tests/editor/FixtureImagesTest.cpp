@@ -2,6 +2,7 @@
 #include <wx/wx.h>
 
 #include "editor/FixtureImages.h"
+#include "imageloader/DecoderProcess.h"
 
 #include "support/HostileImages.h"
 #include "support/HostileRefusals.h"
@@ -14,6 +15,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -279,6 +282,46 @@ TEST(FixtureImages, FloatIconFileLooksAsFreeImagesThumbnail) {
       }
     EXPECT_LE(largest, 1);
   }
+}
+
+uint64_t PeakBytes(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind("VmHWM:", 0) == 0) return std::stoull(line.substr(6)) * 1024;
+  return 0;
+}
+
+// A large JPEG loaded as an icon file is decoded at the smallest reduction that still
+// covers the icon: its decoder never holds the whole picture (36 MB here).
+TEST(FixtureImages, JpegIconFileIsDecodedNearTheIconsSize) {
+  TempDir dir;
+  Bitmap bytes(FreeImage_Allocate(4000, 3000, 24));
+  for (int row = 0; row < 3000; ++row) {
+    BYTE* p = FreeImage_GetScanLine(bytes.get(), row);
+    for (int col = 0; col < 4000; ++col, p += 3) {
+      p[FI_RGBA_RED] = col < 2000 ? 250 : 20;
+      p[FI_RGBA_GREEN] = static_cast<BYTE>(row % 7 * 30);
+      p[FI_RGBA_BLUE] = 50;
+    }
+  }
+  const std::string path = Save(dir, bytes.get(), FIF_JPEG, "photo.jpg", 90);
+  const std::string small = Save(dir, ByteImage(16, 16, 1, 2, 3).get(), FIF_PNG, "small.png");
+  bytes.reset();
+  // A decoder of its own, warmed by a small picture.
+  DecoderProcess::Instance().Stop();
+  ASSERT_NE(Bitmap(LoadFixtureBitmap(wxString::FromUTF8(small), kKindImage)), nullptr);
+  const pid_t decoder = DecoderProcess::Instance().Pid();
+  const uint64_t before = PeakBytes(decoder);
+  ASSERT_GT(before, 0u);
+  Bitmap icon(LoadFixtureBitmap(wxString::FromUTF8(path), kKindIcon));
+  ASSERT_NE(icon, nullptr);
+  ASSERT_EQ(DecoderProcess::Instance().Pid(), decoder);
+  EXPECT_LT(PeakBytes(decoder) - before, uint64_t{12} << 20);
+  EXPECT_EQ(FreeImage_GetWidth(icon.get()), 128u);
+  EXPECT_EQ(FreeImage_GetHeight(icon.get()), 96u);
+  const Rgb left = PixelAt(IconToImage(icon.get()), 20, 40), right = PixelAt(IconToImage(icon.get()), 100, 40);
+  EXPECT_GT(left.r, 200);
+  EXPECT_LT(right.r, 60);
 }
 
 TEST(FixtureImages, IconPictureSizes) {
