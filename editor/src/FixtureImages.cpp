@@ -154,11 +154,21 @@ FreeImagePtr LoadFixtureBitmap(const wxString& path, int kind, wxString* reason)
 
 std::vector<unsigned char> MakeTextureBytes(FIBITMAP* bitmap, bool invert, float gain) {
   std::vector<unsigned char> bytes;
-  FreeImagePtr copy;
-  FIBITMAP* floats = FloatView(bitmap, copy);
-  if (!floats) return bytes;
-  FreeImagePtr scaled(FreeImage_Rescale(floats, kTextureSize, kTextureSize, FILTER_BOX));
-  copy.reset();
+  FreeImagePtr scaled;
+  // A float picture whole multiples of the texture's size, as panoramas are, is averaged
+  // down in one pass: FreeImage's box filter gives the same mean of whole blocks, through
+  // a half-scaled copy. Between whole multiples its box weighs whole pixels, not shares.
+  const unsigned width = bitmap ? FreeImage_GetWidth(bitmap) : 0;
+  const unsigned height = bitmap ? FreeImage_GetHeight(bitmap) : 0;
+  if (bitmap && FreeImage_GetImageType(bitmap) == FIT_RGBF && width > 0 && height > 0 &&
+      width % kTextureSize == 0 && height % kTextureSize == 0)
+    scaled = BoxAverageRGBF(bitmap, kTextureSize, kTextureSize);
+  if (!scaled) {
+    FreeImagePtr copy;
+    FIBITMAP* floats = FloatView(bitmap, copy);
+    if (!floats) return bytes;
+    scaled.reset(FreeImage_Rescale(floats, kTextureSize, kTextureSize, FILTER_BOX));
+  }
   if (!scaled) return bytes;
   bytes.resize(static_cast<size_t>(kTextureSize) * kTextureSize * 3);
   unsigned char* out = bytes.data();

@@ -459,6 +459,29 @@ TEST(FixtureImages, ColourOrderSurvivesEveryStep) {
   EXPECT_EQ(texture[2], 0);
 }
 
+// A large float picture's texture stays within a level of FreeImage's box filter, for
+// sizes that divide the texture's and sizes that do not.
+TEST(FixtureImages, TextureOfALargeFloatPictureLooksAsFreeImagesBox) {
+  for (const auto& size : {std::make_pair(4096, 2048), std::make_pair(3001, 1100)}) {
+    SCOPED_TRACE(testing::Message() << size.first << "x" << size.second);
+    Bitmap image = FloatImage(size.first, size.second, [](int col, int row) {
+      const float s = std::sin(col * 0.013f) * std::cos(row * 0.021f);
+      return FIRGBF{4.0f * s * s, col / 3000.0f, row % 5 == 0 ? 0.9f : 0.1f};
+    });
+    Bitmap boxed(FreeImage_Rescale(image.get(), 1024, 1024, FILTER_BOX));
+    ASSERT_NE(boxed, nullptr);
+    for (bool invert : {false, true}) {
+      const std::vector<unsigned char> want = MakeTextureBytes(boxed.get(), invert, 1.5f);
+      const std::vector<unsigned char> got = MakeTextureBytes(image.get(), invert, 1.5f);
+      ASSERT_EQ(got.size(), 1024u * 1024u * 3u);
+      ASSERT_EQ(got.size(), want.size());
+      int worst = 0;
+      for (size_t i = 0; i < got.size(); ++i) worst = std::max(worst, std::abs(int(got[i]) - int(want[i])));
+      EXPECT_LE(worst, 1);
+    }
+  }
+}
+
 TEST(FixtureImages, TextureRowsMirroredAndChannelsLimited) {
   // 2 x 2, rows from the bottom: (red, green) then (blue, bright).
   Bitmap image = FloatImage(2, 2, [](int col, int row) {
