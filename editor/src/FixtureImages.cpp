@@ -198,6 +198,19 @@ void IconPictureSize(int width, int height, int& pictureWidth, int& pictureHeigh
 }
 
 FreeImagePtr RenderIconBitmap(FIBITMAP* image, const wxImage* overlay) {
+  // A large 24- or 32-bit image is averaged down straight from its bytes, as its float
+  // copy would be: that copy of a photo is twelve bytes a pixel, written once and read once.
+  if (image && FreeImage_GetImageType(image) == FIT_BITMAP) {
+    const int width = static_cast<int>(FreeImage_GetWidth(image));
+    const int height = static_cast<int>(FreeImage_GetHeight(image));
+    int pictureWidth, pictureHeight;
+    IconPictureSize(width, height, pictureWidth, pictureHeight);
+    if (pictureWidth > 0 && pictureHeight > 0 && width > 4 * pictureWidth &&
+        height > 4 * pictureHeight) {
+      const FreeImagePtr reduced = BoxAverageBytesToRGBF(image, 4 * pictureWidth, 4 * pictureHeight);
+      if (reduced) return RenderIconBitmap(reduced.get(), overlay);
+    }
+  }
   // A float image without bad values is scaled as it is; copying and cleaning a large
   // image would cost as much as the scaling.
   FreeImagePtr copy;

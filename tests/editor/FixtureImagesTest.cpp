@@ -409,6 +409,38 @@ TEST(FixtureImages, BadFloatPixelsCountAsZero) {
   }
 }
 
+// A large standard image's icon is the icon of its float conversion, with the overlay.
+TEST(FixtureImages, LargeByteImageIconIsItsFloatImagesIcon) {
+  wxImage overlay(128, 128, true);
+  overlay.SetRGB(3, 4, 0, 90, 200);
+  for (unsigned bits : {24u, 32u}) {
+    SCOPED_TRACE(bits);
+    Bitmap bytes(FreeImage_Allocate(1300, 700, bits));
+    for (int row = 0; row < 700; ++row) {
+      BYTE* p = FreeImage_GetScanLine(bytes.get(), row);
+      for (int col = 0; col < 1300; ++col, p += bits / 8) {
+        p[FI_RGBA_RED] = static_cast<BYTE>((col * 37 + row * 11) % 256);
+        p[FI_RGBA_GREEN] = ((col ^ row) & 8) ? 250 : 5;
+        p[FI_RGBA_BLUE] = static_cast<BYTE>(row * 255 / 699);
+        if (bits == 32) p[FI_RGBA_ALPHA] = static_cast<BYTE>(col % 256);
+      }
+    }
+    Bitmap floats(FreeImage_ConvertToRGBF(bytes.get()));
+    Bitmap want(RenderIconBitmap(floats.get(), &overlay));
+    Bitmap got(RenderIconBitmap(bytes.get(), &overlay));
+    ASSERT_NE(want, nullptr);
+    ASSERT_NE(got, nullptr);
+    int largest = 0;
+    for (int row = 0; row < 128; ++row)
+      for (int col = 0; col < 128; ++col) {
+        const Rgb a = PixelAt(got.get(), col, row), b = PixelAt(want.get(), col, row);
+        largest = std::max({largest, std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+      }
+    EXPECT_LE(largest, 1);
+    EXPECT_EQ(PixelAt(IconToImage(got.get()), 3, 4).b, 200);
+  }
+}
+
 TEST(FixtureImages, OverlayShowsWhereBrighterThan20AndUpright) {
   wxImage overlay(128, 128, true);
   overlay.SetRGB(5, 2, 10, 5, 5);   // sum 20: not laid over

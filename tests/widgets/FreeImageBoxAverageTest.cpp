@@ -182,6 +182,35 @@ TEST(BilinearShrinkToRgbBytes, LooksAsFreeImagesBilinearRescaleWithinOneLevel) {
   }
 }
 
+// A standard image averages as its float conversion would, without the conversion.
+TEST(BoxAverageBytesToRGBF, AveragesAsTheFloatConversionWould) {
+  struct Case {
+    int w, h, bits, toW, toH;
+  } cases[] = {{64, 64, 24, 16, 16}, {130, 70, 32, 37, 21}, {33, 90, 24, 33, 45}, {9, 7, 24, 1, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << "x" << c.bits << " to " << c.toW << "x" << c.toH);
+    FreeImagePtr source = Busy(c.w, c.h, c.bits);
+    FreeImagePtr floats(FreeImage_ConvertToRGBF(source.get()));
+    FreeImagePtr want = BoxAverageRGBF(floats.get(), c.toW, c.toH);
+    FreeImagePtr got = BoxAverageBytesToRGBF(source.get(), c.toW, c.toH);
+    ASSERT_TRUE(want);
+    ASSERT_TRUE(got);
+    ASSERT_EQ(FreeImage_GetImageType(got.get()), FIT_RGBF);
+    for (int y = 0; y < c.toH; ++y)
+      for (int x = 0; x < c.toW; ++x) {
+        const FIRGBF a = At(got.get(), x, y), b = At(want.get(), x, y);
+        ASSERT_NEAR(a.red, b.red, 1e-5f) << x << "," << y;
+        ASSERT_NEAR(a.green, b.green, 1e-5f) << x << "," << y;
+        ASSERT_NEAR(a.blue, b.blue, 1e-5f) << x << "," << y;
+      }
+  }
+  EXPECT_FALSE(BoxAverageBytesToRGBF(nullptr, 1, 1));
+  EXPECT_FALSE(BoxAverageBytesToRGBF(Busy(8, 8, 24).get(), 9, 8));
+  FreeImagePtr grey(FreeImage_Allocate(8, 8, 8));
+  EXPECT_FALSE(BoxAverageBytesToRGBF(grey.get(), 4, 4));
+  EXPECT_FALSE(BoxAverageBytesToRGBF(FloatImage(8, 8, 1, 1, 1).get(), 4, 4));
+}
+
 TEST(BilinearShrinkToRgbBytes, RefusesWhatItCannotShrink) {
   FreeImagePtr image = Busy(8, 8, 24);
   std::vector<unsigned char> out(3 * 9 * 9, 77);

@@ -253,6 +253,24 @@ FreeImagePtr BilinearShrinkFloatRGB(FIBITMAP* source, int width, int height) {
   return ShrinkFloats(source, width, height, TentTaps, 0.0f);
 }
 
+FreeImagePtr BoxAverageBytesToRGBF(FIBITMAP* source, int width, int height) {
+  if (!source || FreeImage_GetImageType(source) != FIT_BITMAP) return nullptr;
+  const unsigned bits = FreeImage_GetBPP(source);
+  if ((bits != 24 && bits != 32) || !CanShrink(source, width, height)) return nullptr;
+  FreeImagePtr result(FreeImage_AllocateT(FIT_RGBF, width, height));
+  if (!result) return nullptr;
+  FIRGBF* row = nullptr;
+  Shrink<BYTE>(source, width, height, BoxTaps, static_cast<int>(bits / 8),
+               [&](int y, int x, const Float4& sum) {
+                 if (x == 0) row = reinterpret_cast<FIRGBF*>(FreeImage_GetScanLine(result.get(), y));
+                 // As FreeImage's conversion to float makes each byte: byte / 255.
+                 row[x].red = sum[FI_RGBA_RED] / 255.0f;
+                 row[x].green = sum[FI_RGBA_GREEN] / 255.0f;
+                 row[x].blue = sum[FI_RGBA_BLUE] / 255.0f;
+               });
+  return result;
+}
+
 bool BilinearShrinkToRgbBytes(FIBITMAP* source, int width, int height, unsigned char* out,
                               size_t stride) {
   if (!source || FreeImage_GetImageType(source) != FIT_BITMAP) return false;
