@@ -300,6 +300,26 @@ FreeImagePtr RenderIconBitmap(FIBITMAP* image, const wxImage* overlay) {
 }
 
 FreeImagePtr MakeMaskBitmap(FIBITMAP* image) {
+  // A 24- or 32-bit image is read as its bytes: their sum against 20 is the float test
+  // below, without a float copy of the whole picture.
+  const unsigned bits =
+      image && FreeImage_GetImageType(image) == FIT_BITMAP ? FreeImage_GetBPP(image) : 0;
+  const unsigned imageWidth = image ? FreeImage_GetWidth(image) : 0;
+  const unsigned imageHeight = image ? FreeImage_GetHeight(image) : 0;
+  if ((bits == 24 || bits == 32) && imageWidth > 0 && imageHeight > 0) {
+    FreeImagePtr mask(FreeImage_Allocate(imageWidth, imageHeight, 24));
+    if (!mask) return nullptr;
+    const unsigned step = bits / 8;
+    for (unsigned row = 0; row < imageHeight; ++row) {
+      const BYTE* in = FreeImage_GetScanLine(image, row);
+      BYTE* out = FreeImage_GetScanLine(mask.get(), row);
+      for (unsigned col = 0; col < imageWidth; ++col, in += step, out += 3) {
+        const int sum = in[FI_RGBA_RED] + in[FI_RGBA_GREEN] + in[FI_RGBA_BLUE];
+        out[0] = out[1] = out[2] = sum > 20 ? 255 : 0;
+      }
+    }
+    return mask;
+  }
   FreeImagePtr copy;
   FIBITMAP* floats = FloatView(image, copy);
   if (!floats) return nullptr;

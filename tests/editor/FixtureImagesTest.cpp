@@ -38,6 +38,20 @@ Bitmap ByteImage(int w, int h, BYTE r, BYTE g, BYTE b) {
   return bmp;
 }
 
+Bitmap Bytes32(int w, int h, BYTE r, BYTE g, BYTE b, BYTE a) {
+  Bitmap bmp(FreeImage_Allocate(w, h, 32));
+  for (int row = 0; row < h; ++row) {
+    BYTE* p = FreeImage_GetScanLine(bmp.get(), row);
+    for (int col = 0; col < w; ++col, p += 4) {
+      p[FI_RGBA_RED] = r;
+      p[FI_RGBA_GREEN] = g;
+      p[FI_RGBA_BLUE] = b;
+      p[FI_RGBA_ALPHA] = a;
+    }
+  }
+  return bmp;
+}
+
 struct Rgb {
   int r, g, b;
   int Sum() const { return r + g + b; }
@@ -569,6 +583,9 @@ TEST(FixtureImages, MaskThreshold) {
       {"float 0.02 (15.3)", FloatImage(3, 2, 0.02f, 0.02f, 0.02f), false},
       {"bytes summing 20", ByteImage(3, 2, 10, 5, 5), false},
       {"bytes summing 21", ByteImage(3, 2, 10, 5, 6), true},
+      {"32-bit bytes summing 20, alpha full", Bytes32(3, 2, 10, 5, 5, 255), false},
+      {"32-bit bytes summing 21, alpha 0", Bytes32(3, 2, 6, 5, 10, 0), true},
+      {"8-bit grey 7 (21)", Bitmap(FreeImage_ConvertToGreyscale(ByteImage(3, 2, 7, 7, 7).get())), true},
       {"NaN and a bright channel", FloatImage(3, 2, nan, 0.5f, 0), true},
       {"NaN alone", FloatImage(3, 2, nan, 0, 0), false},
       {"16-bit", Bitmap(FreeImage_ConvertToType(ByteImage(3, 2, 0, 0, 30).get(), FIT_RGB16)), true},
