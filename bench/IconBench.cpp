@@ -62,6 +62,17 @@ void PairedLoadAsIconFile(benchmark::State& state) {
 }
 BENCHMARK(PairedLoadAsIconFile)->Unit(benchmark::kMillisecond)->Iterations(16);
 
+// The load alone through the loader: what the rows above add to it is the program's own
+// work after the decode.
+void PairedLoaderOnly(benchmark::State& state) {
+  Paired(state, [&] {
+    FreeImagePtr image = LoadImageThroughIO(wxString::FromUTF8(SamplePath()));
+    if (!image || FreeImage_GetWidth(image.get()) != kWidth || FreeImage_GetHeight(image.get()) != kHeight)
+      state.SkipWithError("the picture did not load whole");
+  });
+}
+BENCHMARK(PairedLoaderOnly)->Unit(benchmark::kMillisecond)->Iterations(16);
+
 void RenderIconOnly(benchmark::State& state) {
   FreeImagePtr image = LoadFixtureBitmap(wxString::FromUTF8(SamplePath()), kKindImage);
   wxImage overlay(kIconSize, kIconSize, true);

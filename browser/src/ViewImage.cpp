@@ -45,11 +45,20 @@ bool LoadViewImage(const wxString& path, bool spherical) {
   return true;
 }
 
-unsigned char ViewPixelByte(float c, float gamma, float multiply) {
-  const double value = std::pow(static_cast<double>(c), 1.0 / gamma) * 255.0 * multiply;
+namespace {
+
+// The byte of c already raised to 1 / gamma.
+inline unsigned char RaisedPixelByte(double raised, float multiply) {
+  const double value = raised * 255.0 * multiply;
   if (!(value > 0)) return 0;  // also NaN
   if (value >= 255) return 255;
   return static_cast<unsigned char>(value);
+}
+
+}  // namespace
+
+unsigned char ViewPixelByte(float c, float gamma, float multiply) {
+  return RaisedPixelByte(std::pow(static_cast<double>(c), 1.0 / gamma), multiply);
 }
 
 std::vector<unsigned char> SphereTexturePixels(FIBITMAP* image, float gamma, float multiply) {
@@ -58,6 +67,19 @@ std::vector<unsigned char> SphereTexturePixels(FIBITMAP* image, float gamma, flo
   const unsigned w = FreeImage_GetWidth(image), h = FreeImage_GetHeight(image);
   pixels.resize(size_t(w) * h * 3);
   unsigned char* out = pixels.data();
+  // The view opens at gamma 1, where the power is the value itself: three powers a pixel
+  // were most of the first frame's texture.
+  if (gamma == 1.0f) {
+    for (unsigned y = 0; y < h; ++y) {
+      const FIRGBF* row = reinterpret_cast<const FIRGBF*>(FreeImage_GetScanLine(image, y));
+      for (unsigned x = w; x-- > 0;) {
+        *out++ = RaisedPixelByte(row[x].red, multiply);
+        *out++ = RaisedPixelByte(row[x].green, multiply);
+        *out++ = RaisedPixelByte(row[x].blue, multiply);
+      }
+    }
+    return pixels;
+  }
   for (unsigned y = 0; y < h; ++y) {
     const FIRGBF* row = reinterpret_cast<const FIRGBF*>(FreeImage_GetScanLine(image, y));
     for (unsigned x = w; x-- > 0;) {

@@ -44,7 +44,8 @@ FIBITMAP* FloatView(FIBITMAP* image, FreeImagePtr& owner) {
 }
 
 // Icon input cleaning: NaN, 0 and below, and above 1000000 become 0.
-inline float CleanIconValue(float c) { return c > 0.0f && c <= 1000000.0f ? c : 0.0f; }
+constexpr float kLargestIconValue = 1000000.0f;
+inline float CleanIconValue(float c) { return c > 0.0f && c <= kLargestIconValue ? c : 0.0f; }
 
 bool NeedsCleaning(FIBITMAP* floats) {
   const int width = static_cast<int>(FreeImage_GetWidth(floats));
@@ -92,8 +93,33 @@ bool CanConvertToRGBF(FIBITMAP* bitmap) {
   }
 }
 
+// The size FreeImage gives a thumbnail of at most side pixels: the longer side side, the
+// other scaled alike and rounded, at least 1.
+void ThumbnailSize(int width, int height, int side, int& thumbWidth, int& thumbHeight) {
+  if (width > height) {
+    thumbWidth = side;
+    thumbHeight = std::max(1, static_cast<int>(height * (static_cast<double>(side) / width) + 0.5));
+  } else {
+    thumbHeight = side;
+    thumbWidth = std::max(1, static_cast<int>(width * (static_cast<double>(side) / height) + 0.5));
+  }
+}
+
 FreeImagePtr MakeIconThumbnail(FIBITMAP* bitmap) {
   if (!bitmap) return nullptr;
+  const FREE_IMAGE_TYPE sourceType = FreeImage_GetImageType(bitmap);
+  const int width = static_cast<int>(FreeImage_GetWidth(bitmap));
+  const int height = static_cast<int>(FreeImage_GetHeight(bitmap));
+  if ((sourceType == FIT_RGBF || sourceType == FIT_RGBAF) &&
+      (width >= kIconSize || height >= kIconSize)) {
+    // FreeImage's thumbnail of a float picture weighs every pixel in doubles and, for
+    // RGBA, converts the whole picture first; the same weights in one pass over the
+    // source cost a fraction of that.
+    int thumbWidth, thumbHeight;
+    ThumbnailSize(width, height, kIconSize, thumbWidth, thumbHeight);
+    FreeImagePtr small = BilinearShrinkFloatRGB(bitmap, thumbWidth, thumbHeight);
+    if (small) return FreeImagePtr(FreeImage_ToneMapping(small.get(), FITMO_DRAGO03, 0, 0));
+  }
   FreeImagePtr thumb(FreeImage_MakeThumbnail(bitmap, kIconSize, TRUE));
   if (!thumb) return nullptr;
   // FreeImage hands back an unconverted clone of an image already small enough.
@@ -109,7 +135,10 @@ FreeImagePtr LoadFixtureBitmap(const wxString& path, int kind, wxString* reason)
   if (kind != kKindImage && kind != kKindMask && kind != kKindIcon) return nullptr;
   wxString refusal;
   bool typeKnown = false;
-  FreeImagePtr loaded = LoadImageThroughIO(path, 0, &typeKnown, &refusal);
+  // An icon file is asked for at the icon's size: a JPEG then decodes at the smallest
+  // reduction that still covers it, not whole.
+  const int flags = kind == kKindIcon ? kIconSize << 16 : 0;
+  FreeImagePtr loaded = LoadImageThroughIO(path, flags, &typeKnown, &refusal);
   if (!refusal.empty() && !reason) ShowMessageBox(refusal, "Message");
   FreeImagePtr result;
   if (loaded) {
@@ -125,11 +154,21 @@ FreeImagePtr LoadFixtureBitmap(const wxString& path, int kind, wxString* reason)
 
 std::vector<unsigned char> MakeTextureBytes(FIBITMAP* bitmap, bool invert, float gain) {
   std::vector<unsigned char> bytes;
-  FreeImagePtr copy;
-  FIBITMAP* floats = FloatView(bitmap, copy);
-  if (!floats) return bytes;
-  FreeImagePtr scaled(FreeImage_Rescale(floats, kTextureSize, kTextureSize, FILTER_BOX));
-  copy.reset();
+  FreeImagePtr scaled;
+  // A float picture whole multiples of the texture's size, as panoramas are, is averaged
+  // down in one pass: FreeImage's box filter gives the same mean of whole blocks, through
+  // a half-scaled copy. Between whole multiples its box weighs whole pixels, not shares.
+  const unsigned width = bitmap ? FreeImage_GetWidth(bitmap) : 0;
+  const unsigned height = bitmap ? FreeImage_GetHeight(bitmap) : 0;
+  if (bitmap && FreeImage_GetImageType(bitmap) == FIT_RGBF && width > 0 && height > 0 &&
+      width % kTextureSize == 0 && height % kTextureSize == 0)
+    scaled = BoxAverageRGBF(bitmap, kTextureSize, kTextureSize);
+  if (!scaled) {
+    FreeImagePtr copy;
+    FIBITMAP* floats = FloatView(bitmap, copy);
+    if (!floats) return bytes;
+    scaled.reset(FreeImage_Rescale(floats, kTextureSize, kTextureSize, FILTER_BOX));
+  }
   if (!scaled) return bytes;
   bytes.resize(static_cast<size_t>(kTextureSize) * kTextureSize * 3);
   unsigned char* out = bytes.data();
@@ -159,6 +198,19 @@ void IconPictureSize(int width, int height, int& pictureWidth, int& pictureHeigh
 }
 
 FreeImagePtr RenderIconBitmap(FIBITMAP* image, const wxImage* overlay) {
+  // A large 24- or 32-bit image is averaged down straight from its bytes, as its float
+  // copy would be: that copy of a photo is twelve bytes a pixel, written once and read once.
+  if (image && FreeImage_GetImageType(image) == FIT_BITMAP) {
+    const int width = static_cast<int>(FreeImage_GetWidth(image));
+    const int height = static_cast<int>(FreeImage_GetHeight(image));
+    int pictureWidth, pictureHeight;
+    IconPictureSize(width, height, pictureWidth, pictureHeight);
+    if (pictureWidth > 0 && pictureHeight > 0 && width > 4 * pictureWidth &&
+        height > 4 * pictureHeight) {
+      const FreeImagePtr reduced = BoxAverageBytesToRGBF(image, 4 * pictureWidth, 4 * pictureHeight);
+      if (reduced) return RenderIconBitmap(reduced.get(), overlay);
+    }
+  }
   // A float image without bad values is scaled as it is; copying and cleaning a large
   // image would cost as much as the scaling.
   FreeImagePtr copy;
@@ -166,26 +218,33 @@ FreeImagePtr RenderIconBitmap(FIBITMAP* image, const wxImage* overlay) {
   if (!floats) return nullptr;
   const int width = static_cast<int>(FreeImage_GetWidth(floats));
   const int height = static_cast<int>(FreeImage_GetHeight(floats));
-  if (!copy && NeedsCleaning(floats)) {
+  int pictureWidth, pictureHeight;
+  IconPictureSize(width, height, pictureWidth, pictureHeight);
+  // A large image is first averaged down to four times the icon: the B-spline over the
+  // whole image costs more than its decode, and from there it gives the same icon. The
+  // average cleans as it reads, so a large float image is read once.
+  const bool reduce = pictureWidth > 0 && pictureHeight > 0 && width > 4 * pictureWidth &&
+                      height > 4 * pictureHeight;
+  FreeImagePtr reduced;
+  if (reduce && !copy)
+    reduced = BoxAverageRGBFInRange(floats, 4 * pictureWidth, 4 * pictureHeight, kLargestIconValue);
+  if (reduced) {
+    floats = reduced.get();
+  } else if (!copy && NeedsCleaning(floats)) {
     copy.reset(FreeImage_Clone(floats));
     if (!copy) return nullptr;
     floats = copy.get();
   }
-  if (copy) {
+  if (copy && !reduced) {
     for (int row = 0; row < height; ++row) {
       float* c = reinterpret_cast<float*>(FreeImage_GetScanLine(floats, row));
       for (int i = 0; i < 3 * width; ++i) c[i] = CleanIconValue(c[i]);
     }
   }
 
-  int pictureWidth, pictureHeight;
-  IconPictureSize(width, height, pictureWidth, pictureHeight);
   FreeImagePtr picture;
   if (pictureWidth > 0 && pictureHeight > 0) {  // a zero side has nothing to show
-    // A large image is first averaged down to four times the icon: the B-spline over the
-    // whole image costs more than its decode, and from there it gives the same icon.
-    FreeImagePtr reduced;
-    if (width > 4 * pictureWidth && height > 4 * pictureHeight) {
+    if (reduce && !reduced) {
       reduced = BoxAverageRGBF(floats, 4 * pictureWidth, 4 * pictureHeight);
       if (reduced) {
         floats = reduced.get();
@@ -241,6 +300,26 @@ FreeImagePtr RenderIconBitmap(FIBITMAP* image, const wxImage* overlay) {
 }
 
 FreeImagePtr MakeMaskBitmap(FIBITMAP* image) {
+  // A 24- or 32-bit image is read as its bytes: their sum against 20 is the float test
+  // below, without a float copy of the whole picture.
+  const unsigned bits =
+      image && FreeImage_GetImageType(image) == FIT_BITMAP ? FreeImage_GetBPP(image) : 0;
+  const unsigned imageWidth = image ? FreeImage_GetWidth(image) : 0;
+  const unsigned imageHeight = image ? FreeImage_GetHeight(image) : 0;
+  if ((bits == 24 || bits == 32) && imageWidth > 0 && imageHeight > 0) {
+    FreeImagePtr mask(FreeImage_Allocate(imageWidth, imageHeight, 24));
+    if (!mask) return nullptr;
+    const unsigned step = bits / 8;
+    for (unsigned row = 0; row < imageHeight; ++row) {
+      const BYTE* in = FreeImage_GetScanLine(image, row);
+      BYTE* out = FreeImage_GetScanLine(mask.get(), row);
+      for (unsigned col = 0; col < imageWidth; ++col, in += step, out += 3) {
+        const int sum = in[FI_RGBA_RED] + in[FI_RGBA_GREEN] + in[FI_RGBA_BLUE];
+        out[0] = out[1] = out[2] = sum > 20 ? 255 : 0;
+      }
+    }
+    return mask;
+  }
   FreeImagePtr copy;
   FIBITMAP* floats = FloatView(image, copy);
   if (!floats) return nullptr;

@@ -63,6 +63,33 @@ TEST(ViewImage, SphereTextureMirrorsEveryRowAndKeepsRowOrder) {
     }
 }
 
+// Every texture byte is its value's pixel byte, whatever the gamma (1 too, the view's
+// first) and multiply, for values in and out of range.
+TEST(ViewImage, SphereTextureBytesAreThePixelBytes) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  const std::vector<float> values = {0.0f, -0.0f, 1e-7f, 0.001f, 0.0039216f, 0.25f, 0.5f, 0.9999f,
+                                     1.0f, 1.0001f, 3.0f, 1e30f, -0.5f, nan, inf, -inf};
+  auto image = testimages::FloatImage(int(values.size()), 1, [&](int col, int) {
+    const float v = values[values.size() - 1 - col];  // mirrored back by the texture
+    return FIRGBF{v, v * 0.5f, -v};
+  });
+  const struct {
+    float gamma, multiply;
+  } settings[] = {{1, 1}, {1, 0.8f}, {1, 2.5f}, {2.2f, 1}, {0.5f, 1.2f}, {1, -1}};
+  for (const auto& setting : settings) {
+    SCOPED_TRACE(testing::Message() << "gamma " << setting.gamma << " x" << setting.multiply);
+    const auto pixels = SphereTexturePixels(image.get(), setting.gamma, setting.multiply);
+    ASSERT_EQ(pixels.size(), values.size() * 3);
+    for (size_t i = 0; i < values.size(); ++i) {
+      const float v = values[i];
+      EXPECT_EQ(pixels[3 * i], ViewPixelByte(v, setting.gamma, setting.multiply)) << v;
+      EXPECT_EQ(pixels[3 * i + 1], ViewPixelByte(v * 0.5f, setting.gamma, setting.multiply)) << v;
+      EXPECT_EQ(pixels[3 * i + 2], ViewPixelByte(-v, setting.gamma, setting.multiply)) << v;
+    }
+  }
+}
+
 TEST(ViewImage, SphereTextureOfNoFloatImageIsEmpty) {
   EXPECT_TRUE(SphereTexturePixels(nullptr, 1, 1).empty());
   testimages::Bitmap bytes(FreeImage_Allocate(4, 4, 24));

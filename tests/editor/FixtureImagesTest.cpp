@@ -2,6 +2,7 @@
 #include <wx/wx.h>
 
 #include "editor/FixtureImages.h"
+#include "imageloader/DecoderProcess.h"
 
 #include "support/HostileImages.h"
 #include "support/HostileRefusals.h"
@@ -14,6 +15,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -32,6 +35,20 @@ Bitmap ByteImage(int w, int h, BYTE r, BYTE g, BYTE b) {
   c.rgbBlue = b;
   for (int row = 0; row < h; ++row)
     for (int col = 0; col < w; ++col) FreeImage_SetPixelColor(bmp.get(), col, row, &c);
+  return bmp;
+}
+
+Bitmap Bytes32(int w, int h, BYTE r, BYTE g, BYTE b, BYTE a) {
+  Bitmap bmp(FreeImage_Allocate(w, h, 32));
+  for (int row = 0; row < h; ++row) {
+    BYTE* p = FreeImage_GetScanLine(bmp.get(), row);
+    for (int col = 0; col < w; ++col, p += 4) {
+      p[FI_RGBA_RED] = r;
+      p[FI_RGBA_GREEN] = g;
+      p[FI_RGBA_BLUE] = b;
+      p[FI_RGBA_ALPHA] = a;
+    }
+  }
   return bmp;
 }
 
@@ -239,6 +256,88 @@ TEST(FixtureImages, SmallHdrIconIsStillStandardType) {
   EXPECT_GT(PixelAt(IconToImage(icon.get()), 0, 0).r, 150);
 }
 
+// A float picture loaded as an icon file: FreeImage's own thumbnail (bilinear, then
+// tone-mapped) within a level, for wide, tall and RGBA pictures and sizes that round.
+TEST(FixtureImages, FloatIconFileLooksAsFreeImagesThumbnail) {
+  struct Case {
+    int w, h;
+    bool alpha;
+    unsigned tw, th;
+  } cases[] = {{1000, 500, false, 128, 64}, {300, 1000, true, 38, 128}, {201, 130, false, 128, 83}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << (c.alpha ? " RGBA" : ""));
+    Bitmap rgb = FloatImage(c.w, c.h, [](int col, int row) {
+      const float s = std::sin(col * 0.05f) * std::cos(row * 0.03f);
+      return FIRGBF{4.0f * s * s, col / 300.0f, row / 50.0f};
+    });
+    Bitmap source(c.alpha ? FreeImage_AllocateT(FIT_RGBAF, c.w, c.h) : FreeImage_Clone(rgb.get()));
+    if (c.alpha)
+      for (int row = 0; row < c.h; ++row)
+        for (int col = 0; col < c.w; ++col) {
+          const FIRGBF p = reinterpret_cast<FIRGBF*>(FreeImage_GetScanLine(rgb.get(), row))[col];
+          reinterpret_cast<FIRGBAF*>(FreeImage_GetScanLine(source.get(), row))[col] =
+              FIRGBAF{p.red, p.green, p.blue, 0.5f};
+        }
+    Bitmap want(FreeImage_MakeThumbnail(rgb.get(), 128, TRUE));
+    Bitmap got(MakeIconThumbnail(source.get()));
+    ASSERT_NE(want, nullptr);
+    ASSERT_NE(got, nullptr);
+    ASSERT_EQ(FreeImage_GetImageType(got.get()), FIT_BITMAP);
+    ASSERT_EQ(FreeImage_GetBPP(got.get()), FreeImage_GetBPP(want.get()));
+    ASSERT_EQ(FreeImage_GetWidth(got.get()), c.tw);
+    ASSERT_EQ(FreeImage_GetHeight(got.get()), c.th);
+    ASSERT_EQ(FreeImage_GetWidth(want.get()), c.tw);
+    ASSERT_EQ(FreeImage_GetHeight(want.get()), c.th);
+    int largest = 0;
+    for (unsigned row = 0; row < c.th; ++row)
+      for (unsigned col = 0; col < c.tw; ++col) {
+        const Rgb a = PixelAt(got.get(), col, row), b = PixelAt(want.get(), col, row);
+        largest = std::max({largest, std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+      }
+    EXPECT_LE(largest, 1);
+  }
+}
+
+uint64_t PeakBytes(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind("VmHWM:", 0) == 0) return std::stoull(line.substr(6)) * 1024;
+  return 0;
+}
+
+// A large JPEG loaded as an icon file is decoded at the smallest reduction that still
+// covers the icon: its decoder never holds the whole picture (36 MB here).
+TEST(FixtureImages, JpegIconFileIsDecodedNearTheIconsSize) {
+  TempDir dir;
+  Bitmap bytes(FreeImage_Allocate(4000, 3000, 24));
+  for (int row = 0; row < 3000; ++row) {
+    BYTE* p = FreeImage_GetScanLine(bytes.get(), row);
+    for (int col = 0; col < 4000; ++col, p += 3) {
+      p[FI_RGBA_RED] = col < 2000 ? 250 : 20;
+      p[FI_RGBA_GREEN] = static_cast<BYTE>(row % 7 * 30);
+      p[FI_RGBA_BLUE] = 50;
+    }
+  }
+  const std::string path = Save(dir, bytes.get(), FIF_JPEG, "photo.jpg", 90);
+  const std::string small = Save(dir, ByteImage(16, 16, 1, 2, 3).get(), FIF_PNG, "small.png");
+  bytes.reset();
+  // A decoder of its own, warmed by a small picture.
+  DecoderProcess::Instance().Stop();
+  ASSERT_NE(Bitmap(LoadFixtureBitmap(wxString::FromUTF8(small), kKindImage)), nullptr);
+  const pid_t decoder = DecoderProcess::Instance().Pid();
+  const uint64_t before = PeakBytes(decoder);
+  ASSERT_GT(before, 0u);
+  Bitmap icon(LoadFixtureBitmap(wxString::FromUTF8(path), kKindIcon));
+  ASSERT_NE(icon, nullptr);
+  ASSERT_EQ(DecoderProcess::Instance().Pid(), decoder);
+  EXPECT_LT(PeakBytes(decoder) - before, uint64_t{12} << 20);
+  EXPECT_EQ(FreeImage_GetWidth(icon.get()), 128u);
+  EXPECT_EQ(FreeImage_GetHeight(icon.get()), 96u);
+  const Rgb left = PixelAt(IconToImage(icon.get()), 20, 40), right = PixelAt(IconToImage(icon.get()), 100, 40);
+  EXPECT_GT(left.r, 200);
+  EXPECT_LT(right.r, 60);
+}
+
 TEST(FixtureImages, IconPictureSizes) {
   struct Case {
     int w, h, pw, ph;
@@ -310,14 +409,50 @@ TEST(FixtureImages, BadFloatPixelsCountAsZero) {
     if (col == 7) p.blue = 0;
     return p;
   };
-  Bitmap badIcon(RenderIconBitmap(FloatImage(32, 16, bad).get(), nullptr));
-  Bitmap cleanIcon(RenderIconBitmap(FloatImage(32, 16, zeroed).get(), nullptr));
-  ASSERT_NE(badIcon, nullptr);
-  ASSERT_NE(cleanIcon, nullptr);
-  for (int row = 0; row < 128; ++row)
-    ASSERT_EQ(0, memcmp(FreeImage_GetScanLine(badIcon.get(), row), FreeImage_GetScanLine(cleanIcon.get(), row),
-                        128 * 3))
-        << row;
+  // Small, scaled as it is; large, averaged down first.
+  for (const auto& size : {std::make_pair(32, 16), std::make_pair(1200, 600)}) {
+    SCOPED_TRACE(testing::Message() << size.first << "x" << size.second);
+    Bitmap badIcon(RenderIconBitmap(FloatImage(size.first, size.second, bad).get(), nullptr));
+    Bitmap cleanIcon(RenderIconBitmap(FloatImage(size.first, size.second, zeroed).get(), nullptr));
+    ASSERT_NE(badIcon, nullptr);
+    ASSERT_NE(cleanIcon, nullptr);
+    for (int row = 0; row < 128; ++row)
+      ASSERT_EQ(0, memcmp(FreeImage_GetScanLine(badIcon.get(), row),
+                          FreeImage_GetScanLine(cleanIcon.get(), row), 128 * 3))
+          << row;
+  }
+}
+
+// A large standard image's icon is the icon of its float conversion, with the overlay.
+TEST(FixtureImages, LargeByteImageIconIsItsFloatImagesIcon) {
+  wxImage overlay(128, 128, true);
+  overlay.SetRGB(3, 4, 0, 90, 200);
+  for (unsigned bits : {24u, 32u}) {
+    SCOPED_TRACE(bits);
+    Bitmap bytes(FreeImage_Allocate(1300, 700, bits));
+    for (int row = 0; row < 700; ++row) {
+      BYTE* p = FreeImage_GetScanLine(bytes.get(), row);
+      for (int col = 0; col < 1300; ++col, p += bits / 8) {
+        p[FI_RGBA_RED] = static_cast<BYTE>((col * 37 + row * 11) % 256);
+        p[FI_RGBA_GREEN] = ((col ^ row) & 8) ? 250 : 5;
+        p[FI_RGBA_BLUE] = static_cast<BYTE>(row * 255 / 699);
+        if (bits == 32) p[FI_RGBA_ALPHA] = static_cast<BYTE>(col % 256);
+      }
+    }
+    Bitmap floats(FreeImage_ConvertToRGBF(bytes.get()));
+    Bitmap want(RenderIconBitmap(floats.get(), &overlay));
+    Bitmap got(RenderIconBitmap(bytes.get(), &overlay));
+    ASSERT_NE(want, nullptr);
+    ASSERT_NE(got, nullptr);
+    int largest = 0;
+    for (int row = 0; row < 128; ++row)
+      for (int col = 0; col < 128; ++col) {
+        const Rgb a = PixelAt(got.get(), col, row), b = PixelAt(want.get(), col, row);
+        largest = std::max({largest, std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+      }
+    EXPECT_LE(largest, 1);
+    EXPECT_EQ(PixelAt(IconToImage(got.get()), 3, 4).b, 200);
+  }
 }
 
 TEST(FixtureImages, OverlayShowsWhereBrighterThan20AndUpright) {
@@ -368,6 +503,29 @@ TEST(FixtureImages, ColourOrderSurvivesEveryStep) {
   EXPECT_EQ(texture[0], 255);
   EXPECT_EQ(texture[1], 0);
   EXPECT_EQ(texture[2], 0);
+}
+
+// A large float picture's texture stays within a level of FreeImage's box filter, for
+// sizes that divide the texture's and sizes that do not.
+TEST(FixtureImages, TextureOfALargeFloatPictureLooksAsFreeImagesBox) {
+  for (const auto& size : {std::make_pair(4096, 2048), std::make_pair(3001, 1100)}) {
+    SCOPED_TRACE(testing::Message() << size.first << "x" << size.second);
+    Bitmap image = FloatImage(size.first, size.second, [](int col, int row) {
+      const float s = std::sin(col * 0.013f) * std::cos(row * 0.021f);
+      return FIRGBF{4.0f * s * s, col / 3000.0f, row % 5 == 0 ? 0.9f : 0.1f};
+    });
+    Bitmap boxed(FreeImage_Rescale(image.get(), 1024, 1024, FILTER_BOX));
+    ASSERT_NE(boxed, nullptr);
+    for (bool invert : {false, true}) {
+      const std::vector<unsigned char> want = MakeTextureBytes(boxed.get(), invert, 1.5f);
+      const std::vector<unsigned char> got = MakeTextureBytes(image.get(), invert, 1.5f);
+      ASSERT_EQ(got.size(), 1024u * 1024u * 3u);
+      ASSERT_EQ(got.size(), want.size());
+      int worst = 0;
+      for (size_t i = 0; i < got.size(); ++i) worst = std::max(worst, std::abs(int(got[i]) - int(want[i])));
+      EXPECT_LE(worst, 1);
+    }
+  }
 }
 
 TEST(FixtureImages, TextureRowsMirroredAndChannelsLimited) {
@@ -425,6 +583,9 @@ TEST(FixtureImages, MaskThreshold) {
       {"float 0.02 (15.3)", FloatImage(3, 2, 0.02f, 0.02f, 0.02f), false},
       {"bytes summing 20", ByteImage(3, 2, 10, 5, 5), false},
       {"bytes summing 21", ByteImage(3, 2, 10, 5, 6), true},
+      {"32-bit bytes summing 20, alpha full", Bytes32(3, 2, 10, 5, 5, 255), false},
+      {"32-bit bytes summing 21, alpha 0", Bytes32(3, 2, 6, 5, 10, 0), true},
+      {"8-bit grey 7 (21)", Bitmap(FreeImage_ConvertToGreyscale(ByteImage(3, 2, 7, 7, 7).get())), true},
       {"NaN and a bright channel", FloatImage(3, 2, nan, 0.5f, 0), true},
       {"NaN alone", FloatImage(3, 2, nan, 0, 0), false},
       {"16-bit", Bitmap(FreeImage_ConvertToType(ByteImage(3, 2, 0, 0, 30).get(), FIT_RGB16)), true},

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -48,6 +50,85 @@ TEST(BoxAverageRGBF, RefusesWhatItCannotShrink) {
   EXPECT_FALSE(BoxAverageRGBF(image.get(), 5, 4));  // that would be growing
   FreeImagePtr bytes(FreeImage_Allocate(4, 4, 24));
   EXPECT_FALSE(BoxAverageRGBF(bytes.get(), 2, 2));
+}
+
+// Out-of-range values count as 0 as if cleaned before: the result is the plain average of
+// the cleaned picture, wherever the bad values sit (first and last columns and rows too).
+TEST(BoxAverageRGBFInRange, AveragesThePictureAsIfCleanedFirst) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  auto good = [](int x, int y) { return FIRGBF{0.5f + x * 0.25f, 2.0f + y, 7.0f}; };
+  auto bad = [&](int x, int y) {
+    FIRGBF p = good(x, y);
+    if (x == 0) p.red = nan;
+    if (x == 10) p.green = -3;
+    if (y == 0) p.blue = inf;
+    if (y == 5) p.red = 2e6f;
+    if (x == 3 && y == 3) p.green = 1e6f;  // the largest value kept
+    return p;
+  };
+  auto cleaned = [&](int x, int y) {
+    FIRGBF p = bad(x, y);
+    for (float* c : {&p.red, &p.green, &p.blue})
+      if (!(*c > 0 && *c <= 1e6f)) *c = 0;
+    return p;
+  };
+  auto source = FloatImage(11, 6, bad);
+  auto reference = FloatImage(11, 6, cleaned);
+  FreeImagePtr got = BoxAverageRGBFInRange(source.get(), 4, 3, 1e6f);
+  FreeImagePtr want = BoxAverageRGBF(reference.get(), 4, 3);
+  ASSERT_TRUE(got);
+  ASSERT_TRUE(want);
+  for (int y = 0; y < 3; ++y)
+    for (int x = 0; x < 4; ++x) {
+      EXPECT_FLOAT_EQ(At(got.get(), x, y).red, At(want.get(), x, y).red) << x << "," << y;
+      EXPECT_FLOAT_EQ(At(got.get(), x, y).green, At(want.get(), x, y).green) << x << "," << y;
+      EXPECT_FLOAT_EQ(At(got.get(), x, y).blue, At(want.get(), x, y).blue) << x << "," << y;
+    }
+  EXPECT_FALSE(BoxAverageRGBFInRange(source.get(), 4, 3, 0));
+  EXPECT_FALSE(BoxAverageRGBFInRange(source.get(), 12, 3, 1e6f));
+}
+
+// The weights of FreeImage's bilinear filter on float pictures, alpha dropped.
+TEST(BilinearShrinkFloatRGB, LooksAsFreeImagesBilinearRescale) {
+  struct Case {
+    int w, h, toW, toH;
+    bool alpha;
+  } cases[] = {
+      {400, 200, 128, 64, false}, {90, 33, 50, 18, true}, {33, 90, 18, 50, false},
+      {50, 20, 50, 20, false},    {9, 7, 1, 1, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << (c.alpha ? " RGBA" : "") << " to " << c.toW << "x" << c.toH);
+    auto rgb = FloatImage(c.w, c.h, [](int x, int y) {
+      return FIRGBF{float((x * 37 + y * 11) % 256) / 16, ((x ^ y) & 1) ? 30.0f : 0.01f, float(y)};
+    });
+    FreeImagePtr source(c.alpha ? FreeImage_AllocateT(FIT_RGBAF, c.w, c.h) : FreeImage_Clone(rgb.get()));
+    ASSERT_TRUE(source);
+    if (c.alpha)
+      for (int y = 0; y < c.h; ++y)
+        for (int x = 0; x < c.w; ++x) {
+          const FIRGBF p = At(rgb.get(), x, y);
+          reinterpret_cast<FIRGBAF*>(FreeImage_GetScanLine(source.get(), y))[x] =
+              FIRGBAF{p.red, p.green, p.blue, float(x % 3)};
+        }
+    FreeImagePtr reference(FreeImage_Rescale(rgb.get(), c.toW, c.toH, FILTER_BILINEAR));
+    FreeImagePtr got = BilinearShrinkFloatRGB(source.get(), c.toW, c.toH);
+    ASSERT_TRUE(reference);
+    ASSERT_TRUE(got);
+    ASSERT_EQ(FreeImage_GetImageType(got.get()), FIT_RGBF);
+    for (int y = 0; y < c.toH; ++y)
+      for (int x = 0; x < c.toW; ++x) {
+        const FIRGBF a = At(got.get(), x, y), b = At(reference.get(), x, y);
+        ASSERT_NEAR(a.red, b.red, 1e-4f * (1 + std::abs(b.red))) << x << "," << y;
+        ASSERT_NEAR(a.green, b.green, 1e-4f * (1 + std::abs(b.green))) << x << "," << y;
+        ASSERT_NEAR(a.blue, b.blue, 1e-4f * (1 + std::abs(b.blue))) << x << "," << y;
+      }
+  }
+  FreeImagePtr bytes(FreeImage_Allocate(8, 8, 24));
+  EXPECT_FALSE(BilinearShrinkFloatRGB(bytes.get(), 4, 4));
+  EXPECT_FALSE(BilinearShrinkFloatRGB(nullptr, 4, 4));
+  EXPECT_FALSE(BilinearShrinkFloatRGB(FloatImage(8, 8, 1, 1, 1).get(), 9, 4));
 }
 
 // A standard image with a different colour at every pixel, partly fine detail, so a
@@ -99,6 +180,35 @@ TEST(BilinearShrinkToRgbBytes, LooksAsFreeImagesBilinearRescaleWithinOneLevel) {
     }
     EXPECT_LE(largest, 1);
   }
+}
+
+// A standard image averages as its float conversion would, without the conversion.
+TEST(BoxAverageBytesToRGBF, AveragesAsTheFloatConversionWould) {
+  struct Case {
+    int w, h, bits, toW, toH;
+  } cases[] = {{64, 64, 24, 16, 16}, {130, 70, 32, 37, 21}, {33, 90, 24, 33, 45}, {9, 7, 24, 1, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << "x" << c.bits << " to " << c.toW << "x" << c.toH);
+    FreeImagePtr source = Busy(c.w, c.h, c.bits);
+    FreeImagePtr floats(FreeImage_ConvertToRGBF(source.get()));
+    FreeImagePtr want = BoxAverageRGBF(floats.get(), c.toW, c.toH);
+    FreeImagePtr got = BoxAverageBytesToRGBF(source.get(), c.toW, c.toH);
+    ASSERT_TRUE(want);
+    ASSERT_TRUE(got);
+    ASSERT_EQ(FreeImage_GetImageType(got.get()), FIT_RGBF);
+    for (int y = 0; y < c.toH; ++y)
+      for (int x = 0; x < c.toW; ++x) {
+        const FIRGBF a = At(got.get(), x, y), b = At(want.get(), x, y);
+        ASSERT_NEAR(a.red, b.red, 1e-5f) << x << "," << y;
+        ASSERT_NEAR(a.green, b.green, 1e-5f) << x << "," << y;
+        ASSERT_NEAR(a.blue, b.blue, 1e-5f) << x << "," << y;
+      }
+  }
+  EXPECT_FALSE(BoxAverageBytesToRGBF(nullptr, 1, 1));
+  EXPECT_FALSE(BoxAverageBytesToRGBF(Busy(8, 8, 24).get(), 9, 8));
+  FreeImagePtr grey(FreeImage_Allocate(8, 8, 8));
+  EXPECT_FALSE(BoxAverageBytesToRGBF(grey.get(), 4, 4));
+  EXPECT_FALSE(BoxAverageBytesToRGBF(FloatImage(8, 8, 1, 1, 1).get(), 4, 4));
 }
 
 TEST(BilinearShrinkToRgbBytes, RefusesWhatItCannotShrink) {

@@ -122,9 +122,11 @@ size_t PaddedLength(size_t values) { return (values + 3) / 4 * 4 + 4; }
 template <typename T>
 class RowCache {
  public:
-  RowCache(FIBITMAP* source, size_t values, size_t depth)
+  // largest > 0: values not in (0, largest], NaN too, are read as 0.
+  RowCache(FIBITMAP* source, size_t values, size_t depth, float largest = 0.0f)
       : m_bits(FreeImage_GetBits(source)), m_pitch(FreeImage_GetPitch(source)), m_values(values),
-        m_length(PaddedLength(values)), m_floats(m_length * depth, 0.0f), m_rows(depth, -1) {}
+        m_length(PaddedLength(values)), m_largest(largest), m_floats(m_length * depth, 0.0f),
+        m_rows(depth, -1) {}
 
   const float* Row(int row) {
     const size_t slot = static_cast<size_t>(row) % m_rows.size();
@@ -136,6 +138,15 @@ class RowCache {
       // Whole vectors as far as the row holds them; a float row has no padding to read.
       for (size_t i = ConvertWhole(in, m_values, out); i < m_values; ++i)
         out[i] = static_cast<float>(in[i]);
+      // Cleaned here, while the row is in the cache, rather than in a pass of its own
+      // over the whole picture; the padding is zeros and stays so.
+      if (m_largest > 0) {
+        const Float4 zero{0, 0, 0, 0};
+        for (size_t i = 0; i < m_length; i += 4) {
+          const Float4 v = Load4(out + i);
+          Store4(out + i, (v > zero) & (v <= m_largest) ? v : zero);
+        }
+      }
     }
     return out;
   }
@@ -147,6 +158,7 @@ class RowCache {
   size_t m_pitch;
   size_t m_values;
   size_t m_length;
+  float m_largest;
   std::vector<float> m_floats;
   std::vector<int> m_rows;
 };
@@ -155,7 +167,8 @@ class RowCache {
 // output pixel, its lanes in the source's order, rows in FreeImage's bottom-up order. The
 // rows an output row covers are summed first, then the columns of that sum.
 template <typename T, typename Put>
-void Shrink(FIBITMAP* source, int width, int height, TapsFunction makeTaps, int step, Put put) {
+void Shrink(FIBITMAP* source, int width, int height, TapsFunction makeTaps, int step, Put put,
+            float largest = 0.0f) {
   const int sourceWidth = static_cast<int>(FreeImage_GetWidth(source));
   const int sourceHeight = static_cast<int>(FreeImage_GetHeight(source));
   std::vector<Tap> columns, rows;
@@ -177,7 +190,7 @@ void Shrink(FIBITMAP* source, int width, int height, TapsFunction makeTaps, int 
   for (int y = 0; y < height; ++y) depth = std::max(depth, rowStarts[y + 1] - rowStarts[y]);
   const size_t rowBytes = sizeof(float) * PaddedLength(values);
   depth = std::max<size_t>(1, std::min(depth, kCacheBytes / rowBytes));
-  RowCache<T> cache(source, values, depth);
+  RowCache<T> cache(source, values, depth, largest);
   const size_t length = cache.Length();
   std::vector<float> line(length, 0.0f);
   float* const sums = line.data();
@@ -205,18 +218,56 @@ void Shrink(FIBITMAP* source, int width, int height, TapsFunction makeTaps, int 
   }
 }
 
+// A float RGB or RGBA source shrunk into a new float RGB image.
+FreeImagePtr ShrinkFloats(FIBITMAP* source, int width, int height, TapsFunction makeTaps,
+                          float largest) {
+  if (!source || !CanShrink(source, width, height)) return nullptr;
+  const FREE_IMAGE_TYPE type = FreeImage_GetImageType(source);
+  if (type != FIT_RGBF && type != FIT_RGBAF) return nullptr;
+  FreeImagePtr result(FreeImage_AllocateT(FIT_RGBF, width, height));
+  if (!result) return nullptr;
+  float* row = nullptr;
+  Shrink<float>(
+      source, width, height, makeTaps, type == FIT_RGBF ? 3 : 4,
+      [&](int y, int x, const Float4& sum) {
+        if (x == 0) row = reinterpret_cast<float*>(FreeImage_GetScanLine(result.get(), y));
+        for (int c = 0; c < 3; ++c) row[3 * x + c] = sum[c];
+      },
+      largest);
+  return result;
+}
+
 }  // namespace
 
 FreeImagePtr BoxAverageRGBF(FIBITMAP* source, int width, int height) {
   if (!source || FreeImage_GetImageType(source) != FIT_RGBF) return nullptr;
-  if (!CanShrink(source, width, height)) return nullptr;
+  return ShrinkFloats(source, width, height, BoxTaps, 0.0f);
+}
+
+FreeImagePtr BoxAverageRGBFInRange(FIBITMAP* source, int width, int height, float largest) {
+  if (!source || FreeImage_GetImageType(source) != FIT_RGBF || !(largest > 0)) return nullptr;
+  return ShrinkFloats(source, width, height, BoxTaps, largest);
+}
+
+FreeImagePtr BilinearShrinkFloatRGB(FIBITMAP* source, int width, int height) {
+  return ShrinkFloats(source, width, height, TentTaps, 0.0f);
+}
+
+FreeImagePtr BoxAverageBytesToRGBF(FIBITMAP* source, int width, int height) {
+  if (!source || FreeImage_GetImageType(source) != FIT_BITMAP) return nullptr;
+  const unsigned bits = FreeImage_GetBPP(source);
+  if ((bits != 24 && bits != 32) || !CanShrink(source, width, height)) return nullptr;
   FreeImagePtr result(FreeImage_AllocateT(FIT_RGBF, width, height));
   if (!result) return nullptr;
-  float* row = nullptr;
-  Shrink<float>(source, width, height, BoxTaps, 3, [&](int y, int x, const Float4& sum) {
-    if (x == 0) row = reinterpret_cast<float*>(FreeImage_GetScanLine(result.get(), y));
-    for (int c = 0; c < 3; ++c) row[3 * x + c] = sum[c];
-  });
+  FIRGBF* row = nullptr;
+  Shrink<BYTE>(source, width, height, BoxTaps, static_cast<int>(bits / 8),
+               [&](int y, int x, const Float4& sum) {
+                 if (x == 0) row = reinterpret_cast<FIRGBF*>(FreeImage_GetScanLine(result.get(), y));
+                 // As FreeImage's conversion to float makes each byte: byte / 255.
+                 row[x].red = sum[FI_RGBA_RED] / 255.0f;
+                 row[x].green = sum[FI_RGBA_GREEN] / 255.0f;
+                 row[x].blue = sum[FI_RGBA_BLUE] / 255.0f;
+               });
   return result;
 }
 

@@ -21,7 +21,8 @@ bool CanConvertToRGBF(FIBITMAP* bitmap);
 
 /// Loads path through the loader idiom for a kind: the bitmap itself for image and
 /// mask (null when it cannot become float RGB), a standard-type thumbnail of at most
-/// 128 pixels for the icon. Null for a file that does not load and for other kinds.
+/// 128 pixels for the icon (a JPEG decoded at the smallest reduction that covers it).
+/// Null for a file that does not load and for other kinds.
 /// Without reason, a file the loader refuses (too large, damaged) is named in a message;
 /// with it, nothing is shown and a file that loads nothing gets there the one message
 /// for the user, naming the file and why (refused, not opened, no image, no pixels the
