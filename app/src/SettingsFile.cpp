@@ -16,10 +16,6 @@
 #include <string_view>
 #include <vector>
 
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
-
 #include <wx/filename.h>
 
 #include "executable_folder/ExecutableFolder.h"
@@ -241,39 +237,6 @@ void ApplyLine(std::string_view line, ConfigDialogValues& dialog, FolderList& fo
     const Key& key = kKeys[__builtin_ctz(found)];
     if (key.kind == Kind::Colour || hasEquals) ApplyValue(key, value, line, dialog, folders);
   }
-}
-
-// The first CR or LF from p on, or end.
-const char* FindLineEnd(const char* p, const char* end) {
-#ifdef __SSE2__
-  const __m128i lf = _mm_set1_epi8('\n');
-  const __m128i cr = _mm_set1_epi8('\r');
-  while (end - p >= 16) {
-    const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    const int hits = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(chunk, lf), _mm_cmpeq_epi8(chunk, cr)));
-    if (hits) return p + __builtin_ctz(static_cast<unsigned>(hits));
-    p += 16;
-  }
-#endif
-  while (p < end && *p != '\n' && *p != '\r') ++p;
-  return p;
-}
-
-// The first byte from p on that is neither CR nor LF, or end: a run of line ends holds
-// only empty lines, and a line starts after it.
-const char* SkipLineEnds(const char* p, const char* end) {
-#ifdef __SSE2__
-  const __m128i lf = _mm_set1_epi8('\n');
-  const __m128i cr = _mm_set1_epi8('\r');
-  while (end - p >= 16) {
-    const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    const int ends = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(chunk, lf), _mm_cmpeq_epi8(chunk, cr)));
-    if (ends != 0xFFFF) return p + __builtin_ctz(~static_cast<unsigned>(ends));
-    p += 16;
-  }
-#endif
-  while (p < end && (*p == '\n' || *p == '\r')) ++p;
-  return p;
 }
 
 // How many lines of text name the folder key, each counted once.

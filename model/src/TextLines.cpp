@@ -126,7 +126,8 @@ bool DecodeUtf32(const char* text, size_t size, bool bigEndian, std::string& out
   return true;
 }
 
-// The first CR or LF from p on, or end.
+}  // namespace
+
 const char* FindLineEnd(const char* p, const char* end) {
 #ifdef __SSE2__
   const __m128i lf = _mm_set1_epi8('\n');
@@ -142,7 +143,20 @@ const char* FindLineEnd(const char* p, const char* end) {
   return p;
 }
 
-}  // namespace
+const char* SkipLineEnds(const char* p, const char* end) {
+#ifdef __SSE2__
+  const __m128i lf = _mm_set1_epi8('\n');
+  const __m128i cr = _mm_set1_epi8('\r');
+  while (end - p >= 16) {
+    const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const int ends = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(chunk, lf), _mm_cmpeq_epi8(chunk, cr)));
+    if (ends != 0xFFFF) return p + __builtin_ctz(~static_cast<unsigned>(ends));
+    p += 16;
+  }
+#endif
+  while (p < end && (*p == '\n' || *p == '\r')) ++p;
+  return p;
+}
 
 bool IsUtf8(std::string_view bytes) { return IsValidUtf8(bytes.data(), bytes.size()); }
 

@@ -24,6 +24,7 @@
 
 #include "imagedecoder/DecoderExchange.h"
 #include "executable_folder/ExecutableFolder.h"
+#include "support/CutPictures.h"
 #include "support/HostileImages.h"
 #include "support/SameBitmap.h"
 #include "support/TempDir.h"
@@ -412,32 +413,8 @@ uint64_t StatusBytes(pid_t pid, const char* field) {
   return 0;
 }
 
-// A gradient with grain, which compresses as a camera's photo does (a file of several MB).
-FreeImagePtr Grainy(int w, int h) {
-  FreeImagePtr image = hostile::Gradient(w, h);
-  unsigned seed = 1;
-  for (int y = 0; y < h; ++y) {
-    BYTE* p = FreeImage_GetScanLine(image.get(), y);
-    for (int x = 0; x < w * 3; ++x) {
-      seed = seed * 1103515245u + 12345u;
-      p[x] = BYTE(p[x] + (seed >> 27));
-    }
-  }
-  return image;
-}
-
-FreeImagePtr GrainyFloat(int w, int h) {
-  FreeImagePtr image = hostile::FloatGradient(w, h);
-  unsigned seed = 1;
-  for (int y = 0; y < h; ++y) {
-    auto* p = reinterpret_cast<float*>(FreeImage_GetScanLine(image.get(), y));
-    for (int x = 0; x < w * 3; ++x) {
-      seed = seed * 1103515245u + 12345u;
-      p[x] += float(seed >> 24) / 4096;
-    }
-  }
-  return image;
-}
+using hostile::Grainy;
+using hostile::GrainyFloat;
 
 // A byte of every page of bytes from p, summed, as a reader of the picture touches them;
 // unchecked, so that a sanitizer build's checks do not add their own memory.

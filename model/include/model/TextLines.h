@@ -85,6 +85,13 @@ class TextLines {
   std::string m_line;
 };
 
+/// The first CR or LF from p on, or end.
+const char* FindLineEnd(const char* p, const char* end);
+
+/// The first byte from p on that is neither CR nor LF, or end: a run of line ends holds
+/// only empty lines, and a line starts after it.
+const char* SkipLineEnds(const char* p, const char* end);
+
 /// Whether bytes are well-formed UTF-8 (no overlong forms, no surrogates, nothing above
 /// U+10FFFF), as a file without a byte-order mark is judged.
 bool IsUtf8(std::string_view bytes);
