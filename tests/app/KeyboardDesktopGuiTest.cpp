@@ -218,68 +218,63 @@ class KeyboardTest : public testing::Test {
   MyFrame* m_frame = nullptr;
 };
 
+// The main window's header, in reading order: the stops every page starts with.
+std::vector<std::pair<const char*, wxWindow*>> HeaderStops(MyFrame& f) {
+  return {{"Generate Icon", f.m_generateIconButton},
+          {"Name", f.m_nameText},
+          {"Icon File", f.m_iconFileText},
+          {"Icon File ...", f.m_iconFileButton},
+          {"Preview File", f.m_previewFileText},
+          {"Preview File ...", f.m_previewFileButton},
+          {"Author", f.m_authorText},
+          {"Location", f.m_locationText},
+          {"Comment", f.m_commentText},
+          {"Link", f.m_linkText},
+          {"Set", f.m_setTabButton},
+          {"Measure", f.m_measureTabButton}};
+}
+
 // The program colours the main window once its controls exist: their rings follow.
 TEST_F(KeyboardTest, MainWindowHeaderOnTheWindowColour) {
   MyFrame& f = *m_frame;
   f.SetBackgroundColour(g_colourWindowBg);
   f.Refresh();
-  ExpectTabOrder({{"Generate Icon", f.m_generateIconButton},
-                  {"Name", f.m_nameText},
-                  {"Icon File", f.m_iconFileText},
-                  {"Icon File ...", f.m_iconFileButton},
-                  {"Preview File", f.m_previewFileText},
-                  {"Preview File ...", f.m_previewFileButton},
-                  {"Author", f.m_authorText},
-                  {"Location", f.m_locationText},
-                  {"Comment", f.m_commentText},
-                  {"Link", f.m_linkText},
-                  {"Set", f.m_setTabButton},
-                  {"Measure", f.m_measureTabButton}});
+  ExpectTabOrder(HeaderStops(f));
 }
 
 TEST_F(KeyboardTest, MainWindowAndItsPages) {
   MyFrame& f = *m_frame;
   MyBWCanvas& e = *f.m_editorPage;
-  ExpectTabOrder({{"Generate Icon", f.m_generateIconButton},
-                  {"Name", f.m_nameText},
-                  {"Icon File", f.m_iconFileText},
-                  {"Icon File ...", f.m_iconFileButton},
-                  {"Preview File", f.m_previewFileText},
-                  {"Preview File ...", f.m_previewFileButton},
-                  {"Author", f.m_authorText},
-                  {"Location", f.m_locationText},
-                  {"Comment", f.m_commentText},
-                  {"Link", f.m_linkText},
-                  {"Set", f.m_setTabButton},
-                  {"Measure", f.m_measureTabButton},
-                  {"BW Name", e.m_nameText},
-                  {"Image File", e.m_imageFileText},
-                  {"Image File ...", e.m_imageFileButton},
-                  {"Mask File", e.m_maskFileText},
-                  {"Mask File ...", e.m_maskFileButton},
-                  {"Generate Mask", e.m_generateMaskButton},
-                  {"Width", Box(e.m_widthSlider)},
-                  {"Height", Box(e.m_heightSlider)},
-                  {"Auto Texture Size", e.m_autoTextureSizeButton},
-                  {"AreaWidth", Box(e.m_areaWidthSlider)},
-                  {"Auto Area Size", e.m_autoAreaSizeButton},
-                  {"AreaHeight", Box(e.m_areaHeightSlider)},
-                  {"Light Color", e.m_colorText},
-                  {"Light Color swatch", e.m_colorSwatch},
-                  {"Multiply", e.m_multiplyText},
-                  {"Auto Light", e.m_autoLightButton},
-                  {"Object File", e.m_objectFileText},
-                  {"Object File ...", e.m_objectFileButton},
-                  {"Generate Object", e.m_generateObjectButton},
-                  {"Object Frame", e.m_frameFileText},
-                  {"Object Frame ...", e.m_frameFileButton},
-                  {"Frame Color", e.m_frameColorText},
-                  {"Frame Color swatch", e.m_frameColorSwatch},
-                  {"Scale", Box(e.m_scaleSlider)},
-                  {"Shape", Box(e.m_shapePopup)},
-                  {"Camera Kelvin", e.m_cameraKelvinText},
-                  {"DMX Base", e.m_dmxBaseText},
-                  {"DMX Offset", e.m_dmxOffsetText}});
+  std::vector<std::pair<const char*, wxWindow*>> stops = HeaderStops(f);
+  stops.insert(stops.end(), {{"BW Name", e.m_nameText},
+                             {"Image File", e.m_imageFileText},
+                             {"Image File ...", e.m_imageFileButton},
+                             {"Mask File", e.m_maskFileText},
+                             {"Mask File ...", e.m_maskFileButton},
+                             {"Generate Mask", e.m_generateMaskButton},
+                             {"Width", Box(e.m_widthSlider)},
+                             {"Height", Box(e.m_heightSlider)},
+                             {"Auto Texture Size", e.m_autoTextureSizeButton},
+                             {"AreaWidth", Box(e.m_areaWidthSlider)},
+                             {"Auto Area Size", e.m_autoAreaSizeButton},
+                             {"AreaHeight", Box(e.m_areaHeightSlider)},
+                             {"Light Color", e.m_colorText},
+                             {"Light Color swatch", e.m_colorSwatch},
+                             {"Multiply", e.m_multiplyText},
+                             {"Auto Light", e.m_autoLightButton},
+                             {"Object File", e.m_objectFileText},
+                             {"Object File ...", e.m_objectFileButton},
+                             {"Generate Object", e.m_generateObjectButton},
+                             {"Object Frame", e.m_frameFileText},
+                             {"Object Frame ...", e.m_frameFileButton},
+                             {"Frame Color", e.m_frameColorText},
+                             {"Frame Color swatch", e.m_frameColorSwatch},
+                             {"Scale", Box(e.m_scaleSlider)},
+                             {"Shape", Box(e.m_shapePopup)},
+                             {"Camera Kelvin", e.m_cameraKelvinText},
+                             {"DMX Base", e.m_dmxBaseText},
+                             {"DMX Offset", e.m_dmxOffsetText}});
+  ExpectTabOrder(stops);
 
   // The file pickers ask the seam on Space and on Return, as on a click.
   for (ApplyButton* picker : {f.m_iconFileButton, f.m_previewFileButton, e.m_imageFileButton,

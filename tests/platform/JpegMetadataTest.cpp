@@ -4,15 +4,11 @@
 
 #include <string>
 
+#include "support/JpegSegments.h"
+
 namespace {
 
-std::string Segment(int code, const std::string& payload) {
-  std::string s("\xff", 1);
-  s.push_back(char(code));
-  s.push_back(char((payload.size() + 2) >> 8));
-  s.push_back(char((payload.size() + 2) & 0xff));
-  return s + payload;
-}
+using jpegsegments::Segment;
 
 // What the decoder is given, read back through the spliced stream.
 std::string ReadBack(const std::string& bytes, JpegWithoutMetadata& jpeg, bool& isJpeg) {

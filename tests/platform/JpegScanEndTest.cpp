@@ -6,6 +6,7 @@
 
 #include "imagedecoder/JpegMetadata.h"
 #include "support/CutPictures.h"
+#include "support/JpegSegments.h"
 
 namespace {
 
@@ -20,13 +21,7 @@ JpegScanEnd Follow(const std::string& bytes) {
   return end;
 }
 
-std::string Segment(int code, const std::string& payload) {
-  std::string s("\xff", 1);
-  s.push_back(char(code));
-  s.push_back(char((payload.size() + 2) >> 8));
-  s.push_back(char((payload.size() + 2) & 0xff));
-  return s + payload;
-}
+using jpegsegments::Segment;
 
 const char* Name(JpegScanEnd end) {
   return end == JpegScanEnd::kReached ? "reached" : end == JpegScanEnd::kCut ? "cut" : "unsure";
