@@ -25,4 +25,23 @@ TEST(DialogPlacement, CentredOnTheParentAndKeptOnTheScreen) {
   }
 }
 
+// A borderless box can be viewable before its window has its size: centring by that
+// placeholder put its corner, not its centre, on the parent's centre.
+TEST(DialogPlacement, CentredByTheSizeAskedForUntilTheFrameHasOne) {
+  const wxSize asked(350, 450);
+  const struct {
+    wxSize framed, expected;
+  } cases[] = {
+      {{0, 0}, asked},        // not framed yet
+      {{1, 1}, asked},        // GTK's placeholder
+      {{2, 2}, asked},
+      {{350, 2}, asked},
+      {{350, 450}, {350, 450}},
+      {{360, 480}, {360, 480}},  // a frame drawn around it
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(DialogPlacement::SizeToCentre(c.framed, asked), c.expected)
+        << c.framed.x << "x" << c.framed.y;
+}
+
 }  // namespace

@@ -78,6 +78,10 @@ wxSize FramedSize(wxWindow& window) {
 }
 }  // namespace
 
+wxSize DialogPlacement::SizeToCentre(wxSize framed, wxSize asked) {
+  return framed.x > 2 && framed.y > 2 ? framed : asked;
+}
+
 wxPoint DialogPlacement::CentredPosition(const wxRect& around, wxSize size, const wxRect& area) {
   wxPoint at(around.x + (around.width - size.x) / 2, around.y + (around.height - size.y) / 2);
   // The title bar stays on the screen when the parent hangs over its edge.
@@ -94,7 +98,7 @@ void DialogPlacement::Centre() {
   const wxRect area = wxDisplay(static_cast<unsigned>(std::max(0, display))).GetClientArea();
   // What the window manager made of the size asked for, once it has framed the dialog.
   const wxSize framed = FramedSize(*m_dialog);
-  m_centredSize = framed.x > 0 ? framed : m_size;
+  m_centredSize = SizeToCentre(framed, m_size);
   const wxPoint at =
       CentredPosition(parent ? parent->GetScreenRect() : area, m_centredSize, area);
   m_centring = false;

@@ -34,6 +34,9 @@ class DialogPlacement : public wxEvtHandler {
   /// parent is not shown; waits for the next size change while GTK does not know the
   /// parent's size yet.
   void Centre();
+  /// The size a dialog is centred by: the window manager's frame once it is told, the
+  /// size asked for while the window still has GTK's placeholder of a pixel or two.
+  static wxSize SizeToCentre(wxSize framed, wxSize asked);
   /// The top left corner of a window of the given size centred on around, kept in area.
   static wxPoint CentredPosition(const wxRect& around, wxSize size, const wxRect& area);
 
