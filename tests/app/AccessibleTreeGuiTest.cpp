@@ -511,6 +511,15 @@ TEST_F(AccessibleTreeTest, ChannelListReadsOutTheChosenChannel) {
   g_workingLight.ClearLists();
 }
 
+// The browser on the screen with one folder of sets listed.
+void ShowWithFolder(MyBrowseDialog& dialog, const std::string& folder) {
+  wxArrayString folders;
+  folders.Add(browsetest::W(folder));
+  dialog.ShowFolders(folders);
+  dialog.Show();
+  PumpEvents();
+}
+
 // The browser's set list reads out the selected set, and follows the selection.
 TEST_F(AccessibleTreeTest, SetListReadsTheSelectedSet) {
   ExeFolder exe{true};
@@ -523,11 +532,7 @@ TEST_F(AccessibleTreeTest, SetListReadsTheSelectedSet) {
   PumpEvents();
   MyBrowseDialog dialog(m_frame, wxID_ANY, "Browse Light", wxDefaultPosition, wxSize(900, 780),
                         kStyle, "Browse");
-  wxArrayString folders;
-  folders.Add(browsetest::W(sets.str()));
-  dialog.ShowFolders(folders);
-  dialog.Show();
-  PumpEvents();
+  ShowWithFolder(dialog, sets.str());
   MyBrowseCanvas& list = *dialog.m_setList;
   ASSERT_EQ(list.m_sets.size(), 2u);
   EXPECT_EQ(ListDescriptions(guitest::ReadAccessibleTree(), "Sets"), std::vector<std::string>{""});
@@ -554,11 +559,7 @@ TEST_F(AccessibleTreeTest, ElementStripReadsTheElementUnderTheKeys) {
   PumpEvents();
   MyBrowseDialog dialog(m_frame, wxID_ANY, "Browse Light", wxDefaultPosition, wxSize(900, 780),
                         kStyle, "Browse");
-  wxArrayString folders;
-  folders.Add(browsetest::W(sets.root.str()));
-  dialog.ShowFolders(folders);
-  dialog.Show();
-  PumpEvents();
+  ShowWithFolder(dialog, sets.root.str());
   MyBrowseCanvas& list = *dialog.m_setList;
   list.m_selection = browsetest::SetIndex(list, "Full Set");
   wxCommandEvent chosen(wxEVT_BUTTON, kIdBrowseSetList);

@@ -213,21 +213,33 @@ TEST_F(DecoderProcessTest, TheDecoderIsFoundWhereverTheExecutableFolderPoints) {
   ExpectNextLoads();
 }
 
+// A picture of 256 colours whose palette fades from opaque to clear (200 entries told).
+FreeImagePtr PaletteWithAlpha(int w, int h) {
+  FreeImagePtr palette(FreeImage_ColorQuantize(hostile::Gradient(w, h).get(), FIQ_WUQUANT));
+  BYTE alpha[256];
+  for (int i = 0; i < 256; ++i) alpha[i] = BYTE(255 - i);
+  FreeImage_SetTransparencyTable(palette.get(), alpha, 200);
+  return palette;
+}
+
+// A 16-bit 5-6-5 picture with a pattern in every byte.
+FreeImagePtr Rgb565(int w, int h) {
+  FreeImagePtr image(FreeImage_Allocate(w, h, 16, FI16_565_RED_MASK, FI16_565_GREEN_MASK,
+                                        FI16_565_BLUE_MASK));
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < 2 * w; ++x) FreeImage_GetScanLine(image.get(), y)[x] = BYTE(x * 7 + y);
+  return image;
+}
+
 // The program's bitmap is the one FreeImage makes in-process, loaded at once or asked
 // first and answered after the caller's own work.
 TEST_F(DecoderProcessTest, TheBitmapIsTheOneFreeImageMakesInProcess) {
   FreeImagePtr grey(FreeImage_ConvertToGreyscale(hostile::Gradient(33, 7).get()));
-  FreeImagePtr palette(FreeImage_ColorQuantize(hostile::Gradient(31, 9).get(), FIQ_WUQUANT));
+  FreeImagePtr palette = PaletteWithAlpha(31, 9);
   FreeImage_SetDotsPerMeterX(palette.get(), 2835);
   FreeImage_SetDotsPerMeterY(palette.get(), 1417);
-  BYTE alpha[256];
-  for (int i = 0; i < 256; ++i) alpha[i] = BYTE(255 - i);
-  FreeImage_SetTransparencyTable(palette.get(), alpha, 200);
   FreeImagePtr rgba(FreeImage_ConvertTo32Bits(hostile::Gradient(17, 5).get()));
-  FreeImagePtr r565(FreeImage_Allocate(19, 3, 16, FI16_565_RED_MASK, FI16_565_GREEN_MASK,
-                                       FI16_565_BLUE_MASK));
-  for (int y = 0; y < 3; ++y)
-    for (int x = 0; x < 38; ++x) FreeImage_GetScanLine(r565.get(), y)[x] = BYTE(x * 7 + y);
+  FreeImagePtr r565 = Rgb565(19, 3);
   FreeImagePtr exr = hostile::FloatGradient(23, 11), tiff = hostile::FloatGradient(21, 4);
   // Larger than the shared buffer: read from the decoder straight into pages of its own.
   FreeImagePtr large = hostile::Gradient(1700, 1000), largeFloat = hostile::FloatGradient(700, 800);
@@ -328,15 +340,9 @@ TEST_F(DecoderProcessTest, ALargeBitmapOutlivesItsDecoderAndTheNextPicture) {
 // clears a buffer larger than the picture a row at a time, too.
 TEST_F(DecoderProcessTest, EveryKindOverTheDecodersMemoryIsTheInProcessDecode) {
   FreeImagePtr grey(FreeImage_ConvertToGreyscale(hostile::Gradient(1001, 700).get()));
-  FreeImagePtr palette(FreeImage_ColorQuantize(hostile::Gradient(999, 601).get(), FIQ_WUQUANT));
-  BYTE alpha[256];
-  for (int i = 0; i < 256; ++i) alpha[i] = BYTE(255 - i);
-  FreeImage_SetTransparencyTable(palette.get(), alpha, 200);
+  FreeImagePtr palette = PaletteWithAlpha(999, 601);
   FreeImagePtr rgba(FreeImage_ConvertTo32Bits(hostile::Gradient(601, 403).get()));
-  FreeImagePtr r565(FreeImage_Allocate(803, 401, 16, FI16_565_RED_MASK, FI16_565_GREEN_MASK,
-                                       FI16_565_BLUE_MASK));
-  for (int y = 0; y < 401; ++y)
-    for (int x = 0; x < 1606; ++x) FreeImage_GetScanLine(r565.get(), y)[x] = BYTE(x * 7 + y);
+  FreeImagePtr r565 = Rgb565(803, 401);
   FreeImagePtr colour = hostile::Gradient(1701, 1003), photo = hostile::Gradient(4001, 3001);
   FreeImagePtr exr = hostile::FloatGradient(701, 801), tiff = hostile::FloatGradient(401, 303);
   struct Case {

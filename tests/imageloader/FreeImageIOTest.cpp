@@ -39,6 +39,18 @@ FreeImagePtr InProcess(const std::string& path) {
   return FreeImagePtr(FreeImage_Load(FreeImage_GetFileType(path.c_str(), 0), path.c_str(), 0));
 }
 
+// A loaded picture of the size asked for, the bitmap FreeImage makes in-process pixel for
+// pixel, over the decoder's memory when it is one of the large ones.
+void ExpectAsInProcess(FIBITMAP* image, const std::string& path, const char* name,
+                       unsigned width, unsigned height) {
+  EXPECT_EQ(FreeImage_GetWidth(image), width);
+  EXPECT_EQ(FreeImage_GetHeight(image), height);
+  FreeImagePtr bare = InProcess(path);
+  ASSERT_TRUE(bare);
+  ExpectSameBitmap(bare.get(), image);
+  EXPECT_EQ(LiesInDecoderMemory(FreeImage_GetBits(image)), IsLarge(name));
+}
+
 // The header pass and the type from the name change nothing for sound files, whatever
 // their name says, and each is the bitmap FreeImage makes in-process, pixel for pixel:
 // small ones (their pixels through the shared buffer) and large ones (over the decoder's
@@ -76,12 +88,7 @@ TEST(LoadImageThroughIO, ReadsEveryKindByContentWhateverItsName) {
     EXPECT_TRUE(typeKnown);
     EXPECT_TRUE(refusal.empty());
     EXPECT_EQ(FreeImage_GetImageType(image.get()), c.type);
-    EXPECT_EQ(FreeImage_GetWidth(image.get()), c.width);
-    EXPECT_EQ(FreeImage_GetHeight(image.get()), c.height);
-    FreeImagePtr bare = InProcess(path);
-    ASSERT_TRUE(bare);
-    ExpectSameBitmap(bare.get(), image.get());
-    EXPECT_EQ(LiesInDecoderMemory(FreeImage_GetBits(image.get())), IsLarge(c.name));
+    ExpectAsInProcess(image.get(), path, c.name, c.width, c.height);
   }
 }
 
@@ -124,12 +131,7 @@ TEST(LoadImageThroughIO, SoundContainersLoadWhole) {
     const std::string path = dir.Write(c.name, c.bytes);
     FreeImagePtr image = LoadImageThroughIO(W(path), 0, nullptr, &refusal);
     ASSERT_TRUE(image) << refusal;
-    EXPECT_EQ(FreeImage_GetWidth(image.get()), c.width);
-    EXPECT_EQ(FreeImage_GetHeight(image.get()), c.height);
-    FreeImagePtr bare = InProcess(path);
-    ASSERT_TRUE(bare);
-    ExpectSameBitmap(bare.get(), image.get());
-    EXPECT_EQ(LiesInDecoderMemory(FreeImage_GetBits(image.get())), IsLarge(c.name));
+    ExpectAsInProcess(image.get(), path, c.name, c.width, c.height);
   }
 }
 
