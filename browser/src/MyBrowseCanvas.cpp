@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include "settings/Settings.h"
 #include "browser/BrowseBitmaps.h"
@@ -28,6 +29,8 @@ constexpr int kThumbnailSize = 50;
 constexpr int kVirtualWidth = 480;
 // Updating the progress dialog lets the window system in; more often only slows the scan.
 constexpr long kProgressStepMs = 100;
+// Icons asked of the decoder at once: as many as it takes together.
+constexpr int kIconsAskedTogether = static_cast<int>(PendingImageLoad::kMostTogether);
 
 wxFont ListFont(int points, wxFontWeight weight) {
   wxFont font = ProgramFont(points);
@@ -115,62 +118,67 @@ void MyBrowseCanvas::ScanFolder() {
   bool progressAsked = false;
   long lastUpdate = 0;
   m_thumbnails.reserve(total);
-  const auto readSet = [this](int i) {
-    auto set = std::make_unique<sIBLClass>();
-    // An unreadable file stays listed with empty texts.
-    set->ReadFile(m_paths[i]);
-    set->browseFolder = m_folders[i];
-    return set;
+  // The sets are read a group at a time, their icons opened and checked, and the icons
+  // asked of the decoder together: it decodes them while the next group's files are read
+  // and the last group's thumbnails made, and the two processes wake each other once a
+  // group, not once an icon.
+  struct Group {
+    std::vector<std::unique_ptr<sIBLClass>> sets;
+    std::vector<std::unique_ptr<PendingImageLoad>> icons;
   };
-  // A set's icon is opened and checked, not yet asked for.
-  const auto checkIcon = [](const sIBLClass& set) -> std::unique_ptr<PendingImageLoad> {
-    if (set.iconFile.empty()) return nullptr;
-    return std::make_unique<PendingImageLoad>(set.browseFolder + g_pathSeparator + set.iconFile,
-                                              ThumbnailLoadFlags(kThumbnailSize), nullptr, false);
-  };
-  std::unique_ptr<sIBLClass> next = total > 0 ? readSet(0) : nullptr;
-  std::unique_ptr<PendingImageLoad> nextIcon = next ? checkIcon(*next) : nullptr;
-  // The set read last, with its icon, whose thumbnail is made while the next icon decodes.
-  std::unique_ptr<sIBLClass> held;
-  FreeImagePtr heldIcon;
-  const auto listHeld = [&] {
-    if (!held) return;
-    m_thumbnails.push_back(ThumbnailBitmapOf(std::move(heldIcon), kThumbnailSize));
-    m_sets.push_back(std::move(held));
-  };
-  for (int i = 0; i < total; ++i) {
-    std::unique_ptr<sIBLClass> set = std::move(next);
-    const std::unique_ptr<PendingImageLoad> icon = std::move(nextIcon);
-    if (icon) icon->Ask();
-    // While the decoder decodes this set's icon: the last one's thumbnail, the next set's
-    // file and the checks of its icon.
-    listHeld();
-    if (i + 1 < total) {
-      next = readSet(i + 1);
-      nextIcon = checkIcon(*next);
+  const auto readGroup = [this, total](int first) {
+    Group group;
+    for (int i = first; i < std::min(total, first + kIconsAskedTogether); ++i) {
+      auto set = std::make_unique<sIBLClass>();
+      // An unreadable file stays listed with empty texts.
+      set->ReadFile(m_paths[i]);
+      set->browseFolder = m_folders[i];
+      group.icons.push_back(
+          set->iconFile.empty()
+              ? nullptr
+              : std::make_unique<PendingImageLoad>(set->browseFolder + g_pathSeparator + set->iconFile,
+                                                   ThumbnailLoadFlags(kThumbnailSize), nullptr, false));
+      group.sets.push_back(std::move(set));
     }
-    heldIcon = icon ? icon->Finish() : nullptr;
-    held = std::move(set);
-
-    const long now = clock.Time();
-    const bool ask = !progressAsked && now >= m_progressDelayMs;
-    if (!ask && (!progress || (now - lastUpdate < kProgressStepMs && i + 1 < total))) continue;
-    // What the progress counts is listed.
-    listHeld();
-    if (ask) {
-      progressAsked = true;
-      ProgressRequest request;
-      request.title = "Browse Light";
-      request.message = "Reading the sets";
-      request.maximum = total;
-      progress = GetModalDialogs().ShowProgress(ProgressParent(this), request);
-      lastUpdate = now - kProgressStepMs;
+    return group;
+  };
+  const auto askGroup = [](const Group& group) {
+    std::vector<PendingImageLoad*> icons;
+    for (const auto& icon : group.icons) icons.push_back(icon.get());
+    PendingImageLoad::AskTogether(icons);
+  };
+  Group next = readGroup(0);
+  askGroup(next);
+  for (int first = 0; first < total; first += kIconsAskedTogether) {
+    Group group = std::move(next);
+    next = first + kIconsAskedTogether < total ? readGroup(first + kIconsAskedTogether) : Group();
+    // Taken out of the shared buffer before the next group's icons may go there.
+    std::vector<FreeImagePtr> pictures;
+    for (const auto& icon : group.icons) pictures.push_back(icon ? icon->Finish() : nullptr);
+    askGroup(next);
+    bool cancelled = false;
+    for (size_t k = 0; k < group.sets.size() && !cancelled; ++k) {
+      const int i = first + static_cast<int>(k);
+      m_thumbnails.push_back(ThumbnailBitmapOf(std::move(pictures[k]), kThumbnailSize));
+      m_sets.push_back(std::move(group.sets[k]));
+      const long now = clock.Time();
+      const bool ask = !progressAsked && now >= m_progressDelayMs;
+      if (ask) {
+        progressAsked = true;
+        ProgressRequest request;
+        request.title = "Browse Light";
+        request.message = "Reading the sets";
+        request.maximum = total;
+        progress = GetModalDialogs().ShowProgress(ProgressParent(this), request);
+        lastUpdate = now - kProgressStepMs;
+      }
+      if (!progress || (now - lastUpdate < kProgressStepMs && i + 1 < total)) continue;
+      lastUpdate = now;
+      // Cancelled: what was listed so far stays, the rest is forgotten. At the last update
+      // every set is read and nothing is left to forget.
+      cancelled = !progress->Update(i + 1, wxString::Format("Set %d of %d", i + 1, total));
     }
-    if (!progress || (now - lastUpdate < kProgressStepMs && i + 1 < total)) continue;
-    lastUpdate = now;
-    if (!progress->Update(i + 1, wxString::Format("Set %d of %d", i + 1, total))) {
-      // Cancelled: what was read so far stays listed, the rest is forgotten. At the last
-      // update every set is read and nothing is left to forget.
+    if (cancelled) {
       const size_t kept = m_sets.size();
       if (kept < m_paths.size()) {
         m_paths.RemoveAt(kept, m_paths.size() - kept);
@@ -179,7 +187,6 @@ void MyBrowseCanvas::ScanFolder() {
       break;
     }
   }
-  listHeld();
 }
 
 int MyBrowseCanvas::IsSetVisible(int index) const {

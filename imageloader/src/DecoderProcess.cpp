@@ -309,6 +309,7 @@ int DecoderProcess::End() {
   m_socket = -1;
   m_pid = 0;
   m_inFlight = 0;
+  m_sent.clear();
   return status;
 }
 
@@ -326,12 +327,13 @@ bool DecoderProcess::SendRequest(const void* request, size_t bytes, int fd) {
   return SendMessage(m_socket, request, bytes, fd);
 }
 
-bool DecoderProcess::Receive(void* answer, size_t bytes, Clock::time_point deadline, int* fd) {
+bool DecoderProcess::Receive(void* answer, size_t bytes, Clock::time_point deadline, int* fd,
+                            long pollMicroseconds) {
   *fd = -1;
   // An answer already there is taken whatever the time (the caller's own work may have
   // run past it); one still to come is looked for without sleeping at first (giving way
   // to any other process waiting for this processor), then waited for until the deadline.
-  const Clock::time_point pollEnd = Clock::now() + std::chrono::microseconds(kPollMicroseconds);
+  const Clock::time_point pollEnd = Clock::now() + std::chrono::microseconds(pollMicroseconds);
   bool poll = true;
   for (;;) {
     if (!poll) {
@@ -346,7 +348,7 @@ bool DecoderProcess::Receive(void* answer, size_t bytes, Clock::time_point deadl
     }
     const Received got = ReceiveMessage(m_socket, answer, bytes, poll ? MSG_DONTWAIT : 0, fd);
     if (got.bytes < 0 && poll && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) {
-      poll = Clock::now() < std::min(pollEnd, deadline);
+      poll = pollMicroseconds > 0 && Clock::now() < std::min(pollEnd, deadline);
       if (poll) ::sched_yield();
       continue;
     }
@@ -364,36 +366,49 @@ void DecoderProcess::Forget(uint64_t ticket) {
 }
 
 uint64_t DecoderProcess::Send(const DecodeTask& task) {
-  // The buffer and the answer are the task's in flight until it is collected.
+  const DecodeTask* const tasks[] = {&task};
+  return Send(tasks, 1);
+}
+
+uint64_t DecoderProcess::Send(const DecodeTask* const* tasks, size_t count) {
+  if (count == 0 || count > kMaxGroup) return 0;
+  // The buffer and the answers are the tasks' in flight until they are collected.
   Forget(m_inFlight);
   // A decoder that would not start is not tried again for every picture.
   if (m_pid == 0 && !TryAgainYet()) return 0;
   if (m_pid != 0 && !InStep()) Stop();
-  Request request{};
-  request.magic = kRequestMagic;
-  request.serial = m_lastTicket + 1;
-  request.flags = task.flags;
-  request.fileSize = task.fileSize;
-  request.maxPixels = task.maxPixels;
-  request.readExposure = task.readExposure ? 1 : 0;
-  if (task.nameEnding.size() <= kMaxNameEnding)
-    std::memcpy(request.nameEnding, task.nameEnding.data(), task.nameEnding.size());
-
-  // A decoder kept from before may have died since: then a new one takes the picture.
+  const uint64_t first = m_lastTicket + 1;
+  // A decoder kept from before may have died since: then a new one takes the pictures.
   bool sent = false;
   for (int attempt = 0; attempt < 2 && !sent; ++attempt) {
     if (m_pid == 0 && !Start()) break;
-    // The buffer is the one of the decoder that takes the request.
-    request.bufferSize = m_bufferBytes;
-    sent = SendRequest(&request, sizeof request, task.fd);
+    sent = true;
+    for (size_t i = 0; i < count && sent; ++i) {
+      const DecodeTask& task = *tasks[i];
+      Request request{};
+      request.magic = kRequestMagic;
+      request.serial = first + i;
+      request.flags = task.flags;
+      request.fileSize = task.fileSize;
+      request.maxPixels = task.maxPixels;
+      request.readExposure = task.readExposure ? 1 : 0;
+      request.following = static_cast<uint32_t>(count - 1 - i);
+      if (task.nameEnding.size() <= kMaxNameEnding)
+        std::memcpy(request.nameEnding, task.nameEnding.data(), task.nameEnding.size());
+      // The buffer is the one of the decoder that takes the request.
+      request.bufferSize = m_bufferBytes;
+      sent = SendRequest(&request, sizeof request, task.fd);
+    }
     if (!sent) Stop();
   }
   if (!sent) return 0;
   m_sentAt = Clock::now();
-  m_sentMaxPixels = task.maxPixels;
-  m_sentFileSize = task.fileSize;
-  m_inFlight = ++m_lastTicket;
-  return m_inFlight;
+  m_sent.clear();
+  for (size_t i = 0; i < count; ++i) m_sent.push_back({tasks[i]->maxPixels, tasks[i]->fileSize});
+  m_lastTicket = first + count - 1;
+  m_firstInFlight = m_inFlight = first;
+  m_lastInFlight = m_lastTicket;
+  return first;
 }
 
 DecodeVerdict DecoderProcess::Collect(uint64_t ticket) {
@@ -404,16 +419,35 @@ DecodeVerdict DecoderProcess::Collect(uint64_t ticket) {
                                          : Quoted(DecoderPath()) + " could not be handed the picture";
     return verdict;
   }
-  m_inFlight = 0;
+  const bool grouped = m_lastInFlight != m_firstInFlight;
+  while (InFlight(ticket) && m_inFlight < ticket) CollectNext();
+  if (InFlight(ticket)) return CollectNext();
+  // The decoder failed on a picture before this one.
+  verdict.kind = DecodeVerdict::kDamaged;
+  verdict.askAlone = grouped;
+  return verdict;
+}
+
+DecodeVerdict DecoderProcess::CollectNext() {
+  DecodeVerdict verdict;
+  const uint64_t ticket = m_inFlight;
+  const bool grouped = m_lastInFlight != m_firstInFlight;
+  const Sent sentTask = m_sent[ticket - m_firstInFlight];
+  // The next of a group is collected next; the time of each counts from the answer before.
+  m_inFlight = ticket == m_lastInFlight ? 0 : ticket + 1;
   // The time counts from the sending: the caller's own work since is part of it.
   const Clock::time_point start = m_sentAt;
   Clock::time_point deadline = start + BaseTimeLimit();
+  // A group's answers come together once it is decoded: the program sleeps until the
+  // first, and the others follow at once.
+  const long pollMicroseconds =
+      !grouped ? kPollMicroseconds : ticket == m_firstInFlight ? 0 : kPollMicroseconds / 10;
   bool sized = false;
   verdict.kind = DecodeVerdict::kDamaged;
   for (;;) {
     Answer answer;
     int received = -1;
-    const bool got = Receive(&answer, sizeof answer, deadline, &received);
+    const bool got = Receive(&answer, sizeof answer, deadline, &received, pollMicroseconds);
     // A large picture's pixels, in a memfd of the decoder's: closed here once mapped.
     const struct Closed {
       int fd;
@@ -428,15 +462,16 @@ DecodeVerdict DecoderProcess::Collect(uint64_t ticket) {
       verdict.problem = Quoted(m_path) + " answered out of step";
       Stop();
       verdict.kind = DecodeVerdict::kUnavailable;
+      verdict.askAlone = grouped;
       return verdict;
     }
     const uint64_t claimed = uint64_t(answer.width) * answer.height;
     if (answer.outcome == kSized) {
-      if (sized || claimed <= kAnnouncedPixels || claimed > m_sentMaxPixels) break;
+      if (sized || claimed <= kAnnouncedPixels || claimed > sentTask.maxPixels) break;
       sized = true;
       // No more than the file could hold at a hundred pixels a byte (a flat JPEG or PNG
       // holds a few hundred): a small file claiming a large picture gets little more.
-      const uint64_t plausible = std::min<uint64_t>(claimed, m_sentFileSize * kPixelsPerByte);
+      const uint64_t plausible = std::min<uint64_t>(claimed, sentTask.fileSize * kPixelsPerByte);
       deadline = start + BaseTimeLimit() +
                  std::chrono::duration_cast<Clock::duration>(kTimePerPixel * plausible);
       continue;
@@ -446,9 +481,12 @@ DecodeVerdict DecoderProcess::Collect(uint64_t ticket) {
         // The program alone sizes the buffer (the decoder may not), but a decoder that
         // lies is not to make the copy fault.
         struct stat st;
-        if (::fstat(m_buffer, &st) != 0 || static_cast<uint64_t>(st.st_size) < m_bufferBytes) break;
-        verdict.picture =
-            BitmapFromAnswer(answer, m_mapped, m_bufferBytes, m_sentMaxPixels, pixels.fd);
+        if (::fstat(m_buffer, &st) != 0 || static_cast<uint64_t>(st.st_size) < m_bufferBytes ||
+            answer.bufferOffset > m_bufferBytes)
+          break;
+        verdict.picture = BitmapFromAnswer(answer, static_cast<char*>(m_mapped) + answer.bufferOffset,
+                                           m_bufferBytes - answer.bufferOffset, sentTask.maxPixels,
+                                           pixels.fd);
         if (verdict.picture) verdict.kind = DecodeVerdict::kPicture;
         verdict.exposure = ExposureFromAnswer(answer);
         break;
@@ -469,7 +507,7 @@ DecodeVerdict DecoderProcess::Collect(uint64_t ticket) {
         verdict.kind = DecodeVerdict::kDamaged;
         break;
       case kOverBudget:
-        if (answer.width > 0 && answer.height > 0 && claimed <= m_sentMaxPixels) break;
+        if (answer.width > 0 && answer.height > 0 && claimed <= sentTask.maxPixels) break;
         verdict.kind = DecodeVerdict::kOverBudget;
         verdict.width = answer.width;
         verdict.height = answer.height;
@@ -481,11 +519,13 @@ DecodeVerdict DecoderProcess::Collect(uint64_t ticket) {
     if (verdict.kind == DecodeVerdict::kDamaged && answer.outcome != kNoHeader &&
         answer.outcome != kCut && answer.outcome != kEarlyEnd && answer.outcome != kDamaged)
       Stop();
+    if (m_inFlight != 0) m_sentAt = Clock::now();
     return verdict;
   }
   // Crashed, killed, out of time or out of step: this decoder is done.
   Stop();
   verdict.picture.reset();
   verdict.kind = DecodeVerdict::kDamaged;
+  verdict.askAlone = grouped;
   return verdict;
 }

@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "imagedecoder/DecoderExchange.h"
 #include "imageloader/DecoderProcess.h"
 
 FreeImageIO g_freeImageIO = {nullptr, nullptr, nullptr, nullptr};
@@ -144,6 +145,25 @@ void PendingImageLoad::Ask() {
   m_state->ticket = DecoderProcess::Instance().Send(m_state->task);
 }
 
+static_assert(PendingImageLoad::kMostTogether == decoder_exchange::kMaxGroup,
+              "a group is as large as the decoder takes");
+
+void PendingImageLoad::AskTogether(const std::vector<PendingImageLoad*>& loads) {
+  std::vector<State*> group;
+  std::vector<const DecodeTask*> tasks;
+  for (PendingImageLoad* load : loads) {
+    State* s = load && load->m_state ? load->m_state.get() : nullptr;
+    if (!s || !s->decodes || s->asked) continue;
+    if (tasks.size() == kMostTogether) break;
+    s->asked = true;
+    group.push_back(s);
+    tasks.push_back(&s->task);
+  }
+  if (tasks.empty()) return;
+  const uint64_t first = DecoderProcess::Instance().Send(tasks.data(), tasks.size());
+  for (size_t i = 0; i < group.size(); ++i) group[i]->ticket = first ? first + i : 0;
+}
+
 FreeImagePtr PendingImageLoad::Finish(bool* typeKnown, wxString* refusal) {
   if (typeKnown) *typeKnown = false;
   if (refusal) refusal->clear();
@@ -154,9 +174,11 @@ FreeImagePtr PendingImageLoad::Finish(bool* typeKnown, wxString* refusal) {
   DecoderProcess& decoder = DecoderProcess::Instance();
   DecodeVerdict verdict;
   // A load asked since took the decoder from this one: it is asked again.
-  if (decoder.InFlight(s->ticket))
+  if (decoder.InFlight(s->ticket)) {
     verdict = decoder.Collect(s->ticket);
-  else if (s->ticket != 0)
+    // The decoder failed holding others of its group too: this one is asked again alone.
+    if (verdict.askAlone) verdict = decoder.Decode(s->task);
+  } else if (s->ticket != 0)
     verdict = decoder.Decode(s->task);
   else
     verdict = decoder.Collect(0);  // why no decoder took it

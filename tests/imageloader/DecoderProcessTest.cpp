@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/mman.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -557,6 +558,140 @@ TEST_F(DecoderProcessTest, LoadsAskedFirstAreAnsweredEachWithTheirOwnPicture) {
   EXPECT_LE(Children().size(), 1u);
 }
 
+// What one load gave: the picture, whether its type is known, the refusal.
+struct Outcome {
+  FreeImagePtr picture;
+  bool typeKnown = false;
+  std::string refusal;
+};
+
+Outcome Finished(PendingImageLoad& load) {
+  Outcome outcome;
+  wxString refusal = "stale";
+  outcome.picture = load.Finish(&outcome.typeKnown, &refusal);
+  outcome.refusal = refusal.utf8_string();
+  return outcome;
+}
+
+void ExpectSameOutcome(Outcome& got, Outcome& alone) {
+  EXPECT_EQ(got.typeKnown, alone.typeKnown);
+  EXPECT_EQ(got.refusal, alone.refusal);
+  ASSERT_EQ(bool(got.picture), bool(alone.picture));
+  if (got.picture) ExpectSameBitmap(got.picture.get(), alone.picture.get());
+}
+
+// Loads asked together, more than a group holds, of every outcome (small pictures in the
+// shared buffer, a large one in its own memory, a size-hinted JPEG, a cut picture, no
+// picture, a file that does not open), finished in their order or the last first: each
+// gives what it gives alone, from the one decoder.
+TEST_F(DecoderProcessTest, LoadsAskedTogetherGiveEachWhatItGivesAlone) {
+  std::vector<std::pair<std::string, int>> files = {
+      {m_large, 0},
+      {m_dir.Write("photo.jpg", hostile::Saved(FIF_JPEG, hostile::Gradient(400, 300).get())),
+       50 << 16},
+      {m_dir.Write("cut.png", hostile::Saved(FIF_PNG, hostile::Gradient(300, 200).get()).substr(0, 900)), 0},
+      {m_dir.Write("text.png", "no picture at all"), 0},
+      {m_dir.File("missing.png"), 0},
+  };
+  for (int i = 0; files.size() < PendingImageLoad::kMostTogether + 8; ++i) {
+    const std::string name = "small" + std::to_string(i) + ".png";
+    files.push_back({m_dir.Write(name, hostile::Saved(FIF_PNG, hostile::Gradient(10 + i, 7 + i % 5).get())), 0});
+  }
+  std::vector<Outcome> alone;
+  for (const auto& [path, flags] : files) {
+    PendingImageLoad load(W(path), flags);
+    alone.push_back(Finished(load));
+  }
+  const pid_t decoder = DecoderProcess::Instance().Pid();
+  ASSERT_GT(decoder, 0);
+  for (const bool lastFirst : {false, true}) {
+    SCOPED_TRACE(lastFirst ? "the last finished first" : "finished in order");
+    std::vector<std::unique_ptr<PendingImageLoad>> loads;
+    std::vector<PendingImageLoad*> asked;
+    for (const auto& [path, flags] : files) {
+      loads.push_back(std::make_unique<PendingImageLoad>(W(path), flags, nullptr, false));
+      asked.push_back(loads.back().get());
+    }
+    PendingImageLoad::AskTogether(asked);
+    std::vector<size_t> order(files.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    // The group's last is the file after the first kMostTogether (one of them does not open).
+    if (lastFirst) std::reverse(order.begin(), order.begin() + PendingImageLoad::kMostTogether + 1);
+    for (size_t i : order) {
+      SCOPED_TRACE(files[i].first);
+      Outcome got = Finished(*loads[i]);
+      ExpectSameOutcome(got, alone[i]);
+    }
+    EXPECT_EQ(DecoderProcess::Instance().Pid(), decoder) << "the decoder was ended";
+  }
+  EXPECT_LE(Children().size(), 1u);
+}
+
+// A group of small pictures is answered together: the program sleeps a few times for the
+// whole group, not once a picture. The decoder sends what it holds at least every
+// kHoldMicroseconds, and the program may wake twice for each sending (once more when the
+// decoder is kept from the processor between two answers).
+TEST_F(DecoderProcessTest, AGroupOfSmallPicturesIsWaitedForOnce) {
+  ASSERT_TRUE(LoadImageThroughIO(W(m_good)));  // a decoder already running
+  std::vector<std::unique_ptr<PendingImageLoad>> loads;
+  std::vector<PendingImageLoad*> asked;
+  for (size_t i = 0; i < PendingImageLoad::kMostTogether; ++i) {
+    loads.push_back(std::make_unique<PendingImageLoad>(W(i % 2 ? m_good : m_victim), 0, nullptr, false));
+    asked.push_back(loads.back().get());
+  }
+  rusage before{}, after{};
+  getrusage(RUSAGE_THREAD, &before);
+  const Clock::time_point start = Clock::now();
+  PendingImageLoad::AskTogether(asked);
+  for (size_t i = 0; i < loads.size(); ++i) {
+    FreeImagePtr picture = loads[i]->Finish();
+    ASSERT_TRUE(picture) << i;
+    EXPECT_EQ(FreeImage_GetWidth(picture.get()), i % 2 ? 40u : 50u);
+  }
+  getrusage(RUSAGE_THREAD, &after);
+  const long sendings =
+      1 + std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start).count() /
+              decoder_exchange::kHoldMicroseconds;
+  EXPECT_LE(after.ru_nvcsw - before.ru_nvcsw, 2 * sendings + 2)
+      << "sleeps for " << loads.size() << " pictures";
+}
+
+// A decoder that crashes, or runs past its time, on one picture of a group: that picture
+// is refused as damaged, and every other one of the group still gets its own picture.
+TEST_F(DecoderProcessTest, ADecoderFailingInAGroupRefusesOnlyThePictureToBlame) {
+  const std::string third = m_dir.Write("third.png", hostile::Saved(FIF_PNG, hostile::Gradient(30, 30).get()));
+  const struct {
+    const char* name;
+    const char* fault;
+  } cases[] = {{"crashed", "crash-width:50"}, {"past its time", "hang-width:50"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    DecoderProcess::SetBaseTimeLimit(std::chrono::milliseconds(700));
+    DecoderFault fault(c.fault);
+    const std::vector<std::pair<std::string, unsigned>> files = {
+        {m_good, 40}, {third, 30}, {m_victim, 0}, {m_good, 40}, {third, 30}};
+    std::vector<std::unique_ptr<PendingImageLoad>> loads;
+    std::vector<PendingImageLoad*> asked;
+    for (const auto& file : files) {
+      loads.push_back(std::make_unique<PendingImageLoad>(W(file.first), 0, nullptr, false));
+      asked.push_back(loads.back().get());
+    }
+    PendingImageLoad::AskTogether(asked);
+    for (size_t i = 0; i < files.size(); ++i) {
+      SCOPED_TRACE(i);
+      Outcome got = Finished(*loads[i]);
+      if (files[i].second == 0) {
+        EXPECT_FALSE(got.picture);
+        EXPECT_EQ(got.refusal, Damaged(m_victim));
+      } else {
+        ASSERT_TRUE(got.picture) << got.refusal;
+        EXPECT_EQ(FreeImage_GetWidth(got.picture.get()), files[i].second);
+      }
+    }
+    EXPECT_LE(Children().size(), 1u);
+  }
+}
+
 // A decoder that is killed, or runs past its time, while the caller works between asking
 // and collecting: that picture is refused with its message, within the time counted from
 // the asking, and the next one loads.
@@ -847,9 +982,12 @@ TEST_F(DecoderProcessTest, ADecoderThatCannotRunIsNamedOnceAndPicturesAreRefused
       {"missing", kMissing, "could not be started (No such file or directory)"},
       {"not executable", kNotExecutable, "could not be started (Permission denied)"},
       {"not ours", kNotOurs, "ended before it greeted (exit status 0)"},
-      {"another version", kOtherVersion, "speaks version 2 of the exchange, not 1"},
+      {"another version", kOtherVersion, nullptr},
       {"silent", kSilent, nullptr},
   };
+  const std::string otherVersion =
+      "speaks version " + std::to_string(decoder_exchange::kProtocolVersion + 1) +
+      " of the exchange, not " + std::to_string(decoder_exchange::kProtocolVersion);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     StandIn standIn(c.setup == kOtherVersion ? "version" : c.setup == kSilent ? "silent" : nullptr);
@@ -863,7 +1001,9 @@ TEST_F(DecoderProcessTest, ADecoderThatCannotRunIsNamedOnceAndPicturesAreRefused
     }
     const std::string why =
         c.why ? c.why
-              : "did not greet within " +
+        : c.setup == kOtherVersion
+            ? otherVersion
+            : "did not greet within " +
                     std::to_string(decoder_exchange::kGreetingLimit.count() / 1000) + " s";
     const std::string expected = Unreadable(m_good, standIn.Path(), why);
     StandardError said;

@@ -38,6 +38,10 @@ struct DecodeVerdict {
   FreeImagePtr picture;
   std::string problem;  ///< kUnavailable: what is wrong with the decoder, naming its file
   PictureExposure exposure;  ///< with kPicture, when the task asked for it
+  /// The decoder failed (crashed, ran out of time, answered out of step) while it held
+  /// other pictures of a group besides this one: which of them is to blame is not known,
+  /// so this one is to be asked again by itself.
+  bool askAlone = false;
 };
 
 /// The program's picture decoder: a process of its own (decoder_exchange::kDecoderName,
@@ -66,16 +70,25 @@ class DecoderProcess {
 
   /// Hands the decoder task and returns at once, so the caller's own work runs while it
   /// decodes; the ticket is Collect's (0 when no decoder could take it: kUnavailable).
-  /// The decoder has one task at a time: a task still in flight is forgotten first.
-  /// task.fd may be closed once this returns.
+  /// The decoder has one task or one group at a time: what is still in flight is
+  /// forgotten first. task.fd may be closed once this returns.
   uint64_t Send(const DecodeTask& task);
-  /// Whether ticket is the task in flight: sent, neither collected nor forgotten since.
-  bool InFlight(uint64_t ticket) const { return ticket != 0 && ticket == m_inFlight; }
+  /// The same for count tasks (1 to decoder_exchange::kMaxGroup) as one group: the decoder
+  /// decodes them in turn and answers them together, so that the program sleeps once for
+  /// the group while it decodes. Their tickets are the one returned and those after it.
+  uint64_t Send(const DecodeTask* const* tasks, size_t count);
+  /// Whether ticket is a task in flight: sent, neither collected nor forgotten since.
+  bool InFlight(uint64_t ticket) const {
+    return ticket != 0 && m_inFlight != 0 && ticket >= m_inFlight && ticket <= m_lastInFlight;
+  }
   /// The verdict on the task in flight as ticket, waited for within the time it was given
-  /// from its sending; kUnavailable when ticket is not in flight.
+  /// from its sending (a group's later task: from the answer before it); kUnavailable when
+  /// ticket is not in flight. A group's tasks before ticket that are not collected yet
+  /// are no one's any more (their pictures are dropped).
   DecodeVerdict Collect(uint64_t ticket);
-  /// Forgets the task in flight as ticket: that decoder is ended (its answer is for no one),
-  /// and the next task starts another. Nothing when ticket is not in flight.
+  /// Forgets the task in flight as ticket: that decoder is ended (its answer is for no one,
+  /// nor are the rest of its group's), and the next task starts another. Nothing when
+  /// ticket is not in flight.
   void Forget(uint64_t ticket);
 
   /// The running decoder's process id, 0 when none runs (for tests).
@@ -108,15 +121,22 @@ class DecoderProcess {
   bool ResizeBuffer(uint64_t bytes);
   bool SendRequest(const void* request, size_t bytes, int fd);
   bool Receive(void* answer, size_t bytes, std::chrono::steady_clock::time_point deadline,
-               int* fd);
+               int* fd, long pollMicroseconds);
+  DecodeVerdict CollectNext();
   void ForgetInherited();
 
-  // The task in flight: its ticket (0 for none), when it went, what Collect needs of it.
+  // The tasks in flight: the next to collect (0 for none) to the group's last, when the
+  // next one's time began (its sending, or the answer before it), what Collect needs of each.
+  struct Sent {
+    uint64_t maxPixels = 0;
+    uint64_t fileSize = 0;
+  };
   uint64_t m_inFlight = 0;
+  uint64_t m_firstInFlight = 0;
+  uint64_t m_lastInFlight = 0;
   uint64_t m_lastTicket = 0;
   std::chrono::steady_clock::time_point m_sentAt;
-  uint64_t m_sentMaxPixels = 0;
-  uint64_t m_sentFileSize = 0;
+  std::vector<Sent> m_sent;  // from m_firstInFlight on
 
   pid_t m_pid = 0;
   int m_socket = -1;

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 /// The one FreeImage I/O record: read, write, seek and tell over a C FILE*.
 extern FreeImageIO g_freeImageIO;
@@ -57,6 +58,14 @@ class PendingImageLoad {
   void Ask();
   /// The picture, once; a second call gives null.
   FreeImagePtr Finish(bool* typeKnown = nullptr, wxString* refusal = nullptr);
+  /// Asks the decoder for the loads of loads not asked yet (null ones skipped) as one
+  /// group, so that it decodes them one after another and answers them together: for a
+  /// caller with many small pictures, which would otherwise wait for each in turn. At most
+  /// kMostTogether go; Finish asks for any after them by itself. Finish them
+  /// in their order: one finished out of order gives up the group's earlier ones, which
+  /// Finish then asks again by themselves. Like Ask, this forgets what is in flight.
+  static void AskTogether(const std::vector<PendingImageLoad*>& loads);
+  static constexpr size_t kMostTogether = 32;
 
   PendingImageLoad(const PendingImageLoad&) = delete;
   PendingImageLoad& operator=(const PendingImageLoad&) = delete;

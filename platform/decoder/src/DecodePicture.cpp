@@ -166,11 +166,17 @@ class Messages {
 };
 
 // Test builds only: a pause before the decode, or a fault of the decoder's own, named by
-// LUMAVAR_DECODER_TEST_FAULT ("pause:<ms>", "crash", "hang").
-void TestFault() {
+// LUMAVAR_DECODER_TEST_FAULT ("pause:<ms>", "crash", "hang"; "crash-width:<n>" and
+// "hang-width:<n>" only for a picture n pixels wide).
+void TestFault(unsigned width) {
 #ifdef LUMAVAR_DECODER_TEST_HOOKS
-  static const char* const fault = std::getenv("LUMAVAR_DECODER_TEST_FAULT");
-  if (!fault) return;
+  static const char* const named = std::getenv("LUMAVAR_DECODER_TEST_FAULT");
+  if (!named) return;
+  const char* fault = named;
+  if (const char* onWidth = std::strstr(named, "-width:")) {
+    if (width != static_cast<unsigned>(std::atol(onWidth + 7))) return;
+    fault = std::strncmp(named, "crash", 5) == 0 ? "crash" : "hang";
+  }
   if (std::strncmp(fault, "pause:", 6) == 0) {
     const long ms = std::atol(fault + 6);
     timespec wait{ms / 1000, (ms % 1000) * 1000000};
@@ -182,6 +188,8 @@ void TestFault() {
   } else if (std::strcmp(fault, "hang") == 0) {
     for (;;) pause();
   }
+#else
+  (void)width;
 #endif
 }
 
@@ -542,7 +550,7 @@ void DecodePicture(const Request& request, int fd,
     return;
   }
   if (pixels > decoder_exchange::kAnnouncedPixels && onSized) onSized(width, height);
-  TestFault();
+  TestFault(width);
   if (hint) hint(LeastPictureBytes(format, width, height, request.flags));
   FIBITMAP* bitmap =
       FreeImage_LoadFromHandle(format, format == FIF_EXR ? &exrIO : &io, &source, request.flags);

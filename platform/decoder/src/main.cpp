@@ -12,6 +12,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -76,17 +77,65 @@ class SharedBuffer {
   uint64_t m_bytes = 0;
 };
 
+// A group's answers, each with a large picture's memfd (or -1), held to go together.
+class HeldAnswers {
+ public:
+  void Hold(const Answer& answer, int fd) {
+    if (m_answers.empty()) m_since = std::chrono::steady_clock::now();
+    m_answers.push_back({answer, fd});
+  }
+  bool Due() const {
+    return !m_answers.empty() &&
+           std::chrono::steady_clock::now() - m_since >= std::chrono::microseconds(kHoldMicroseconds);
+  }
+  void SendAll() {
+    for (const Held& held : m_answers) {
+      Send(&held.answer, sizeof held.answer, held.fd);
+      if (held.fd >= 0) ::close(held.fd);
+    }
+    m_answers.clear();
+  }
+
+ private:
+  struct Held {
+    Answer answer;
+    int fd;
+  };
+  std::vector<Held> m_answers;
+  std::chrono::steady_clock::time_point m_since;
+};
+
+// Bytes of the buffer an answer's part takes, rounded up so that the next one starts
+// aligned for any pixel type.
+uint64_t PartBytes(const Answer& answer) {
+  if (answer.outcome != kLoaded) return 0;
+  const uint64_t used = (answer.pixelsInBuffer ? answer.pixelBytes : 0) + answer.tagBytes;
+  return (used + 63) & ~uint64_t(63);
+}
+
 void Serve() {
   SharedBuffer buffer;
   DecodedPicture picture;
-  for (bool answered = false;; answered = true) {
+  HeldAnswers held;
+  uint32_t following = 0;  // requests of the group still to come
+  uint64_t cursor = 0;     // where in the buffer the group's next part goes
+  bool poll = false;
+  for (;;) {
     Request request{};
     int fd = -1;
-    if (!Receive(&request, sizeof request, &fd, answered) || request.magic != kRequestMagic ||
-        request.serial == 0 || fd < 0 || !buffer.Map(request.bufferSize))
+    const bool inGroup = following > 0;
+    // A group's requests are sent together: the next is there already.
+    if (!Receive(&request, sizeof request, &fd, poll) || request.magic != kRequestMagic ||
+        request.serial == 0 || fd < 0 || !buffer.Map(request.bufferSize) ||
+        request.following >= kMaxGroup || (inGroup && request.following != following - 1))
       Leave(2);
+    const bool alone = !inGroup && request.following == 0;
+    if (!inGroup) cursor = 0;
+    following = request.following;
+    if (held.Due()) held.SendAll();
     DecodePicture(request, fd,
-                  [&request](unsigned width, unsigned height) {
+                  [&request, &held](unsigned width, unsigned height) {
+                    held.SendAll();
                     Answer sized{};
                     sized.magic = kAnswerMagic;
                     sized.outcome = kSized;
@@ -99,14 +148,17 @@ void Serve() {
     ::close(fd);
     picture.answer.serial = request.serial;
     int pixels = -1;  // the memfd of a large picture's pixels
-    if (picture.answer.outcome == kLoaded)
-      pixels = HandOver(picture, buffer.Data(), buffer.Bytes(), GiveAwaySharedBlock);
-    if (pixels >= 0) {
-      Send(&picture.answer, sizeof picture.answer, pixels);
-      ::close(pixels);
-      continue;
+    if (picture.answer.outcome == kLoaded) {
+      char* part = buffer.Data() ? static_cast<char*>(buffer.Data()) + cursor : nullptr;
+      pixels = HandOver(picture, part, buffer.Bytes() - cursor, GiveAwaySharedBlock);
     }
-    Send(&picture.answer, sizeof picture.answer);
+    picture.answer.bufferOffset = cursor;
+    cursor = std::min(buffer.Bytes(), cursor + PartBytes(picture.answer));
+    held.Hold(picture.answer, pixels);
+    if (following == 0) held.SendAll();
+    // After a picture asked alone the next request tends to follow soon (a caller that
+    // asks as it goes); after a group the program has the group's pictures to take first.
+    poll = alone;
   }
 }
 

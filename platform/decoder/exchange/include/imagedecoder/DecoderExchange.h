@@ -11,13 +11,17 @@
 //             limited and ready: kGreetingMagic, the kProtocolVersion it speaks, serial 0.
 //             A decoder that does not greet so is not taken (nor tried again for a while).
 //   Request   program -> decoder, with the file's descriptor: a picture, numbered by its
-//             serial (rising, never 0). Each message the decoder sends about it carries
-//             that serial:
+//             serial (rising, never 0). Requests may come in a group, sent back to back,
+//             each saying how many of the group follow it: the decoder decodes them in
+//             turn, leaves their pixels one after another in the buffer, and may hold
+//             their answers to send them together (see kHoldMicroseconds). Each message
+//             the decoder sends about a picture carries its serial:
 //   Answer    kSized      at most once, before the decode of a large picture;
 //   Answer    the last one: kLoaded (a large picture's pixels in the memfd that rides
 //             with it), kNotLoaded, kUnsizable, kNoHeader, kOverBudget, kCut, kEarlyEnd,
 //             kUnknownType or kDamaged.
-// After the last answer both are in step: the decoder says nothing until the next Request.
+// After the last answer of a request (of the group's last one) both are in step: the
+// decoder says nothing until the next Request.
 // Anything else (another serial, a second last answer, a message where none is due, one
 // of the wrong size or magic, a greeting of another version) puts the decoder out of step:
 // the program takes nothing of it and ends it with its whole process group, and the next
@@ -35,7 +39,7 @@ constexpr int kSocketFd = 3;
 constexpr int kBufferFd = 4;
 
 /// The conversation above; the decoder states it in its greeting.
-constexpr uint32_t kProtocolVersion = 1;
+constexpr uint32_t kProtocolVersion = 2;
 
 /// How long after its start the decoder may take to greet. A sanitizer build's decoder
 /// takes a third to a half of a second to start on a machine loaded 24 deep, and over
@@ -71,6 +75,7 @@ struct Request {
   uint64_t maxPixels;     ///< the pixel budget
   uint64_t bufferSize;    ///< bytes of the shared buffer
   uint32_t readExposure;  ///< 1: read the photo's exposure tags into the answer
+  uint32_t following;     ///< requests of the same group sent after this one (0: the last)
   /// The file name's ending after its last ".", null-terminated (empty when it has none
   /// or a longer one): the type it promises is taken when the content bears it out.
   char nameEnding[kMaxNameEnding + 1];
@@ -93,6 +98,10 @@ enum Outcome : uint32_t {
 /// could not be read (a damaged block, or a value no camera writes: none is given then).
 constexpr uint32_t kExposureTime = 1, kFNumber = 2, kIso = 4, kExposureUnread = 8;
 
+/// The most requests a group may have: a scan's icons come a group at a time, so that the
+/// two processes wake each other once a group and not once a picture.
+constexpr uint32_t kMaxGroup = 32;
+
 /// Answers, all of one size. Sizes and layout follow FreeImage's bitmap.
 struct Answer {
   uint32_t magic;
@@ -113,6 +122,9 @@ struct Answer {
   /// pixelOffset, which the program seals and maps (the decoder has unmapped it).
   uint32_t pixelsInBuffer;
   uint32_t reserved;
+  /// Where in the buffer this picture's part starts: its pixels when pixelsInBuffer, then
+  /// its tags (0 for a picture requested alone; a group's lie one after another).
+  uint64_t bufferOffset;
   uint64_t pixelBytes;      ///< pitch x height when there are pixels, else 0
   uint64_t tagBytes;        ///< the tag records after the pixels (at the start without them)
   uint64_t pixelOffset;     ///< where the pixels start in that memfd
@@ -142,6 +154,12 @@ struct TagRecord {
 /// process's wake-up is the larger part of such a picture's exchange (a processor left
 /// idle is woken through the host here).
 constexpr long kPollMicroseconds = 300;
+
+/// How long the decoder may hold a group's answers, from the first held, before it sends
+/// them (it sends them all once the group's last picture is answered): a scan's small
+/// icons then reach the program together, and a slow picture does not keep the answers
+/// before it for long.
+constexpr long kHoldMicroseconds = 4000;
 
 /// A picture larger than this says its size before it is decoded, so the program can
 /// allow it the time its size takes.
