@@ -3,8 +3,9 @@
 // the 50-pixel thumbnail needs (the JPEG size hint) and making a 50-pixel bitmap of each
 // the cheapest way, with nothing else. ScanAgainstBareFloor runs that floor with bare
 // FreeImage decodes in the floor's process (FloorProcess.h), ScanAgainstFloor in this one
-// with the decodes through the loader; both time the scan and its floor as interleaved
-// pairs and give the median ratios, each side checked for a whole thumbnail of every set.
+// with the decodes through the loader, asked in groups as the scan asks them; both time
+// the scan and its floor as interleaved pairs and give the median ratios, each side
+// checked for a whole thumbnail of every set.
 // Also the bare decodes, full size and hinted, the folder search alone, the thumbnail's
 // shrink alone, how far the thumbnails lie from FreeImage's, and a scroll step of the set
 // list with 20 to 2,000 sets. The scan makes a window, so it runs on a display:
@@ -150,16 +151,29 @@ void FloorOnce(const std::string& root, bool bare, int& sets, int& icons) {
   std::vector<wxBitmap> thumbnails;
   thumbnails.reserve(files.size());
   icons = 0;
-  for (const std::string& path : files) {
-    sIBLClass set;
-    set.ReadFile(wxString::FromUTF8(path));
-    const wxString icon = wxString::FromUTF8(path.substr(0, path.rfind('/') + 1)) + set.iconFile;
-    FreeImagePtr image = bare ? FreeImagePtr(FreeImage_Load(FIF_JPEG, icon.utf8_str(), kThumb << 16))
-                              : LoadImageThroughIO(icon, kThumb << 16);
-    if (image && FreeImage_GetWidth(image.get()) >= unsigned(kThumb) &&
-        FreeImage_GetWidth(image.get()) == FreeImage_GetHeight(image.get()))
-      ++icons;
-    thumbnails.emplace_back(NearestThumbnail(image.get()));
+  // Through the loader the icons are asked a group at a time, as the scan asks them.
+  for (size_t first = 0; first < files.size(); first += PendingImageLoad::kMostTogether) {
+    const size_t end = std::min(files.size(), first + PendingImageLoad::kMostTogether);
+    std::vector<std::unique_ptr<PendingImageLoad>> loads;
+    std::vector<PendingImageLoad*> asked;
+    std::vector<wxString> iconFiles;
+    for (size_t i = first; i < end; ++i) {
+      sIBLClass set;
+      set.ReadFile(wxString::FromUTF8(files[i]));
+      iconFiles.push_back(wxString::FromUTF8(files[i].substr(0, files[i].rfind('/') + 1)) + set.iconFile);
+      if (bare) continue;
+      loads.push_back(std::make_unique<PendingImageLoad>(iconFiles.back(), kThumb << 16, nullptr, false));
+      asked.push_back(loads.back().get());
+    }
+    PendingImageLoad::AskTogether(asked);
+    for (size_t i = first; i < end; ++i) {
+      FreeImagePtr image = bare ? FreeImagePtr(FreeImage_Load(FIF_JPEG, iconFiles[i - first].utf8_str(), kThumb << 16))
+                                : loads[i - first]->Finish();
+      if (image && FreeImage_GetWidth(image.get()) >= unsigned(kThumb) &&
+          FreeImage_GetWidth(image.get()) == FreeImage_GetHeight(image.get()))
+        ++icons;
+      thumbnails.emplace_back(NearestThumbnail(image.get()));
+    }
   }
   benchmark::DoNotOptimize(thumbnails.data());
   sets = int(files.size());
@@ -219,23 +233,48 @@ void ScanAgainstFloor(benchmark::State& state) { ScanAgainst(state, false); }
 void ScanAgainstBareFloor(benchmark::State& state) { ScanAgainst(state, true); }
 
 // The loader's size-hinted decodes of the 200 icons against FreeImage's bare ones in the
-// floor's process; overhead_us is what the loader adds a picture (its checks and the
-// exchange with the decoder).
+// floor's process, each icon asked alone (argument 1) or in the groups the scan asks for
+// (argument 2); overhead_us is what the loader adds a picture (its checks and the exchange
+// with the decoder), program_cpu_ms the program's own part of the path's processor time.
 void LoaderAgainstBareDecode(benchmark::State& state) {
   const Tree& tree = TreeOf(static_cast<int>(state.range(0)));
+  const bool grouped = state.range(1) == 2;
+  std::vector<double> programCpu;
   paired::RunTimed(state, [&] { return FloorJob(state, "bare-decodes", tree); }, [&] {
     int icons = 0;
+    timespec before, after;
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &before);
     const paired::Times times = paired::Time([&] {
-      for (const std::string& path : tree.icons) {
-        FreeImagePtr image(LoadImageThroughIO(wxString::FromUTF8(path), kThumb << 16));
-        if (image && FreeImage_GetWidth(image.get()) >= unsigned(kThumb)) ++icons;
+      if (!grouped) {
+        for (const std::string& path : tree.icons) {
+          FreeImagePtr image(LoadImageThroughIO(wxString::FromUTF8(path), kThumb << 16));
+          if (image && FreeImage_GetWidth(image.get()) >= unsigned(kThumb)) ++icons;
+        }
+        return;
+      }
+      for (size_t first = 0; first < tree.icons.size(); first += PendingImageLoad::kMostTogether) {
+        std::vector<std::unique_ptr<PendingImageLoad>> loads;
+        std::vector<PendingImageLoad*> asked;
+        for (size_t i = first; i < std::min(tree.icons.size(), first + PendingImageLoad::kMostTogether); ++i) {
+          loads.push_back(std::make_unique<PendingImageLoad>(wxString::FromUTF8(tree.icons[i]),
+                                                             kThumb << 16, nullptr, false));
+          asked.push_back(loads.back().get());
+        }
+        PendingImageLoad::AskTogether(asked);
+        for (auto& load : loads) {
+          FreeImagePtr image = load->Finish();
+          if (image && FreeImage_GetWidth(image.get()) >= unsigned(kThumb)) ++icons;
+        }
       }
     });
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &after);
+    programCpu.push_back((after.tv_sec - before.tv_sec) * 1e3 + (after.tv_nsec - before.tv_nsec) / 1e6);
     if (icons != kSets) state.SkipWithError("the loader did not decode every icon");
     return times;
   });
   state.counters["overhead_us"] =
       (state.counters["path_ms"] - state.counters["floor_ms"]) * 1000.0 / tree.icons.size();
+  state.counters["program_cpu_ms"] = paired::Median(programCpu);
   state.SetLabel(floorprocess::Label());
 }
 
@@ -401,7 +440,7 @@ BENCHMARK(ScanAgainstFloor)->Arg(128)->Iterations(40)->Unit(benchmark::kMillisec
 BENCHMARK(ScanAgainstFloor)->Arg(1024)->Iterations(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(ScanAgainstBareFloor)->Arg(128)->Iterations(40)->Unit(benchmark::kMillisecond);
 BENCHMARK(ScanAgainstBareFloor)->Arg(1024)->Iterations(10)->Unit(benchmark::kMillisecond);
-BENCHMARK(LoaderAgainstBareDecode)->Arg(128)->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(LoaderAgainstBareDecode)->Args({128, 1})->Args({128, 2})->Iterations(20)->Unit(benchmark::kMillisecond);
 BENCHMARK(DecoderStart)->Iterations(20)->Unit(benchmark::kMillisecond);
 BENCHMARK(FindSetsOnly)->Arg(128)->Unit(benchmark::kMillisecond);
 BENCHMARK(ScrollStep)->Arg(20)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond);
