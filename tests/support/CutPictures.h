@@ -83,6 +83,39 @@ inline std::vector<Image> FullSizeDamaged() {
   return table;
 }
 
+/// An OpenEXR file of floats and its hole: zeros inside one chunk's data, from a few
+/// bytes past its header, where no chunk header shows them.
+struct ExrHole {
+  Image image;
+  size_t at;     ///< where the zeros start
+};
+
+/// A picture of w x h floats saved with each of FreeImage's chunk compressions of whole
+/// lines (zip of 16 lines, piz of 32), with 16 KB of zeros in the data of the chunk that
+/// starts first past an eighth of the file.
+inline std::vector<ExrHole> ExrHolesInChunks(int w, int h) {
+  FreeImagePtr floats = GrainyFloat(w, h);
+  const struct {
+    const char* name;
+    int flags;
+    int lines;
+  } kinds[] = {{"hole_zip.exr", EXR_FLOAT | EXR_ZIP, 16}, {"hole_piz.exr", EXR_FLOAT | EXR_PIZ, 32}};
+  std::vector<ExrHole> table;
+  for (const auto& kind : kinds) {
+    std::string exr = Saved(FIF_EXR, floats.get(), kind.flags);
+    const size_t tableAt = ExrTableAt(exr);
+    const int chunks = (h + kind.lines - 1) / kind.lines;
+    size_t at = 0;
+    for (int i = 0; i < chunks && at == 0; ++i) {
+      const size_t chunk = GetLE(exr, tableAt + 8 * size_t(i), 4);
+      if (chunk >= exr.size() / 8 && GetLE(exr, chunk + 4, 4) > 2 * 16384) at = chunk + 8 + 16;
+    }
+    if (at > 0) exr.replace(at, 16384, 16384, '\0');
+    table.push_back({{kind.name, at > 0 ? exr : std::string(), false}, at});
+  }
+  return table;
+}
+
 // ---- JPEG ----
 
 /// A 16 x 16 grey JPEG written here segment by segment, with a restart marker after every

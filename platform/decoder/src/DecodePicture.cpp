@@ -13,6 +13,7 @@
 #include "imagedecoder/FreeImageIOHeaders.h"
 #include "imagedecoder/JpegMetadata.h"
 #include "imagedecoder/JpegScanEnd.h"
+#include "imagedecoder/ThrowWatch.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -131,6 +132,9 @@ long DLL_CALLCONV TellProc(fi_handle h) { return static_cast<FileSource*>(h)->Te
 // returns a short count, on which OpenEXR reads on for ever. Only the EXR decoder, which
 // is C++ throughout and catches this, is given this reader.
 unsigned DLL_CALLCONV ExrReadProc(void* buffer, unsigned size, unsigned count, fi_handle h) {
+  // A chunk that did not unpack loses the picture, but the decoder unpacks every other
+  // one before it says so: it reads nothing more, and gives up at the next chunk.
+  if (ThrowWatch::Seen()) throw Iex::InputExc("A chunk before this one did not unpack.");
   const unsigned read = ReadProc(buffer, size, count, h);
   if (read != count) throw Iex::InputExc("Unexpected end of file.");
   return read;
@@ -312,6 +316,9 @@ struct Checked {
   /// memory is taken: it would meet the end of the file (kEarlyEnd), or fail on a chunk
   /// out of place (kNotLoaded). 0 when the decode is to tell.
   uint32_t foreseen = 0;
+  /// An EXR whose table and chunks are whole: its decoder has no table to rebuild (where it
+  /// catches exceptions as it goes), so the first exception of its load is a failed chunk.
+  bool exrChunksWhole = false;
 };
 
 // Reads the file's own bytes at an offset, past the source's window.
@@ -397,6 +404,7 @@ uint32_t CheckFile(const Request& request, int fd, FreeImageIO& io, FileSource& 
         });
     if (chunks == ExrChunksVerdict::kCut) checked.foreseen = decoder_exchange::kEarlyEnd;
     if (chunks == ExrChunksVerdict::kMisplaced) checked.foreseen = decoder_exchange::kNotLoaded;
+    checked.exrChunksWhole = chunks == ExrChunksVerdict::kWhole;
   }
   return 0;
 }
@@ -544,8 +552,11 @@ void DecodePicture(const Request& request, int fd,
   if (pixels > decoder_exchange::kAnnouncedPixels && onSized) onSized(width, height);
   TestFault();
   if (hint) hint(LeastPictureBytes(format, width, height, request.flags));
-  FIBITMAP* bitmap =
-      FreeImage_LoadFromHandle(format, format == FIF_EXR ? &exrIO : &io, &source, request.flags);
+  FIBITMAP* bitmap = nullptr;
+  {
+    const ThrowWatch failedChunk(checked.exrChunksWhole);
+    bitmap = FreeImage_LoadFromHandle(format, format == FIF_EXR ? &exrIO : &io, &source, request.flags);
+  }
   if (hint) hint(UINT64_MAX);
   if (!bitmap && headerPassLeftOut) {
     source.Seek(0, SEEK_SET);
