@@ -194,7 +194,8 @@ struct Layout {
 /// Sound files of the layouts a check of structure must follow, each named with its
 /// ending: JPEG with bytes after the end, restart markers, progressive scans, a second
 /// picture after the first (as multi-picture files hold), a thumbnail in the EXIF block;
-/// OpenEXR of each compression FreeImage writes, and in decreasing line order.
+/// OpenEXR of each compression FreeImage writes, in decreasing line order, and with an
+/// offset table to rebuild.
 inline std::vector<Layout> SoundLayouts() {
   FreeImagePtr colour = Grainy(64, 40);
   const std::string baseline = Saved(FIF_JPEG, colour.get(), JPEG_BASELINE);
@@ -225,6 +226,11 @@ inline std::vector<Layout> SoundLayouts() {
   const std::string decreasing = ExrDecreasing(Saved(FIF_EXR, floats.get(), EXR_NONE | EXR_FLOAT), 38);
   // Its first line's chunk, which the decoder reads last, lies at the end of the file.
   table.push_back({{"decreasing.exr", decreasing, false}, decreasing.size() - 3});
+  // An offset table with an empty entry, which the decoder rebuilds by reading the chunks'
+  // headers one after another; in the cut file it catches the end of the file as it goes.
+  std::string rebuilt = Saved(FIF_EXR, floats.get(), EXR_ZIP);
+  PutLE(rebuilt, ExrTableAt(rebuilt), 0, 4);
+  table.push_back({{"rebuilt.exr", rebuilt, false}, rebuilt.size() - 3});
   return table;
 }
 
