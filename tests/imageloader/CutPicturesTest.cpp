@@ -41,7 +41,8 @@ TEST(CutPictures, FullSizeOnesAreRefusedWithinFiftyMegabytes) {
                        ///< the picture did not load)
   };
   const Expected expected[] = {{"cut2k.jpg", true},  {"cut_half.jpg", true}, {"cut2k.exr", true},
-                               {"cut_half.exr", true}, {"hole.exr", false}};
+                               {"cut_half.exr", true}, {"hole.exr", false},
+                               {"hole_inside.exr", false}};
   TempDir dir;
   const std::string small = dir.Write("small.png", hostile::Saved(FIF_PNG, hostile::Gradient(40, 30).get()));
   const std::vector<hostile::Image> table = hostile::FullSizeDamaged();

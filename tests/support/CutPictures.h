@@ -53,7 +53,7 @@ inline size_t ExrTableAt(const std::string& exr) {
 
 /// A 24-megapixel JPEG with an EXIF block and a 4K float OpenEXR file (in chunks of 32
 /// lines), each cut at 2 KB and at half, and the EXR with 64 KB of zeros a third of the
-/// way in, over a chunk's start.
+/// way in, over a chunk's start and inside a chunk's data.
 inline std::vector<Image> FullSizeDamaged() {
   const std::string plain = Saved(FIF_JPEG, Grainy(6000, 4000).get(), 95);
   std::string segment("\xff\xe1\0\0", 4);
@@ -80,6 +80,10 @@ inline std::vector<Image> FullSizeDamaged() {
   std::string hole = exr;
   hole.replace(chunk, 65536, 65536, '\0');
   table.push_back({"hole.exr", hole, false});
+  // From a few bytes into that chunk's data, where no chunk header shows it.
+  std::string inside = exr;
+  inside.replace(chunk + 8 + 16, 65536, 65536, '\0');
+  table.push_back({"hole_inside.exr", inside, false});
   return table;
 }
 
