@@ -183,7 +183,7 @@ void* SharedAllocate(size_t bytes, bool populate) {
 
 // A paced picture (see PicturePacing.h): the block first cleared while pacing is on is
 // made only as far as the decode has reached, and a little more, and further as it goes.
-constexpr uint64_t kPacedAhead = 1 << 20;
+constexpr uint64_t kPacedAhead = 256 << 10;
 struct Paced {
   bool on;
   uint64_t part, whole;  // how far the decode has reached
