@@ -41,7 +41,8 @@ TEST(CutPictures, FullSizeOnesAreRefusedWithinFiftyMegabytes) {
                        ///< the picture did not load)
   };
   const Expected expected[] = {{"cut2k.jpg", true},  {"cut_half.jpg", true}, {"cut2k.exr", true},
-                               {"cut_half.exr", true}, {"hole.exr", false}};
+                               {"cut_half.exr", true}, {"hole.exr", false},
+                               {"hole_inside.exr", false}};
   TempDir dir;
   const std::string small = dir.Write("small.png", hostile::Saved(FIF_PNG, hostile::Gradient(40, 30).get()));
   const std::vector<hostile::Image> table = hostile::FullSizeDamaged();
@@ -74,6 +75,45 @@ TEST(CutPictures, FullSizeOnesAreRefusedWithinFiftyMegabytes) {
       EXPECT_TRUE(refusal.empty()) << refusal;
     EXPECT_LT(decoderGrowth, kBudget);
     EXPECT_LT(programGrowth, kBudget);
+  }
+}
+
+// A counter of a process's /proc/<pid>/io ("rchar:"), -1 when unreadable.
+long long IoCounter(pid_t pid, const char* field) {
+  std::ifstream io("/proc/" + std::to_string(pid) + "/io");
+  std::string line;
+  const size_t n = std::strlen(field);
+  while (std::getline(io, line))
+    if (line.compare(0, n, field) == 0) return std::stoll(line.substr(n));
+  return -1;
+}
+
+// An EXR with a chunk whose data does not unpack is refused as before, and its decode is
+// given up at that chunk: the decoder reads little more of the file than lies before it
+// (it read all of it, and unpacked every other chunk, before it said so).
+TEST(CutPictures, AnExrIsGivenUpAtAChunkThatDoesNotUnpack) {
+  TempDir dir;
+  // Over the 4 MB the decoder reads at once, so that what it reads is what it needs.
+  for (const hostile::ExrHole& hole : hostile::ExrHolesInChunks(1536, 768)) {
+    const hostile::Image& image = hole.image;
+    SCOPED_TRACE(image.name);
+    ASSERT_FALSE(image.bytes.empty()) << "no chunk large enough for the hole";
+    ASSERT_GT(image.bytes.size(), size_t{5} << 20);
+    const std::string path = dir.Write(image.name, image.bytes);
+    ASSERT_TRUE(LoadImageThroughIO(W(dir.Write("small.png", hostile::Saved(FIF_PNG, hostile::Gradient(4, 3).get())))));
+    const pid_t decoder = DecoderProcess::Instance().Pid();
+    const long long readBefore = IoCounter(decoder, "rchar:");
+    ASSERT_GE(readBefore, 0);
+    wxString refusal;
+    bool typeKnown = false;
+    EXPECT_FALSE(LoadImageThroughIO(W(path), 0, &typeKnown, &refusal));
+    EXPECT_TRUE(typeKnown);
+    EXPECT_TRUE(refusal.empty()) << refusal;
+    ASSERT_EQ(DecoderProcess::Instance().Pid(), decoder) << "the decoder ended";
+    const long long read = IoCounter(decoder, "rchar:") - readBefore;
+    std::printf("%s: %zu bytes, hole at %zu, decoder read %lld\n", image.name.c_str(),
+                image.bytes.size(), hole.at, read);
+    EXPECT_LT(read, static_cast<long long>(image.bytes.size() / 2));
   }
 }
 

@@ -43,12 +43,12 @@ TEST(FollowExrChunks, SoundFilesAreWholeAndTheirCutsAreNot) {
   for (const hostile::Layout& layout : hostile::SoundLayouts()) {
     if (layout.image.name.find(".exr") == std::string::npos) continue;
     SCOPED_TRACE(layout.image.name);
-    // Luminance and chroma files have channels sampled at every other pixel: left to
-    // the decoder.
-    const char* whole = layout.image.name == "lc.exr" ? "unsure" : "whole";
-    EXPECT_STREQ(Name(Follow(layout.image.bytes)), whole);
+    // Luminance and chroma files have channels sampled at every other pixel, and a table
+    // with an empty entry is rebuilt by the decoder: both left to it.
+    const bool leftToDecoder = layout.image.name == "lc.exr" || layout.image.name == "rebuilt.exr";
+    EXPECT_STREQ(Name(Follow(layout.image.bytes)), leftToDecoder ? "unsure" : "whole");
     EXPECT_STREQ(Name(Follow(layout.image.bytes.substr(0, layout.cut))),
-                 layout.image.name == "lc.exr" ? "unsure" : "cut");
+                 leftToDecoder ? "unsure" : "cut");
   }
 }
 

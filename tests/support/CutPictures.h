@@ -53,7 +53,7 @@ inline size_t ExrTableAt(const std::string& exr) {
 
 /// A 24-megapixel JPEG with an EXIF block and a 4K float OpenEXR file (in chunks of 32
 /// lines), each cut at 2 KB and at half, and the EXR with 64 KB of zeros a third of the
-/// way in, over a chunk's start.
+/// way in, over a chunk's start and inside a chunk's data.
 inline std::vector<Image> FullSizeDamaged() {
   const std::string plain = Saved(FIF_JPEG, Grainy(6000, 4000).get(), 95);
   std::string segment("\xff\xe1\0\0", 4);
@@ -80,6 +80,43 @@ inline std::vector<Image> FullSizeDamaged() {
   std::string hole = exr;
   hole.replace(chunk, 65536, 65536, '\0');
   table.push_back({"hole.exr", hole, false});
+  // From a few bytes into that chunk's data, where no chunk header shows it.
+  std::string inside = exr;
+  inside.replace(chunk + 8 + 16, 65536, 65536, '\0');
+  table.push_back({"hole_inside.exr", inside, false});
+  return table;
+}
+
+/// An OpenEXR file of floats and its hole: zeros inside one chunk's data, from a few
+/// bytes past its header, where no chunk header shows them.
+struct ExrHole {
+  Image image;
+  size_t at;     ///< where the zeros start
+};
+
+/// A picture of w x h floats saved with each of FreeImage's chunk compressions of whole
+/// lines (zip of 16 lines, piz of 32), with 16 KB of zeros in the data of the chunk that
+/// starts first past an eighth of the file.
+inline std::vector<ExrHole> ExrHolesInChunks(int w, int h) {
+  FreeImagePtr floats = GrainyFloat(w, h);
+  const struct {
+    const char* name;
+    int flags;
+    int lines;
+  } kinds[] = {{"hole_zip.exr", EXR_FLOAT | EXR_ZIP, 16}, {"hole_piz.exr", EXR_FLOAT | EXR_PIZ, 32}};
+  std::vector<ExrHole> table;
+  for (const auto& kind : kinds) {
+    std::string exr = Saved(FIF_EXR, floats.get(), kind.flags);
+    const size_t tableAt = ExrTableAt(exr);
+    const int chunks = (h + kind.lines - 1) / kind.lines;
+    size_t at = 0;
+    for (int i = 0; i < chunks && at == 0; ++i) {
+      const size_t chunk = GetLE(exr, tableAt + 8 * size_t(i), 4);
+      if (chunk >= exr.size() / 8 && GetLE(exr, chunk + 4, 4) > 2 * 16384) at = chunk + 8 + 16;
+    }
+    if (at > 0) exr.replace(at, 16384, 16384, '\0');
+    table.push_back({{kind.name, at > 0 ? exr : std::string(), false}, at});
+  }
   return table;
 }
 
@@ -161,7 +198,8 @@ struct Layout {
 /// Sound files of the layouts a check of structure must follow, each named with its
 /// ending: JPEG with bytes after the end, restart markers, progressive scans, a second
 /// picture after the first (as multi-picture files hold), a thumbnail in the EXIF block;
-/// OpenEXR of each compression FreeImage writes, and in decreasing line order.
+/// OpenEXR of each compression FreeImage writes, in decreasing line order, and with an
+/// offset table to rebuild.
 inline std::vector<Layout> SoundLayouts() {
   FreeImagePtr colour = Grainy(64, 40);
   const std::string baseline = Saved(FIF_JPEG, colour.get(), JPEG_BASELINE);
@@ -192,6 +230,11 @@ inline std::vector<Layout> SoundLayouts() {
   const std::string decreasing = ExrDecreasing(Saved(FIF_EXR, floats.get(), EXR_NONE | EXR_FLOAT), 38);
   // Its first line's chunk, which the decoder reads last, lies at the end of the file.
   table.push_back({{"decreasing.exr", decreasing, false}, decreasing.size() - 3});
+  // An offset table with an empty entry, which the decoder rebuilds by reading the chunks'
+  // headers one after another; in the cut file it catches the end of the file as it goes.
+  std::string rebuilt = Saved(FIF_EXR, floats.get(), EXR_ZIP);
+  PutLE(rebuilt, ExrTableAt(rebuilt), 0, 4);
+  table.push_back({{"rebuilt.exr", rebuilt, false}, rebuilt.size() - 3});
   return table;
 }
 

@@ -8,11 +8,14 @@
 
 #include "imagedecoder/EmbeddedExif.h"
 #include "imagedecoder/ExifExposure.h"
+#include "imagedecoder/ExrChunkStarts.h"
 #include "imagedecoder/ExrChunks.h"
 #include "imagedecoder/ExposureTags.h"
 #include "imagedecoder/FreeImageIOHeaders.h"
 #include "imagedecoder/JpegMetadata.h"
 #include "imagedecoder/JpegScanEnd.h"
+#include "imagedecoder/PicturePacing.h"
+#include "imagedecoder/ThrowWatch.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -127,12 +130,23 @@ int DLL_CALLCONV SeekProc(fi_handle h, long offset, int origin) {
 }
 long DLL_CALLCONV TellProc(fi_handle h) { return static_cast<FileSource*>(h)->Tell(); }
 
+// The chunks of the EXR being decoded in the order of its memory, whose pacing is told how
+// far its decode has read; null when it is not paced.
+const ExrChunkStarts* g_pacedChunks = nullptr;
+
 // OpenEXR expects its stream to throw at the end of the file; FreeImage's stream only
 // returns a short count, on which OpenEXR reads on for ever. Only the EXR decoder, which
 // is C++ throughout and catches this, is given this reader.
 unsigned DLL_CALLCONV ExrReadProc(void* buffer, unsigned size, unsigned count, fi_handle h) {
+  // A chunk that did not unpack loses the picture, but the decoder unpacks every other
+  // one before it says so: it reads nothing more, and gives up at the next chunk.
+  if (ThrowWatch::Seen()) throw Iex::InputExc("A chunk before this one did not unpack.");
   const unsigned read = ReadProc(buffer, size, count, h);
   if (read != count) throw Iex::InputExc("Unexpected end of file.");
+  // The lines of the chunks read are unpacked next.
+  if (g_pacedChunks)
+    PacedPicture::Reach(g_pacedChunks->LinesBefore(static_cast<FileSource*>(h)->Tell()),
+                        g_pacedChunks->Lines());
   return read;
 }
 
@@ -320,6 +334,10 @@ struct Checked {
   /// memory is taken: it would meet the end of the file (kEarlyEnd), or fail on a chunk
   /// out of place (kNotLoaded). 0 when the decode is to tell.
   uint32_t foreseen = 0;
+  /// An EXR whose table and chunks are whole: its decoder has no table to rebuild (where it
+  /// catches exceptions as it goes), so the first exception of its load is a failed chunk.
+  bool exrChunksWhole = false;
+  ExrLayout exr;  ///< an EXR's layout, from its header
 };
 
 // Reads the file's own bytes at an offset, past the source's window.
@@ -405,6 +423,8 @@ uint32_t CheckFile(const Request& request, int fd, FreeImageIO& io, FileSource& 
         });
     if (chunks == ExrChunksVerdict::kCut) checked.foreseen = decoder_exchange::kEarlyEnd;
     if (chunks == ExrChunksVerdict::kMisplaced) checked.foreseen = decoder_exchange::kNotLoaded;
+    checked.exrChunksWhole = chunks == ExrChunksVerdict::kWhole;
+    checked.exr = exr;
   }
   return 0;
 }
@@ -552,8 +572,22 @@ void DecodePicture(const Request& request, int fd,
   if (pixels > decoder_exchange::kAnnouncedPixels && onSized) onSized(width, height);
   TestFault(width);
   if (hint) hint(LeastPictureBytes(format, width, height, request.flags));
-  FIBITMAP* bitmap =
-      FreeImage_LoadFromHandle(format, format == FIF_EXR ? &exrIO : &io, &source, request.flags);
+  FIBITMAP* bitmap = nullptr;
+  {
+    const ThrowWatch failedChunk(checked.exrChunksWhole);
+    // A whole EXR of increasing lines fills its picture's memory from the start on: that
+    // memory is made as the decode reaches it, so that a failed chunk leaves the rest unmade.
+    const ExrChunkStarts chunks(checked.exrChunksWhole && checked.exr.lineOrder == 0
+                                    ? ExrChunkStarts(checked.exr, request.fileSize,
+                                                     [fd](uint64_t offset, void* out, size_t bytes) {
+                                                       return ReadFileAt(fd, offset, out, bytes);
+                                                     })
+                                    : ExrChunkStarts());
+    const PacedPicture paced(chunks.Lines() > 0);
+    g_pacedChunks = chunks.Lines() > 0 ? &chunks : nullptr;
+    bitmap = FreeImage_LoadFromHandle(format, format == FIF_EXR ? &exrIO : &io, &source, request.flags);
+    g_pacedChunks = nullptr;
+  }
   if (hint) hint(UINT64_MAX);
   if (!bitmap && headerPassLeftOut) {
     source.Seek(0, SEEK_SET);

@@ -3,14 +3,13 @@
 #include <climits>
 #include <vector>
 
-namespace {
-
-// The lines a chunk holds under each compression, by its code; 0 for codes unknown.
-long long LinesPerChunk(int compression) {
+long long ExrLinesPerChunk(int compression) {
   static const long long kLines[] = {1, 1, 1, 16, 32, 16, 32, 32, 32, 256};
   if (compression < 0 || compression >= int(sizeof kLines / sizeof kLines[0])) return 0;
   return kLines[compression];
 }
+
+namespace {
 
 int64_t Little64(const unsigned char* b) {
   uint64_t v = 0;
@@ -26,7 +25,7 @@ int32_t Little32(const unsigned char* b) {
 }  // namespace
 
 ExrChunksVerdict FollowExrChunks(const ExrLayout& layout, uint64_t fileSize, const ReadAt& read) {
-  const long long lines = LinesPerChunk(layout.compression);
+  const long long lines = ExrLinesPerChunk(layout.compression);
   const long long height = layout.maxY - layout.minY + 1, width = layout.maxX - layout.minX + 1;
   if (!layout.scanLines || !layout.plainChannels || lines == 0 || layout.pixelBytes <= 0 ||
       layout.tableAt < 0 || height < 1 || width < 1 || layout.lineOrder > 1 ||

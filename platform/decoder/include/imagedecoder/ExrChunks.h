@@ -14,6 +14,9 @@ enum class ExrChunksVerdict {
                 ///< lines: the decoder is left to judge
 };
 
+/// The lines a chunk holds under a compression, by its code; 0 for codes unknown.
+long long ExrLinesPerChunk(int compression);
+
 /// Reads bytes at an offset of the file; the number read (short at its end).
 using ReadAt = std::function<size_t(uint64_t offset, void* out, size_t bytes)>;
 

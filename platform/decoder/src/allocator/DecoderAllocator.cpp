@@ -4,7 +4,10 @@
 // maps the same pages (see GiveAwaySharedBlock). A memfd's pages are cleared once, by the
 // kernel, and calloc needs no more. Smaller blocks, and whatever a memfd cannot be had
 // for, go to the next allocator (the C library's, or a sanitizer's, found the same way).
+// A paced decode (PicturePacing.h) has its picture's block made as it reaches it.
 #include "DecoderAllocator.h"
+
+#include "imagedecoder/PicturePacing.h"
 
 #include <dlfcn.h>
 #include <errno.h>
@@ -12,6 +15,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <cstring>
@@ -177,6 +181,64 @@ void* SharedAllocate(size_t bytes, bool populate) {
   return p;
 }
 
+// A paced picture (see PicturePacing.h): the block first cleared while pacing is on is
+// made only as far as the decode has reached, and a little more, and further as it goes.
+constexpr uint64_t kPacedAhead = 256 << 10;
+struct Paced {
+  bool on;
+  uint64_t part, whole;  // how far the decode has reached
+  uintptr_t start;       // the block, 0 before it is cleared
+  uintptr_t end;
+  uintptr_t madeTo;      // its pages are made up to here
+};
+Paced g_paced{};  // under the lock
+
+// Where the paced block is to be made up to, by how far the decode has reached; the lock is held.
+uintptr_t PacedTarget() {
+  const uint64_t bytes = g_paced.end - g_paced.start;
+  const uint64_t reached = g_paced.whole == 0 ? 0
+                           : g_paced.part >= g_paced.whole
+                               ? bytes
+                               : bytes / g_paced.whole * g_paced.part +
+                                     bytes % g_paced.whole * g_paced.part / g_paced.whole;
+  const uint64_t to = reached >= bytes - std::min(bytes, kPacedAhead) ? bytes : reached + kPacedAhead;
+  return (g_paced.start + to + kPage - 1) & ~uintptr_t(kPage - 1);
+}
+
+// Makes the paced block's pages up to where the decode has reached; the lock is held.
+void MakePaced() {
+  if (g_paced.start == 0) return;
+  const uintptr_t to = std::min(PacedTarget(), g_paced.end);
+  if (to <= g_paced.madeTo) return;
+  const int saved = errno;
+  madvise(reinterpret_cast<void*>(g_paced.madeTo), to - g_paced.madeTo, kPopulateWrite);
+  errno = saved;
+  g_paced.madeTo = to;
+}
+
+void PaceBegin() {
+  Locked lock;
+  g_paced = Paced{true, 0, 0, 0, 0, 0};
+}
+
+void PaceReach(uint64_t part, uint64_t whole) {
+  Locked lock;
+  if (!g_paced.on) return;
+  g_paced.part = part;
+  g_paced.whole = whole;
+  MakePaced();
+}
+
+void PaceEnd() {
+  Locked lock;
+  g_paced = Paced{};
+}
+
+// The program's decode tells the allocator how far it has come.
+const struct PacingRegistration {
+  PacingRegistration() { SetPicturePacing(PicturePacing{PaceBegin, PaceReach, PaceEnd}); }
+} g_pacingRegistration;
+
 // Frees p if it is a memfd block; false when it is not one.
 bool SharedFree(void* p) {
   if (!MaybeOurs(p)) return false;
@@ -187,6 +249,7 @@ bool SharedFree(void* p) {
     if (!found) return false;
     block = *found;
     *found = g_blocks[--g_blockCount];
+    if (g_paced.start == block.start) g_paced.start = g_paced.end = g_paced.madeTo = 0;
   }
   munmap(p, block.bytes);
   if (!block.givenAway) close(block.fd);
@@ -237,6 +300,17 @@ bool ClearShared(void* to, size_t bytes) {
   const uintptr_t first = (from + kPage - 1) & ~(kPage - 1);
   const uintptr_t last = (from + bytes) & ~(kPage - 1);
   if (first >= last) return false;
+  // A paced picture's pages that hold nothing are made only as far as its decode reached.
+  uintptr_t madeTo = last;
+  {
+    Locked lock;
+    if (g_paced.on && (g_paced.start == 0 || g_paced.start == block.start)) {
+      g_paced.start = block.start;
+      g_paced.end = block.start + block.bytes;
+      g_paced.madeTo = std::max(first, std::min(PacedTarget(), last));
+      madeTo = g_paced.madeTo;
+    }
+  }
   PlainMemset(to, 0, first - from);
   PlainMemset(reinterpret_cast<void*>(last), 0, from + bytes - last);
   const int saved = errno;
@@ -245,7 +319,9 @@ bool ClearShared(void* to, size_t bytes) {
     off_t data = lseek(block.fd, at, SEEK_DATA);
     if (data < 0 && errno != ENXIO) data = at;  // not told: cleared as any memory
     if (data < 0 || data >= end) data = end;
-    if (data > at) madvise(reinterpret_cast<void*>(block.start + at), size_t(data - at), kPopulateWrite);
+    const uintptr_t made = std::min(block.start + data, std::max(block.start + at, madeTo));
+    if (made > block.start + at)
+      madvise(reinterpret_cast<void*>(block.start + at), made - (block.start + at), kPopulateWrite);
     if (data == end) break;
     off_t hole = lseek(block.fd, data, SEEK_HOLE);
     if (hole < 0 || hole > end) hole = end;
