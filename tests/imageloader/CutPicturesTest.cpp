@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <iterator>
 #include <fstream>
@@ -31,6 +32,34 @@ uint64_t StatusBytes(pid_t pid, const char* field) {
 
 constexpr uint64_t kBudget = uint64_t{50} << 20;
 
+// The decoders started while it lives keep a small sanitizer quarantine (in a sanitizer
+// build; nothing otherwise): the freed blocks a sanitizer holds back are its own memory,
+// not the decoder's, and can be several megabytes of an EXR's chunk buffers.
+class SmallQuarantine {
+ public:
+  SmallQuarantine() {
+#if defined(__SANITIZE_ADDRESS__)
+    const char* options = std::getenv("ASAN_OPTIONS");
+    m_had = options != nullptr;
+    if (options) m_options = options;
+    setenv("ASAN_OPTIONS", (m_options + (m_options.empty() ? "" : ":") + "quarantine_size_mb=1").c_str(), 1);
+#endif
+  }
+  ~SmallQuarantine() {
+#if defined(__SANITIZE_ADDRESS__)
+    if (m_had)
+      setenv("ASAN_OPTIONS", m_options.c_str(), 1);
+    else
+      unsetenv("ASAN_OPTIONS");
+    DecoderProcess::Instance().Stop();
+#endif
+  }
+
+ private:
+  bool m_had = false;
+  std::string m_options;
+};
+
 // A full-size picture cut short or damaged is refused as before, with its message, and
 // without the decoder taking the picture's memory: its peak grows by less than 50 MB
 // over a decoder that has served a small picture, the program's by as little.
@@ -47,6 +76,7 @@ TEST(CutPictures, FullSizeOnesAreRefusedWithinFiftyMegabytes) {
   const std::string small = dir.Write("small.png", hostile::Saved(FIF_PNG, hostile::Gradient(40, 30).get()));
   const std::vector<hostile::Image> table = hostile::FullSizeDamaged();
   ASSERT_EQ(table.size(), std::size(expected));
+  const SmallQuarantine quarantine;
   for (size_t i = 0; i < table.size(); ++i) {
     const hostile::Image& image = table[i];
     SCOPED_TRACE(image.name);
