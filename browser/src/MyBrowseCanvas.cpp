@@ -29,8 +29,10 @@ constexpr int kThumbnailSize = 50;
 constexpr int kVirtualWidth = 480;
 // Updating the progress dialog lets the window system in; more often only slows the scan.
 constexpr long kProgressStepMs = 100;
-// Icons asked of the decoder at once: as many as it takes together.
+// Icons asked of the decoder at once: as many as it takes together, but no more files
+// than it decodes in a moment, so that the progress shown keeps up with large icons.
 constexpr int kIconsAskedTogether = static_cast<int>(PendingImageLoad::kMostTogether);
+constexpr uint64_t kIconBytesTogether = 4u << 20;
 
 wxFont ListFont(int points, wxFontWeight weight) {
   wxFont font = ProgramFont(points);
@@ -128,7 +130,10 @@ void MyBrowseCanvas::ScanFolder() {
   };
   const auto readGroup = [this, total](int first) {
     Group group;
-    for (int i = first; i < std::min(total, first + kIconsAskedTogether); ++i) {
+    uint64_t iconBytes = 0;
+    for (int i = first; i < std::min(total, first + kIconsAskedTogether) &&
+                        (group.sets.empty() || iconBytes < kIconBytesTogether);
+         ++i) {
       auto set = std::make_unique<sIBLClass>();
       // An unreadable file stays listed with empty texts.
       set->ReadFile(m_paths[i]);
@@ -138,6 +143,7 @@ void MyBrowseCanvas::ScanFolder() {
               ? nullptr
               : std::make_unique<PendingImageLoad>(set->browseFolder + g_pathSeparator + set->iconFile,
                                                    ThumbnailLoadFlags(kThumbnailSize), nullptr, false));
+      if (group.icons.back()) iconBytes += group.icons.back()->FileBytes();
       group.sets.push_back(std::move(set));
     }
     return group;
@@ -149,9 +155,10 @@ void MyBrowseCanvas::ScanFolder() {
   };
   Group next = readGroup(0);
   askGroup(next);
-  for (int first = 0; first < total; first += kIconsAskedTogether) {
+  for (int first = 0; first < total;) {
     Group group = std::move(next);
-    next = first + kIconsAskedTogether < total ? readGroup(first + kIconsAskedTogether) : Group();
+    const int after = first + static_cast<int>(group.sets.size());
+    next = after < total ? readGroup(after) : Group();
     // Taken out of the shared buffer before the next group's icons may go there.
     std::vector<FreeImagePtr> pictures;
     for (const auto& icon : group.icons) pictures.push_back(icon ? icon->Finish() : nullptr);
@@ -178,6 +185,7 @@ void MyBrowseCanvas::ScanFolder() {
       // every set is read and nothing is left to forget.
       cancelled = !progress->Update(i + 1, wxString::Format("Set %d of %d", i + 1, total));
     }
+    first = after;
     if (cancelled) {
       const size_t kept = m_sets.size();
       if (kept < m_paths.size()) {

@@ -164,6 +164,10 @@ void PendingImageLoad::AskTogether(const std::vector<PendingImageLoad*>& loads) 
   for (size_t i = 0; i < group.size(); ++i) group[i]->ticket = first ? first + i : 0;
 }
 
+uint64_t PendingImageLoad::FileBytes() const {
+  return m_state && m_state->decodes ? m_state->task.fileSize : 0;
+}
+
 FreeImagePtr PendingImageLoad::Finish(bool* typeKnown, wxString* refusal) {
   if (typeKnown) *typeKnown = false;
   if (refusal) refusal->clear();

@@ -18,6 +18,7 @@
 #include "settings/Settings.h"
 #include "browser/BrowseBitmaps.h"
 #include "browser/MyBrowseCanvas.h"
+#include "imageloader/DecoderProcess.h"
 #include "browser/BrowseTestFiles.h"
 #include "model/FileNameBytes.h"
 #include "support/HostileImages.h"
@@ -296,6 +297,32 @@ TEST_F(BrowseCanvasTest, QuickScanShowsNoProgressAndASlowOneCountsTheSets) {
   EXPECT_EQ("Set 3 of 3", dialogs.progressUpdates.back().second);
   EXPECT_EQ(3u, list->m_sets.size());
   EXPECT_EQ(3u, list->m_thumbnails.size());
+}
+
+// Large icons are not asked of the decoder a whole group at a time: the progress counts
+// each set as its icon comes, when each takes longer than a step of the progress (the
+// decoder is made to pause before each decode).
+TEST_F(BrowseCanvasTest, ProgressKeepsUpWithLargeIcons) {
+  TempDir root;
+  constexpr int kSets = 5;
+  for (int i = 0; i < kSets; ++i) {
+    const std::string sub = "large" + std::to_string(i);
+    WriteFile(root, sub, "s.ibl", SetText(sub, "c", "icon.bmp"));
+    SaveSolid(root.File(sub + "/icon.bmp"), FIF_BMP, 1400, 1100, 10 * i, 20, 30);  // 4.6 MB
+  }
+  list->m_rootFolder = W(root.str());
+  list->m_progressDelayMs = 0;
+  setenv("LUMAVAR_DECODER_TEST_FAULT", "pause:250", 1);
+  DecoderProcess::Instance().Stop();
+  ScriptedDialogs dialogs;
+  list->ScanFolder();
+  unsetenv("LUMAVAR_DECODER_TEST_FAULT");
+  DecoderProcess::Instance().Stop();
+  ASSERT_EQ(static_cast<size_t>(kSets), list->m_sets.size());
+  std::vector<int> counted;
+  for (const auto& update : dialogs.progressUpdates) counted.push_back(update.first);
+  EXPECT_EQ(counted, (std::vector<int>{1, 2, 3, 4, 5}));
+  for (const wxBitmap& thumbnail : list->m_thumbnails) EXPECT_TRUE(thumbnail.IsOk());
 }
 
 // Cancel at each update the scan shows, the last one (every set read) included: what was

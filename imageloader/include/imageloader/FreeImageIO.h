@@ -66,6 +66,9 @@ class PendingImageLoad {
   /// Finish then asks again by themselves. Like Ask, this forgets what is in flight.
   static void AskTogether(const std::vector<PendingImageLoad*>& loads);
   static constexpr size_t kMostTogether = 32;
+  /// The bytes of the file opened, 0 when none opened: for a caller that keeps a group's
+  /// files small enough to be decoded in a moment.
+  uint64_t FileBytes() const;
 
   PendingImageLoad(const PendingImageLoad&) = delete;
   PendingImageLoad& operator=(const PendingImageLoad&) = delete;
