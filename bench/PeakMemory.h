@@ -17,26 +17,13 @@
 #include <unistd.h>
 
 #include "PairedRatio.h"
+#include "support/ProcessFields.h"
 
-/// A field of /proc/self/status in kB ("VmRSS:", "VmHWM:"), -1 when missing.
-inline long StatusKb(const char* field) {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  const size_t n = std::strlen(field);
-  while (std::getline(status, line))
-    if (line.compare(0, n, field) == 0) return std::stol(line.substr(n + 1));
-  return -1;
-}
+/// A field of this process's status in kB ("VmRSS:", "VmHWM:"), -1 when missing.
+inline long StatusKb(const char* field) { return long(proc::Field(0, "status", field)); }
 
 /// A field of a process's status in kB, -1 when missing (or the process is gone).
-inline long StatusKbOf(pid_t pid, const char* field) {
-  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-  std::string line;
-  const size_t n = std::strlen(field);
-  while (std::getline(status, line))
-    if (line.compare(0, n, field) == 0) return std::stol(line.substr(n + 1));
-  return -1;
-}
+inline long StatusKbOf(pid_t pid, const char* field) { return long(proc::Field(pid, "status", field)); }
 
 /// The largest peak resident set of the processes below this one, in kB: the live ones'
 /// "VmHWM:", and the largest one's of those ended and waited for (all since this process

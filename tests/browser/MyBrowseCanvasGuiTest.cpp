@@ -22,6 +22,7 @@
 #include "browser/BrowseTestFiles.h"
 #include "model/FileNameBytes.h"
 #include "support/HostileImages.h"
+#include "support/ProcessFields.h"
 
 namespace {
 
@@ -489,12 +490,7 @@ TEST_F(BrowseCanvasTest, ASetOverItsLimitIsListedUnreadWithoutAMessage) {
     ASSERT_EQ(::ftruncate(fd, size), 0);
     ::close(fd);
   }
-  auto statusKb = [](const char* field) {
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);)
-      if (line.rfind(field, 0) == 0) return std::atol(line.c_str() + std::strlen(field));
-    return -1L;
-  };
+  const auto statusKb = [](const char* field) { return proc::Field(0, "status", field); };
   list->m_rootFolder = W(root.str());
   ScriptedDialogs dialogs;
   { std::ofstream("/proc/self/clear_refs") << "5"; }  // the peak starts again from here

@@ -6,6 +6,7 @@
 
 #include "support/HostileImages.h"
 #include "support/HostileRefusals.h"
+#include "support/ProcessFields.h"
 #include "support/RecordedMessages.h"
 #include "support/TempDir.h"
 
@@ -298,12 +299,7 @@ TEST(FixtureImages, FloatIconFileLooksAsFreeImagesThumbnail) {
   }
 }
 
-uint64_t PeakBytes(pid_t pid) {
-  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-  for (std::string line; std::getline(status, line);)
-    if (line.rfind("VmHWM:", 0) == 0) return std::stoull(line.substr(6)) * 1024;
-  return 0;
-}
+uint64_t PeakBytes(pid_t pid) { return proc::StatusBytes(pid, "VmHWM:"); }
 
 // A large JPEG loaded as an icon file is decoded at the smallest reduction that still
 // covers the icon: its decoder never holds the whole picture (36 MB here).

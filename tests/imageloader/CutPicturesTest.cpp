@@ -13,6 +13,7 @@
 #include "imageloader/FreeImageIO.h"
 #include "support/CutPictures.h"
 #include "support/HostileImages.h"
+#include "support/ProcessFields.h"
 #include "support/SameBitmap.h"
 #include "support/TempDir.h"
 
@@ -20,15 +21,7 @@ namespace {
 
 wxString W(const std::string& path) { return wxString::FromUTF8(path); }
 
-// A field of a process's status ("VmHWM:", "VmRSS:") in bytes, 0 when missing.
-uint64_t StatusBytes(pid_t pid, const char* field) {
-  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-  std::string line;
-  const size_t n = std::strlen(field);
-  while (std::getline(status, line))
-    if (line.compare(0, n, field) == 0) return std::stoull(line.substr(n)) * 1024;
-  return 0;
-}
+using proc::StatusBytes;
 
 constexpr uint64_t kBudget = uint64_t{50} << 20;
 
@@ -108,16 +101,6 @@ TEST(CutPictures, FullSizeOnesAreRefusedWithinFiftyMegabytes) {
   }
 }
 
-// A counter of a process's /proc/<pid>/io ("rchar:"), -1 when unreadable.
-long long IoCounter(pid_t pid, const char* field) {
-  std::ifstream io("/proc/" + std::to_string(pid) + "/io");
-  std::string line;
-  const size_t n = std::strlen(field);
-  while (std::getline(io, line))
-    if (line.compare(0, n, field) == 0) return std::stoll(line.substr(n));
-  return -1;
-}
-
 // An EXR with a chunk whose data does not unpack is refused as before, and its decode is
 // given up at that chunk: the decoder reads little more of the file than lies before it
 // (it read all of it, and unpacked every other chunk, before it said so).
@@ -132,7 +115,7 @@ TEST(CutPictures, AnExrIsGivenUpAtAChunkThatDoesNotUnpack) {
     const std::string path = dir.Write(image.name, image.bytes);
     ASSERT_TRUE(LoadImageThroughIO(W(dir.Write("small.png", hostile::Saved(FIF_PNG, hostile::Gradient(4, 3).get())))));
     const pid_t decoder = DecoderProcess::Instance().Pid();
-    const long long readBefore = IoCounter(decoder, "rchar:");
+    const long long readBefore = proc::Field(decoder, "io", "rchar:");
     ASSERT_GE(readBefore, 0);
     wxString refusal;
     bool typeKnown = false;
@@ -140,7 +123,7 @@ TEST(CutPictures, AnExrIsGivenUpAtAChunkThatDoesNotUnpack) {
     EXPECT_TRUE(typeKnown);
     EXPECT_TRUE(refusal.empty()) << refusal;
     ASSERT_EQ(DecoderProcess::Instance().Pid(), decoder) << "the decoder ended";
-    const long long read = IoCounter(decoder, "rchar:") - readBefore;
+    const long long read = proc::Field(decoder, "io", "rchar:") - readBefore;
     std::printf("%s: %zu bytes, hole at %zu, decoder read %lld\n", image.name.c_str(),
                 image.bytes.size(), hole.at, read);
     EXPECT_LT(read, static_cast<long long>(image.bytes.size() / 2));

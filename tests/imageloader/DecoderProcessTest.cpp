@@ -27,6 +27,7 @@
 #include "executable_folder/ExecutableFolder.h"
 #include "support/CutPictures.h"
 #include "support/HostileImages.h"
+#include "support/ProcessFields.h"
 #include "support/SameBitmap.h"
 #include "support/TempDir.h"
 #include "imageloader/DecoderProcess.h"
@@ -63,11 +64,8 @@ std::set<pid_t> Children() {
 
 // Whether a child of this thread runs under its system call filter.
 bool AnyChildLimited() {
-  for (pid_t child : Children()) {
-    std::ifstream status("/proc/" + std::to_string(child) + "/status");
-    for (std::string line; std::getline(status, line);)
-      if (line.rfind("Seccomp:", 0) == 0 && line.find('2') != std::string::npos) return true;
-  }
+  for (pid_t child : Children())
+    if (proc::Field(child, "status", "Seccomp:") == 2) return true;
   return false;
 }
 
@@ -412,13 +410,7 @@ TEST_F(DecoderProcessTest, EachDecoderStartedGetsAFreshBuffer) {
   EXPECT_NE(secondBuffer, firstBuffer);
 }
 
-// One field of /proc/<pid>/status, in bytes.
-uint64_t StatusBytes(pid_t pid, const char* field) {
-  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-  for (std::string line; std::getline(status, line);)
-    if (line.rfind(field, 0) == 0) return std::stoull(line.substr(std::strlen(field))) * 1024;
-  return 0;
-}
+using proc::StatusBytes;
 
 using hostile::Grainy;
 using hostile::GrainyFloat;

@@ -9,6 +9,8 @@
 #include <fstream>
 #include <string>
 
+#include "support/ProcessFields.h"
+
 // Include in one file of a test program only: under AddressSanitizer an allocation the
 // address-space limit refuses must come back as null, as it does without the sanitizer.
 extern "C" const char* __asan_default_options() { return "allocator_may_return_null=1"; }
@@ -26,14 +28,8 @@ struct LimitedRun {
   long long spaceGrowth = -1;
 };
 
-// A field of /proc/self/status ("VmSize:", "VmHWM:") in bytes, 0 when missing.
-inline unsigned long long StatusBytes(const char* field) {
-  std::ifstream status("/proc/self/status");
-  const std::string key(field);
-  for (std::string line; std::getline(status, line);)
-    if (line.rfind(key, 0) == 0) return std::strtoull(line.c_str() + key.size(), nullptr, 10) * 1024;
-  return 0;
-}
+// A field of this process's status ("VmSize:", "VmHWM:") in bytes, 0 when missing.
+inline unsigned long long StatusBytes(const char* field) { return proc::StatusBytes(0, field); }
 
 template <class Work>
 LimitedRun RunWithAddressSpaceLimit(size_t budget, Work work) {
