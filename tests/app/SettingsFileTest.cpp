@@ -148,6 +148,15 @@ class SettingsFileTest : public ::testing::Test {
 
   wxString PathIn(const TempDir& dir) { return wxString::FromUTF8(dir.File("bwE.ini")); }
 
+  // The folders read from a settings file of these bytes.
+  wxArrayString FoldersRead(const std::string& bytes) {
+    TempDir dir;
+    dir.Write("bwE.ini", bytes);
+    ConfigDialogValues dialog;
+    EXPECT_EQ(ReadSettingsFile(PathIn(dir), dialog), SettingsReadResult::Read);
+    return g_sIBLDirs;
+  }
+
   struct {
     wxArrayString dirs;
     wxString fileDialogDir, pluginDir, artnetIp;
@@ -341,12 +350,8 @@ TEST_F(SettingsFileTest, EncodingsAndLineEnds) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    TempDir dir;
-    dir.Write("bwE.ini", c.bytes);
-    ConfigDialogValues dialog;
-    ASSERT_EQ(ReadSettingsFile(PathIn(dir), dialog), SettingsReadResult::Read);
     std::vector<std::string> dirs;
-    for (const wxString& d : g_sIBLDirs) dirs.push_back(Utf8(d));
+    for (const wxString& d : FoldersRead(c.bytes)) dirs.push_back(Utf8(d));
     EXPECT_EQ(dirs, c.dirs);
   }
 }
@@ -381,12 +386,8 @@ TEST_F(SettingsFileTest, FolderCharactersOfEveryLength) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    TempDir dir;
-    dir.Write("bwE.ini", c.bytes);
-    ConfigDialogValues dialog;
-    ASSERT_EQ(ReadSettingsFile(PathIn(dir), dialog), SettingsReadResult::Read);
     std::vector<std::wstring> dirs;
-    for (const wxString& d : g_sIBLDirs) dirs.push_back(d.ToStdWstring());
+    for (const wxString& d : FoldersRead(c.bytes)) dirs.push_back(d.ToStdWstring());
     EXPECT_EQ(dirs, c.dirs);
   }
 }
@@ -424,12 +425,8 @@ TEST_F(SettingsFileTest, LargeFilesComeBackLineForLine) {
       bytes += "sIBLDir = " + name + "\r\n";
       dirs.push_back(i == 0 && l.mark == "\xE9" ? "/\xC3\xA9" + name.substr(2) : name);
     }
-    TempDir dir;
-    dir.Write("bwE.ini", bytes);
-    ConfigDialogValues dialog;
-    ASSERT_EQ(ReadSettingsFile(PathIn(dir), dialog), SettingsReadResult::Read);
     std::vector<std::string> read;
-    for (const wxString& d : g_sIBLDirs) read.push_back(Utf8(d));
+    for (const wxString& d : FoldersRead(bytes)) read.push_back(Utf8(d));
     EXPECT_EQ(read.size(), dirs.size());
     EXPECT_TRUE(read == dirs);  // not printed: megabytes of folder names
   }
