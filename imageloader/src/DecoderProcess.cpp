@@ -323,10 +323,6 @@ bool DecoderProcess::InStep() const {
   return got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK);
 }
 
-bool DecoderProcess::SendRequest(const void* request, size_t bytes, int fd) {
-  return SendMessage(m_socket, request, bytes, fd);
-}
-
 bool DecoderProcess::Receive(void* answer, size_t bytes, Clock::time_point deadline, int* fd,
                             long pollMicroseconds) {
   *fd = -1;
@@ -382,10 +378,12 @@ uint64_t DecoderProcess::Send(const DecodeTask* const* tasks, size_t count) {
   bool sent = false;
   for (int attempt = 0; attempt < 2 && !sent; ++attempt) {
     if (m_pid == 0 && !Start()) break;
-    sent = true;
-    for (size_t i = 0; i < count && sent; ++i) {
+    std::vector<Request> requests(count);
+    std::vector<const void*> messages(count);
+    std::vector<int> fds(count);
+    for (size_t i = 0; i < count; ++i) {
       const DecodeTask& task = *tasks[i];
-      Request request{};
+      Request& request = requests[i];
       request.magic = kRequestMagic;
       request.serial = first + i;
       request.flags = task.flags;
@@ -397,8 +395,11 @@ uint64_t DecoderProcess::Send(const DecodeTask* const* tasks, size_t count) {
         std::memcpy(request.nameEnding, task.nameEnding.data(), task.nameEnding.size());
       // The buffer is the one of the decoder that takes the request.
       request.bufferSize = m_bufferBytes;
-      sent = SendRequest(&request, sizeof request, task.fd);
+      messages[i] = &request;
+      fds[i] = task.fd;
     }
+    // A group goes in one call as a rule: a call costs more than the requests' bytes.
+    sent = SendMessages(m_socket, messages.data(), sizeof(Request), fds.data(), count);
     if (!sent) Stop();
   }
   if (!sent) return 0;
@@ -478,12 +479,9 @@ DecodeVerdict DecoderProcess::CollectNext() {
     }
     switch (answer.outcome) {
       case kLoaded: {
-        // The program alone sizes the buffer (the decoder may not), but a decoder that
-        // lies is not to make the copy fault.
-        struct stat st;
-        if (::fstat(m_buffer, &st) != 0 || static_cast<uint64_t>(st.st_size) < m_bufferBytes ||
-            answer.bufferOffset > m_bufferBytes)
-          break;
+        // The program alone sizes the buffer, sealed against shrinking, so a decoder that
+        // lies cannot make the copy fault: only where it says the picture lies is checked.
+        if (answer.bufferOffset > m_bufferBytes) break;
         verdict.picture = BitmapFromAnswer(answer, static_cast<char*>(m_mapped) + answer.bufferOffset,
                                            m_bufferBytes - answer.bufferOffset, sentTask.maxPixels,
                                            pixels.fd);

@@ -619,6 +619,22 @@ TEST_F(DecoderProcessTest, LoadsAskedTogetherGiveEachWhatItGivesAlone) {
   EXPECT_LE(Children().size(), 1u);
 }
 
+// A small file is read in one call, a JPEG whose decode leaves out its metadata too: a
+// call costs more here than a small file's bytes.
+TEST_F(DecoderProcessTest, ASmallFileIsReadInOneCall) {
+  const std::string jpeg = m_dir.Write("small.jpg", hostile::Saved(FIF_JPEG, hostile::Gradient(60, 40).get()));
+  ASSERT_TRUE(LoadImageThroughIO(W(m_good)));  // a decoder already running
+  const pid_t decoder = DecoderProcess::Instance().Pid();
+  for (const std::string& path : {m_good, jpeg}) {
+    const long long before = proc::Field(decoder, "io", "syscr:");
+    ASSERT_GE(before, 0);
+    FreeImagePtr picture(LoadImageThroughIO(W(path)));
+    ASSERT_TRUE(picture) << path;
+    EXPECT_EQ(proc::Field(decoder, "io", "syscr:") - before, 1) << path;
+  }
+  EXPECT_EQ(DecoderProcess::Instance().Pid(), decoder);
+}
+
 // A group of small pictures is answered together: the program sleeps a few times for the
 // whole group, not once a picture. The decoder sends what it holds at least every
 // kHoldMicroseconds, and the program may wake twice for each sending (once more when the

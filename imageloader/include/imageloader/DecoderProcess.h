@@ -119,7 +119,6 @@ class DecoderProcess {
   int End();
   bool FreshBuffer();
   bool ResizeBuffer(uint64_t bytes);
-  bool SendRequest(const void* request, size_t bytes, int fd);
   bool Receive(void* answer, size_t bytes, std::chrono::steady_clock::time_point deadline,
                int* fd, long pollMicroseconds);
   DecodeVerdict CollectNext();

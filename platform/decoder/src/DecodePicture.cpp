@@ -41,11 +41,28 @@ class FileSource {
 
   /// Reads the given runs from now on, from their start.
   void SetRuns(std::vector<ByteRange> runs) {
+    // A small file read whole already holds the runs' bytes: moved into place, not read
+    // again (a call costs more than a small file's bytes).
+    const size_t held = m_runs.size() == 1 && m_runs[0].offset == 0 && m_windowStart == 0 &&
+                                m_windowLength == m_length
+                            ? m_windowLength
+                            : 0;
     m_runs = std::move(runs);
     m_length = 0;
     for (const ByteRange& run : m_runs) m_length += static_cast<uint64_t>(run.length);
     m_position = m_windowStart = 0;
     m_windowLength = 0;
+    if (held == 0) return;
+    size_t at = 0;
+    for (const ByteRange& run : m_runs) {
+      // In increasing order within the file, each moves down to its place or stays.
+      if (run.offset < 0 || run.length < 0 || static_cast<uint64_t>(run.offset) < at ||
+          static_cast<uint64_t>(run.offset) + static_cast<uint64_t>(run.length) > held)
+        return;
+      std::memmove(m_window.data() + at, m_window.data() + run.offset, static_cast<size_t>(run.length));
+      at += static_cast<size_t>(run.length);
+    }
+    m_windowLength = at;
   }
 
   size_t Read(void* out, size_t bytes) {

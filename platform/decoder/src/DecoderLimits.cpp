@@ -127,6 +127,7 @@ void NameTheCalls(FilterCode& f) {
   f.Allow(__NR_recvmsg);
   f.Allow(__NR_recvfrom);
   f.Allow(__NR_sendmsg);
+  f.Allow(__NR_sendmmsg);
   f.Allow(__NR_sendto);
   // Memory: mappings of its own and of the shared buffer, never executable (no code is
   // loaded once the decoder is limited).

@@ -88,11 +88,18 @@ class HeldAnswers {
     return !m_answers.empty() &&
            std::chrono::steady_clock::now() - m_since >= std::chrono::microseconds(kHoldMicroseconds);
   }
+  // In one call as a rule: a call costs more than the answers' bytes.
   void SendAll() {
+    std::vector<const void*> messages;
+    std::vector<int> fds;
     for (const Held& held : m_answers) {
-      Send(&held.answer, sizeof held.answer, held.fd);
-      if (held.fd >= 0) ::close(held.fd);
+      messages.push_back(&held.answer);
+      fds.push_back(held.fd);
     }
+    if (!SendMessages(kSocketFd, messages.data(), sizeof(Answer), fds.data(), messages.size()))
+      Leave(0);  // the program is gone
+    for (const Held& held : m_answers)
+      if (held.fd >= 0) ::close(held.fd);
     m_answers.clear();
   }
 

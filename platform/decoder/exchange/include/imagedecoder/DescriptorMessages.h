@@ -1,5 +1,5 @@
 #pragma once
-// One message over the program's and the decoder's socket, with at most one descriptor
+// Messages over the program's and the decoder's socket, each with at most one descriptor
 // riding along (SCM_RIGHTS): what both ends send and receive.
 #include <sys/socket.h>
 #include <unistd.h>
@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstddef>
 #include <cstring>
+#include <vector>
 
 namespace decoder_exchange {
 
@@ -33,6 +34,44 @@ inline bool SendMessage(int socket, const void* message, size_t bytes, int fd) {
     if (sent < 0 && errno == EINTR) continue;
     return false;
   }
+}
+
+/// Sends count messages of bytes each, message i with fds[i] when that is not -1, in as
+/// few calls as the socket takes them (sendmmsg); true when all of them went whole.
+inline bool SendMessages(int socket, const void* const* messages, size_t bytes, const int* fds,
+                         size_t count) {
+  struct One {
+    iovec part;
+    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))];
+  };
+  std::vector<One> ones(count);
+  std::vector<mmsghdr> headers(count);
+  for (size_t i = 0; i < count; ++i) {
+    ones[i].part = iovec{const_cast<void*>(messages[i]), bytes};
+    msghdr& header = headers[i].msg_hdr;
+    header = msghdr{};
+    header.msg_iov = &ones[i].part;
+    header.msg_iovlen = 1;
+    if (fds[i] < 0) continue;
+    std::memset(ones[i].control, 0, sizeof ones[i].control);
+    header.msg_control = ones[i].control;
+    header.msg_controllen = sizeof ones[i].control;
+    cmsghdr* c = CMSG_FIRSTHDR(&header);
+    c->cmsg_level = SOL_SOCKET;
+    c->cmsg_type = SCM_RIGHTS;
+    c->cmsg_len = CMSG_LEN(sizeof(int));
+    std::memcpy(CMSG_DATA(c), &fds[i], sizeof(int));
+  }
+  for (size_t done = 0; done < count;) {
+    const int sent = ::sendmmsg(socket, headers.data() + done, static_cast<unsigned>(count - done),
+                                MSG_NOSIGNAL);
+    if (sent < 0 && errno == EINTR) continue;
+    if (sent <= 0) return false;
+    for (int i = 0; i < sent; ++i)
+      if (headers[done + i].msg_len != bytes) return false;
+    done += static_cast<size_t>(sent);
+  }
+  return true;
 }
 
 /// What one recvmsg gave: its length (or -1 with errno), whether it was cut short, and how
