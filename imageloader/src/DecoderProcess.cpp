@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "imagedecoder/DecoderExchange.h"
@@ -109,6 +110,13 @@ int AboveStandard(int fd) {
 
 }  // namespace
 
+// An answer taken with the one before it (answers of a group come together).
+struct DecoderProcess::WaitingAnswer {
+  Answer answer;
+  int fd;
+  bool whole;
+};
+
 DecoderProcess& DecoderProcess::Instance() {
   static DecoderProcess* const process = new DecoderProcess;  // lives as long as the program
   return *process;
@@ -129,6 +137,14 @@ void DecoderProcess::ForgetInherited() {
   m_pid = 0;
   m_timeoutSet = -1;
   m_inFlight = 0;
+  DropWaiting();
+}
+
+void DecoderProcess::DropWaiting() {
+  for (size_t i = m_nextWaiting; i < m_waiting.size(); ++i)
+    if (m_waiting[i].fd >= 0) ::close(m_waiting[i].fd);
+  m_waiting.clear();
+  m_nextWaiting = 0;
 }
 
 std::chrono::milliseconds DecoderProcess::BaseTimeLimit() {
@@ -310,6 +326,7 @@ int DecoderProcess::End() {
   m_pid = 0;
   m_inFlight = 0;
   m_sent.clear();
+  DropWaiting();
   return status;
 }
 
@@ -318,14 +335,32 @@ void DecoderProcess::Stop() { End(); }
 // Between pictures a decoder in step says nothing: a message waiting is one out of step
 // (a second answer), and an end is a decoder gone.
 bool DecoderProcess::InStep() const {
+  if (m_nextWaiting < m_waiting.size()) return false;
   char byte;
   const ssize_t got = ::recv(m_socket, &byte, 1, MSG_PEEK | MSG_DONTWAIT);
   return got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK);
 }
 
 bool DecoderProcess::Receive(void* answer, size_t bytes, Clock::time_point deadline, int* fd,
-                            long pollMicroseconds) {
+                            long pollMicroseconds, size_t most) {
   *fd = -1;
+  if (bytes != sizeof(Answer)) return false;
+  if (m_nextWaiting < m_waiting.size()) {
+    WaitingAnswer& waiting = m_waiting[m_nextWaiting++];
+    std::memcpy(answer, &waiting.answer, bytes);
+    *fd = std::exchange(waiting.fd, -1);
+    return waiting.whole;
+  }
+  DropWaiting();
+  // Up to most answers in one call: those after the first are taken if they are there.
+  const size_t count = std::clamp<size_t>(most, 1, kMaxGroup);
+  std::vector<Answer> answers(count);
+  std::vector<Received> received(count);
+  std::vector<int> fds(count, -1);
+  // One descriptor at most (a large picture's pixels); more is out of step.
+  auto whole = [bytes](const Received& got) {
+    return got.bytes == static_cast<ssize_t>(bytes) && got.descriptors <= 1 && !got.cut;
+  };
   // An answer already there is taken whatever the time (the caller's own work may have
   // run past it); one still to come is looked for without sleeping at first (giving way
   // to any other process waiting for this processor), then waited for until the deadline.
@@ -342,16 +377,20 @@ bool DecoderProcess::Receive(void* answer, size_t bytes, Clock::time_point deadl
         m_timeoutSet = ms;
       }
     }
-    const Received got = ReceiveMessage(m_socket, answer, bytes, poll ? MSG_DONTWAIT : 0, fd);
-    if (got.bytes < 0 && poll && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) {
+    const int taken = ReceiveMessages(m_socket, answers.data(), bytes, count,
+                                      (poll ? MSG_DONTWAIT : 0) | MSG_WAITFORONE, received.data(),
+                                      fds.data());
+    if (taken < 0 && poll && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) {
       poll = pollMicroseconds > 0 && Clock::now() < std::min(pollEnd, deadline);
       if (poll) ::sched_yield();
       continue;
     }
-    if (got.bytes < 0 && errno == EINTR) continue;
-    if (got.bytes < 0) return false;  // out of time (EAGAIN) or gone
-    // One descriptor at most (a large picture's pixels); more is out of step.
-    return got.bytes == static_cast<ssize_t>(bytes) && got.descriptors <= 1 && !got.cut;
+    if (taken < 0 && errno == EINTR) continue;
+    if (taken <= 0) return false;  // out of time (EAGAIN) or gone
+    for (int i = 1; i < taken; ++i) m_waiting.push_back({answers[i], fds[i], whole(received[i])});
+    std::memcpy(answer, &answers[0], bytes);
+    *fd = fds[0];
+    return received[0].bytes > 0 && whole(received[0]);
   }
 }
 
@@ -448,7 +487,8 @@ DecodeVerdict DecoderProcess::CollectNext() {
   for (;;) {
     Answer answer;
     int received = -1;
-    const bool got = Receive(&answer, sizeof answer, deadline, &received, pollMicroseconds);
+    const bool got = Receive(&answer, sizeof answer, deadline, &received, pollMicroseconds,
+                             m_lastInFlight - ticket + 1);
     // A large picture's pixels, in a memfd of the decoder's: closed here once mapped.
     const struct Closed {
       int fd;

@@ -6,7 +6,9 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <vector>
 
 #include "imagedecoder/DescriptorMessages.h"
@@ -14,6 +16,7 @@
 namespace {
 
 using decoder_exchange::ReceiveMessage;
+using decoder_exchange::ReceiveMessages;
 using decoder_exchange::Received;
 using decoder_exchange::SendMessages;
 
@@ -25,6 +28,12 @@ struct Pair {
   }
   int ends[2] = {-1, -1};
 };
+
+size_t OpenDescriptors() {
+  size_t count = 0;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) count += entry.exists() ? 1 : 0;
+  return count;
+}
 
 // Whether two descriptors name one open file.
 bool SameFile(int a, int b) {
@@ -78,6 +87,60 @@ TEST(SendMessages, EachArrivesWholeInOrderWithItsDescriptor) {
   EXPECT_GE(fcntl(self, F_GETFD), 0);
   close(devNull);
   close(self);
+}
+
+// Messages waiting are taken together, as many as there are up to the count asked; each
+// keeps its first descriptor, any other is closed here at once.
+TEST(ReceiveMessages, TakesWhatIsWaitingEachWithItsFirstDescriptor) {
+  Pair pair;
+  const int devNull = open("/dev/null", O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(devNull, 0);
+  const size_t before = OpenDescriptors();
+  const int values[] = {10, 11, 12};
+  const void* messages[] = {&values[0], &values[1], &values[2]};
+  const int fds[] = {devNull, -1, devNull};
+  ASSERT_TRUE(SendMessages(pair.ends[0], messages, sizeof(int), fds, 3));
+  // A fourth message carries two descriptors.
+  const int two[] = {devNull, devNull};
+  {
+    int value = 13;
+    iovec part{&value, sizeof value};
+    msghdr header{};
+    header.msg_iov = &part;
+    header.msg_iovlen = 1;
+    alignas(cmsghdr) char control[CMSG_SPACE(sizeof two)] = {};
+    header.msg_control = control;
+    header.msg_controllen = sizeof control;
+    cmsghdr* c = CMSG_FIRSTHDR(&header);
+    c->cmsg_level = SOL_SOCKET;
+    c->cmsg_type = SCM_RIGHTS;
+    c->cmsg_len = CMSG_LEN(sizeof two);
+    std::memcpy(CMSG_DATA(c), two, sizeof two);
+    ASSERT_EQ(sendmsg(pair.ends[0], &header, 0), static_cast<ssize_t>(sizeof value));
+  }
+  int got[8] = {};
+  Received received[8];
+  int descriptors[8];
+  ASSERT_EQ(ReceiveMessages(pair.ends[1], got, sizeof(int), 8, MSG_WAITFORONE, received, descriptors), 4);
+  for (int i = 0; i < 4; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(got[i], 10 + i);
+    EXPECT_EQ(received[i].bytes, static_cast<ssize_t>(sizeof(int)));
+    EXPECT_FALSE(received[i].cut);
+    EXPECT_EQ(received[i].descriptors, i == 1 ? 0u : i == 3 ? 2u : 1u);
+    if (i == 1) {
+      EXPECT_EQ(descriptors[i], -1);
+      continue;
+    }
+    ASSERT_GE(descriptors[i], 0);
+    EXPECT_TRUE(SameFile(descriptors[i], devNull));
+    close(descriptors[i]);
+  }
+  // Nothing more is waiting, and no descriptor was left open beyond those given.
+  EXPECT_EQ(ReceiveMessages(pair.ends[1], got, sizeof(int), 8, MSG_DONTWAIT, received, descriptors), -1);
+  EXPECT_EQ(errno, EAGAIN);
+  EXPECT_EQ(OpenDescriptors(), before) << "the fourth message's second descriptor is closed";
+  close(devNull);
 }
 
 // A peer that is gone is a failure, not a signal.

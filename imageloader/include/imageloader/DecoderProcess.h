@@ -120,7 +120,8 @@ class DecoderProcess {
   bool FreshBuffer();
   bool ResizeBuffer(uint64_t bytes);
   bool Receive(void* answer, size_t bytes, std::chrono::steady_clock::time_point deadline,
-               int* fd, long pollMicroseconds);
+               int* fd, long pollMicroseconds, size_t most);
+  void DropWaiting();
   DecodeVerdict CollectNext();
   void ForgetInherited();
 
@@ -136,6 +137,10 @@ class DecoderProcess {
   uint64_t m_lastTicket = 0;
   std::chrono::steady_clock::time_point m_sentAt;
   std::vector<Sent> m_sent;  // from m_firstInFlight on
+  // Answers that came with the one before them, from m_nextWaiting on.
+  struct WaitingAnswer;
+  std::vector<WaitingAnswer> m_waiting;
+  size_t m_nextWaiting = 0;
 
   pid_t m_pid = 0;
   int m_socket = -1;

@@ -125,6 +125,7 @@ void NameTheCalls(FilterCode& f) {
   // The socket to the program: requests with the file's descriptor in, answers (and
   // descriptors of its own memory) out.
   f.Allow(__NR_recvmsg);
+  f.Allow(__NR_recvmmsg);
   f.Allow(__NR_recvfrom);
   f.Allow(__NR_sendmsg);
   f.Allow(__NR_sendmmsg);

@@ -54,6 +54,50 @@ bool Receive(void* message, size_t bytes, int* fd, bool poll = false) {
   }
 }
 
+// The requests, a group's taken together: sent in one call, they are all there with its
+// first, and a call costs more than their bytes.
+class Requests {
+ public:
+  // The next one, as Receive gives it.
+  bool Next(Request& request, int* fd, bool poll) {
+    if (m_next < m_held.size()) {
+      const Held& held = m_held[m_next++];
+      request = held.request;
+      *fd = held.fd;
+      return held.whole;
+    }
+    m_held.clear();
+    m_next = 0;
+    if (!Receive(&request, sizeof request, fd, poll)) return false;
+    if (request.magic == kRequestMagic && request.following > 0 && request.following < kMaxGroup)
+      TakeWaiting(request.following);
+    return true;
+  }
+
+ private:
+  // Up to count requests already there (none when they are still to come).
+  void TakeWaiting(uint32_t count) {
+    std::vector<Request> requests(count);
+    std::vector<Received> got(count);
+    std::vector<int> fds(count);
+    const int taken = ReceiveMessages(kSocketFd, requests.data(), sizeof(Request), count, MSG_DONTWAIT,
+                                      got.data(), fds.data());
+    for (int i = 0; i < taken; ++i) {
+      // An end (the program gone) is met by the next Receive.
+      if (got[i].bytes <= 0) break;
+      m_held.push_back({requests[i], fds[i], got[i].bytes == sizeof(Request) && !got[i].cut});
+    }
+  }
+
+  struct Held {
+    Request request;
+    int fd;
+    bool whole;
+  };
+  std::vector<Held> m_held;
+  size_t m_next = 0;
+};
+
 // The shared buffer as the program last sized it.
 class SharedBuffer {
  public:
@@ -121,6 +165,7 @@ uint64_t PartBytes(const Answer& answer) {
 }
 
 void Serve() {
+  Requests requests;
   SharedBuffer buffer;
   DecodedPicture picture;
   HeldAnswers held;
@@ -132,7 +177,7 @@ void Serve() {
     int fd = -1;
     const bool inGroup = following > 0;
     // A group's requests are sent together: the next is there already.
-    if (!Receive(&request, sizeof request, &fd, poll) || request.magic != kRequestMagic ||
+    if (!requests.Next(request, &fd, poll) || request.magic != kRequestMagic ||
         request.serial == 0 || fd < 0 || !buffer.Map(request.bufferSize) ||
         request.following >= kMaxGroup || (inGroup && request.following != following - 1))
       Leave(2);
