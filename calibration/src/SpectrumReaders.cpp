@@ -204,8 +204,9 @@ class TextSpectrum {
   }
   // The lines at the start of text that hold just two plain numbers ("380.5;0.25"), read in
   // one pass each, as most lines of a long list are; they read as Line reads them. Returns
-  // the bytes used, up to the first other line.
-  size_t PlainLines(std::string_view text) {
+  // the bytes used, up to the first other line. A function of its own: inlined into the
+  // whole read, its loop was left too few registers and took 1.2-1.3x the time.
+  [[gnu::noinline]] size_t PlainLines(std::string_view text) {
     if (m_kind != SpectrumFileKind::SemicolonList) return 0;
     const char* p = text.data();
     const char* const end = p + text.size();
