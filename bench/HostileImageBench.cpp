@@ -130,7 +130,7 @@ int MeasureInThisProcess(const std::string& kind, const std::string& path) {
 }  // namespace
 
 // Full-size pictures cut short, at 2 KB and at half, and damaged: 64 KB of zeros a third of
-// the way into the EXR, as a failed download or a bad sector leaves.
+// the way into the EXR, as a failed download or a bad sector leaves, or of other bytes.
 std::vector<hostile::Image> FullSizeDamaged() {
   std::vector<hostile::Image> table;
   const std::string jpeg = TempDir::Read(WritePhotoJpegSample("photo.jpg", 6000, 4000));
@@ -144,6 +144,12 @@ std::vector<hostile::Image> FullSizeDamaged() {
   std::string hole = exr;
   hole.replace(hole.size() / 3, 65536, 65536, '\0');
   table.push_back({"hole.exr", hole, false});
+  // The same place overwritten with other bytes, which only the chunk's decode tells.
+  std::string garbage = exr;
+  uint32_t seed = 11;
+  for (size_t i = 0; i < 65536; ++i)
+    garbage[exr.size() / 3 + i] = char((seed = seed * 1103515245 + 12345) >> 24 | 1);
+  table.push_back({"garbage.exr", garbage, false});
   return table;
 }
 

@@ -101,32 +101,65 @@ TEST(CutPictures, FullSizeOnesAreRefusedWithinFiftyMegabytes) {
   }
 }
 
-// An EXR with a chunk whose data does not unpack is refused as before, and its decode is
-// given up at that chunk: the decoder reads little more of the file than lies before it
-// (it read all of it, and unpacked every other chunk, before it said so).
+// An EXR with a chunk whose data does not unpack (zeros, or other bytes) is refused as
+// before, and its decode is given up at that chunk: the decoder makes little more of the
+// picture's memory than the lines before it (it made all of it, and unpacked every other
+// chunk, before it said so).
 TEST(CutPictures, AnExrIsGivenUpAtAChunkThatDoesNotUnpack) {
   TempDir dir;
-  // Over the 4 MB the decoder reads at once, so that what it reads is what it needs.
-  for (const hostile::ExrHole& hole : hostile::ExrHolesInChunks(1536, 768)) {
+  const SmallQuarantine quarantine;
+  constexpr int kWidth = 2048, kHeight = 1024;
+  constexpr uint64_t kPicture = uint64_t{kWidth} * kHeight * 12;
+  for (const bool garbage : {false, true}) {
+    for (const hostile::ExrHole& hole : hostile::ExrHolesInChunks(kWidth, kHeight, garbage)) {
+      const hostile::Image& image = hole.image;
+      SCOPED_TRACE(image.name + (garbage ? " (garbage)" : " (zeros)"));
+      ASSERT_FALSE(image.bytes.empty()) << "no chunk large enough for the hole";
+      const std::string path = dir.Write(image.name, image.bytes);
+      DecoderProcess::Instance().Stop();
+      ASSERT_TRUE(LoadImageThroughIO(W(dir.Write("small.png", hostile::Saved(FIF_PNG, hostile::Gradient(4, 3).get())))));
+      const pid_t decoder = DecoderProcess::Instance().Pid();
+      const uint64_t before = StatusBytes(decoder, "VmHWM:");
+      ASSERT_GT(before, 0u);
+      wxString refusal;
+      bool typeKnown = false;
+      EXPECT_FALSE(LoadImageThroughIO(W(path), 0, &typeKnown, &refusal));
+      EXPECT_TRUE(typeKnown);
+      EXPECT_TRUE(refusal.empty()) << refusal;
+      ASSERT_EQ(DecoderProcess::Instance().Pid(), decoder) << "the decoder ended";
+      const uint64_t growth = StatusBytes(decoder, "VmHWM:") - before;
+      std::printf("%s: hole at %zu of %zu bytes, decoder +%llu kB\n", image.name.c_str(), hole.at,
+                  image.bytes.size(), (unsigned long long)growth / 1024);
+      EXPECT_LT(growth, kPicture * 2 / 3);
+    }
+  }
+}
+
+// Zeros in a chunk's data, far into the file: the file is refused before the decoder makes
+// its picture's memory (it made it up to the hole, and unpacked the chunks before it).
+TEST(CutPictures, AnExrWithZerosInAChunkIsRefusedBeforeItsPictureIsMade) {
+  TempDir dir;
+  const SmallQuarantine quarantine;
+  constexpr int kWidth = 2048, kHeight = 1024;
+  constexpr uint64_t kPicture = uint64_t{kWidth} * kHeight * 12;
+  for (const hostile::ExrHole& hole : hostile::ExrHolesInChunks(kWidth, kHeight, false, 5)) {
     const hostile::Image& image = hole.image;
     SCOPED_TRACE(image.name);
     ASSERT_FALSE(image.bytes.empty()) << "no chunk large enough for the hole";
-    ASSERT_GT(image.bytes.size(), size_t{5} << 20);
     const std::string path = dir.Write(image.name, image.bytes);
+    DecoderProcess::Instance().Stop();
     ASSERT_TRUE(LoadImageThroughIO(W(dir.Write("small.png", hostile::Saved(FIF_PNG, hostile::Gradient(4, 3).get())))));
     const pid_t decoder = DecoderProcess::Instance().Pid();
-    const long long readBefore = proc::Field(decoder, "io", "rchar:");
-    ASSERT_GE(readBefore, 0);
+    const uint64_t before = StatusBytes(decoder, "VmHWM:");
+    ASSERT_GT(before, 0u);
     wxString refusal;
-    bool typeKnown = false;
-    EXPECT_FALSE(LoadImageThroughIO(W(path), 0, &typeKnown, &refusal));
-    EXPECT_TRUE(typeKnown);
+    EXPECT_FALSE(LoadImageThroughIO(W(path), 0, nullptr, &refusal));
     EXPECT_TRUE(refusal.empty()) << refusal;
     ASSERT_EQ(DecoderProcess::Instance().Pid(), decoder) << "the decoder ended";
-    const long long read = proc::Field(decoder, "io", "rchar:") - readBefore;
-    std::printf("%s: %zu bytes, hole at %zu, decoder read %lld\n", image.name.c_str(),
-                image.bytes.size(), hole.at, read);
-    EXPECT_LT(read, static_cast<long long>(image.bytes.size() / 2));
+    const uint64_t growth = StatusBytes(decoder, "VmHWM:") - before;
+    std::printf("%s: hole at %zu of %zu bytes, decoder +%llu kB\n", image.name.c_str(), hole.at,
+                image.bytes.size(), (unsigned long long)growth / 1024);
+    EXPECT_LT(growth, kPicture / 4);
   }
 }
 

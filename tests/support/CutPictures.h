@@ -95,15 +95,19 @@ struct ExrHole {
 };
 
 /// A picture of w x h floats saved with each of FreeImage's chunk compressions of whole
-/// lines (zip of 16 lines, piz of 32), with 16 KB of zeros in the data of the chunk that
-/// starts first past an eighth of the file.
-inline std::vector<ExrHole> ExrHolesInChunks(int w, int h) {
+/// lines (zip of 16 lines, piz of 32), with 16 KB of zeros (or, garbage, of bytes that are
+/// not) in the data of the chunk that starts first past eighths / 8 of the file.
+inline std::vector<ExrHole> ExrHolesInChunks(int w, int h, bool garbage = false, int eighths = 1) {
   FreeImagePtr floats = GrainyFloat(w, h);
   const struct {
     const char* name;
     int flags;
     int lines;
   } kinds[] = {{"hole_zip.exr", EXR_FLOAT | EXR_ZIP, 16}, {"hole_piz.exr", EXR_FLOAT | EXR_PIZ, 32}};
+  std::string hole(16384, '\0');
+  uint32_t seed = 11;
+  if (garbage)
+    for (char& c : hole) c = char((seed = seed * 1103515245 + 12345) >> 24 | 1);
   std::vector<ExrHole> table;
   for (const auto& kind : kinds) {
     std::string exr = Saved(FIF_EXR, floats.get(), kind.flags);
@@ -112,9 +116,10 @@ inline std::vector<ExrHole> ExrHolesInChunks(int w, int h) {
     size_t at = 0;
     for (int i = 0; i < chunks && at == 0; ++i) {
       const size_t chunk = GetLE(exr, tableAt + 8 * size_t(i), 4);
-      if (chunk >= exr.size() / 8 && GetLE(exr, chunk + 4, 4) > 2 * 16384) at = chunk + 8 + 16;
+      if (chunk >= exr.size() / 8 * size_t(eighths) && GetLE(exr, chunk + 4, 4) > 2 * hole.size())
+        at = chunk + 8 + 16;
     }
-    if (at > 0) exr.replace(at, 16384, 16384, '\0');
+    if (at > 0) exr.replace(at, hole.size(), hole);
     table.push_back({{kind.name, at > 0 ? exr : std::string(), false}, at});
   }
   return table;

@@ -9,6 +9,7 @@
 #include "imagedecoder/EmbeddedExif.h"
 #include "imagedecoder/ExifExposure.h"
 #include "imagedecoder/ExrChunkStarts.h"
+#include "imagedecoder/ExrLoneChunk.h"
 #include "imagedecoder/ExrChunks.h"
 #include "imagedecoder/ExposureTags.h"
 #include "imagedecoder/FreeImageIOHeaders.h"
@@ -370,6 +371,18 @@ size_t ReadFileAt(int fd, uint64_t offset, void* out, size_t bytes) {
   return done;
 }
 
+// A sign of damage in a whole EXR's chunks, a page of zeros in their compressed data: the
+// chunk it lies in is decoded alone first, and when it does not unpack the file is refused
+// at once, as its whole decode would refuse it, before any pixel memory is made.
+bool ZeroedChunkFails(const ExrLayout& exr, const ExrChunkStarts& chunks, uint64_t fileSize,
+                      const ReadAt& read) {
+  if (chunks.Lines() == 0 || !CompressionLeavesNoZeroRuns(exr.compression)) return false;
+  const uint64_t zeros = FirstZeroPage(uint64_t(exr.tableAt), fileSize, read);
+  uint64_t first = 0, last = 0;
+  if (zeros == UINT64_MAX || !chunks.LinesAt(zeros, first, last)) return false;
+  return !ExrLinesUnpack(fileSize, read, int(first), int(last));
+}
+
 // The first, fast answer on a file: its type, and the checks of headers and lengths that
 // the library's decoders mishandle. 0 when it is to be decoded, else the outcome.
 uint32_t CheckFile(const Request& request, int fd, FreeImageIO& io, FileSource& source,
@@ -588,18 +601,23 @@ void DecodePicture(const Request& request, int fd,
   }
   if (pixels > decoder_exchange::kAnnouncedPixels && onSized) onSized(width, height);
   TestFault(width);
+  const ReadAt readFile = [fd](uint64_t offset, void* out, size_t bytes) {
+    return ReadFileAt(fd, offset, out, bytes);
+  };
+  // Where the chunks of a whole EXR of increasing lines start.
+  const ExrChunkStarts chunks(checked.exrChunksWhole && checked.exr.lineOrder == 0
+                                  ? ExrChunkStarts(checked.exr, request.fileSize, readFile)
+                                  : ExrChunkStarts());
+  if (ZeroedChunkFails(checked.exr, chunks, request.fileSize, readFile)) {
+    answer.outcome = decoder_exchange::kNotLoaded;
+    return;
+  }
   if (hint) hint(LeastPictureBytes(format, width, height, request.flags));
   FIBITMAP* bitmap = nullptr;
   {
     const ThrowWatch failedChunk(checked.exrChunksWhole);
-    // A whole EXR of increasing lines fills its picture's memory from the start on: that
-    // memory is made as the decode reaches it, so that a failed chunk leaves the rest unmade.
-    const ExrChunkStarts chunks(checked.exrChunksWhole && checked.exr.lineOrder == 0
-                                    ? ExrChunkStarts(checked.exr, request.fileSize,
-                                                     [fd](uint64_t offset, void* out, size_t bytes) {
-                                                       return ReadFileAt(fd, offset, out, bytes);
-                                                     })
-                                    : ExrChunkStarts());
+    // Such an EXR fills its picture's memory from the start on: that memory is made as the
+    // decode reaches it, so that a failed chunk leaves the rest unmade.
     const PacedPicture paced(chunks.Lines() > 0);
     g_pacedChunks = chunks.Lines() > 0 ? &chunks : nullptr;
     bitmap = FreeImage_LoadFromHandle(format, format == FIF_EXR ? &exrIO : &io, &source, request.flags);

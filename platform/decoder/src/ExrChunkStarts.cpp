@@ -26,3 +26,11 @@ uint64_t ExrChunkStarts::LinesBefore(uint64_t position) const {
   const auto started = uint64_t(std::lower_bound(m_starts.begin(), m_starts.end(), position) - m_starts.begin());
   return std::min(m_lines, started * m_linesPerChunk);
 }
+
+bool ExrChunkStarts::LinesAt(uint64_t position, uint64_t& first, uint64_t& last) const {
+  if (m_starts.empty() || position < m_starts.front()) return false;
+  const auto chunk = uint64_t(std::upper_bound(m_starts.begin(), m_starts.end(), position) - m_starts.begin()) - 1;
+  first = chunk * m_linesPerChunk;
+  last = std::min(m_lines, first + m_linesPerChunk) - 1;
+  return first < m_lines;
+}

@@ -18,6 +18,9 @@ class ExrChunkStarts {
   uint64_t Lines() const { return m_starts.empty() ? 0 : m_lines; }
   /// The lines of the chunks that start before position: those read, and the one being read.
   uint64_t LinesBefore(uint64_t position) const;
+  /// The lines (from the top, first to last) of the chunk that holds position; false when
+  /// it lies before the first chunk, or the table was not read.
+  bool LinesAt(uint64_t position, uint64_t& first, uint64_t& last) const;
 
  private:
   std::vector<uint64_t> m_starts;
