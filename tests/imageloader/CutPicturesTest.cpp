@@ -101,6 +101,32 @@ TEST(CutPictures, FullSizeOnesAreRefusedWithinFiftyMegabytes) {
   }
 }
 
+constexpr int kHoleWidth = 2048, kHoleHeight = 1024;
+constexpr uint64_t kHolePicture = uint64_t{kHoleWidth} * kHoleHeight * 12;
+
+// How much a fresh decoder's peak grows refusing the EXR with the hole, written in dir; it
+// is refused as before (as not loading, its type known), and the decoder lives on.
+uint64_t DecoderGrowthRefusing(const TempDir& dir, const hostile::ExrHole& hole) {
+  const hostile::Image& image = hole.image;
+  EXPECT_FALSE(image.bytes.empty()) << "no chunk large enough for the hole";
+  const std::string path = dir.Write(image.name, image.bytes);
+  DecoderProcess::Instance().Stop();
+  EXPECT_TRUE(LoadImageThroughIO(W(dir.Write("small.png", hostile::Saved(FIF_PNG, hostile::Gradient(4, 3).get())))));
+  const pid_t decoder = DecoderProcess::Instance().Pid();
+  const uint64_t before = StatusBytes(decoder, "VmHWM:");
+  EXPECT_GT(before, 0u);
+  wxString refusal;
+  bool typeKnown = false;
+  EXPECT_FALSE(LoadImageThroughIO(W(path), 0, &typeKnown, &refusal));
+  EXPECT_TRUE(typeKnown);
+  EXPECT_TRUE(refusal.empty()) << refusal;
+  EXPECT_EQ(DecoderProcess::Instance().Pid(), decoder) << "the decoder ended";
+  const uint64_t growth = StatusBytes(decoder, "VmHWM:") - before;
+  std::printf("%s: hole at %zu of %zu bytes, decoder +%llu kB\n", image.name.c_str(), hole.at,
+              image.bytes.size(), (unsigned long long)growth / 1024);
+  return growth;
+}
+
 // An EXR with a chunk whose data does not unpack (zeros, or other bytes) is refused as
 // before, and its decode is given up at that chunk: the decoder makes little more of the
 // picture's memory than the lines before it (it made all of it, and unpacked every other
@@ -108,31 +134,11 @@ TEST(CutPictures, FullSizeOnesAreRefusedWithinFiftyMegabytes) {
 TEST(CutPictures, AnExrIsGivenUpAtAChunkThatDoesNotUnpack) {
   TempDir dir;
   const SmallQuarantine quarantine;
-  constexpr int kWidth = 2048, kHeight = 1024;
-  constexpr uint64_t kPicture = uint64_t{kWidth} * kHeight * 12;
-  for (const bool garbage : {false, true}) {
-    for (const hostile::ExrHole& hole : hostile::ExrHolesInChunks(kWidth, kHeight, garbage)) {
-      const hostile::Image& image = hole.image;
-      SCOPED_TRACE(image.name + (garbage ? " (garbage)" : " (zeros)"));
-      ASSERT_FALSE(image.bytes.empty()) << "no chunk large enough for the hole";
-      const std::string path = dir.Write(image.name, image.bytes);
-      DecoderProcess::Instance().Stop();
-      ASSERT_TRUE(LoadImageThroughIO(W(dir.Write("small.png", hostile::Saved(FIF_PNG, hostile::Gradient(4, 3).get())))));
-      const pid_t decoder = DecoderProcess::Instance().Pid();
-      const uint64_t before = StatusBytes(decoder, "VmHWM:");
-      ASSERT_GT(before, 0u);
-      wxString refusal;
-      bool typeKnown = false;
-      EXPECT_FALSE(LoadImageThroughIO(W(path), 0, &typeKnown, &refusal));
-      EXPECT_TRUE(typeKnown);
-      EXPECT_TRUE(refusal.empty()) << refusal;
-      ASSERT_EQ(DecoderProcess::Instance().Pid(), decoder) << "the decoder ended";
-      const uint64_t growth = StatusBytes(decoder, "VmHWM:") - before;
-      std::printf("%s: hole at %zu of %zu bytes, decoder +%llu kB\n", image.name.c_str(), hole.at,
-                  image.bytes.size(), (unsigned long long)growth / 1024);
-      EXPECT_LT(growth, kPicture * 2 / 3);
+  for (const bool garbage : {false, true})
+    for (const hostile::ExrHole& hole : hostile::ExrHolesInChunks(kHoleWidth, kHoleHeight, garbage)) {
+      SCOPED_TRACE(hole.image.name + (garbage ? " (garbage)" : " (zeros)"));
+      EXPECT_LT(DecoderGrowthRefusing(dir, hole), kHolePicture * 2 / 3);
     }
-  }
 }
 
 // Zeros in a chunk's data, far into the file: the file is refused before the decoder makes
@@ -140,26 +146,9 @@ TEST(CutPictures, AnExrIsGivenUpAtAChunkThatDoesNotUnpack) {
 TEST(CutPictures, AnExrWithZerosInAChunkIsRefusedBeforeItsPictureIsMade) {
   TempDir dir;
   const SmallQuarantine quarantine;
-  constexpr int kWidth = 2048, kHeight = 1024;
-  constexpr uint64_t kPicture = uint64_t{kWidth} * kHeight * 12;
-  for (const hostile::ExrHole& hole : hostile::ExrHolesInChunks(kWidth, kHeight, false, 5)) {
-    const hostile::Image& image = hole.image;
-    SCOPED_TRACE(image.name);
-    ASSERT_FALSE(image.bytes.empty()) << "no chunk large enough for the hole";
-    const std::string path = dir.Write(image.name, image.bytes);
-    DecoderProcess::Instance().Stop();
-    ASSERT_TRUE(LoadImageThroughIO(W(dir.Write("small.png", hostile::Saved(FIF_PNG, hostile::Gradient(4, 3).get())))));
-    const pid_t decoder = DecoderProcess::Instance().Pid();
-    const uint64_t before = StatusBytes(decoder, "VmHWM:");
-    ASSERT_GT(before, 0u);
-    wxString refusal;
-    EXPECT_FALSE(LoadImageThroughIO(W(path), 0, nullptr, &refusal));
-    EXPECT_TRUE(refusal.empty()) << refusal;
-    ASSERT_EQ(DecoderProcess::Instance().Pid(), decoder) << "the decoder ended";
-    const uint64_t growth = StatusBytes(decoder, "VmHWM:") - before;
-    std::printf("%s: hole at %zu of %zu bytes, decoder +%llu kB\n", image.name.c_str(), hole.at,
-                image.bytes.size(), (unsigned long long)growth / 1024);
-    EXPECT_LT(growth, kPicture / 4);
+  for (const hostile::ExrHole& hole : hostile::ExrHolesInChunks(kHoleWidth, kHoleHeight, false, 5)) {
+    SCOPED_TRACE(hole.image.name);
+    EXPECT_LT(DecoderGrowthRefusing(dir, hole), kHolePicture / 4);
   }
 }
 
