@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "imagedecoder/ExrChunkStarts.h"
 #include "imagedecoder/ExrLoneChunk.h"
@@ -78,6 +79,20 @@ TEST(ExrLinesUnpack, TellsTheChunkThatDoesNotUnpack) {
     EXPECT_TRUE(ExrLinesUnpack(damaged.size(), read, 0, int(first) - 1)) << "the chunks before";
     EXPECT_TRUE(ExrLinesUnpack(damaged.size(), read, int(last) + 1, 255)) << "the chunks after";
     EXPECT_FALSE(chunks.LinesAt(uint64_t(layout.tableAt), first, last)) << "the table is no chunk";
+  }
+}
+
+// A file of luminance and chroma, its chroma channels a pixel in two each way: each of its
+// chunks unpacks alone, whichever channel comes first.
+TEST(ExrLinesUnpack, UnpacksTheChunksOfSampledChannels) {
+  FreeImagePtr floats = hostile::GrainyFloat(64, 48);
+  for (const int compression : {EXR_ZIP, EXR_PIZ}) {
+    SCOPED_TRACE(compression);
+    const std::string exr = hostile::Saved(FIF_EXR, floats.get(), EXR_LC | compression);
+    ASSERT_FALSE(exr.empty());
+    const ReadAt read = ReaderOf(exr);
+    for (const auto& lines : {std::pair{0, 47}, std::pair{0, 15}, std::pair{32, 47}})
+      EXPECT_TRUE(ExrLinesUnpack(exr.size(), read, lines.first, lines.second)) << lines.first;
   }
 }
 

@@ -77,13 +77,16 @@ bool ExrLinesUnpack(uint64_t fileSize, const ReadAt& read, int first, int last) 
     const Imath::Box2i window = file.header().dataWindow();
     if (channels.begin() == channels.end()) return true;  // nothing to tell by
     // One channel, every line of it written over one: the chunk is unpacked whole
-    // whichever channels are asked for.
-    std::vector<float> line(size_t(window.max.x - window.min.x) + 1);
+    // whichever channels are asked for. The library takes a channel only at its own
+    // sampling (a chroma channel's pixel may cover two each way).
+    const Imf::Channel& channel = channels.begin().channel();
+    std::vector<float> line(size_t(window.max.x - window.min.x) / size_t(channel.xSampling) + 1);
     const uintptr_t origin = reinterpret_cast<uintptr_t>(line.data()) -
-                             uintptr_t(intptr_t(window.min.x)) * sizeof(float);
+                             uintptr_t(intptr_t(window.min.x / channel.xSampling)) * sizeof(float);
     Imf::FrameBuffer pixels;
     pixels.insert(channels.begin().name(),
-                  Imf::Slice(Imf::FLOAT, reinterpret_cast<char*>(origin), sizeof(float), 0));
+                  Imf::Slice(Imf::FLOAT, reinterpret_cast<char*>(origin), sizeof(float), 0,
+                             channel.xSampling, channel.ySampling));
     file.setFrameBuffer(pixels);
     file.readPixels(window.min.y + first, window.min.y + last);
     return true;
