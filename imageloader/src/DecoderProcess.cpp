@@ -341,13 +341,12 @@ bool DecoderProcess::InStep() const {
   return got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK);
 }
 
-bool DecoderProcess::Receive(void* answer, size_t bytes, Clock::time_point deadline, int* fd,
+bool DecoderProcess::Receive(Answer& answer, Clock::time_point deadline, int* fd,
                             long pollMicroseconds, size_t most) {
   *fd = -1;
-  if (bytes != sizeof(Answer)) return false;
   if (m_nextWaiting < m_waiting.size()) {
     WaitingAnswer& waiting = m_waiting[m_nextWaiting++];
-    std::memcpy(answer, &waiting.answer, bytes);
+    answer = waiting.answer;
     *fd = std::exchange(waiting.fd, -1);
     return waiting.whole;
   }
@@ -358,8 +357,8 @@ bool DecoderProcess::Receive(void* answer, size_t bytes, Clock::time_point deadl
   std::vector<Received> received(count);
   std::vector<int> fds(count, -1);
   // One descriptor at most (a large picture's pixels); more is out of step.
-  auto whole = [bytes](const Received& got) {
-    return got.bytes == static_cast<ssize_t>(bytes) && got.descriptors <= 1 && !got.cut;
+  auto whole = [](const Received& got) {
+    return got.bytes == static_cast<ssize_t>(sizeof(Answer)) && got.descriptors <= 1 && !got.cut;
   };
   // An answer already there is taken whatever the time (the caller's own work may have
   // run past it); one still to come is looked for without sleeping at first (giving way
@@ -377,7 +376,7 @@ bool DecoderProcess::Receive(void* answer, size_t bytes, Clock::time_point deadl
         m_timeoutSet = ms;
       }
     }
-    const int taken = ReceiveMessages(m_socket, answers.data(), bytes, count,
+    const int taken = ReceiveMessages(m_socket, answers.data(), sizeof(Answer), count,
                                       (poll ? MSG_DONTWAIT : 0) | MSG_WAITFORONE, received.data(),
                                       fds.data());
     if (taken < 0 && poll && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) {
@@ -388,9 +387,9 @@ bool DecoderProcess::Receive(void* answer, size_t bytes, Clock::time_point deadl
     if (taken < 0 && errno == EINTR) continue;
     if (taken <= 0) return false;  // out of time (EAGAIN) or gone
     for (int i = 1; i < taken; ++i) m_waiting.push_back({answers[i], fds[i], whole(received[i])});
-    std::memcpy(answer, &answers[0], bytes);
+    answer = answers[0];
     *fd = fds[0];
-    return received[0].bytes > 0 && whole(received[0]);
+    return whole(received[0]);
   }
 }
 
@@ -487,7 +486,7 @@ DecodeVerdict DecoderProcess::CollectNext() {
   for (;;) {
     Answer answer;
     int received = -1;
-    const bool got = Receive(&answer, sizeof answer, deadline, &received, pollMicroseconds,
+    const bool got = Receive(answer, deadline, &received, pollMicroseconds,
                              m_lastInFlight - ticket + 1);
     // A large picture's pixels, in a memfd of the decoder's: closed here once mapped.
     const struct Closed {

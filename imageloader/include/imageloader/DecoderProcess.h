@@ -10,6 +10,10 @@
 #include "imageloader/FreeImagePtr.h"
 #include "imageloader/PictureExposure.h"
 
+namespace decoder_exchange {
+struct Answer;
+}
+
 /// One file for the decoder, which reads it, checks it and decodes it.
 struct DecodeTask {
   int fd = -1;                 ///< the open file; the decoder reads it with pread
@@ -119,7 +123,7 @@ class DecoderProcess {
   int End();
   bool FreshBuffer();
   bool ResizeBuffer(uint64_t bytes);
-  bool Receive(void* answer, size_t bytes, std::chrono::steady_clock::time_point deadline,
+  bool Receive(decoder_exchange::Answer& answer, std::chrono::steady_clock::time_point deadline,
                int* fd, long pollMicroseconds, size_t most);
   void DropWaiting();
   DecodeVerdict CollectNext();
